@@ -1,0 +1,15 @@
+# Third-party libraries, all from Debian 12 packages and all through imported targets.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc>=72 icu-i18n>=72)
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf>=11.3)
+pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler>=22.12)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+
+if(PELORIN_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()

@@ -1,0 +1,26 @@
+# pelorin_add_test(<area> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# Builds one test executable per area (test_<area>), registers its cases with CTest and tells
+# the tests where the shared corpus and the staged tree are.
+include(GoogleTest)
+
+function(pelorin_add_test area)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    set(target test_${area})
+    add_executable(${target} ${ARG_SOURCES})
+    pelorin_target_defaults(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
+        GTest::gmock)
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_compile_definitions(${target} PRIVATE
+        PELORIN_CORPUS_DIR="${PELORIN_CORPUS_DIR}"
+        PELORIN_STAGE_DIR="${PELORIN_STAGE_DIR}"
+        PELORIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    set(labels ${area} ${ARG_LABELS})
+    if(NOT ARG_LABELS)
+        list(APPEND labels unit)
+    endif()
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${labels}")
+endfunction()
