@@ -1,6 +1,6 @@
 #include "core/model/PageLabelRange.h"
 
-#include "tests/model/RecordJson.h"
+#include "tests/support/RecordJson.h"
 
 #include <gtest/gtest.h>
 
