@@ -101,6 +101,12 @@ double Codec<double>::read(const Value& value, const Path& path) {
 
 OrderedValue Codec<double>::write(double value) {
     if (!std::isfinite(value)) fail(Path(), "a number that is not finite cannot be written");
+    // Whole numbers in the exactly representable range are written without a fraction ("9", not
+    // "9.0"), as the shortest round-trip form gives them.
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    if (isIntegral(value) && std::fabs(value) <= exactLimit && !(value == 0 && std::signbit(value))) {
+        return static_cast<std::int64_t>(value);
+    }
     return value;
 }
 
@@ -120,7 +126,7 @@ OrderedValue Codec<float>::write(float value) {
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     double widened = 0;
     std::from_chars(buffer, written.ptr, widened);
-    return widened;
+    return Codec<double>::write(widened);
 }
 
 Date Codec<Date>::read(const Value& value, const Path& path) {

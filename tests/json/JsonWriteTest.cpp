@@ -44,6 +44,13 @@ TEST(JsonWrite, FloatsUseTheirShortestForm) {
     EXPECT_EQ(read<float>(parse("0.8"), Path()), 0.8f);
 }
 
+TEST(JsonWrite, WholeDoublesHaveNoFraction) {
+    EXPECT_EQ(encode(write(9.0)), "9");
+    EXPECT_EQ(encode(write(-2.0f)), "-2");
+    EXPECT_EQ(encode(write(2.5)), "2.5");
+    EXPECT_EQ(encode(write(1e300)), "1e+300");
+}
+
 TEST(JsonWrite, NumbersAreLocaleIndependent) {
     EXPECT_EQ(formatNumber(0.5), "0.5");
     EXPECT_EQ(formatNumber(3.0), "3");
