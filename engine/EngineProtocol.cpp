@@ -1,0 +1,54 @@
+#include "engine/EngineProtocol.h"
+
+#include "core/base/LocalError.h"
+#include "core/json/JsonText.h"
+
+#include <iostream>
+
+namespace pelorin::engine {
+
+namespace {
+
+std::string failure(const std::string& sentence) {
+    return json::encode(json::ObjectWriter().add("ok", false).add("error", sentence).take());
+}
+
+std::string success(json::OrderedValue result) {
+    return json::encode(json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take());
+}
+
+} // namespace
+
+std::string answer(std::string_view request, const Operations& operations,
+                   const std::filesystem::path& folder) {
+    try {
+        if (request.size() > maximumRequestBytes) {
+            return failure("The request to the PDF engine is too large.");
+        }
+        json::Value parsed;
+        try {
+            parsed = json::parse(request);
+        } catch (const json::JsonError&) {
+            return failure("The request to the PDF engine is not valid JSON.");
+        }
+        const auto* operation = parsed.is_object() ? &parsed["operation"] : nullptr;
+        if (operation == nullptr || !operation->is_string()) {
+            return failure("The request to the PDF engine names no operation.");
+        }
+        const auto found = operations.find(operation->get_ref<const std::string&>());
+        if (found == operations.end()) {
+            return failure("The PDF engine cannot do that operation.");
+        }
+        return success(found->second(parsed, folder));
+    } catch (const LocalError& error) {
+        return failure(error.what());
+    } catch (const std::bad_alloc&) {
+        return failure("The PDF engine ran out of memory. Your document is intact.");
+    } catch (const std::exception& error) {
+        // Details go to the diagnostics stream only; they may name files or document text.
+        std::cerr << "pdf-engine: " << error.what() << '\n';
+        return failure("The PDF engine could not finish this operation. Your document is intact.");
+    }
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/json/Json.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace pelorin::engine {
+
+// One operation of the engine: reads its files from the job folder (the working directory) and the
+// request's own keys, and returns its result. A failure the person should read is a LocalError
+// whose sentence names no path, file name, hash or document text.
+using Operation =
+    std::function<json::OrderedValue(const json::Value& request, const std::filesystem::path& folder)>;
+using Operations = std::map<std::string, Operation, std::less<>>;
+
+// The largest request read from standard input.
+inline constexpr std::size_t maximumRequestBytes = 16 * 1024 * 1024;
+
+// Answers one request (the bytes read from standard input) with the reply envelope
+// {"ok": true, "result": …} or {"ok": false, "error": sentence}. Never throws.
+std::string answer(std::string_view request, const Operations& operations,
+                   const std::filesystem::path& folder);
+
+} // namespace pelorin::engine

@@ -1,0 +1,34 @@
+// pdf-engine: reads one JSON request on standard input in its job folder and writes one reply
+// envelope on standard output. It exits 0 whenever it has written an envelope.
+
+#include "engine/EngineOperations.h"
+#include "engine/EngineProtocol.h"
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+int main() {
+    std::setlocale(LC_ALL, "C");
+    std::ios::sync_with_stdio(false);
+
+    std::string request;
+    request.reserve(4096);
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        if (request.size() + got > pelorin::engine::maximumRequestBytes + 1) break;
+        request.append(buffer, got);
+    }
+
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    const std::string reply =
+        pelorin::engine::answer(request, pelorin::engine::operations(), folder);
+    const bool written = std::fwrite(reply.data(), 1, reply.size(), stdout) == reply.size() &&
+                         std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+}
