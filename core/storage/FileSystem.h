@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/base/Bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace pelorin {
+
+// A file opened for writing. Closing is explicit so that its errors are seen; a file that is
+// destroyed unclosed is closed then, ignoring errors.
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    // Writes all the bytes, however many calls that takes.
+    virtual void write(ByteView bytes) = 0;
+    // Flushes the file's data to stable storage.
+    virtual void sync() = 0;
+    virtual void close() = 0;
+};
+
+// A regular file opened for reading, whose size was checked on the open descriptor.
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+    // The size found when the file was opened; reading never goes beyond it.
+    virtual std::uint64_t size() const = 0;
+    // The bytes not read yet, within `size()`.
+    virtual std::uint64_t remaining() const = 0;
+    // Reads up to `count` bytes: fewer only at the end of the checked size.
+    virtual Bytes read(std::size_t count) = 0;
+};
+
+// The item at a path is a symbolic link, is not a regular file, or is larger than allowed.
+class UnsafeFileError : public std::runtime_error {
+public:
+    UnsafeFileError() : std::runtime_error("The file is not a regular file of a safe size.") {}
+};
+
+// The few file operations storage needs, each in its safe form. Platform failures are thrown as
+// std::system_error carrying the error number; no sentence names a path.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Creates a new file with mode 0600 for writing. Never opens an existing file and never
+    // follows a symbolic link: anything already at the path is an error.
+    virtual std::unique_ptr<WritableFile> createNew(const std::filesystem::path& path) = 0;
+
+    // Opens a regular file of at most `maximumSize` bytes for reading without following a link at
+    // the path and without blocking on a FIFO or device; the type and size are checked on the
+    // open descriptor, so nothing swapped in after a check is read. Anything else is an
+    // UnsafeFileError.
+    virtual std::unique_ptr<ReadableFile> openRegular(const std::filesystem::path& path,
+                                                      std::uint64_t maximumSize) = 0;
+
+    // Replaces `to` with `from` in one atomic step.
+    virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+
+    // Flushes a folder's entries (a created or renamed file) to stable storage.
+    virtual void syncFolder(const std::filesystem::path& folder) = 0;
+
+    // Deletes a file (a symbolic link itself, never its target).
+    virtual void remove(const std::filesystem::path& path) = 0;
+
+    // The POSIX file system of this computer.
+    static FileSystem& real();
+};
+
+} // namespace pelorin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/storage/SecretBackend.h"
+
+namespace pelorin {
+
+// The Secret Service of the desktop session (GNOME Keyring, KWallet and others) through libsecret.
+// Items carry the attributes "service" and "account" and live in the default collection. A locked
+// default collection or item is an error, never "absent": libsecret's own lookup would quietly
+// answer "nothing" for an item it could not unlock, and a caller would then create a second key.
+class LibsecretBackend final : public SecretBackend {
+public:
+    std::optional<Bytes> read(const std::string& service, const std::string& account) override;
+    bool update(const std::string& service, const std::string& account, ByteView secret) override;
+    void add(const std::string& service, const std::string& account, ByteView secret) override;
+};
+
+} // namespace pelorin

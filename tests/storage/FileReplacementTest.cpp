@@ -1,0 +1,95 @@
+#include "core/storage/FileReplacement.h"
+
+#include "storage/FaultyFileSystem.h"
+#include "storage/TemporaryFolder.h"
+
+#include "storage/StorageTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace pelorin {
+namespace {
+
+namespace fs = std::filesystem;
+using Operation = testing::FaultyFileSystem::Operation;
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void replace(FileSystem& fileSystem, const fs::path& destination, std::string_view text) {
+    FileReplacement replacement(fileSystem, destination);
+    replacement.write(byteView(text));
+    replacement.commit();
+}
+
+TEST(FileReplacement, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    const testing::TemporaryFolder folder;
+    std::ofstream(folder / "file") << "old";
+    replace(FileSystem::real(), folder / "file", "new");
+    EXPECT_EQ(testing::readText(folder / "file"), "new");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
+    EXPECT_EQ(fs::status(folder / "file").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A failure before the rename leaves the old file exactly as it was and no temporary file.
+TEST(FileReplacement, AFailureBeforeTheRenameChangesNothing) {
+    for (const Operation failing :
+         {Operation::write, Operation::sync, Operation::close, Operation::rename}) {
+        const testing::TemporaryFolder folder;
+        std::ofstream(folder / "file") << "old";
+        testing::FaultyFileSystem fileSystem;
+        fileSystem.fail(failing);
+        EXPECT_THROW(replace(fileSystem, folder / "file", "new"), std::system_error);
+        EXPECT_EQ(testing::readText(folder / "file"), "old");
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
+    }
+}
+
+TEST(FileReplacement, AFailedRenameIsToldApart) {
+    const testing::TemporaryFolder folder;
+    testing::FaultyFileSystem fileSystem;
+    fileSystem.fail(Operation::rename, EXDEV);
+    EXPECT_THROW(replace(fileSystem, folder / "file", "new"), FileReplacement::RenameFailed);
+}
+
+// A folder where the file belongs cannot be replaced by a file: the rename fails.
+TEST(FileReplacement, AFolderInTheFilesPlaceStays) {
+    const testing::TemporaryFolder folder;
+    fs::create_directory(folder / "file");
+    std::ofstream(folder / "file" / "inside") << "kept";
+    EXPECT_THROW(replace(FileSystem::real(), folder / "file", "new"),
+                 FileReplacement::RenameFailed);
+    EXPECT_EQ(testing::readText(folder / "file" / "inside"), "kept");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
+}
+
+TEST(FileReplacement, AnUnfinishedReplacementRemovesItsTemporaryFile) {
+    const testing::TemporaryFolder folder;
+    {
+        FileReplacement replacement(FileSystem::real(), folder / "file");
+        replacement.write(byteView("partial"));
+        const auto names = namesIn(folder.path());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].front(), '.');
+        EXPECT_TRUE(names[0].ends_with(".saving"));
+    }
+    EXPECT_TRUE(namesIn(folder.path()).empty());
+}
+
+TEST(FileReplacement, AMissingFolderFailsAtCreation) {
+    const testing::TemporaryFolder folder;
+    EXPECT_THROW(FileReplacement(FileSystem::real(), folder / "missing" / "file"),
+                 std::system_error);
+}
+
+} // namespace
+} // namespace pelorin

@@ -1,0 +1,159 @@
+#include "core/storage/FileSystem.h"
+
+#include "storage/TemporaryFolder.h"
+
+#include "storage/StorageTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace pelorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of `size` bytes that takes no disk space.
+void makeSparse(const fs::path& path, std::uint64_t size) {
+    testing::writeBytes(path, byteView(""));
+    fs::resize_file(path, size);
+}
+
+enum class Outcome { opens, unsafe, platformError };
+
+struct OpenCase {
+    const char* name;
+    std::function<void(const fs::path& folder)> prepare; // makes "item"
+    std::uint64_t maximumSize;
+    Outcome outcome;
+};
+
+const OpenCase openCases[] = {
+    {"RegularFile", [](const fs::path& f) { testing::writeBytes(f / "item", byteView("abc")); }, 3,
+     Outcome::opens},
+    {"SizeAtTheLimit", [](const fs::path& f) { makeSparse(f / "item", 1 << 20); }, 1 << 20,
+     Outcome::opens},
+    {"OneByteOverTheLimit", [](const fs::path& f) { makeSparse(f / "item", (1 << 20) + 1); },
+     1 << 20, Outcome::unsafe},
+    {"LinkToAFile",
+     [](const fs::path& f) {
+         testing::writeBytes(f / "target", byteView("abc"));
+         fs::create_symlink(f / "target", f / "item");
+     },
+     100, Outcome::unsafe},
+    {"DanglingLink", [](const fs::path& f) { fs::create_symlink(f / "nowhere", f / "item"); }, 100,
+     Outcome::unsafe},
+    // A FIFO without a writer would block an ordinary open for ever.
+    {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo((f / "item").c_str(), 0600), 0); }, 100,
+     Outcome::unsafe},
+    {"Folder", [](const fs::path& f) { fs::create_directory(f / "item"); }, 100, Outcome::unsafe},
+    {"Missing", [](const fs::path&) {}, 100, Outcome::platformError},
+};
+
+class SafeOpen : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(SafeOpen, OpensOnlyARegularFileWithinItsSize) {
+    const testing::TemporaryFolder folder;
+    GetParam().prepare(folder.path());
+    auto open = [&] {
+        return FileSystem::real().openRegular(folder / "item", GetParam().maximumSize);
+    };
+    switch (GetParam().outcome) {
+    case Outcome::opens:
+        EXPECT_EQ(open()->size(), fs::file_size(folder / "item"));
+        break;
+    case Outcome::unsafe:
+        EXPECT_THROW(open(), UnsafeFileError);
+        break;
+    case Outcome::platformError:
+        EXPECT_THROW(open(), std::system_error);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SafeOpen, ::testing::ValuesIn(openCases),
+                         [](const auto& param) { return param.param.name; });
+
+TEST(SafeOpen, ReadsNoFurtherThanTheSizeCheckedAtOpening) {
+    const testing::TemporaryFolder folder;
+    testing::writeBytes(folder / "item", byteView("abcdef"));
+    const auto file = FileSystem::real().openRegular(folder / "item", 100);
+    std::ofstream(folder / "item", std::ios::app) << "ghi";
+    EXPECT_EQ(textView(file->read(4)), "abcd");
+    EXPECT_EQ(file->remaining(), 2u);
+    EXPECT_EQ(textView(file->read(100)), "ef");
+    EXPECT_TRUE(file->read(1).empty());
+}
+
+struct CreateCase {
+    const char* name;
+    std::function<void(const fs::path& folder)> prepare; // puts something at "item", or not
+    const char* path = "item";
+};
+
+const CreateCase refusedCreations[] = {
+    {"ExistingFile", [](const fs::path& f) { testing::writeBytes(f / "item", byteView("kept")); }},
+    {"LinkToAFile",
+     [](const fs::path& f) {
+         testing::writeBytes(f / "target", byteView("kept"));
+         fs::create_symlink(f / "target", f / "item");
+     }},
+    {"DanglingLink", [](const fs::path& f) { fs::create_symlink(f / "target", f / "item"); }},
+    {"Folder", [](const fs::path& f) { fs::create_directory(f / "item"); }},
+    {"FolderMissing", [](const fs::path&) {}, "missing/item"},
+};
+
+class ExclusiveCreation : public ::testing::TestWithParam<CreateCase> {};
+
+// Whatever is at the path stays exactly as it was, and a link's target is never created.
+TEST_P(ExclusiveCreation, NeverOpensWhatIsAlreadyThere) {
+    const testing::TemporaryFolder folder;
+    GetParam().prepare(folder.path());
+    const auto before = fs::symlink_status(folder / "item").type();
+    const bool hadTarget = fs::exists(folder / "target");
+    EXPECT_THROW(FileSystem::real().createNew(folder / GetParam().path), std::system_error);
+    EXPECT_EQ(fs::symlink_status(folder / "item").type(), before);
+    EXPECT_EQ(fs::exists(folder / "target"), hadTarget);
+    if (hadTarget) {
+        EXPECT_EQ(testing::readText(folder / "target"), "kept");
+    }
+    if (before == fs::file_type::regular) {
+        EXPECT_EQ(testing::readText(folder / "item"), "kept");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ExclusiveCreation, ::testing::ValuesIn(refusedCreations),
+                         [](const auto& param) { return param.param.name; });
+
+TEST(ExclusiveCreation, MakesAnOwnerOnlyFileWithAllItsBytes) {
+    const testing::TemporaryFolder folder;
+    const mode_t previousMask = ::umask(0);
+    auto file = FileSystem::real().createNew(folder / "item");
+    ::umask(previousMask);
+    EXPECT_EQ(fs::status(folder / "item").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text(1 << 20, 'x');
+    file->write(byteView(text));
+    file->sync();
+    file->close();
+    EXPECT_EQ(testing::readText(folder / "item"), text);
+}
+
+TEST(FileSystem, RenameAndRemoveReportFailures) {
+    const testing::TemporaryFolder folder;
+    EXPECT_THROW(FileSystem::real().rename(folder / "a", folder / "b"), std::system_error);
+    EXPECT_THROW(FileSystem::real().remove(folder / "a"), std::system_error);
+    EXPECT_THROW(FileSystem::real().syncFolder(folder / "a"), std::system_error);
+    testing::writeBytes(folder / "a", byteView("a"));
+    EXPECT_NO_THROW(FileSystem::real().syncFolder(folder.path()));
+    EXPECT_THROW(FileSystem::real().syncFolder(folder / "a"), std::system_error);
+}
+
+} // namespace
+} // namespace pelorin
