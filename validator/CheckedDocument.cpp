@@ -1,0 +1,50 @@
+#include "validator/CheckedDocument.h"
+
+#include "validator/ContentScanner.h"
+#include "validator/ValidatorFailure.h"
+
+#include <qpdf/QPDFExc.hh>
+
+#include <fstream>
+
+namespace pelorin::validator {
+
+namespace {
+
+std::unique_ptr<QPDF> openFile(const std::string& path) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        throw ValidatorFailure("The file could not be opened for reading.");
+    }
+    auto document = std::make_unique<QPDF>();
+    document->setSuppressWarnings(true);
+    try {
+        document->processFile(path.c_str());
+    } catch (const QPDFExc& error) {
+        if (error.getErrorCode() == qpdf_e_password) {
+            throw ValidatorFailure("The file is protected by a password and cannot be checked.");
+        }
+        throw ValidatorFailure("The file is not a PDF document that can be read.");
+    } catch (const std::exception&) {
+        throw ValidatorFailure("The file is not a PDF document that can be read.");
+    }
+    return document;
+}
+
+} // namespace
+
+CheckedDocument::CheckedDocument(const std::string& path) : qpdf_(openFile(path)) {
+    try {
+        pages_ = PageList(*qpdf_);
+        structure_ = StructureTree(catalog(), pages_);
+        xmp_ = XmpFacts::read(catalog());
+        objects_ = ObjectGraph::walk(*qpdf_);
+        annotations_ = listAnnotations(pages_);
+    } catch (const ValidatorFailure&) {
+        throw;
+    } catch (const std::exception&) {
+        throw ValidatorFailure("The document's objects could not be read.");
+    }
+    content_ = ContentScanner::scan(pages_, structure_);
+}
+
+} // namespace pelorin::validator

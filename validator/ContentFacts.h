@@ -1,0 +1,52 @@
+#pragma once
+
+#include "validator/Findings.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+namespace pelorin::validator {
+
+// A font that content shows text with.
+struct FontUse {
+    static constexpr std::size_t maximumCodes = 65536;
+
+    QPDFObjectHandle font;
+    std::string context;           // where it is first used, ending with the font's label
+    bool visible = false;          // shown with a text rendering mode other than 3 (invisible)
+    std::set<std::uint32_t> codes; // character codes shown, up to maximumCodes
+};
+
+// A form XObject that content paints.
+struct FormUse {
+    QPDFObjectHandle form;
+    std::string context;
+    int uses = 0;
+    bool hasMarkedContentIds = false;
+};
+
+// Everything the checks need from the page content, collected in one pass over the content
+// streams of all pages (and the form XObjects they paint).
+struct ContentFacts {
+    std::size_t items = 0; // text, path, image and shading operators that put marks on a page
+    Findings untagged;     // items neither in tagged content nor in an artifact
+    std::size_t artifacts = 0;
+    Findings artifactInTagged; // Artifact sequences inside tagged content
+    std::size_t taggedSequences = 0;
+    Findings taggedInArtifact;    // sequences with an MCID inside an Artifact
+    std::size_t textItems = 0;    // text operators in real (non-artifact) content
+    Findings textWithoutLanguage; // of those, the ones without a language from the content
+                                  // or the structure (the catalog's /Lang is not consulted)
+    Findings languages;           // every /Lang of a marked-content property list (detail: value)
+    std::map<QPDFObjGen, FontUse> fonts;
+    std::map<QPDFObjGen, FormUse> forms;
+    bool deviceRgb = false;
+    bool deviceCmyk = false;
+    bool deviceGray = false;
+};
+
+} // namespace pelorin::validator

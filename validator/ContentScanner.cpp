@@ -1,0 +1,369 @@
+#include "validator/ContentScanner.h"
+
+#include "validator/Decimal.h"
+#include "validator/PdfObjects.h"
+#include "validator/ValidatorFailure.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <set>
+#include <vector>
+
+namespace pelorin::validator {
+
+namespace {
+
+struct MarkedContent {
+    std::string tag;
+    std::optional<long long> mcid;
+    std::optional<int> owner; // structure element owning the MCID
+    std::optional<std::string> language;
+    bool artifact = false;
+};
+
+struct GraphicsState {
+    QPDFObjectHandle font;
+    long long renderingMode = 0;
+};
+
+enum class Scope { pageContent, appearance };
+
+// State shared by the page's content stream and the form XObjects it paints.
+struct PageScan {
+    ContentFacts& facts;
+    const StructureTree& structure;
+    QPDFObjGen page;
+    Scope scope;
+    std::vector<MarkedContent> markedContent;
+    std::vector<GraphicsState> states{GraphicsState{}};
+    std::set<QPDFObjGen> openForms;
+};
+
+class StreamParser : public QPDFObjectHandle::ParserCallbacks {
+public:
+    StreamParser(PageScan& scan, QPDFObjectHandle resources, std::string context,
+                 std::optional<QPDFObjGen> stream, int depth)
+        : scan_(scan), resources_(resources), context_(std::move(context)), stream_(stream),
+          depth_(depth) {}
+
+    void handleObject(QPDFObjectHandle object) override {
+        if (!object.isOperator()) {
+            operands_.push_back(object);
+            return;
+        }
+        operate(object.getOperatorValue());
+        operands_.clear();
+        ++operatorIndex_;
+    }
+    void handleEOF() override {}
+
+private:
+    std::string here() const { return context_ + "/operators[" + decimal(operatorIndex_) + "]"; }
+    QPDFObjectHandle operand(std::size_t fromEnd) const {
+        return operands_.size() > fromEnd ? operands_[operands_.size() - 1 - fromEnd]
+                                          : QPDFObjectHandle::newNull();
+    }
+    QPDFObjectHandle resource(std::string_view category, QPDFObjectHandle nameObject) const {
+        if (!nameObject.isName()) {
+            return QPDFObjectHandle::newNull();
+        }
+        return PdfObjects::get(PdfObjects::get(resources_, category), nameObject.getName());
+    }
+    GraphicsState& state() { return scan_.states.back(); }
+
+    void operate(const std::string& op);
+    void beginMarkedContent(const std::string& op);
+    void endMarkedContent();
+    void showText(const std::string& op);
+    void recordCodes(FontUse& use, const std::string& bytes) const;
+    void mark(bool isText);
+    void paintXObject();
+    void paintForm(QPDFObjectHandle form);
+    void noteColour(const std::string& op);
+
+    PageScan& scan_;
+    QPDFObjectHandle resources_;
+    std::string context_;
+    std::optional<QPDFObjGen> stream_;
+    int depth_;
+    std::vector<QPDFObjectHandle> operands_;
+    long long operatorIndex_ = 0;
+};
+
+bool isPathPainting(const std::string& op) {
+    static const std::set<std::string> painting = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*"};
+    return painting.count(op) > 0;
+}
+
+void StreamParser::operate(const std::string& op) {
+    if (op == "q") {
+        if (scan_.states.size() < 4096) {
+            scan_.states.push_back(state());
+        }
+    } else if (op == "Q") {
+        if (scan_.states.size() > 1) {
+            scan_.states.pop_back();
+        }
+    } else if (op == "Tf") {
+        state().font = resource("/Font", operand(1));
+    } else if (op == "Tr") {
+        QPDFObjectHandle mode = operand(0);
+        state().renderingMode = mode.isInteger() ? mode.getIntValue() : 0;
+    } else if (op == "BMC" || op == "BDC") {
+        beginMarkedContent(op);
+    } else if (op == "EMC") {
+        endMarkedContent();
+    } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+        showText(op);
+    } else if (isPathPainting(op) || op == "sh" || op == "EI") {
+        mark(false);
+    } else if (op == "Do") {
+        paintXObject();
+    } else {
+        noteColour(op);
+    }
+}
+
+void StreamParser::beginMarkedContent(const std::string& op) {
+    MarkedContent entry;
+    entry.tag = PdfObjects::name(operand(op == "BDC" ? 1 : 0)).value_or("");
+    entry.artifact = entry.tag == "Artifact";
+    if (op == "BDC") {
+        QPDFObjectHandle properties = operand(0);
+        if (properties.isName()) {
+            properties = resource("/Properties", properties);
+        }
+        entry.mcid = PdfObjects::integerAt(properties, "/MCID");
+        if (PdfObjects::has(properties, "/Lang")) {
+            entry.language = PdfObjects::textAt(properties, "/Lang").value_or("");
+            if (scan_.scope == Scope::pageContent) {
+                scan_.facts.languages.add(here(), *entry.language);
+            }
+        }
+    }
+    if (entry.mcid) {
+        QPDFObjGen owner =
+            stream_ && scan_.structure.isMarkedContentStream(*stream_) ? *stream_ : scan_.page;
+        entry.owner = scan_.structure.ownerOfMarkedContent(owner, *entry.mcid);
+        if (stream_) {
+            scan_.facts.forms[*stream_].hasMarkedContentIds = true;
+        }
+    }
+    if (scan_.scope == Scope::pageContent) {
+        bool inArtifact = false;
+        bool inTagged = false;
+        for (const MarkedContent& outer : scan_.markedContent) {
+            inArtifact = inArtifact || outer.artifact;
+            inTagged = inTagged || outer.mcid.has_value();
+        }
+        if (entry.artifact) {
+            ++scan_.facts.artifacts;
+            if (inTagged) {
+                scan_.facts.artifactInTagged.add(here());
+            }
+        }
+        if (entry.mcid) {
+            ++scan_.facts.taggedSequences;
+            if (inArtifact) {
+                scan_.facts.taggedInArtifact.add(here(), "MCID " + decimal(*entry.mcid));
+            }
+        }
+    }
+    if (scan_.markedContent.size() < ContentScanner::maximumMarkedContentDepth) {
+        scan_.markedContent.push_back(std::move(entry));
+    }
+}
+
+void StreamParser::endMarkedContent() {
+    if (!scan_.markedContent.empty()) {
+        scan_.markedContent.pop_back();
+    }
+}
+
+void StreamParser::showText(const std::string& op) {
+    QPDFObjectHandle shown = operand(0);
+    std::string bytes;
+    if (op == "TJ" && shown.isArray()) {
+        for (QPDFObjectHandle& part : shown.getArrayAsVector()) {
+            if (part.isString()) {
+                bytes += part.getStringValue();
+            }
+        }
+    } else if (shown.isString()) {
+        bytes = shown.getStringValue();
+    }
+    if (bytes.empty()) {
+        return;
+    }
+    QPDFObjectHandle font = state().font;
+    if (font.isIndirect()) {
+        auto [entry, added] = scan_.facts.fonts.try_emplace(font.getObjGen());
+        FontUse& use = entry->second;
+        if (added) {
+            use.font = font;
+            use.context = here() + PdfObjects::label(font, "PDFont");
+        }
+        use.visible = use.visible || state().renderingMode != 3;
+        recordCodes(use, bytes);
+    }
+    mark(true);
+}
+
+void StreamParser::recordCodes(FontUse& use, const std::string& bytes) const {
+    bool twoByte = PdfObjects::nameAt(use.font, "/Subtype") == "Type0";
+    std::size_t step = twoByte ? 2 : 1;
+    for (std::size_t at = 0; at + step <= bytes.size(); at += step) {
+        if (use.codes.size() >= FontUse::maximumCodes) {
+            return;
+        }
+        std::uint32_t code = static_cast<unsigned char>(bytes[at]);
+        if (twoByte) {
+            code = (code << 8) | static_cast<unsigned char>(bytes[at + 1]);
+        }
+        use.codes.insert(code);
+    }
+}
+
+void StreamParser::mark(bool isText) {
+    if (scan_.scope != Scope::pageContent) {
+        return;
+    }
+    ContentFacts& facts = scan_.facts;
+    ++facts.items;
+    bool artifact = false;
+    bool tagged = false;
+    std::optional<std::string> language;
+    for (auto entry = scan_.markedContent.rbegin(); entry != scan_.markedContent.rend(); ++entry) {
+        artifact = artifact || entry->artifact;
+        tagged = tagged || entry->owner.has_value();
+        if (!language && entry->language && !entry->language->empty()) {
+            language = entry->language;
+        }
+        if (!language && entry->owner) {
+            language = scan_.structure.language(*entry->owner);
+        }
+    }
+    if (!artifact && !tagged) {
+        facts.untagged.add(here(), isText ? "text" : "graphics");
+    }
+    if (isText && !artifact) {
+        ++facts.textItems;
+        if (!language) {
+            facts.textWithoutLanguage.add(here());
+        }
+    }
+}
+
+void StreamParser::paintXObject() {
+    QPDFObjectHandle xobject = resource("/XObject", operand(0));
+    std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
+    if (subtype == "Image") {
+        std::optional<std::string> space = PdfObjects::nameAt(xobject, "/ColorSpace");
+        scan_.facts.deviceRgb = scan_.facts.deviceRgb || space == "DeviceRGB";
+        scan_.facts.deviceCmyk = scan_.facts.deviceCmyk || space == "DeviceCMYK";
+        scan_.facts.deviceGray = scan_.facts.deviceGray || space == "DeviceGray";
+        mark(false);
+    } else if (subtype == "Form" && xobject.isStream()) {
+        paintForm(xobject);
+    }
+}
+
+void StreamParser::paintForm(QPDFObjectHandle form) {
+    if (!form.isIndirect() || depth_ >= ContentScanner::maximumFormDepth ||
+        scan_.openForms.count(form.getObjGen()) > 0) {
+        return;
+    }
+    QPDFObjGen id = form.getObjGen();
+    std::string formContext = here() + "/xObject[0]" + PdfObjects::label(form, "PDFormXObject");
+    if (scan_.scope == Scope::pageContent) {
+        FormUse& use = scan_.facts.forms[id];
+        use.form = form;
+        if (use.context.empty()) {
+            use.context = formContext;
+        }
+        ++use.uses;
+    }
+    QPDFObjectHandle resources = PdfObjects::get(form, "/Resources");
+    StreamParser nested(scan_, resources.isDictionary() ? resources : resources_,
+                        formContext + "/contentStream[0]", id, depth_ + 1);
+    scan_.openForms.insert(id);
+    scan_.states.push_back(state());
+    std::size_t markedDepth = scan_.markedContent.size();
+    QPDFObjectHandle::parseContentStream(form, &nested);
+    scan_.markedContent.resize(std::min(markedDepth, scan_.markedContent.size()));
+    scan_.states.pop_back();
+    scan_.openForms.erase(id);
+}
+
+void StreamParser::noteColour(const std::string& op) {
+    ContentFacts& facts = scan_.facts;
+    if (op == "rg" || op == "RG") {
+        facts.deviceRgb = true;
+    } else if (op == "k" || op == "K") {
+        facts.deviceCmyk = true;
+    } else if (op == "g" || op == "G") {
+        facts.deviceGray = true;
+    } else if (op == "cs" || op == "CS") {
+        std::optional<std::string> space = PdfObjects::name(operand(0));
+        facts.deviceRgb = facts.deviceRgb || space == "DeviceRGB";
+        facts.deviceCmyk = facts.deviceCmyk || space == "DeviceCMYK";
+        facts.deviceGray = facts.deviceGray || space == "DeviceGray";
+    }
+}
+
+void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry) {
+    QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
+    if (!annotations.isArray()) {
+        return;
+    }
+    int count = annotations.getArrayNItems();
+    for (int index = 0; index < count; ++index) {
+        QPDFObjectHandle annotation = annotations.getArrayItem(index);
+        QPDFObjectHandle normal = PdfObjects::get(PdfObjects::get(annotation, "/AP"), "/N");
+        std::vector<QPDFObjectHandle> streams;
+        if (normal.isStream()) {
+            streams.push_back(normal);
+        } else if (normal.isDictionary()) {
+            for (auto& [state, stream] : normal.getDictAsMap()) {
+                streams.push_back(stream);
+            }
+        }
+        std::string context = entry.context + "/annots[" + decimal(index) + "]" +
+                              PdfObjects::label(annotation, "PDAnnot") + "/appearance";
+        for (QPDFObjectHandle& stream : streams) {
+            if (!stream.isStream()) {
+                continue;
+            }
+            PageScan scan{facts, structure, entry.page.getObjGen(), Scope::appearance, {},
+                          {{}},  {}};
+            StreamParser parser(scan, PdfObjects::get(stream, "/Resources"), context, std::nullopt,
+                                0);
+            QPDFObjectHandle::parseContentStream(stream, &parser);
+        }
+    }
+}
+
+} // namespace
+
+ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& structure) {
+    ContentFacts facts;
+    for (std::size_t index = 0; index < pages.pages().size(); ++index) {
+        const PageEntry& entry = pages.pages()[index];
+        try {
+            PageScan scan{facts, structure, entry.page.getObjGen(), Scope::pageContent, {},
+                          {{}},  {}};
+            QPDFPageObjectHelper helper(entry.page);
+            StreamParser parser(scan, helper.getAttribute("/Resources", false),
+                                entry.context + "/contentStream[0]", std::nullopt, 0);
+            helper.parseContents(&parser);
+            scanAppearances(facts, structure, entry);
+        } catch (const std::exception&) {
+            throw ValidatorFailure("The content of page " +
+                                   decimal(static_cast<long long>(index) + 1) +
+                                   " could not be read.");
+        }
+    }
+    return facts;
+}
+
+} // namespace pelorin::validator

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "validator/ContentFacts.h"
+#include "validator/PageList.h"
+#include "validator/StructureTree.h"
+
+namespace pelorin::validator {
+
+// Reads the content streams of every page once with qpdf's content parser and records the
+// facts of ContentFacts: marked-content nesting, tagged and untagged marks, languages, fonts,
+// form XObjects and device colours. Annotation appearances are read for fonts and colours
+// only, since they are not page content of the structure tree. Nesting of form XObjects is
+// capped and cycles are cut.
+class ContentScanner {
+public:
+    static constexpr int maximumFormDepth = 16;
+    static constexpr std::size_t maximumMarkedContentDepth = 256;
+
+    static ContentFacts scan(const PageList& pages, const StructureTree& structure);
+};
+
+} // namespace pelorin::validator

@@ -1,0 +1,80 @@
+#include "validator/ObjectGraph.h"
+
+#include "validator/PdfObjects.h"
+
+#include <set>
+
+namespace pelorin::validator {
+
+namespace {
+
+class Walker {
+public:
+    explicit Walker(ObjectGraph& graph) : graph_(graph) {}
+
+    void visit(QPDFObjectHandle object, const std::string& key, int depth) {
+        if (depth > ObjectGraph::maximumDepth || visits_ >= ObjectGraph::maximumVisits) {
+            return;
+        }
+        if (object.isIndirect() && !seen_.insert(object.getObjGen()).second) {
+            return;
+        }
+        ++visits_;
+        if (object.isArray()) {
+            for (QPDFObjectHandle& item : object.getArrayAsVector()) {
+                visit(item, key == "/Next" ? key : std::string(), depth + 1);
+            }
+            return;
+        }
+        QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+        if (!dictionary.isDictionary()) {
+            return;
+        }
+        classify(object, dictionary, key);
+        for (auto& [childKey, child] : dictionary.getDictAsMap()) {
+            if (key == "/AA") {
+                visit(child, "/A", depth + 1);
+            } else {
+                visit(child, childKey, depth + 1);
+            }
+        }
+    }
+
+private:
+    void classify(QPDFObjectHandle object, QPDFObjectHandle dictionary, const std::string& key) {
+        if (key == "/A" || key == "/OpenAction" || key == "/Next") {
+            if (PdfObjects::has(dictionary, "/S")) {
+                graph_.actions.push_back({object, context(object, "PDAction")});
+            }
+        }
+        if (PdfObjects::has(dictionary, "/EF")) {
+            graph_.embeddedFileSpecifications.push_back(
+                {object, context(object, "CosFileSpecification")});
+        }
+        if (PdfObjects::nameAt(dictionary, "/S") == "MCD") {
+            graph_.mediaClips.push_back({object, context(object, "PDMediaClip")});
+        }
+        if (object.isStream() && PdfObjects::nameAt(dictionary, "/Subtype") == "Form" &&
+            PdfObjects::has(dictionary, "/Ref")) {
+            graph_.referenceXObjects.push_back({object, context(object, "PDFormXObject")});
+        }
+    }
+
+    static std::string context(QPDFObjectHandle object, std::string_view type) {
+        return "root/document[0]/object" + PdfObjects::label(object, type);
+    }
+
+    ObjectGraph& graph_;
+    std::set<QPDFObjGen> seen_;
+    std::size_t visits_ = 0;
+};
+
+} // namespace
+
+ObjectGraph ObjectGraph::walk(QPDF& document) {
+    ObjectGraph graph;
+    Walker(graph).visit(document.getTrailer(), std::string(), 0);
+    return graph;
+}
+
+} // namespace pelorin::validator

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <string>
+#include <vector>
+
+namespace pelorin::validator {
+
+// An object found while walking the document and the report context that names it.
+struct FoundObject {
+    QPDFObjectHandle object;
+    std::string context;
+};
+
+// The objects that several rules look for wherever they sit in the file, found by one walk
+// from the trailer over every reachable object (each indirect object once, direct nesting
+// capped), without decoding any stream.
+struct ObjectGraph {
+    static constexpr int maximumDepth = 100;
+    static constexpr std::size_t maximumVisits = 5'000'000;
+
+    std::vector<FoundObject> embeddedFileSpecifications; // file specifications with /EF
+    std::vector<FoundObject> mediaClips;                 // media clip data (/S /MCD)
+    std::vector<FoundObject> referenceXObjects;          // form XObjects with /Ref
+    std::vector<FoundObject> actions;                    // values of /A, /OpenAction, /Next, /AA
+
+    static ObjectGraph walk(QPDF& document);
+};
+
+} // namespace pelorin::validator

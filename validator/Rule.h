@@ -1,0 +1,61 @@
+#pragma once
+
+#include "validator/Findings.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin::validator {
+
+class CheckedDocument;
+struct Flavour;
+
+// The checks of one rule on one document: every object checked passes or fails; failures keep
+// their context and message up to a cap (the counts stay exact).
+class RuleOutcome {
+public:
+    static constexpr std::size_t maximumListedChecks = 100;
+
+    void pass(std::size_t count = 1) { passed_ += count; }
+    void fail(std::string context, std::string message) {
+        ++failed_;
+        if (failures_.size() < maximumListedChecks) {
+            failures_.push_back({std::move(context), std::move(message)});
+        }
+    }
+    // One check per object: passes when `ok`, else fails with the message.
+    void check(bool ok, const std::string& context, const std::string& message) {
+        ok ? pass() : fail(context, message);
+    }
+
+    std::size_t passed() const { return passed_; }
+    std::size_t failed() const { return failed_; }
+    const std::vector<Finding>& failures() const { return failures_; }
+
+private:
+    std::size_t passed_ = 0;
+    std::size_t failed_ = 0;
+    std::vector<Finding> failures_;
+};
+
+// Checks one document against one rule; the flavour tells PDF/A checks the declared part and
+// level to expect.
+using RuleCheck = void (*)(const CheckedDocument&, const Flavour&, RuleOutcome&);
+
+// One machine-checkable requirement: where the standard states it, what it says, which
+// objects it applies to, what is tested, and the function that tests it.
+struct Rule {
+    std::string_view specification; // "ISO 14289-1:2014"
+    std::string_view clause;        // "7.1"
+    int testNumber;
+    std::string_view object; // the kind of object checked, e.g. "PDStructElem"
+    std::string_view description;
+    std::string_view test; // the condition each object must meet, in words
+    RuleCheck check;
+};
+
+using RuleTable = std::span<const Rule>;
+
+} // namespace pelorin::validator

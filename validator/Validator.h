@@ -1,0 +1,37 @@
+#pragma once
+
+#include "validator/Flavour.h"
+#include "validator/Rule.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelorin::validator {
+
+class CheckedDocument;
+
+// The outcome of one rule of the profile.
+struct RuleResult {
+    const Rule* rule;
+    RuleOutcome outcome;
+};
+
+// The result of checking one file against one profile.
+struct ValidationReport {
+    std::string itemName;        // the file as named on the command line
+    std::uintmax_t itemSize = 0; // its size in bytes
+    std::string profileName;
+    std::vector<RuleResult> results; // every rule of the profile, in table order
+
+    bool compliant() const;
+};
+
+// Checks a document against the profile of a flavour.
+struct Validator {
+    // Throws ValidatorFailure when the file cannot be checked.
+    static ValidationReport validateFile(const std::string& path, const Flavour& flavour);
+    static ValidationReport validate(const CheckedDocument& document, const Flavour& flavour);
+};
+
+} // namespace pelorin::validator

@@ -1,0 +1,113 @@
+#include "validator/XmpFacts.h"
+
+#include "validator/PdfObjects.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace pelorin::validator {
+
+namespace {
+
+constexpr std::string_view uaNamespace = "http://www.aiim.org/pdfua/ns/id/";
+constexpr std::string_view aNamespace = "http://www.aiim.org/pdfa/ns/id/";
+constexpr std::string_view dcNamespace = "http://purl.org/dc/elements/1.1/";
+
+std::string_view view(const xmlChar* text) {
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+std::string contentOf(xmlNodePtr node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string result(view(content));
+    xmlFree(content);
+    return result;
+}
+
+bool hasNonSpace(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// Records one property found as an element or as an attribute of rdf:Description.
+void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::string& value) {
+    if (!ns) {
+        return;
+    }
+    XmpProperty property{value, std::string(view(ns->prefix))};
+    std::string_view uri = view(ns->href);
+    if (uri == uaNamespace) {
+        if (local == "part")
+            facts.uaPart = property;
+        if (local == "amd")
+            facts.uaAmd = property;
+        if (local == "corr")
+            facts.uaCorr = property;
+        if (local == "rev")
+            facts.uaRev = property;
+    } else if (uri == aNamespace) {
+        if (local == "part")
+            facts.aPart = property;
+        if (local == "conformance")
+            facts.aConformance = property;
+        if (local == "amd")
+            facts.aAmd = property;
+        if (local == "corr")
+            facts.aCorr = property;
+        if (local == "rev")
+            facts.aRev = property;
+    } else if (uri == dcNamespace && local == "title" && hasNonSpace(value)) {
+        facts.hasTitle = true;
+    }
+}
+
+} // namespace
+
+XmpFacts XmpFacts::read(QPDFObjectHandle catalog) {
+    QPDFObjectHandle metadata = PdfObjects::get(catalog, "/Metadata");
+    if (!metadata.isStream()) {
+        return {};
+    }
+    std::optional<std::string> data = PdfObjects::streamData(metadata);
+    XmpFacts facts = data ? parse(*data) : XmpFacts{};
+    facts.present = true;
+    return facts;
+}
+
+XmpFacts XmpFacts::parse(const std::string& data) {
+    XmpFacts facts;
+    facts.present = true;
+    if (data.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return facts;
+    }
+    constexpr int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        xmlReadMemory(data.data(), static_cast<int>(data.size()), "metadata.xml", nullptr, options),
+        &xmlFreeDoc);
+    if (!document) {
+        return facts;
+    }
+    facts.wellFormed = true;
+    std::vector<xmlNodePtr> pending{xmlDocGetRootElement(document.get())};
+    while (!pending.empty()) {
+        xmlNodePtr node = pending.back();
+        pending.pop_back();
+        if (!node || node->type != XML_ELEMENT_NODE) {
+            continue;
+        }
+        record(facts, node->ns, view(node->name), contentOf(node));
+        for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+            record(facts, attribute->ns, view(attribute->name),
+                   contentOf(reinterpret_cast<xmlNodePtr>(attribute)));
+        }
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            pending.push_back(child);
+        }
+    }
+    return facts;
+}
+
+} // namespace pelorin::validator

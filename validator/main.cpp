@@ -1,0 +1,50 @@
+// pdf-validator: checks one PDF against PDF/UA or PDF/A rules and writes an XML report on
+// standard output. Exit status: 0 compliant, 1 not compliant, 2 could not check (the reason
+// goes to standard error).
+
+#include "validator/CommandLine.h"
+#include "validator/ReportWriter.h"
+#include "validator/Validator.h"
+#include "validator/ValidatorFailure.h"
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+
+namespace {
+
+constexpr int exitCompliant = 0;
+constexpr int exitNotCompliant = 1;
+constexpr int exitCouldNotCheck = 2;
+
+int couldNotCheck(const std::string& sentence) {
+    std::cerr << "pdf-validator: " << sentence << '\n';
+    return exitCouldNotCheck;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace pelorin::validator;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = CommandLine::parse(arguments);
+    if (auto* problem = std::get_if<std::string>(&parsed)) {
+        return couldNotCheck(*problem + "\n" + std::string(CommandLine::usage));
+    }
+    const CommandLine& command = std::get<CommandLine>(parsed);
+    try {
+        ValidationReport report = Validator::validateFile(command.file, command.flavour);
+        std::string xml = ReportWriter::write(report);
+        if (std::fwrite(xml.data(), 1, xml.size(), stdout) != xml.size() ||
+            std::fflush(stdout) != 0) {
+            return couldNotCheck("The report could not be written.");
+        }
+        return report.compliant() ? exitCompliant : exitNotCompliant;
+    } catch (const ValidatorFailure& failure) {
+        return couldNotCheck(failure.what());
+    } catch (const std::bad_alloc&) {
+        return couldNotCheck("The document needs more memory than is available.");
+    } catch (const std::exception&) {
+        return couldNotCheck("The document could not be checked.");
+    }
+}

@@ -1,0 +1,104 @@
+#include "validator/rules/RuleSupport.h"
+
+namespace pelorin::validator::RuleSupport {
+
+std::string catalogContext(const CheckedDocument& document) {
+    return "root/document[0]" + PdfObjects::label(document.catalog(), "PDDocumentCatalog");
+}
+
+std::string metadataContext(const CheckedDocument& document) {
+    return catalogContext(document) + "/metadata[0]" +
+           PdfObjects::label(PdfObjects::get(document.catalog(), "/Metadata"), "MainXMPPackage");
+}
+
+bool isNonEmptyText(QPDFObjectHandle object) {
+    std::optional<std::string> text = PdfObjects::text(object);
+    return text && !text->empty();
+}
+
+std::string trimmed(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    std::size_t last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+void forEachElement(const CheckedDocument& document, std::string_view type,
+                    const std::function<void(int, const StructureNode&)>& visit) {
+    const std::vector<StructureNode>& nodes = document.structure().nodes();
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (nodes[index].standardType == type) {
+            visit(static_cast<int>(index), nodes[index]);
+        }
+    }
+}
+
+const std::string& standardType(const StructureNode& node) {
+    static const std::string none;
+    return node.standardType ? *node.standardType : none;
+}
+
+const StructureNode* parentOf(const CheckedDocument& document, const StructureNode& node) {
+    if (node.parent < 0) {
+        return nullptr;
+    }
+    return &document.structure().nodes()[static_cast<std::size_t>(node.parent)];
+}
+
+QPDFObjectHandle attribute(const StructureNode& node, std::string_view owner,
+                           std::string_view key) {
+    QPDFObjectHandle attributes = PdfObjects::get(node.element, "/A");
+    std::vector<QPDFObjectHandle> objects;
+    if (attributes.isArray()) {
+        objects = attributes.getArrayAsVector();
+    } else {
+        objects.push_back(attributes);
+    }
+    for (QPDFObjectHandle& object : objects) {
+        if (PdfObjects::nameAt(object, "/O") == owner && PdfObjects::has(object, key)) {
+            return PdfObjects::get(object, key);
+        }
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+std::vector<int> tableRows(const CheckedDocument& document, const StructureNode& table) {
+    std::vector<int> rows;
+    const std::vector<StructureNode>& nodes = document.structure().nodes();
+    for (int child : table.children) {
+        const StructureNode& node = nodes[static_cast<std::size_t>(child)];
+        const std::string& type = standardType(node);
+        if (type == "TR") {
+            rows.push_back(child);
+        } else if (type == "THead" || type == "TBody" || type == "TFoot") {
+            for (int row : node.children) {
+                if (standardType(nodes[static_cast<std::size_t>(row)]) == "TR") {
+                    rows.push_back(row);
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings,
+            const std::string& message) {
+    outcome.pass(checked > findings.count() ? checked - findings.count() : 0);
+    std::size_t listed = 0;
+    for (const Finding& finding : findings.kept()) {
+        outcome.fail(finding.context,
+                     finding.detail.empty() ? message : message + ": " + finding.detail);
+        ++listed;
+    }
+    for (std::size_t rest = listed; rest < findings.count(); ++rest) {
+        outcome.fail({}, message);
+    }
+}
+
+bool hasCatalogLanguage(const CheckedDocument& document) {
+    return isNonEmptyText(PdfObjects::get(document.catalog(), "/Lang"));
+}
+
+} // namespace pelorin::validator::RuleSupport

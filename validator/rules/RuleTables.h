@@ -1,0 +1,29 @@
+#pragma once
+
+#include "validator/Rule.h"
+
+// The rule tables, one per group of requirements. Each table is a list of small rules; a
+// profile is a list of tables.
+namespace pelorin::validator::RuleTables {
+
+// ISO 14289-1 (PDF/UA-1)
+RuleTable uaIdentification(); // clauses 5 and 6.2
+RuleTable uaGeneral();        // 7.1
+RuleTable uaStructureTypes(); // 7.2: tables, lists and tables of contents
+RuleTable uaLanguage();       // 7.2: natural language
+RuleTable uaElements();       // 7.3 to 7.9: figures, headings, tables, formulas, notes
+RuleTable uaDocument();       // 7.10, 7.11, 7.15, 7.16, 7.20
+RuleTable uaAnnotations();    // 7.18
+RuleTable uaFonts();          // 7.21
+
+// ISO 14289-2 (PDF/UA-2): identification, metadata, fonts, encryption, annotations, actions
+RuleTable ua2();
+
+// ISO 19005 (PDF/A): identification, metadata, fonts, encryption, output intent,
+// annotations and actions, with the clause numbers of each part
+RuleTable pdfa1();
+RuleTable pdfa2();
+RuleTable pdfa3();
+RuleTable pdfa4();
+
+} // namespace pelorin::validator::RuleTables

@@ -1,0 +1,173 @@
+// ISO 14289-1, clause 7.2: the natural language of every text shall be determinable, and every
+// language given shall be a well-formed tag.
+
+#include "validator/LanguageTag.h"
+#include "validator/rules/RuleSupport.h"
+#include "validator/rules/RuleTables.h"
+
+#include <set>
+
+namespace pelorin::validator {
+
+namespace {
+
+using namespace RuleSupport;
+
+constexpr int maximumOutlineItems = 100'000;
+
+// Whether the language of a structure element's text is known from it, its ancestors or the
+// catalog.
+bool elementHasLanguage(const CheckedDocument& document, int node) {
+    return hasCatalogLanguage(document) || document.structure().language(node).has_value();
+}
+
+void outlineLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    QPDFObjectHandle outlines = PdfObjects::get(document.catalog(), "/Outlines");
+    std::vector<QPDFObjectHandle> pending{PdfObjects::get(outlines, "/First")};
+    std::set<QPDFObjGen> seen;
+    int items = 0;
+    while (!pending.empty() && items < maximumOutlineItems) {
+        QPDFObjectHandle item = pending.back();
+        pending.pop_back();
+        if (!item.isDictionary() || (item.isIndirect() && !seen.insert(item.getObjGen()).second)) {
+            continue;
+        }
+        ++items;
+        if (PdfObjects::has(item, "/Title")) {
+            outcome.check(hasCatalogLanguage(document),
+                          "root/document[0]/outlines" + PdfObjects::label(item, "PDOutline"),
+                          "The natural language of the outline entry cannot be determined");
+        }
+        pending.push_back(PdfObjects::get(item, "/Next"));
+        pending.push_back(PdfObjects::get(item, "/First"));
+    }
+}
+
+template <char key>
+void elementTextLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    static const std::string name = key == 'A' ? "/ActualText" : key == 'L' ? "/Alt" : "/E";
+    const std::vector<StructureNode>& nodes = document.structure().nodes();
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (PdfObjects::has(nodes[index].element, name)) {
+            outcome.check(
+                elementHasLanguage(document, static_cast<int>(index)), nodes[index].context,
+                "The natural language of the " + name.substr(1) + " entry cannot be determined");
+        }
+    }
+}
+
+// Whether the language of an annotation's text is known from the annotation, the structure
+// element that holds it, or the catalog.
+bool annotationHasLanguage(const CheckedDocument& document, const AnnotationEntry& entry) {
+    if (hasCatalogLanguage(document) ||
+        isNonEmptyText(PdfObjects::get(entry.annotation, "/Lang"))) {
+        return true;
+    }
+    QPDFObjectHandle annotation = entry.annotation;
+    if (!annotation.isIndirect()) {
+        return false;
+    }
+    std::optional<int> owner = document.structure().ownerOfObject(annotation.getObjGen());
+    return owner && document.structure().language(*owner).has_value();
+}
+
+void annotationLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (isNonEmptyText(PdfObjects::get(entry.annotation, "/Contents"))) {
+            outcome.check(annotationHasLanguage(document, entry), entry.context,
+                          "The natural language of the annotation's Contents cannot be "
+                          "determined");
+        }
+    }
+}
+
+void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (entry.subtype != "Widget") {
+            continue;
+        }
+        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/T")
+                                     ? entry.annotation
+                                     : PdfObjects::get(entry.annotation, "/Parent");
+        if (isNonEmptyText(PdfObjects::get(field, "/TU"))) {
+            outcome.check(annotationHasLanguage(document, entry), entry.context,
+                          "The natural language of the form field's TU entry cannot be "
+                          "determined");
+        }
+    }
+}
+
+void checkTag(RuleOutcome& outcome, const std::string& tag, const std::string& context) {
+    outcome.check(isWellFormedLanguageTag(tag), context,
+                  "The Lang value '" + tag + "' is not a well-formed language tag");
+}
+
+void wellFormedLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    QPDFObjectHandle catalogLanguage = PdfObjects::get(document.catalog(), "/Lang");
+    if (catalogLanguage.isString()) {
+        checkTag(outcome, catalogLanguage.getUTF8Value(), catalogContext(document));
+    }
+    for (const StructureNode& node : document.structure().nodes()) {
+        std::optional<std::string> language = PdfObjects::textAt(node.element, "/Lang");
+        if (language) {
+            checkTag(outcome, *language, node.context);
+        }
+    }
+    const Findings& languages = document.content().languages;
+    for (const Finding& finding : languages.kept()) {
+        checkTag(outcome, finding.detail, finding.context);
+    }
+}
+
+void contentLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const ContentFacts& content = document.content();
+    if (hasCatalogLanguage(document)) {
+        outcome.pass(content.textItems);
+        return;
+    }
+    report(outcome, content.textItems, content.textWithoutLanguage,
+           "The natural language of the text cannot be determined");
+}
+
+constexpr Rule rules[] = {
+    {pdfUA1, "7.2", 2, "PDOutline",
+     "Natural language for text in the Outline entries shall be determined",
+     "the catalog has a Lang entry when the document has outline entries", outlineLanguage},
+    {pdfUA1, "7.2", 21, "PDStructElem",
+     "Natural language for text in the ActualText attribute shall be determined",
+     "the element, an ancestor or the catalog has a non-empty Lang", elementTextLanguage<'A'>},
+    {pdfUA1, "7.2", 22, "PDStructElem",
+     "Natural language for text in the Alt attribute shall be determined",
+     "the element, an ancestor or the catalog has a non-empty Lang", elementTextLanguage<'L'>},
+    {pdfUA1, "7.2", 23, "PDStructElem",
+     "Natural language for text in the E attribute shall be determined",
+     "the element, an ancestor or the catalog has a non-empty Lang", elementTextLanguage<'E'>},
+    {pdfUA1, "7.2", 24, "PDAnnot",
+     "Natural language in the Contents entry for annotations shall be determined",
+     "the annotation, the structure element holding it, an ancestor or the catalog has a "
+     "non-empty Lang",
+     annotationLanguage},
+    {pdfUA1, "7.2", 25, "PDFormField",
+     "Natural language in the TU entry for form fields shall be determined",
+     "the widget's structure element, an ancestor or the catalog has a non-empty Lang",
+     fieldLanguage},
+    {pdfUA1, "7.2", 29, "CosLang",
+     "The value of the Lang entry shall be a language identifier as described in RFC 3066 "
+     "(BCP 47)",
+     "every Lang of the catalog, of structure elements and of marked-content property lists "
+     "is a well-formed language tag",
+     wellFormedLanguage},
+    {pdfUA1, "7.2", 34, "SETextItem",
+     "Natural language for text in page content shall be determined",
+     "every text operator of real content has a language from its marked content, its "
+     "structure element and ancestors, or the catalog",
+     contentLanguage},
+};
+
+} // namespace
+
+RuleTable RuleTables::uaLanguage() {
+    return rules;
+}
+
+} // namespace pelorin::validator
