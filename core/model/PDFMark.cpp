@@ -1,0 +1,28 @@
+#include "core/model/PDFMark.h"
+
+#include "core/model/TextEquality.h"
+
+namespace pelorin {
+
+PDFMark PDFMark::fromJson(const json::ObjectReader& reader) {
+    return {reader.optional<std::int64_t>("page"), reader.required<std::string>("kind"),
+            reader.required<std::string>("text"), reader.optional<std::vector<double>>("bounds"),
+            reader.optional<std::string>("ref")};
+}
+
+json::OrderedValue PDFMark::toJson() const {
+    return json::ObjectWriter()
+        .add("page", page)
+        .add("kind", kind)
+        .add("text", text)
+        .add("bounds", bounds)
+        .add("ref", ref)
+        .take();
+}
+
+bool PDFMark::operator==(const PDFMark& other) const {
+    return page == other.page && kind == other.kind && TextEquality::equal(text, other.text) &&
+           bounds == other.bounds && ref == other.ref;
+}
+
+} // namespace pelorin
