@@ -12,6 +12,7 @@
 
 #include "core/base/Bytes.h"
 #include "core/base/Date.h"
+#include "core/base/Shared.h"
 #include "core/base/Uuid.h"
 #include "core/json/JsonError.h"
 #include "core/json/JsonPath.h"
@@ -166,6 +167,14 @@ template <> struct Codec<Uuid> {
 template <> struct Codec<SharedBytes> {
     static SharedBytes read(const Value& value, const Path& path);
     static OrderedValue write(const SharedBytes& value);
+};
+
+// A shared value is written and read as the value itself.
+template <class T> struct Codec<Shared<T>> {
+    static Shared<T> read(const Value& value, const Path& path) {
+        return Shared<T>(Codec<T>::read(value, path));
+    }
+    static OrderedValue write(const Shared<T>& value) { return Codec<T>::write(*value); }
 };
 
 template <class T> struct Codec<std::vector<T>> {
