@@ -1,5 +1,7 @@
 #include "validator/CMapFile.h"
 
+#include "validator/PostScriptSyntax.h"
+
 #include <charconv>
 
 namespace pelorin::validator {
@@ -54,16 +56,13 @@ public:
     }
 
 private:
-    static bool isSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
-    }
     static bool isDelimiter(char c) {
-        return isSpace(c) || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')' ||
-               c == '/' || c == '{' || c == '}' || c == '%';
+        return PostScriptSyntax::isSpace(c) || c == '<' || c == '>' || c == '[' || c == ']' ||
+               c == '(' || c == ')' || c == '/' || c == '{' || c == '}' || c == '%';
     }
     void skipSpaceAndComments() {
         while (at_ < data_.size()) {
-            if (isSpace(data_[at_])) {
+            if (PostScriptSyntax::isSpace(data_[at_])) {
                 ++at_;
             } else if (data_[at_] == '%') {
                 while (at_ < data_.size() && data_[at_] != '\n' && data_[at_] != '\r') {
@@ -79,7 +78,7 @@ private:
         std::string bytes;
         int high = -1;
         while (at_ < data_.size() && data_[at_] != '>') {
-            int value = hexValue(data_[at_++]);
+            int value = PostScriptSyntax::hexValue(data_[at_++]);
             if (value < 0) {
                 continue;
             }
@@ -95,15 +94,6 @@ private:
         }
         ++at_;
         return {Kind::hex, bytes};
-    }
-    static int hexValue(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
     void skipString() {
         int depth = 0;
@@ -171,6 +161,9 @@ void CMapFile::read(const std::string& data) {
                  source.kind == Kind::hex && mappings_.size() < maximumMappings;
                  source = tokens.next()) {
                 Token value = tokens.next();
+                if (value.kind != Kind::hex) {
+                    break;
+                }
                 std::uint32_t code = codeOf(source.text);
                 mappings_.push_back({code, code, utf16Of(value.text), {}});
             }
@@ -178,8 +171,12 @@ void CMapFile::read(const std::string& data) {
             for (Token low = tokens.next();
                  low.kind == Kind::hex && mappings_.size() < maximumMappings; low = tokens.next()) {
                 Token high = tokens.next();
-                Mapping mapping{codeOf(low.text), codeOf(high.text), {}, {}};
                 Token value = tokens.next();
+                if (high.kind != Kind::hex ||
+                    (value.kind != Kind::hex && value.kind != Kind::arrayStart)) {
+                    break;
+                }
+                Mapping mapping{codeOf(low.text), codeOf(high.text), {}, {}};
                 if (value.kind == Kind::arrayStart) {
                     for (Token item = tokens.next(); item.kind == Kind::hex; item = tokens.next()) {
                         mapping.values.push_back(utf16Of(item.text));

@@ -1,5 +1,7 @@
 #include "validator/Type1Program.h"
 
+#include "validator/PostScriptSyntax.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -10,28 +12,14 @@ namespace {
 
 constexpr std::size_t maximumGlyphs = 65536;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The eexec-encrypted bytes after `start`, as binary (hexadecimal input is converted).
 std::string encryptedPart(const std::string& program, std::size_t start) {
-    while (start < program.size() && isSpace(program[start])) {
+    while (start < program.size() && PostScriptSyntax::isSpace(program[start])) {
         ++start;
     }
     bool hex = program.size() >= start + 4;
     for (std::size_t index = start; hex && index < start + 4; ++index) {
-        hex = hexValue(program[index]) >= 0;
+        hex = PostScriptSyntax::hexValue(program[index]) >= 0;
     }
     if (!hex) {
         return program.substr(start);
@@ -39,7 +27,7 @@ std::string encryptedPart(const std::string& program, std::size_t start) {
     std::string binary;
     int high = -1;
     for (std::size_t index = start; index < program.size(); ++index) {
-        int value = hexValue(program[index]);
+        int value = PostScriptSyntax::hexValue(program[index]);
         if (value < 0) {
             continue;
         }
@@ -70,7 +58,7 @@ public:
     explicit Reader(const std::string& text, std::size_t at) : text_(text), at_(at) {}
 
     void skipSpace() {
-        while (at_ < text_.size() && isSpace(text_[at_])) {
+        while (at_ < text_.size() && PostScriptSyntax::isSpace(text_[at_])) {
             ++at_;
         }
     }
@@ -80,7 +68,7 @@ public:
         if (at_ < text_.size() && text_[at_] == '/') {
             ++at_;
         }
-        while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '/') {
+        while (at_ < text_.size() && !PostScriptSyntax::isSpace(text_[at_]) && text_[at_] != '/') {
             ++at_;
         }
         return text_.substr(start, at_ - start);

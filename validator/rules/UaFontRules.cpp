@@ -365,8 +365,8 @@ void unicodeValues(const CheckedDocument& document, const Flavour&, RuleOutcome&
         CMapFile map(*data);
         for (std::uint32_t code : use.codes) {
             std::optional<std::u16string> value = map.unicodeOf(code);
-            bool forbidden =
-                value && (*value == u"\u0000" || *value == u"\uFEFF" || *value == u"\uFFFE");
+            bool forbidden = value && value->size() == 1 &&
+                             ((*value)[0] == 0 || (*value)[0] == 0xFEFF || (*value)[0] == 0xFFFE);
             outcome.check(!forbidden, use.context,
                           "The ToUnicode map of " + fontName(font) +
                               " maps a used character code to U+0000, U+FEFF or U+FFFE");

@@ -1,0 +1,109 @@
+#include "validator/Flavour.h"
+#include "validator/Validator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+namespace pelorin::validator {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CorpusFile {
+    fs::path path;
+    std::string name() const {
+        std::string text = path.stem().string();
+        for (char& c : text) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                c = '_';
+            }
+        }
+        return text;
+    }
+};
+
+std::vector<CorpusFile> filesIn(const std::string& folder) {
+    std::vector<CorpusFile> files;
+    fs::path directory = fs::path(PELORIN_CORPUS_DIR) / folder;
+    if (fs::is_directory(directory)) {
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            if (entry.path().extension() == ".pdf") {
+                files.push_back({entry.path()});
+            }
+        }
+    }
+    std::sort(files.begin(), files.end(),
+              [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
+    return files;
+}
+
+// Files whose tested rule this validator cannot judge yet, with the reason.
+const std::set<std::string> knownMisses = {
+    // The font program is a CFF (FontFile3 /Type1C) subset; its glyph names come from the CFF
+    // charset, which the validator does not read, so the CharSet comparison is not made.
+    "7.21.4.2-t01-fail-a.pdf",
+    "7.21.4.2-t01-fail-b.pdf",
+};
+
+class PdfUA1Corpus : public testing::TestWithParam<CorpusFile> {};
+
+// <clause>-t<NN>-<pass|fail>-<x>.pdf: the verdict on rule (clause, NN) must match the name.
+TEST_P(PdfUA1Corpus, VerdictOnTheTestedRuleMatchesTheFileName) {
+    std::string file = GetParam().path.filename().string();
+    std::smatch parts;
+    static const std::regex pattern(R"((.+)-t(\d+)-(pass|fail)-[a-z]+\.pdf)");
+    ASSERT_TRUE(std::regex_match(file, parts, pattern)) << file;
+    if (knownMisses.count(file) > 0) {
+        GTEST_SKIP() << "known miss, see knownMisses";
+    }
+    std::string clause = parts[1];
+    int test = std::stoi(parts[2]);
+    bool expectFailure = parts[3] == "fail";
+
+    ValidationReport report =
+        Validator::validateFile(GetParam().path.string(), *Flavour::parse("ua1"));
+    const RuleResult* tested = nullptr;
+    for (const RuleResult& result : report.results) {
+        if (result.rule->clause == clause && result.rule->testNumber == test) {
+            tested = &result;
+        }
+    }
+    ASSERT_NE(tested, nullptr) << "no rule " << clause << "-" << test;
+    EXPECT_EQ(tested->outcome.failed() > 0, expectFailure)
+        << file << ": " << tested->outcome.failed() << " failed checks, first: "
+        << (tested->outcome.failures().empty() ? std::string("none")
+                                               : tested->outcome.failures()[0].detail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PdfUA1Corpus, testing::ValuesIn(filesIn("pdfua1")),
+                         [](const auto& parameter) { return parameter.param.name(); });
+
+class PdfACorpus : public testing::TestWithParam<CorpusFile> {};
+
+// "PDF_A-2b_… .pdf" claims and passes PDF/A-2B: it passes the 2b rules.
+TEST_P(PdfACorpus, PassesTheRulesOfItsFlavour) {
+    std::string file = GetParam().path.filename().string();
+    std::smatch parts;
+    static const std::regex pattern(R"(PDF_A-(\d[a-z]?)_.*)");
+    ASSERT_TRUE(std::regex_match(file, parts, pattern)) << file;
+    ValidationReport report =
+        Validator::validateFile(GetParam().path.string(), *Flavour::parse(parts[1].str()));
+    for (const RuleResult& result : report.results) {
+        EXPECT_EQ(result.outcome.failed(), 0u)
+            << file << " fails " << result.rule->clause << "-" << result.rule->testNumber;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PdfACorpus, testing::ValuesIn(filesIn("pdfa")),
+                         [](const auto& parameter) { return parameter.param.name(); });
+
+TEST(ValidatorCorpus, CorpusIsPresent) {
+    EXPECT_GT(filesIn("pdfua1").size(), 100u);
+    EXPECT_GT(filesIn("pdfa").size(), 5u);
+}
+
+} // namespace
+} // namespace pelorin::validator

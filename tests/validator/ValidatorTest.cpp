@@ -1,0 +1,132 @@
+#include "validator/Validator.h"
+#include "validator/Flavour.h"
+#include "validator/ValidatorFailure.h"
+
+#include "support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace pelorin::validator {
+namespace {
+
+using test::PdfFixture;
+
+ValidationReport check(const Bytes& bytes, const std::string& flavour) {
+    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "validator-test.pdf";
+    PdfFixture::write(bytes, path);
+    return Validator::validateFile(path.string(), *Flavour::parse(flavour));
+}
+
+std::set<std::string> failedRules(const ValidationReport& report) {
+    std::set<std::string> failed;
+    for (const RuleResult& result : report.results) {
+        if (result.outcome.failed() > 0) {
+            failed.insert(std::string(result.rule->clause) + "-" +
+                          std::to_string(result.rule->testNumber));
+        }
+    }
+    return failed;
+}
+
+const RuleResult& resultOf(const ValidationReport& report, std::string_view clause, int test) {
+    for (const RuleResult& result : report.results) {
+        if (result.rule->clause == clause && result.rule->testNumber == test) {
+            return result;
+        }
+    }
+    throw std::logic_error("no such rule");
+}
+
+struct FixtureCase {
+    const char* name;
+    Bytes (*bytes)();
+    const char* flavour;
+    std::set<std::string> failed; // exactly these rules fail
+};
+
+Bytes untagged() {
+    return PdfFixture::untaggedText();
+}
+
+Bytes formsTagged() {
+    return PdfFixture::forms(true);
+}
+
+Bytes threePages() {
+    return PdfFixture::manyPages(3);
+}
+
+TEST(Validator, JudgesTheFixturesByTheirObjectsAndContent) {
+    const FixtureCase cases[] = {
+        {"tagged", &PdfFixture::tagged, "ua1", {"7.21.4.1-1"}},
+        {"many pages", &threePages, "ua1", {"7.21.4.1-1"}},
+        {"untagged",
+         &untagged,
+         "ua1",
+         {"5-1", "7.1-3", "7.1-8", "7.1-9", "7.1-10", "7.1-11", "7.2-34", "7.21.4.1-1"}},
+        {"forms", &formsTagged, "ua1", {"7.21.4.1-1"}},
+        {"links",
+         &PdfFixture::links,
+         "ua1",
+         {"5-1", "7.1-3", "7.1-8", "7.1-9", "7.1-10", "7.1-11", "7.2-24", "7.2-34", "7.18.3-1",
+          "7.18.5-1", "7.21.4.1-1"}},
+        {"PDF 2.0 header",
+         &PdfFixture::pdf20,
+         "ua1",
+         {"5-1", "6.2-1", "7.1-3", "7.1-8", "7.1-9", "7.1-10", "7.1-11", "7.2-34", "7.21.4.1-1"}},
+        {"false PDF/A-2B claim", &PdfFixture::pdfaClaim, "2b", {"6.2.11.4.1-1"}},
+        {"encrypted for PDF/A",
+         &PdfFixture::encryptedOwnerOnly,
+         "2b",
+         {"6.1.3-2", "6.6.2.1-1", "6.6.4-1", "6.6.4-2", "6.2.11.4.1-1"}},
+        {"PDF/UA-2 subset", &PdfFixture::tagged, "ua2", {"5-1", "5-2", "8-3"}},
+    };
+    for (const FixtureCase& c : cases) {
+        EXPECT_EQ(failedRules(check(c.bytes(), c.flavour)), c.failed) << c.name;
+    }
+}
+
+TEST(Validator, ContentContextsNameThePageAndTheObjects) {
+    ValidationReport report = check(PdfFixture::untaggedText(2), "ua1");
+    const RuleResult& untaggedContent = resultOf(report, "7.1", 3);
+    ASSERT_GT(untaggedContent.outcome.failed(), 0u);
+    std::set<std::string> pages;
+    for (const Finding& failure : untaggedContent.outcome.failures()) {
+        EXPECT_NE(failure.context.find(" 0 obj PDPage)"), std::string::npos) << failure.context;
+        std::size_t at = failure.context.find("/pages[");
+        ASSERT_NE(at, std::string::npos) << failure.context;
+        pages.insert(failure.context.substr(at, failure.context.find(']', at) - at + 1));
+    }
+    EXPECT_EQ(pages, (std::set<std::string>{"/pages[0]", "/pages[1]"}));
+}
+
+TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
+    ValidationReport report = check(PdfFixture::encryptedOwnerOnly(), "ua1");
+    EXPECT_EQ(resultOf(report, "7.16", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(report, "7.16", 1).outcome.passed(), 1u);
+}
+
+TEST(Validator, RefusesFilesItCannotCheck) {
+    for (Bytes (*bytes)() :
+         {&PdfFixture::notPdf, &PdfFixture::empty, &PdfFixture::encryptedWithUserPassword}) {
+        EXPECT_THROW(check(bytes(), "ua1"), ValidatorFailure);
+    }
+    EXPECT_THROW(Validator::validateFile("/nonexistent/file.pdf", *Flavour::parse("ua1")),
+                 ValidatorFailure);
+}
+
+TEST(Validator, JudgesDamagedButRecoverableFilesWithoutCrashing) {
+    for (Bytes (*bytes)() : {&PdfFixture::truncated, &PdfFixture::garbageXref}) {
+        try {
+            ValidationReport report = check(bytes(), "ua1");
+            EXPECT_FALSE(report.compliant());
+        } catch (const ValidatorFailure&) {
+        }
+    }
+}
+
+} // namespace
+} // namespace pelorin::validator
