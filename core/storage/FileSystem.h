@@ -66,6 +66,10 @@ public:
     // Deletes a file (a symbolic link itself, never its target).
     virtual void remove(const std::filesystem::path& path) = 0;
 
+    // Creates the folder and any missing parent folders, each with mode 0700. An existing folder
+    // is kept as it is; anything else in the way is an error.
+    virtual void createFolders(const std::filesystem::path& folder) = 0;
+
     // The POSIX file system of this computer.
     static FileSystem& real();
 };

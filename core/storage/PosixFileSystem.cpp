@@ -160,6 +160,24 @@ public:
         if (::unlink(path.c_str()) != 0)
             platformError("The file could not be deleted");
     }
+
+    void createFolders(const std::filesystem::path& folder) override {
+        std::filesystem::path partial;
+        for (const auto& component : folder) {
+            partial /= component;
+            if (::mkdir(partial.c_str(), S_IRWXU) == 0)
+                continue;
+            if (errno != EEXIST)
+                platformError("The folder could not be created");
+            struct stat facts {};
+            if (::stat(partial.c_str(), &facts) != 0)
+                platformError("The folder could not be created");
+            if (!S_ISDIR(facts.st_mode)) {
+                errno = ENOTDIR;
+                platformError("The folder could not be created");
+            }
+        }
+    }
 };
 
 } // namespace

@@ -2,16 +2,21 @@
 
 #include "core/base/LocalError.h"
 #include "core/storage/LibsecretBackend.h"
+#include "core/storage/ProjectKeyProvider.h"
 #include "core/storage/SecureStore.h"
 
 #include "storage/StorageTesting.h"
+#include "storage/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -81,6 +86,34 @@ TEST(Keyring, AddingAnExistingItemIsRefused) {
     }
     EXPECT_EQ(backend.read("io.pelorin.Pelorin.test.add", "account"),
               Bytes(byteView("first").begin(), byteView("first").end()));
+}
+
+// Processes that start together on a first run, each finding no key, end with one key between
+// them: creation is serialised by the lock beside the projects folder and the keyring is read
+// again under it.
+TEST(Keyring, ProcessesRacingOnFirstRunMakeOneKey) {
+    const testing::TemporaryFolder folder;
+    const std::string service = "io.pelorin.Pelorin.test.race";
+    const std::string command = std::string(PELORIN_KEY_RACE_PROGRAM) + " '" +
+                                (folder / "Pelorin" / "Projects").string() + "' '" +
+                                (folder / "start").string() + "' " + service;
+    std::vector<FILE*> contestants;
+    for (int i = 0; i < 8; ++i)
+        contestants.push_back(::popen(command.c_str(), "r"));
+    testing::writeBytes(folder / "start", {});
+    std::set<std::string> keys;
+    for (FILE* contestant : contestants) {
+        ASSERT_NE(contestant, nullptr);
+        char line[80] = {};
+        const bool read = std::fgets(line, sizeof line, contestant) != nullptr;
+        EXPECT_EQ(::pclose(contestant), 0);
+        if (read)
+            keys.insert(line);
+    }
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_EQ(
+        itemCount(SecureStore(service, std::make_shared<LibsecretBackend>()), "project-master-key"),
+        1);
 }
 
 // A locked keyring must never read as "no key": that would make a new key and lose every project.

@@ -12,7 +12,17 @@ namespace pelorin::testing {
 // given instead of running: a way to provoke the failures that running as root never shows.
 class FaultyFileSystem final : public FileSystem {
 public:
-    enum class Operation { createNew, openRegular, write, sync, close, rename, syncFolder, remove };
+    enum class Operation {
+        createNew,
+        openRegular,
+        write,
+        sync,
+        close,
+        rename,
+        syncFolder,
+        remove,
+        createFolders
+    };
 
     void fail(Operation operation, int error = EIO) { failing_[operation] = error; }
 
@@ -36,6 +46,10 @@ public:
     void remove(const std::filesystem::path& path) override {
         check(Operation::remove);
         real().remove(path);
+    }
+    void createFolders(const std::filesystem::path& folder) override {
+        check(Operation::createFolders);
+        real().createFolders(folder);
     }
 
 private:

@@ -155,5 +155,21 @@ TEST(FileSystem, RenameAndRemoveReportFailures) {
     EXPECT_THROW(FileSystem::real().syncFolder(folder / "a"), std::system_error);
 }
 
+TEST(FileSystem, CreatesMissingFoldersPrivateAndKeepsExistingOnes) {
+    const testing::TemporaryFolder folder;
+    fs::create_directory(folder / "existing");
+    fs::permissions(folder / "existing", fs::perms::owner_all | fs::perms::group_read);
+    FileSystem::real().createFolders(folder / "existing" / "a" / "b");
+    FileSystem::real().createFolders(folder / "existing" / "a" / "b");
+    EXPECT_EQ(fs::status(folder / "existing" / "a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "existing" / "a" / "b").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "existing").permissions(),
+              fs::perms::owner_all | fs::perms::group_read);
+
+    testing::writeBytes(folder / "file", byteView("a file where a folder belongs"));
+    EXPECT_THROW(FileSystem::real().createFolders(folder / "file"), std::system_error);
+    EXPECT_THROW(FileSystem::real().createFolders(folder / "file" / "below"), std::system_error);
+}
+
 } // namespace
 } // namespace pelorin

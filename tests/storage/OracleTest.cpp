@@ -2,6 +2,7 @@
 // python3-cryptography: each side opens what the other wrote.
 
 #include "core/base/Hashing.h"
+#include "core/storage/BackupFormat.h"
 #include "core/storage/ContainerFormat.h"
 #include "core/storage/ProjectCryptography.h"
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path oracle = fs::path(PELORIN_TEST_SOURCE_DIR) / "oracle.py";
 
-// Runs the oracle with the arguments (paths and hexadecimal only, so no quoting is needed) and
+// Runs the oracle with the arguments (none of which holds a single quote) and
 // returns what it printed; a failing run fails the test.
 std::string runOracle(const std::vector<std::string>& arguments) {
     std::string command = "python3 '" + oracle.string() + "'";
@@ -86,6 +87,22 @@ TEST_F(Oracle, OpensTheBoxesWeSealAndSealsBoxesWeOpen) {
     testing::writeBytes(folder / "plain", byteView(pdf));
     runOracle({"write-box", keyHex, (folder / "theirs").string(), (folder / "plain").string()});
     EXPECT_EQ(textView(ProjectCryptography::open(testing::readBytes(folder / "theirs"), key)), pdf);
+}
+
+TEST_F(Oracle, OpensTheBackupsWeSealAndSealsBackupsWeOpen) {
+    const std::string passphrase = "a passphrase with ünïcödé";
+    const std::string archive = R"({"schemaVersion":1})";
+    testing::writeBytes(folder / "ours.plrproject",
+                        BackupFormat::seal(byteView(archive), passphrase));
+    EXPECT_EQ(runOracle({"open-backup", passphrase, (folder / "ours.plrproject").string()}),
+              sha256(byteView(archive)) + "\n");
+
+    testing::writeBytes(folder / "archive", byteView(archive));
+    runOracle({"write-backup", passphrase, (folder / "theirs.plrproject").string(),
+               (folder / "archive").string()});
+    EXPECT_EQ(
+        textView(BackupFormat::open(testing::readBytes(folder / "theirs.plrproject"), passphrase)),
+        archive);
 }
 
 } // namespace

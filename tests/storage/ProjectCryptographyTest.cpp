@@ -72,13 +72,11 @@ TEST(ProjectCryptography, SizeBoundaries) {
     }
     plain.push_back(0);
     EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::seal(plain, key); }), storageLimit);
-    plain.clear();
-    plain.shrink_to_fit();
 
-    Bytes tooLong(ProjectCryptography::maximumFileSize + 1);
-    std::copy(ProjectCryptography::header.begin(), ProjectCryptography::header.end(),
-              tooLong.begin());
-    EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::open(tooLong, key); }), notSupported);
+    testing::ZeroBytes tooLong(ProjectCryptography::maximumFileSize + 1);
+    tooLong.start(ProjectCryptography::header);
+    EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::open(tooLong.view(), key); }),
+              notSupported);
 }
 
 } // namespace

@@ -9,6 +9,8 @@ or key derivation show even where the C++ code would agree with itself.
   oracle.py write-box KEY FILE PLAIN               seals the bytes of PLAIN into FILE
   oracle.py open-container KEY FILE                prints the SHA-256 of each plain section
   oracle.py write-container KEY FILE DESCRIPTION ORIGINAL CANDIDATE
+  oracle.py open-backup PASSPHRASE FILE            prints the SHA-256 of the archive
+  oracle.py write-backup PASSPHRASE FILE ARCHIVE   seals the bytes of ARCHIVE into FILE
 
 KEY is the 256-bit key in hexadecimal. Any failure exits with status 1.
 """
@@ -18,10 +20,14 @@ import os
 import struct
 import sys
 
+from cryptography.hazmat.primitives import hashes
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 
 BOX_MAGIC = b"PELORINVELLUM1\n"
 CONTAINER_MAGIC = b"PELORINVELLUM2\n"
+BACKUP_MAGIC = b"PLRPBACKUP1\n"
+BACKUP_ROUNDS = 600000
 NONCE_SIZE = 12
 
 
@@ -73,6 +79,23 @@ def write_container(key, plains):
     return data
 
 
+def backup_key(passphrase, salt):
+    kdf = PBKDF2HMAC(algorithm=hashes.SHA256(), length=32, salt=salt, iterations=BACKUP_ROUNDS)
+    return kdf.derive(passphrase.encode("utf-8"))
+
+
+def open_backup(passphrase, data):
+    if data[:12] != BACKUP_MAGIC:
+        raise ValueError("not a portable backup")
+    salt = data[12:44]
+    return unseal(backup_key(passphrase, salt), data[44:], data[:44])
+
+
+def write_backup(passphrase, archive):
+    salt = os.urandom(32)
+    return BACKUP_MAGIC + salt + seal(backup_key(passphrase, salt), archive, BACKUP_MAGIC + salt)
+
+
 def read(path):
     with open(path, "rb") as file:
         return file.read()
@@ -84,7 +107,14 @@ def write(path, data):
 
 
 def main(arguments):
-    command, key, path = arguments[0], bytes.fromhex(arguments[1]), arguments[2]
+    command, secret, path = arguments[0], arguments[1], arguments[2]
+    if command == "open-backup":
+        print(hashlib.sha256(open_backup(secret, read(path))).hexdigest())
+        return
+    if command == "write-backup":
+        write(path, write_backup(secret, read(arguments[3])))
+        return
+    key = bytes.fromhex(secret)
     if command == "open-box":
         print(hashlib.sha256(open_box(key, read(path))).hexdigest())
     elif command == "write-box":
