@@ -1,0 +1,25 @@
+// Writes a tagged document of many pages for the validator benchmark:
+//   bench_validator_document <pages> <output.pdf>
+
+#include "support/PdfFixture.h"
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    int pages = 0;
+    if (argc != 3 ||
+        std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), pages).ec != std::errc() ||
+        pages < 1) {
+        std::cerr << "Usage: bench_validator_document <pages> <output.pdf>\n";
+        return 2;
+    }
+    try {
+        pelorin::test::PdfFixture::write(pelorin::test::PdfFixture::manyPages(pages), argv[2]);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Validator speed benchmark: validating a 500-page tagged document should take at most three
+# times as long as `qpdf --check` on the same file. Run on demand:
+#   bench/validator/run.sh [build folder]        (default: build/dev)
+# Builds what it needs, prints both times (best of five runs) and their ratio, and exits 1
+# when the ratio is above 3.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build/dev}"
+pages=500
+runs=5
+
+cmake --build "$build" --target pdf-validator bench_validator_document >/dev/null
+validator="$(find "$build/stage" -path '*pdf-validator/pdf-validator' -type f | head -n 1)"
+writer="$(find "$build" -name bench_validator_document -type f -perm -u+x | head -n 1)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+document="$work/many-pages.pdf"
+"$writer" "$pages" "$document"
+
+# Best wall-clock time in seconds of running the command $runs times.
+best_time() {
+    local best=""
+    for _ in $(seq "$runs"); do
+        local start end elapsed
+        start=$(date +%s.%N)
+        "$@" >/dev/null 2>&1 || true
+        end=$(date +%s.%N)
+        elapsed=$(echo "$end - $start" | bc -l)
+        if [[ -z "$best" ]] || (( $(echo "$elapsed < $best" | bc -l) )); then
+            best="$elapsed"
+        fi
+    done
+    echo "$best"
+}
+
+check=$(best_time qpdf --check "$document")
+validate=$(best_time "$validator" --format xml --flavour ua1 "$document")
+ratio=$(echo "$validate / $check" | bc -l)
+
+printf 'document: %d tagged pages, %s bytes\n' "$pages" "$(stat -c %s "$document")"
+printf 'qpdf --check:            %.3f s\n' "$check"
+printf 'pdf-validator (ua1):     %.3f s\n' "$validate"
+printf 'ratio:                   %.2f (target at most 3)\n' "$ratio"
+(( $(echo "$ratio <= 3" | bc -l) ))
