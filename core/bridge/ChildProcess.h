@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelorin {
+
+// One outside program started by the application, held through a process file descriptor
+// (pidfd): it is waited for and signalled through that descriptor only, so no signal can ever
+// reach another process that happens to reuse its process id. The child gets exactly the given
+// standard streams, working folder, environment and file-size limit, no other open descriptor,
+// and dies with SIGKILL when the thread that launched it ends. A child still running when its
+// handle is destroyed is killed and waited for, so none is left behind.
+class ChildProcess {
+public:
+    struct Launch {
+        std::filesystem::path executable;
+        // The arguments after the program name (the executable's path is the first argument).
+        std::vector<std::string> arguments;
+        // Entries of the form NAME=value; nothing is inherited.
+        std::vector<std::string> environment;
+        std::filesystem::path directory;
+        // Descriptors that become the child's standard input, output and error.
+        int input = -1;
+        int output = -1;
+        int error = -1;
+        // RLIMIT_FSIZE: the largest file the child may write, in bytes.
+        std::uint64_t maximumFileSize = 0;
+    };
+
+    struct Exit {
+        // True when the child ended through a signal; `code` is then the signal number.
+        bool signalled = false;
+        int code = 0;
+    };
+
+    // Starts the child; a failure to start (no such program, not executable, no such folder)
+    // throws std::system_error with the error number.
+    static std::shared_ptr<ChildProcess> launch(const Launch& launch);
+
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Sends SIGKILL; callable from any thread. Once the child has been waited for, the signal
+    // reaches nothing.
+    void kill() const noexcept;
+
+    // Blocks until the child has ended or the deadline has passed; true when it has ended.
+    bool waitUntil(std::chrono::steady_clock::time_point deadline) const;
+
+    // Blocks until the child has ended and collects how it ended. Called once.
+    Exit wait();
+
+private:
+    explicit ChildProcess(int pidfd) : pidfd_(pidfd) {}
+
+    int pidfd_;
+    bool waited_ = false;
+};
+
+} // namespace pelorin

@@ -1,0 +1,166 @@
+// scripted-program: stands in for the PDF engine, the bundled validator and the Java runtime in
+// the bridge tests. It reads "script.json" from the folder it was started from (its first
+// argument's folder), appends a record of how it was started to "calls.jsonl" there, and then
+// does what the script says for this call.
+//
+// The script is an object of actions by key. The key of a call is the request's "operation"
+// (tried first as "<operation>:<flavour>" when the request has a "flavour"), or, without a JSON
+// request, the value after "--flavour" on the command line; "*" applies to every other call.
+// Actions, applied in this order, all optional:
+//   "files":   {"name": "text"}  files written in the working folder
+//   "copy":    {"to": "from"}    files copied in the working folder
+//   "sparse":  {"name": size}    files made of `size` zero bytes (sparse, so any size is cheap)
+//   "stderr":  "text"            written to standard error
+//   "stdout":  "text"            written to standard output
+//   "stdout_size": size          standard output then extended with zero bytes to `size`
+//   "sleep":   seconds
+//   "signal":  number            raised
+//   "exit":    status            (default 0)
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+std::string readAll(std::istream& stream) {
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+std::string flavourArgument(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "--flavour")
+            return arguments[i + 1];
+    }
+    return "";
+}
+
+std::vector<std::string> keysOf(const std::string& input,
+                                const std::vector<std::string>& arguments) {
+    const Json request = Json::parse(input, nullptr, false);
+    if (request.is_object() && request.contains("operation")) {
+        const std::string operation = request["operation"].get<std::string>();
+        if (request.contains("flavour")) {
+            return {operation + ":" + request["flavour"].get<std::string>(), operation, "*"};
+        }
+        return {operation, "*"};
+    }
+    return {flavourArgument(arguments), "*"};
+}
+
+std::vector<int> openDescriptors() {
+    std::vector<int> open;
+    for (int fd = 0; fd < 1024; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1)
+            open.push_back(fd);
+    }
+    return open;
+}
+
+std::string linkTarget(const std::string& path) {
+    std::error_code error;
+    return fs::read_symlink(path, error).string();
+}
+
+Json record(const std::string& key, const std::vector<std::string>& arguments,
+            const std::string& input, char** environment) {
+    std::vector<std::string> variables;
+    for (char** entry = environment; *entry != nullptr; ++entry)
+        variables.emplace_back(*entry);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    rlimit fileSize{};
+    getrlimit(RLIMIT_FSIZE, &fileSize);
+    return {{"key", key},
+            {"arguments", arguments},
+            {"environment", variables},
+            {"directory", fs::current_path().string()},
+            {"input", input},
+            {"descriptors", openDescriptors()},
+            {"stdin", linkTarget("/proc/self/fd/0")},
+            {"stdout", linkTarget("/proc/self/fd/1")},
+            {"stderr", linkTarget("/proc/self/fd/2")},
+            {"files", files},
+            {"pid", getpid()},
+            {"file_size_limit", fileSize.rlim_cur}};
+}
+
+void appendLine(const fs::path& path, const std::string& line) {
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const std::string text = line + "\n";
+    if (fd >= 0 && write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        std::cerr << "could not record the call\n";
+    }
+    if (fd >= 0)
+        close(fd);
+}
+
+void perform(const Json& action) {
+    for (const auto& [name, text] : action.value("files", Json::object()).items()) {
+        std::ofstream(name, std::ios::binary) << text.get<std::string>();
+    }
+    for (const auto& [to, from] : action.value("copy", Json::object()).items()) {
+        fs::copy_file(from.get<std::string>(), to, fs::copy_options::overwrite_existing);
+    }
+    for (const auto& [name, size] : action.value("sparse", Json::object()).items()) {
+        std::ofstream(name, std::ios::binary).close();
+        fs::resize_file(name, size.get<std::uintmax_t>());
+    }
+    std::cerr << action.value("stderr", "");
+    std::cout << action.value("stdout", "") << std::flush;
+    if (action.contains("stdout_size")) {
+        if (ftruncate(1, action["stdout_size"].get<off_t>()) != 0)
+            std::exit(3);
+    }
+    if (action.contains("sleep")) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(action["sleep"].get<double>()));
+    }
+    if (action.contains("signal"))
+        raise(action["signal"].get<int>());
+}
+
+} // namespace
+
+int main(int argc, char** argv, char** environment) {
+    const fs::path folder = fs::path(argv[0]).parent_path();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string input = readAll(std::cin);
+    const Json script = [&] {
+        std::ifstream file(folder / "script.json");
+        return Json::parse(readAll(file));
+    }();
+
+    std::string key = "*";
+    Json action = Json::object();
+    for (const std::string& candidate : keysOf(input, arguments)) {
+        if (script.contains(candidate)) {
+            key = candidate;
+            action = script[candidate];
+            break;
+        }
+    }
+    appendLine(folder / "calls.jsonl", record(key, arguments, input, environment).dump());
+    perform(action);
+    return action.value("exit", 0);
+}
