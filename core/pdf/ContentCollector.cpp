@@ -1,0 +1,98 @@
+#include "core/pdf/ContentCollector.h"
+
+#include "core/pdf/PDFDocument.h"
+#include "core/pdf/PDFError.h"
+#include "core/pdf/internal/CollectorDevice.h"
+#include "core/pdf/internal/DocumentEngines.h"
+#include "core/pdf/internal/MemoryStream.h"
+#include "core/pdf/internal/PageGeometry.h"
+#include "core/pdf/internal/PageStreams.h"
+
+#include <Dict.h>
+#include <Gfx.h>
+#include <PDFDoc.h>
+#include <Page.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace pelorin {
+
+namespace {
+
+// Poppler's page for qpdf's page: the same object, normally at the same place in the page tree.
+Page* interpreterPage(PDFDoc& interpreter, QPDFObjectHandle page, std::size_t pageIndex) {
+    const Ref ref{page.getObjectID(), page.getGeneration()};
+    if (pageIndex < static_cast<std::size_t>(interpreter.getNumPages())) {
+        Page* candidate = interpreter.getPage(static_cast<int>(pageIndex) + 1);
+        if (candidate != nullptr && candidate->getRef() == ref) {
+            return candidate;
+        }
+    }
+    const int number = interpreter.findPage(ref);
+    return number > 0 ? interpreter.getPage(number) : nullptr;
+}
+
+PageRect pageRect(const PDFRectangle* box) {
+    BoundsAccumulator bounds{Affine{}};
+    bounds.add(box->x1, box->y1);
+    bounds.add(box->x2, box->y2);
+    return bounds.box();
+}
+
+void readGeometry(PageContent& content, Page& page) {
+    content.mediaBox = pageRect(page.getMediaBox());
+    content.cropBox = pageRect(page.getCropBox());
+    content.rotation = ((page.getRotate() % 360) + 360) % 360;
+}
+
+// One pass of the interpreter over the page: its marked copy, or its own content when qpdf
+// could not tokenize it.
+void interpret(Page& page, PageStreams& streams, CollectorDevice& device, XRef* xref) {
+    const std::unique_ptr<Gfx> gfx(page.createGfx(&device, 72, 72, 0, true, false, -1, -1, -1, -1,
+                                                  false, &CollectorDevice::budgetSpent, &device));
+    const auto& pageStream = streams.pageStream();
+    Object contents =
+        pageStream.indexed ? memoryStream(pageStream.content, new Dict(xref)) : page.getContents();
+    gfx->saveState();
+    gfx->display(&contents);
+    gfx->restoreState();
+}
+
+PageContent collectPage(DocumentEngines& engines, QPDFObjectHandle page, std::size_t pageIndex,
+                        const ContentLimits& limits) {
+    Page* interpreted = interpreterPage(*engines.interpreter, page, pageIndex);
+    if (interpreted == nullptr) {
+        throw PDFError(PDFError::Reason::damaged, "A page of this PDF cannot be read.");
+    }
+    PageContent content;
+    content.pageIndex = pageIndex;
+    content.pageObject = page.getObjectID();
+    readGeometry(content, *interpreted);
+    PageStreams streams(engines, page);
+    CollectorDevice device(content, limits, streams, engines.markerPrefix);
+    interpret(*interpreted, streams, device, engines.interpreter->getXRef());
+    return content;
+}
+
+} // namespace
+
+PageContent ContentCollector::collect(PDFDocument& document, std::size_t pageIndex,
+                                      const ContentLimits& limits) {
+    auto& engines = document.engines();
+    const auto& pages = engines.objects.getAllPages();
+    if (pageIndex >= pages.size()) {
+        throw std::out_of_range("page index beyond the document's pages");
+    }
+    try {
+        return collectPage(engines, pages[pageIndex], pageIndex, limits);
+    } catch (const PDFError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        throw PDFError(PDFError::Reason::damaged, "A page of this PDF cannot be read.");
+    }
+}
+
+} // namespace pelorin

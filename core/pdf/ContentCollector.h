@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/pdf/PageContent.h"
+
+#include <cstddef>
+
+namespace pelorin {
+
+class PDFDocument;
+
+// Bounds on the work for one page, so that a hostile file cannot make collection endless or
+// unbounded in memory. Reaching any of them sets PageContent::truncated.
+struct ContentLimits {
+    std::size_t maxRecords = 1'000'000; // per list of PageContent (glyphs, paths, ...)
+    std::size_t maxMarkedDepth = 256;   // marked-content sequences open at once
+    std::size_t maxFormDepth = 32;      // form XObjects drawn inside one another
+    // Operators interpreted, counting every operator of each form XObject each time it is
+    // drawn; past it the remaining content of the page is skipped.
+    std::size_t maxOperators = 50'000'000;
+};
+
+// Collects what a page paints in a single pass of Poppler's interpreter over it: every
+// character, path painting, image and colour setting, each with the operator that produced it
+// (see PageContent.h for ids and coordinates) and the marked-content sequences around it.
+//
+// Each interpreted content stream (the page's, and each form XObject it draws) is tokenized
+// with qpdf; Poppler reads a copy with a marker before each operator of interest, so that every
+// callback is tied to its operator without a second pass. The document's bytes never change.
+struct ContentCollector {
+    // The content of page `pageIndex` (0-based, below document.pageCount(); throws
+    // std::out_of_range otherwise). Throws PDFError when the page cannot be read at all; damaged
+    // content streams are interpreted as far as they go.
+    static PageContent collect(PDFDocument& document, std::size_t pageIndex,
+                               const ContentLimits& limits = {});
+};
+
+} // namespace pelorin

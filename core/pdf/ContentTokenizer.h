@@ -1,0 +1,48 @@
+#pragma once
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pelorin {
+
+// One operator of a content stream, as qpdf's content parser reads it.
+struct ParsedOperator {
+    std::size_t index = 0; // 0-based position among the operators of the stream
+    std::string name;      // the operator, such as "Tj", "BDC" or "'"
+    // Its operands in order, at most ContentTokenizer::maxKeptOperands of them, valid only
+    // while the visitor runs. The data of an inline image is the one operand of its EI.
+    std::vector<QPDFObjectHandle> operands;
+    std::size_t operandCount = 0; // all its operands, also those beyond the kept ones
+    std::size_t start = 0;        // offset of its first operand, or of itself when it has none
+    std::size_t offset = 0;       // offset of the operator itself
+    std::size_t end = 0;          // offset just past the operator
+};
+
+// Operator numbering of content streams. Every id that names an operator counts the operators
+// of its stream 0, 1, 2, ... in the order in which qpdf's content parser
+// (QPDFObjectHandle::parseContentStream) meets them: each word that is not an operand is an
+// operator, including unknown ones, and an inline image counts as its three operators BI, ID
+// and EI. Offsets are byte offsets into the decoded content.
+struct ContentTokenizer {
+    static constexpr std::size_t maxKeptOperands = 64;
+
+    // The decoded content of a page: its /Contents stream, or the streams of its /Contents
+    // array joined as qpdf joins them (a line feed after each stream that does not end with
+    // one). Empty for a page without content. Throws qpdf's exception when a stream cannot be
+    // decoded.
+    static std::string pageContent(QPDFObjectHandle page);
+
+    // The decoded content of a form XObject. Throws like pageContent.
+    static std::string formContent(QPDFObjectHandle form);
+
+    // Calls `visit` for each operator of decoded `content` in order and returns how many there
+    // are. Throws qpdf's exception when the content cannot be parsed at all.
+    static std::size_t forEachOperator(const std::string& content,
+                                       const std::function<void(const ParsedOperator&)>& visit);
+};
+
+} // namespace pelorin
