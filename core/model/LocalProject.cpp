@@ -1,5 +1,8 @@
 #include "core/model/LocalProject.h"
 
+#include "core/base/LocalError.h"
+#include "core/base/Text.h"
+
 #include <limits>
 
 namespace pelorin {
@@ -49,6 +52,23 @@ LocalProject LocalProject::fromJson(const json::ObjectReader& reader) {
     project.activeWork = reader.optional<ActiveWorkRecord>("activeWork");
     project.clearedResult = reader.optional<ClearedResult>("clearedResult");
     return project;
+}
+
+void LocalProject::rename(const std::string& name, const Clock& clock) {
+    std::string trimmed = Text::trim(name);
+    if (trimmed.empty() || Text::graphemeCount(trimmed) > 200 ||
+        trimmed.find_first_of("/:") != std::string::npos) {
+        throw LocalError("Use a project name of 1 to 200 characters, without slashes or colons.");
+    }
+    if (!Text::lowercased(trimmed).ends_with(".pdf")) trimmed += ".pdf";
+    filename = std::move(trimmed);
+    countRevision(clock);
+}
+
+void LocalProject::setArchived(bool archived, const Clock& clock) {
+    archivedAt.reset();
+    if (archived) archivedAt = clock.now();
+    if (revision < std::numeric_limits<std::uint64_t>::max()) ++revision;
 }
 
 json::OrderedValue LocalProject::toJson() const {

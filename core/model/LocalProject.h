@@ -86,6 +86,12 @@ struct LocalProject {
     // zero, which would make every later save look stale) and the modification time is now.
     void countRevision(const Clock& clock = SystemClock::shared());
 
+    // Gives the project a new name: trimmed, 1 to 200 characters, without "/" or ":" (else
+    // LocalError), with ".pdf" appended unless it ends so in any case. Counts one change.
+    void rename(const std::string& name, const Clock& clock = SystemClock::shared());
+    // Archives the project (now) or brings it back; one more revision, the same modification time.
+    void setArchived(bool archived, const Clock& clock = SystemClock::shared());
+
     static LocalProject fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
 

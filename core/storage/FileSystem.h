@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/base/Bytes.h"
+#include "core/base/Date.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace pelorin {
 
@@ -32,6 +36,14 @@ public:
     virtual std::uint64_t remaining() const = 0;
     // Reads up to `count` bytes: fewer only at the end of the checked size.
     virtual Bytes read(std::size_t count) = 0;
+};
+
+// One entry of a folder, with the size and content modification date of the entry itself (a
+// symbolic link is not followed); either is absent when it could not be read.
+struct FolderEntry {
+    std::string name;
+    std::optional<std::uint64_t> size;
+    std::optional<Date> modified;
 };
 
 // The item at a path is a symbolic link, is not a regular file, or is larger than allowed.
@@ -65,6 +77,10 @@ public:
 
     // Deletes a file (a symbolic link itself, never its target).
     virtual void remove(const std::filesystem::path& path) = 0;
+
+    // The entries of a folder, hidden ones included, without recursion, in the order the system
+    // lists them.
+    virtual std::vector<FolderEntry> list(const std::filesystem::path& folder) = 0;
 
     // Creates the folder and any missing parent folders, each with mode 0700. An existing folder
     // is kept as it is; anything else in the way is an error.

@@ -2,6 +2,7 @@
 
 #include "core/storage/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,17 @@ private:
 };
 
 class PosixFileSystem final : public FileSystem {
+    static FolderEntry describe(int folder, const std::string& name) {
+        FolderEntry entry{name, std::nullopt, std::nullopt};
+        struct stat facts {};
+        if (::fstatat(folder, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.size = static_cast<std::uint64_t>(facts.st_size);
+            entry.modified = Date::fromUnix(static_cast<double>(facts.st_mtim.tv_sec) +
+                                            static_cast<double>(facts.st_mtim.tv_nsec) * 1e-9);
+        }
+        return entry;
+    }
+
 public:
     std::unique_ptr<WritableFile> createNew(const std::filesystem::path& path) override {
         const int descriptor = openRetrying(
@@ -159,6 +171,29 @@ public:
     void remove(const std::filesystem::path& path) override {
         if (::unlink(path.c_str()) != 0)
             platformError("The file could not be deleted");
+    }
+
+    std::vector<FolderEntry> list(const std::filesystem::path& folder) override {
+        DIR* directory = ::opendir(folder.c_str());
+        if (directory == nullptr)
+            platformError("The folder could not be listed");
+        std::vector<FolderEntry> entries;
+        while (true) {
+            errno = 0;
+            const dirent* entry = ::readdir(directory);
+            if (entry == nullptr)
+                break;
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            entries.push_back(describe(::dirfd(directory), name));
+        }
+        const int error = errno;
+        ::closedir(directory);
+        errno = error;
+        if (error != 0)
+            platformError("The folder could not be listed");
+        return entries;
     }
 
     void createFolders(const std::filesystem::path& folder) override {

@@ -21,7 +21,8 @@ public:
         rename,
         syncFolder,
         remove,
-        createFolders
+        createFolders,
+        list
     };
 
     void fail(Operation operation, int error = EIO) { failing_[operation] = error; }
@@ -46,6 +47,10 @@ public:
     void remove(const std::filesystem::path& path) override {
         check(Operation::remove);
         real().remove(path);
+    }
+    std::vector<FolderEntry> list(const std::filesystem::path& folder) override {
+        check(Operation::list);
+        return real().list(folder);
     }
     void createFolders(const std::filesystem::path& folder) override {
         check(Operation::createFolders);

@@ -1,0 +1,73 @@
+#include "core/storage/ProjectStore.h"
+
+#include <cstdlib>
+
+namespace pelorin {
+
+ProjectStore::ProjectStore(std::filesystem::path directory, ProjectRepository::KeyProvider key,
+                           FileSystem& fileSystem, const Clock& clock)
+    : repository_(std::move(directory), std::move(key), fileSystem, clock), clock_(clock) {}
+
+std::filesystem::path ProjectStore::defaultDirectory() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base = data != nullptr ? std::filesystem::path(data) : "";
+    if (!base.is_absolute()) {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home != nullptr ? home : "") / ".local" / "share";
+    }
+    return base / "Pelorin" / "Projects";
+}
+
+void ProjectStore::saveNow(const LocalProject& project) {
+    const auto saved = savedRevisions_.find(project.id);
+    if (saved != savedRevisions_.end() && project.revision < saved->second)
+        return;
+    repository_.save(project);
+    savedRevisions_[project.id] = project.revision;
+}
+
+LocalProject ProjectStore::openNow(const Uuid& id) {
+    LocalProject project = repository_.open(id);
+    savedRevisions_[id] = project.revision;
+    return project;
+}
+
+std::future<void> ProjectStore::save(LocalProject project) {
+    return executor_.submit([this, project = std::move(project)] { saveNow(project); });
+}
+
+std::future<std::optional<LocalProject>> ProjectStore::recoverLatest() {
+    return executor_.submit([this] {
+        std::optional<LocalProject> project = repository_.recoverLatest();
+        if (project)
+            savedRevisions_[project->id] = project->revision;
+        return project;
+    });
+}
+
+std::future<SavedProjectListing> ProjectStore::list() {
+    return executor_.submit([this] { return repository_.list(); });
+}
+
+std::future<LocalProject> ProjectStore::open(Uuid id) {
+    return executor_.submit([this, id] { return openNow(id); });
+}
+
+std::future<void> ProjectStore::setArchived(Uuid id, bool archived) {
+    return executor_.submit([this, id, archived] {
+        LocalProject project = openNow(id);
+        project.setArchived(archived, clock_);
+        saveNow(project);
+    });
+}
+
+std::future<void> ProjectStore::remove(std::string fileName) {
+    return executor_.submit([this, fileName = std::move(fileName)] {
+        repository_.remove(fileName);
+        if (const auto id = Uuid::parse(std::filesystem::path(fileName).stem().string())) {
+            savedRevisions_.erase(*id);
+        }
+    });
+}
+
+} // namespace pelorin
