@@ -26,6 +26,7 @@ public:
     };
 
     void fail(Operation operation, int error = EIO) { failing_[operation] = error; }
+    void recover(Operation operation) { failing_.erase(operation); }
 
     std::unique_ptr<WritableFile> createNew(const std::filesystem::path& path) override {
         check(Operation::createNew);

@@ -1,0 +1,130 @@
+#include "core/storage/PortableProject.h"
+
+#include "core/base/Hashing.h"
+#include "core/storage/BackupFormat.h"
+
+#include "storage/ProjectFixture.h"
+#include "storage/StorageTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin {
+namespace {
+
+const std::string passphrase = "twelve bytes or more";
+const std::string inconsistent = "The backup version or document evidence is inconsistent.";
+
+// A project with every part a restore must drop or keep.
+LocalProject fullProject(const Clock& clock) {
+    LocalProject project = testing::sampleProject("report.pdf", clock);
+    project.revision = 12;
+    testing::validate(project);
+    ReviewRecord review;
+    review.outputSHA256 = project.evidence->outputSHA256;
+    project.evidence->reviews = {review, review};
+    project.clearedResult = ClearedResult{PDFEdits(), SharedBytes(byteView("set aside")),
+                                          testing::evidenceFor(project, "set aside")};
+    project.agentActivity = std::vector<AgentActivity>{AgentActivity{}};
+    project.archivedAt = Date(3);
+    project.migration = ProjectMigrationRecord{};
+    project.handoff = ProjectHandoff{};
+    project.statementDraft = AccessibilityStatementDraft{};
+    project.statementDraft->title = "Statement";
+    project.statementDraft->personStatement = PersonConformanceStatement{};
+    project.dismissedGraphics = std::vector<std::string>{"graphic-1"};
+    return project;
+}
+
+class PortableProjectTest : public ::testing::Test {
+protected:
+    TestClock clock{Date(100)};
+    LocalProject project = fullProject(clock);
+};
+
+// A backup carries the project without its checked output and without a set-aside one.
+TEST_F(PortableProjectTest, SealsTheProjectWithoutItsOutputs) {
+    const Bytes backup = PortableProject::seal(project, passphrase, clock);
+    const ProjectArchive archive = PortableProject::open(backup, passphrase);
+    EXPECT_EQ(archive.schemaVersion, 1);
+    EXPECT_EQ(archive.createdAt, Date(100));
+    EXPECT_FALSE(archive.project.candidate);
+    EXPECT_FALSE(archive.project.clearedResult);
+    LocalProject expected = project;
+    expected.candidate.reset();
+    expected.clearedResult.reset();
+    EXPECT_EQ(testing::encoded(archive.project), testing::encoded(expected));
+}
+
+TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {
+    const ProjectArchive archive = ProjectArchive::make(project, clock);
+    clock.set(Date(200));
+    const LocalProject restored = archive.restored(*project.inspection, "package-hash", clock);
+    EXPECT_NE(restored.id, project.id);
+    EXPECT_EQ(restored.filename, project.filename);
+    EXPECT_EQ(restored.original, project.original);
+    EXPECT_FALSE(restored.candidate);
+    EXPECT_FALSE(restored.evidence);
+    EXPECT_FALSE(restored.clearedResult);
+    EXPECT_FALSE(restored.agentActivity);
+    EXPECT_FALSE(restored.archivedAt);
+    EXPECT_FALSE(restored.migration);
+    EXPECT_FALSE(restored.typedRecovery);
+    ASSERT_TRUE(restored.statementDraft);
+    EXPECT_EQ(restored.statementDraft->title, "Statement");
+    EXPECT_FALSE(restored.statementDraft->personStatement);
+    EXPECT_EQ(restored.dismissedGraphics, project.dismissedGraphics);
+    EXPECT_EQ(restored.modifiedAt, Date(200));
+    EXPECT_EQ(restored.revision, 0u);
+    ASSERT_TRUE(restored.handoff);
+    EXPECT_EQ(restored.handoff->sourceProjectID, project.id);
+    EXPECT_EQ(restored.handoff->sourceRevision, 12u);
+    EXPECT_EQ(restored.handoff->packageSHA256, "package-hash");
+    EXPECT_EQ(restored.handoff->previousOutputSHA256, project.evidence->outputSHA256);
+    EXPECT_EQ(restored.handoff->previousReviewCount, 2);
+    EXPECT_EQ(restored.handoff->importedAt, Date(200));
+
+    EXPECT_NE(archive.restored(*project.inspection, "package-hash", clock).id, restored.id);
+    PDFInspection other = *project.inspection;
+    other.sha256 = sha256(byteView("another PDF"));
+    EXPECT_EQ(testing::sentenceOf([&] { archive.restored(other, "package-hash", clock); }),
+              "The restored PDF identity could not be verified.");
+}
+
+// Archives not made by seal are checked before anything is restored from them.
+TEST_F(PortableProjectTest, InconsistentArchivesAreRefused) {
+    const auto sealed = [](const ProjectArchive& archive) {
+        return BackupFormat::seal(byteView(json::encode(archive.toJson())), passphrase);
+    };
+    ProjectArchive archive = ProjectArchive::make(project, clock);
+    const struct {
+        const char* name;
+        std::function<void(ProjectArchive&)> change;
+    } cases[] = {
+        {"archive version", [](ProjectArchive& a) { a.schemaVersion = 2; }},
+        {"project version", [](ProjectArchive& a) { a.project.schemaVersion = 1; }},
+        {"original not the inspected one",
+         [](ProjectArchive& a) { a.project.original = SharedBytes(byteView("%PDF other")); }},
+        {"output without its evidence", [](ProjectArchive& a) { a.project.evidence.reset(); }},
+    };
+    for (const auto& c : cases) {
+        ProjectArchive changed = archive;
+        c.change(changed);
+        EXPECT_EQ(testing::sentenceOf([&] { PortableProject::open(sealed(changed), passphrase); }),
+                  inconsistent)
+            << c.name;
+    }
+    EXPECT_NO_THROW(PortableProject::open(sealed(archive), passphrase))
+        << "output and evidence agree";
+}
+
+TEST_F(PortableProjectTest, DecryptedTextThatIsNotAnArchiveFailsToDecode) {
+    for (const std::string& text : {std::string(R"({"schemaVersion":1})"),
+                                    std::string(100000, '[') + std::string(100000, ']')}) {
+        EXPECT_THROW(
+            PortableProject::open(BackupFormat::seal(byteView(text), passphrase), passphrase),
+            json::JsonError);
+    }
+}
+
+} // namespace
+} // namespace pelorin
