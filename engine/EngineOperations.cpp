@@ -1,9 +1,13 @@
 #include "engine/EngineOperations.h"
 
+#include "engine/ParseValidationOperation.h"
+
 namespace pelorin::engine {
 
 const Operations& operations() {
-    static const Operations all{};
+    static const Operations all{
+        {"parse_validation", parseValidation},
+    };
     return all;
 }
 
