@@ -145,7 +145,7 @@ void StreamParser::beginMarkedContent(const std::string& op) {
         QPDFObjGen owner =
             stream_ && scan_.structure.isMarkedContentStream(*stream_) ? *stream_ : scan_.page;
         entry.owner = scan_.structure.ownerOfMarkedContent(owner, *entry.mcid);
-        if (stream_) {
+        if (stream_ && scan_.scope == Scope::pageContent) {
             scan_.facts.forms[*stream_].hasMarkedContentIds = true;
         }
     }
