@@ -1,12 +1,15 @@
 // scripted-program: stands in for the PDF engine, the bundled validator and the Java runtime in
 // the bridge tests. It reads "script.json" from the folder it was started from (its first
 // argument's folder), appends a record of how it was started to "calls.jsonl" there, and then
-// does what the script says for this call.
+// does what the script says for this call. The record holds the arguments, the environment, the
+// working folder, the input, the open descriptors and their files, the names in the working
+// folder and the contents of its small files, the process id and the file-size limit.
 //
 // The script is an object of actions by key. The key of a call is the request's "operation"
 // (tried first as "<operation>:<flavour>" when the request has a "flavour"), or, without a JSON
 // request, the value after "--flavour" on the command line; "*" applies to every other call.
 // Actions, applied in this order, all optional:
+//   "folders": ["name"]          folders made in the working folder
 //   "files":   {"name": "text"}  files written in the working folder
 //   "copy":    {"to": "from"}    files copied in the working folder
 //   "sparse":  {"name": size}    files made of `size` zero bytes (sparse, so any size is cheap)
@@ -86,8 +89,14 @@ Json record(const std::string& key, const std::vector<std::string>& arguments,
     for (char** entry = environment; *entry != nullptr; ++entry)
         variables.emplace_back(*entry);
     std::vector<std::string> files;
+    Json contents = Json::object();
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        files.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        files.push_back(name);
+        if (entry.is_regular_file() && entry.file_size() <= 4096) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            contents[name] = readAll(file);
+        }
     }
     std::sort(files.begin(), files.end());
     rlimit fileSize{};
@@ -102,6 +111,7 @@ Json record(const std::string& key, const std::vector<std::string>& arguments,
             {"stdout", linkTarget("/proc/self/fd/1")},
             {"stderr", linkTarget("/proc/self/fd/2")},
             {"files", files},
+            {"contents", contents},
             {"pid", getpid()},
             {"file_size_limit", fileSize.rlim_cur}};
 }
@@ -116,14 +126,24 @@ void appendLine(const fs::path& path, const std::string& line) {
         close(fd);
 }
 
+// The members of an optional object or list of the action (an empty object when absent).
+Json part(const Json& action, const char* name) {
+    return action.contains(name) ? action[name] : Json::object();
+}
+
 void perform(const Json& action) {
-    for (const auto& [name, text] : action.value("files", Json::object()).items()) {
+    for (const auto& name : part(action, "folders"))
+        fs::create_directories(name.get<std::string>());
+    const Json files = part(action, "files");
+    for (const auto& [name, text] : files.items()) {
         std::ofstream(name, std::ios::binary) << text.get<std::string>();
     }
-    for (const auto& [to, from] : action.value("copy", Json::object()).items()) {
+    const Json copies = part(action, "copy");
+    for (const auto& [to, from] : copies.items()) {
         fs::copy_file(from.get<std::string>(), to, fs::copy_options::overwrite_existing);
     }
-    for (const auto& [name, size] : action.value("sparse", Json::object()).items()) {
+    const Json sparse = part(action, "sparse");
+    for (const auto& [name, size] : sparse.items()) {
         std::ofstream(name, std::ios::binary).close();
         fs::resize_file(name, size.get<std::uintmax_t>());
     }
@@ -160,7 +180,8 @@ int main(int argc, char** argv, char** environment) {
             break;
         }
     }
-    appendLine(folder / "calls.jsonl", record(key, arguments, input, environment).dump());
+    appendLine(folder / "calls.jsonl", record(key, arguments, input, environment)
+                                           .dump(-1, ' ', false, Json::error_handler_t::replace));
     perform(action);
     return action.value("exit", 0);
 }

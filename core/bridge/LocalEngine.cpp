@@ -1,0 +1,78 @@
+#include "core/bridge/LocalEngine.h"
+
+#include "core/bridge/JobFiles.h"
+#include "core/bridge/WorkerRun.h"
+#include "core/storage/DocumentLimits.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace pelorin {
+namespace {
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/";
+}
+
+std::filesystem::path cacheFolder() {
+    // XDG Base Directory: a relative value is invalid and must be ignored.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {
+        return cache;
+    }
+    return homeFolder() / ".cache";
+}
+
+} // namespace
+
+LocalEngine::LocalEngine(std::filesystem::path resourcesRoot, std::filesystem::path jobsRoot,
+                         Services services)
+    : resourcesRoot_(std::move(resourcesRoot)), jobsRoot_(std::move(jobsRoot)),
+      services_(std::move(services)) {}
+
+std::filesystem::path LocalEngine::installedResourcesRoot() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (executable.parent_path() / ".." / "lib" / "pelorin" / "resources").lexically_normal();
+}
+
+std::filesystem::path LocalEngine::userJobsRoot() {
+    return cacheFolder() / "Pelorin" / "Jobs";
+}
+
+std::filesystem::path LocalEngine::enginePath() const {
+    return resourcesRoot_ / "pdf-engine" / "pdf-engine";
+}
+
+Bytes LocalEngine::workerOutput(const json::OrderedValue& request,
+                                const std::filesystem::path& directory,
+                                std::optional<std::int64_t> pages,
+                                CancellationFlag& cancellation) const {
+    const std::filesystem::path engine = enginePath();
+    if (!JobFiles::isExecutableFile(engine))
+        throw LocalError(missingEngineMessage);
+    const std::string text = json::encode(request);
+    // The time limit counts the document in the folder; the engine is not told about it.
+    const auto sourceBytes =
+        static_cast<std::int64_t>(JobFiles::sizeOrZero(directory / sourceName));
+    const WorkerRun run{engine,
+                        {},
+                        Bytes(text.begin(), text.end()),
+                        directory,
+                        "response.json",
+                        DocumentLimits::workerTimeout(sourceBytes, pages),
+                        {0},
+                        DocumentLimits::maximumWorkerResponseBytes};
+    return run.run(cancellation);
+}
+
+void LocalEngine::clearInterruptedJobs() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(jobsRoot_, ignored);
+}
+
+} // namespace pelorin
