@@ -21,6 +21,8 @@ done
 root="$(mktemp -d "${TMPDIR:-/tmp}/pelorin-keyring.XXXXXXXX")"
 cleanup() { rm -rf "$root"; }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 export HOME="$root/home"
 export XDG_DATA_HOME="$root/data"

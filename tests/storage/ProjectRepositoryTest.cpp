@@ -91,7 +91,7 @@ TEST_F(ProjectRepositoryTest, ListsReadableAndUnreadableFiles) {
     testing::writeBytes(directory / "a.pelorin", byteView("PELORINVELLUM2\n"));
     // A file moved to another project's name.
     const LocalProject moved = saved("moved.pdf", 50);
-    const Uuid other = Uuid::random();
+    const Uuid other = *Uuid::parse("00000000-0000-4000-8000-000000000001"); // sorts first
     fs::rename(repository.fileOf(moved.id), repository.fileOf(other));
 
     keyRequests = 0;
