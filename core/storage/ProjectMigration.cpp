@@ -5,7 +5,6 @@
 #include "core/model/LocalProject.h"
 #include "core/storage/ProjectFailure.h"
 
-#include <cmath>
 #include <limits>
 
 namespace pelorin::ProjectMigration {
@@ -25,26 +24,15 @@ const std::string* text(const Value& object, const char* key) {
     return value != nullptr && value->is_string() ? value->get_ptr<const std::string*>() : nullptr;
 }
 
-// A number as a signed integer, when it is one exactly (booleans are not numbers here).
+// An integral number that fits a signed 64-bit integer, as the strict reader takes one.
 std::optional<std::int64_t> integer(const Value* value) {
     if (value == nullptr)
         return std::nullopt;
-    if (value->is_number_integer() && !value->is_number_unsigned())
-        return value->get<std::int64_t>();
-    if (value->is_number_unsigned()) {
-        const auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(number);
+    try {
+        return json::read<std::int64_t>(*value, json::Path());
+    } catch (const json::JsonError&) {
+        return std::nullopt;
     }
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        if (std::trunc(number) == number && number >= -9.2e18 && number <= 9.2e18) {
-            return static_cast<std::int64_t>(number);
-        }
-    }
-    return std::nullopt;
 }
 
 // A stored revision as an unsigned 64-bit number: a negative one wraps (a stored -1 is the
