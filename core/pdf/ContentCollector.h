@@ -15,8 +15,10 @@ struct ContentLimits {
     std::size_t maxMarkedDepth = 256;   // marked-content sequences open at once
     std::size_t maxFormDepth = 32;      // form XObjects drawn inside one another
     // Operators interpreted, counting every operator of each form XObject each time it is
-    // drawn; past it the remaining content of the page is skipped.
+    // drawn, and form XObjects drawn (each draw costs the interpreter far more than an
+    // operator); past either the remaining content of the page is skipped.
     std::size_t maxOperators = 50'000'000;
+    std::size_t maxFormDraws = 100'000;
 };
 
 // Collects what a page paints in a single pass of Poppler's interpreter over it: every
@@ -26,6 +28,11 @@ struct ContentLimits {
 // Each interpreted content stream (the page's, and each form XObject it draws) is tokenized
 // with qpdf; Poppler reads a copy with a marker before each operator of interest, so that every
 // callback is tied to its operator without a second pass. The document's bytes never change.
+//
+// What is interpreted is the page's content as a viewer draws it: annotation appearances are
+// not (the engine reads widgets and links from the annotations), nor are the cells of tiling
+// patterns, the glyph procedures of Type 3 fonts or the content of soft masks; content hidden
+// by optional content is not recorded.
 struct ContentCollector {
     // The content of page `pageIndex` (0-based, below document.pageCount(); throws
     // std::out_of_range otherwise). Throws PDFError when the page cannot be read at all; damaged

@@ -27,7 +27,9 @@ public:
     // Number of pages in the page tree as qpdf reads it; page indices are 0-based below that.
     std::size_t pageCount() const;
 
-    // The document's objects. Its warnings are discarded, never printed.
+    // The document's objects. Its warnings are discarded, never printed. The content collector
+    // reads these objects next to Poppler's reading of the bytes: change them only after the
+    // last collection, and open the changed PDF anew to inspect it.
     QPDF& objects();
 
     // The interpreters behind the document, for the sources of the page layer only

@@ -420,6 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LimitCase{"records", {.maxRecords = 2}, {"pa"}},
                     LimitCase{"formDepth", {.maxFormDepth = 2}, {"page", "one", "two"}},
                     LimitCase{"operators", {.maxOperators = 30}, {"page", "one"}},
+                    LimitCase{"formDraws", {.maxFormDraws = 2}, {"page", "one", "two"}},
                     LimitCase{
                         "markedDepth", {.maxMarkedDepth = 4}, {"page", "one", "two", "three"}}),
     [](const testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
@@ -432,7 +433,7 @@ TEST(ContentCollector, keepsTheInnermostFollowedSequenceBeyondTheDepthLimit) {
 }
 
 // Each form draws the next one ten times: 10^7 draws of the innermost text without the budget.
-TEST(ContentCollector, endsExponentialFormNestingWithinTheOperatorBudget) {
+TEST(ContentCollector, endsExponentialFormNestingWithinItsBudget) {
     SmallPdf pdf;
     auto inner = pdf.form("BT /F1 10 Tf (x) Tj ET", pdf.resources());
     for (int level = 0; level < 7; ++level) {
@@ -450,10 +451,10 @@ TEST(ContentCollector, endsExponentialFormNestingWithinTheOperatorBudget) {
     resources.getKey("/XObject").replaceKey("/X", inner);
     pdf.addPage({"/X Do"}, resources);
 
-    auto collected = collect(pdf.bytes(), {.maxOperators = 100'000});
+    auto collected = collect(pdf.bytes(), {.maxFormDraws = 1000});
 
     EXPECT_TRUE(collected.page.truncated);
-    EXPECT_LT(collected.page.runs.size(), 100'000u);
+    EXPECT_LT(collected.page.runs.size(), 1000u);
 }
 
 TEST(ContentCollector, drawsASelfReferringFormOnce) {

@@ -19,16 +19,17 @@ CollectorDevice::CollectorDevice(PageContent& content, const ContentLimits& limi
     if (!page.indexed) {
         enterUnindexed(context_.op);
     }
-    spend(page.operatorCount);
+    spend(page.operatorCount, 0);
 }
 
 bool CollectorDevice::budgetSpent(void* device) {
     return static_cast<CollectorDevice*>(device)->budgetSpent_;
 }
 
-void CollectorDevice::spend(std::size_t operators) {
+void CollectorDevice::spend(std::size_t operators, std::size_t formDraws) {
     operatorsSpent_ += operators;
-    if (operatorsSpent_ > limits_.maxOperators) {
+    formDraws_ += formDraws;
+    if (operatorsSpent_ > limits_.maxOperators || formDraws_ > limits_.maxFormDraws) {
         budgetSpent_ = true;
         content_.truncated = true;
     }
@@ -217,7 +218,7 @@ void CollectorDevice::beginForm(Ref id) {
         return;
     }
     const MarkedStream* form = streams_.form(id.num);
-    spend(form != nullptr ? form->operatorCount : 1);
+    spend(form != nullptr ? form->operatorCount : 1, 1);
     if (form != nullptr) {
         op_ = nullptr;
         context_.indexed = true;

@@ -91,7 +91,7 @@ private:
     void popMarked();
     void colorUpdated(GfxState* state, bool stroke);
     void paintArea(GfxState* state, bool shading);
-    void spend(std::size_t operators);
+    void spend(std::size_t operators, std::size_t formDraws);
     OperatorContext context() const;
 
     PageContent& content_;
@@ -110,6 +110,7 @@ private:
     std::vector<Setters> savedSetters_;
     int pendingSetting_ = -1; // the colour setting of the current operator, until applied
     std::size_t operatorsSpent_ = 0;
+    std::size_t formDraws_ = 0;
     bool budgetSpent_ = false;
     std::unordered_set<int> unindexed_;
 };
