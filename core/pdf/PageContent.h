@@ -120,8 +120,9 @@ struct PathPainting {
     bool filled = false;
     bool stroked = false;
     bool evenOdd = false;
-    // Painted with a shading (`sh`) or a pattern: `box` is then the clipped area that received
-    // paint, not the path.
+    // Painted by `sh` (`shading`), or with a pattern colour (`pattern`, its colour then the
+    // "Pattern" colour): `box` is then the clipped area that received paint, not the path, and
+    // the shading or pattern cell itself is not interpreted.
     bool shading = false;
     bool pattern = false;
     bool straightLine = false; // the path is a single straight segment

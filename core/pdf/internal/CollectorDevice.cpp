@@ -16,6 +16,7 @@ CollectorDevice::CollectorDevice(PageContent& content, const ContentLimits& limi
     context_.op = {page.id.getObj(), page.id.getGen(), -1};
     context_.pageOperator = context_.op;
     context_.textObject = context_.op;
+    context_.indexed = page.indexed;
     if (!page.indexed) {
         enterUnindexed(context_.op);
     }
