@@ -27,9 +27,10 @@ bool isMagic(ByteView bytes, std::string_view magic) {
 
 // The associated data of section `index`: the magic, the file nonce and the index, 32 bytes.
 Bytes authenticated(ByteView fileNonce, std::uint8_t index) {
-    Bytes data(header.begin(), header.end());
-    data.insert(data.end(), fileNonce.begin(), fileNonce.end());
-    data.push_back(index);
+    Bytes data(header.size() + fileNonce.size() + 1);
+    std::copy(header.begin(), header.end(), data.begin());
+    std::copy(fileNonce.begin(), fileNonce.end(), data.begin() + header.size());
+    data.back() = index;
     return data;
 }
 
