@@ -137,6 +137,13 @@ TEST(LockedKeyring, ReadsAndWritesFail) {
     EXPECT_EQ(testing::sentenceOf([&] { store.read("project-master-key"); }), locked);
     EXPECT_EQ(testing::sentenceOf([&] { store.read("never-written"); }), locked);
     EXPECT_NE(testing::sentenceOf([&] { store.write("never-written", Bytes{1}); }), "no failure");
+
+    // Even with an empty projects folder, a locked keyring makes no new project key.
+    const testing::TemporaryFolder folder;
+    const SecureStore projects = storeFor("locked.projects");
+    EXPECT_EQ(testing::projectFailureOf(
+                  [&] { ProjectKeyProvider(projects, folder / "Pelorin" / "Projects")(); }),
+              ProjectFailure::Kind::keychainUnavailable);
 }
 
 TEST(UnreachableKeyring, ReadsAndWritesFail) {
@@ -144,6 +151,9 @@ TEST(UnreachableKeyring, ReadsAndWritesFail) {
     EXPECT_EQ(testing::sentenceOf([&] { store.read("project-master-key"); }), locked);
     EXPECT_NE(testing::sentenceOf([&] { store.write("project-master-key", Bytes{1}); }),
               "no failure");
+    const testing::TemporaryFolder folder;
+    EXPECT_EQ(testing::projectFailureOf([&] { ProjectKeyProvider(store, folder / "Projects")(); }),
+              ProjectFailure::Kind::keychainUnavailable);
 }
 
 } // namespace
