@@ -6,7 +6,8 @@ namespace pelorin {
 
 ProjectStore::ProjectStore(std::filesystem::path directory, ProjectRepository::KeyProvider key,
                            FileSystem& fileSystem, const Clock& clock)
-    : repository_(std::move(directory), std::move(key), fileSystem, clock), clock_(clock) {}
+    : repository_(std::move(directory), key, fileSystem, clock),
+      rules_(RepairRuleFile(repository_.directory(), std::move(key), fileSystem)), clock_(clock) {}
 
 std::filesystem::path ProjectStore::defaultDirectory() {
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -68,6 +69,22 @@ std::future<void> ProjectStore::remove(std::string fileName) {
             savedRevisions_.erase(*id);
         }
     });
+}
+
+std::future<std::vector<LocalRepairRule>> ProjectStore::rules() {
+    return executor_.submit([this] { return rules_.rules(); });
+}
+
+std::future<void> ProjectStore::saveRule(LocalRepairRule rule) {
+    return executor_.submit([this, rule = std::move(rule)] { rules_.save(rule); });
+}
+
+std::future<void> ProjectStore::addRules(std::vector<LocalRepairRule> rules) {
+    return executor_.submit([this, rules = std::move(rules)] { rules_.add(rules); });
+}
+
+std::future<void> ProjectStore::removeRule(Uuid id) {
+    return executor_.submit([this, id] { rules_.remove(id); });
 }
 
 } // namespace pelorin

@@ -3,8 +3,10 @@
 #include "core/base/Date.h"
 #include "core/base/Uuid.h"
 #include "core/model/LocalProject.h"
+#include "core/model/LocalRepairRule.h"
 #include "core/storage/FileSystem.h"
 #include "core/storage/ProjectRepository.h"
+#include "core/storage/RepairRuleLibrary.h"
 #include "core/storage/SavedProjectListing.h"
 #include "core/storage/SerialExecutor.h"
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelorin {
 
@@ -44,12 +47,19 @@ public:
     std::future<void> setArchived(Uuid id, bool archived);
     std::future<void> remove(std::string fileName);
 
+    // The encrypted library of reusable repair rules, kept beside the projects.
+    std::future<std::vector<LocalRepairRule>> rules();
+    std::future<void> saveRule(LocalRepairRule rule);
+    std::future<void> addRules(std::vector<LocalRepairRule> rules);
+    std::future<void> removeRule(Uuid id);
+
 private:
     // These run on the worker only.
     void saveNow(const LocalProject& project);
     LocalProject openNow(const Uuid& id);
 
     ProjectRepository repository_;
+    RepairRuleLibrary<LocalRepairRule> rules_;
     const Clock& clock_;
     std::map<Uuid, std::uint64_t> savedRevisions_;
     SerialExecutor executor_; // last: stops before the state its work uses

@@ -57,6 +57,29 @@ TEST_F(ProjectStoreTest, ALostKeyIsNeverReplaced) {
     EXPECT_FALSE(emptied->read(keyring.service(), "project-master-key"));
 }
 
+TEST_F(ProjectStoreTest, RuleLibraryKeepsRulesEncryptedBesideTheProjects) {
+    EXPECT_TRUE(store.rules().get().empty());
+    auto rule = LocalRepairRule::make("Reports", "en-GB", true, true, "{title}", true, std::nullopt);
+    store.saveRule(rule).get();
+    store.addRules({LocalRepairRule::make("Forms", "", false, false, std::nullopt, std::nullopt,
+                                          true)})
+        .get();
+    rule.name = "Annual reports";
+    store.saveRule(rule).get();
+    const auto rules = store.rules().get();
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].name, "Forms");
+    EXPECT_EQ(rules[1].name, "Annual reports");
+    bool plainTextOnDisk = false;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const Bytes bytes = testing::readBytes(entry.path());
+        plainTextOnDisk |= textView(bytes).find("Annual reports") != std::string_view::npos;
+    }
+    EXPECT_FALSE(plainTextOnDisk);
+    store.removeRule(rule.id).get();
+    EXPECT_EQ(store.rules().get().size(), 1u);
+}
+
 TEST_F(ProjectStoreTest, StaleSavesAreDropped) {
     LocalProject project = testing::sampleProject();
     project.revision = 5;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/base/Uuid.h"
+#include "core/json/Json.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
+
+#include <optional>
+#include <string>
+
+namespace pelorin {
+
+// One saved, reusable rule for batch remediation: document-level repairs (language, title,
+// display of the title, PDF/UA identification) and switches for the further batch steps.
+struct LocalRepairRule {
+    Uuid id;
+    std::string name;
+    std::string language; // empty: leave the document's language as it is
+    bool displayExistingTitle = false;
+    bool identifyPDFUA = false;
+    std::optional<std::string> titlePattern; // with the placeholders {filename} and {title}
+    std::optional<bool> fixContrast;
+    std::optional<bool> recognizeScans;
+    std::optional<bool> proposeTags;
+
+    // A new rule with a new identity; `proposeTags` starts absent.
+    static LocalRepairRule make(std::string name, std::string language, bool displayExistingTitle,
+                                bool identifyPDFUA, std::optional<std::string> titlePattern,
+                                std::optional<bool> fixContrast, std::optional<bool> recognizeScans);
+
+    // The edit draft this rule makes for one PDF, or a LocalError when the rule or the PDF does
+    // not allow it.
+    PDFEdits edits(const PDFInspection& inspection, const std::string& filename) const;
+
+    // Expands a title pattern for one file: {filename} is the file's base name, {title} the
+    // PDF's existing title.
+    static std::string title(const std::string& pattern, const std::string& filename,
+                             const std::string& existing);
+
+    static LocalRepairRule fromJson(const json::ObjectReader& reader);
+    json::OrderedValue toJson() const;
+};
+
+} // namespace pelorin
