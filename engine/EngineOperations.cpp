@@ -1,11 +1,13 @@
 #include "engine/EngineOperations.h"
 
+#include "engine/InspectOperation.h"
 #include "engine/ParseValidationOperation.h"
 
 namespace pelorin::engine {
 
 const Operations& operations() {
     static const Operations all{
+        {"inspect", InspectOperation::run},
         {"parse_validation", parseValidation},
     };
     return all;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/base/Bytes.h"
+#include "core/json/Json.h"
+#include "core/model/PDFInspection.h"
+
+#include <filesystem>
+
+namespace pelorin::engine {
+
+// The "inspect" operation: reports everything the application needs to know of "source.pdf" in
+// the job folder (identity, metadata, tag tree, page content, form fields, links, navigation,
+// repair barriers and the machine checks) as a PDFInspection.
+//
+// Every reason key is written: empty when its section was produced, a sentence when it was not.
+// A part of the document whose objects cannot be read leaves its section out with a reason (or
+// empty, for the lists that have no reason) and makes the document "damaged", which is a repair
+// barrier. Only a file that cannot be opened at all fails the operation.
+struct InspectOperation {
+    static constexpr const char* sourceName = "source.pdf";
+
+    // The operation as the engine's table of operations calls it. Throws LocalError with a
+    // sentence for a missing, unreadable, too large or unopenable file.
+    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+
+    // The inspection of a document's bytes. Throws PDFError when they cannot be opened.
+    static PDFInspection inspect(const SharedBytes& bytes);
+};
+
+} // namespace pelorin::engine

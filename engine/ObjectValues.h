@@ -1,0 +1,45 @@
+#pragma once
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Plain values read from PDF objects the way every object reader of the engine needs them:
+// type-checked first (a wrong type reads as "none", never as a qpdf warning or exception), texts
+// always well-formed UTF-8, numbers always finite.
+namespace pelorin::engine::ObjectValues {
+
+// A text string decoded to UTF-8 (PDFDocEncoding, UTF-16BE or UTF-8 with its byte order mark);
+// ill-formed sequences become U+FFFD. Empty for anything that is no string.
+std::string text(QPDFObjectHandle value);
+
+// `bytes` as well-formed UTF-8: ill-formed sequences become U+FFFD.
+std::string wellFormed(std::string bytes);
+
+// A name without its slash, such as "Table" for /Table; empty for anything that is no name.
+std::string name(QPDFObjectHandle value);
+
+// An integer; nothing for anything that is no integer.
+std::optional<std::int64_t> integer(QPDFObjectHandle value);
+
+// "<obj> <gen>" of an indirect object; empty for a direct one.
+std::string reference(QPDFObjectHandle object);
+std::string reference(QPDFObjGen objectGeneration);
+
+// A rectangle array [x0 y0 x1 y1] with its corners ordered (x0 <= x1, y0 <= y1); nothing when
+// it is no array of four numbers. Coordinates beyond 1e9 in size are clamped.
+std::optional<std::array<double, 4>> rectangle(QPDFObjectHandle value);
+
+// The decoded data of a stream, or nothing when `object` is no stream, its filters cannot be
+// decoded or it decodes to more than `limit` bytes (so a small compressed stream cannot expand
+// without bound).
+std::optional<std::string> streamData(QPDFObjectHandle object, std::size_t limit);
+
+// The dictionary's value for `key`, or null when `object` is no dictionary.
+QPDFObjectHandle member(QPDFObjectHandle object, const std::string& key);
+
+} // namespace pelorin::engine::ObjectValues

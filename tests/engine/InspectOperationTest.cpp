@@ -1,0 +1,226 @@
+#include "EngineProcess.h"
+
+#include "core/base/Hashing.h"
+#include "core/bridge/EngineResponse.h"
+#include "core/model/EngineVersion.h"
+#include "core/model/PDFInspection.h"
+#include "support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace pelorin {
+namespace {
+
+using test::PdfFixture;
+
+struct Reply {
+    int exitStatus = -1;
+    std::string output;
+    EngineResponse<PDFInspection> envelope;
+};
+
+class InspectOperation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("pelorin-inspect-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Runs "inspect" on `bytes` as "source.pdf" and decodes the reply as the application does.
+    Reply inspect(const Bytes& bytes) {
+        PdfFixture::write(bytes, folder / "source.pdf");
+        return run();
+    }
+
+    Reply run() {
+        const auto result = test::runEngine(R"({"operation":"inspect"})", folder);
+        return {result.exitStatus, result.output,
+                EngineResponse<PDFInspection>::decode(byteView(result.output))};
+    }
+
+    PDFInspection inspected(const Bytes& bytes) {
+        auto reply = inspect(bytes);
+        EXPECT_EQ(reply.exitStatus, 0);
+        EXPECT_TRUE(reply.envelope.ok) << reply.envelope.error.value_or("");
+        return std::move(reply.envelope).take();
+    }
+
+    std::filesystem::path folder;
+};
+
+const PDFNode& firstWithRole(const PDFInspection& inspection, const std::string& role) {
+    const auto found = std::ranges::find(inspection.nodes, role, &PDFNode::role);
+    if (found == inspection.nodes.end()) {
+        throw std::runtime_error("no node with role " + role);
+    }
+    return *found;
+}
+
+// The document with its startxref pointing past the cross-reference table: readers must rebuild
+// the table from the objects.
+Bytes withWrongXrefOffset(Bytes bytes) {
+    const std::string_view text = textView(bytes);
+    auto digit = text.rfind("startxref") + std::string_view("startxref\n").size();
+    for (; digit < bytes.size() && bytes[digit] != '\n'; ++digit) {
+        bytes[digit] = '9';
+    }
+    return bytes;
+}
+
+std::string statusOf(const PDFInspection& inspection, const std::string& check) {
+    const auto found = std::ranges::find(inspection.checks, check, &Finding::id);
+    return found == inspection.checks.end() ? "(missing)" : found->status;
+}
+
+TEST_F(InspectOperation, ReportsIdentityAndEveryReasonOfAnUntaggedDocument) {
+    const auto bytes = PdfFixture::untaggedText(2);
+    const auto reply = inspect(bytes);
+    ASSERT_EQ(reply.exitStatus, 0);
+    const auto raw = json::parse(reply.output).at("result");
+    for (const char* key :
+         {"marks_reason", "font_reason", "color_reason", "graphics_reason", "authoring_reason",
+          "navigation_reason", "role_map", "outline", "page_labels"}) {
+        EXPECT_TRUE(raw.contains(key)) << key;
+    }
+    const auto inspection = inspected(bytes);
+    EXPECT_EQ(inspection.engineVersion, currentEngineVersion);
+    EXPECT_EQ(inspection.sha256, sha256(bytes));
+    EXPECT_EQ(inspection.sizeBytes, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(inspection.pageCount, 2);
+    EXPECT_EQ(inspection.pdfVersion, "1.7");
+    EXPECT_EQ(inspection.title, "");
+    EXPECT_EQ(inspection.language, "");
+    EXPECT_TRUE(inspection.nodes.empty());
+    EXPECT_TRUE(inspection.repairBarriers.empty());
+    EXPECT_FALSE(inspection.hasBookmarks);
+    EXPECT_FALSE(inspection.pdfaClaim);
+    EXPECT_EQ(inspection.authoringReason, ""); // a new tag tree may be authored
+    EXPECT_EQ(inspection.navigationReason, "");
+    EXPECT_EQ(inspection.roleMap, std::vector<PDFRoleMapping>{});
+    EXPECT_EQ(inspection.checks.size(), 19u);
+    EXPECT_EQ(statusOf(inspection, "tags"), "fail");
+    EXPECT_EQ(statusOf(inspection, "title"), "fail");
+    EXPECT_EQ(statusOf(inspection, "language"), "fail");
+    EXPECT_EQ(statusOf(inspection, "fonts"), "fail"); // Helvetica is not embedded
+    EXPECT_EQ(statusOf(inspection, "text"), "pass");
+}
+
+TEST_F(InspectOperation, ReportsTheTagTreeOfATaggedDocument) {
+    const auto inspection = inspected(PdfFixture::tagged());
+    EXPECT_EQ(inspection.title, PdfFixture::taggedTitle);
+    EXPECT_EQ(inspection.language, "en-GB");
+    ASSERT_EQ(inspection.nodes.size(), 21u);
+    const auto& heading = firstWithRole(inspection, "H1");
+    EXPECT_EQ(heading.label, PdfFixture::taggedTitle);
+    EXPECT_EQ(heading.page, 1);
+    EXPECT_EQ(firstWithRole(inspection, "Table").label, "Fruit Crates Apples 12");
+    EXPECT_EQ(firstWithRole(inspection, "Figure").label, PdfFixture::figureAlt);
+    EXPECT_EQ(firstWithRole(inspection, "Callout").effectiveRole, "P");
+    ASSERT_TRUE(inspection.nodeMarks);
+    ASSERT_TRUE(inspection.nodeMarks->contains(heading.id));
+    EXPECT_EQ(inspection.nodeMarks->at(heading.id).front().kind, "text");
+    EXPECT_EQ(inspection.roleMap, (std::vector<PDFRoleMapping>{{"Callout", "P", 1, false}}));
+    EXPECT_NE(inspection.authoringReason.value_or(""), "");
+    EXPECT_TRUE(inspection.repairBarriers.empty());
+    for (const char* check :
+         {"tags", "title", "language", "headings", "alternatives", "tables", "lists"}) {
+        EXPECT_EQ(statusOf(inspection, check), "pass") << check;
+    }
+}
+
+TEST_F(InspectOperation, ReportsFormsAndTheTagsThatHoldThem) {
+    const auto inspection = inspected(PdfFixture::forms());
+    ASSERT_EQ(inspection.forms.size(), 4u);
+    EXPECT_EQ(inspection.forms[1].buttonStates, (std::vector<std::string>{"Yes", "Off"}));
+    std::vector<std::string> formMarks;
+    for (const auto& [node, marks] : inspection.nodeMarks.value()) {
+        for (const auto& mark : marks) {
+            if (mark.kind == "form") {
+                formMarks.push_back(mark.ref.value_or(""));
+            }
+        }
+    }
+    ASSERT_EQ(formMarks.size(), 5u); // one per widget; both radios name their group
+    for (const auto& ref : formMarks) {
+        EXPECT_TRUE(std::ranges::find(inspection.forms, ref, &PDFField::id) !=
+                    inspection.forms.end())
+            << ref;
+    }
+    EXPECT_EQ(statusOf(inspection, "forms"), "pass");
+    EXPECT_EQ(statusOf(inspection, "button-states"), "pass");
+    EXPECT_EQ(statusOf(inspection, "reading-order"), "needs-review");
+}
+
+TEST_F(InspectOperation, ReportsLinksAndNavigation) {
+    const auto linked = inspected(PdfFixture::links());
+    ASSERT_EQ(linked.links.size(), 2u);
+    EXPECT_EQ(linked.links[0].label, "Visit the garden club online");
+    EXPECT_EQ(statusOf(linked, "links"), "pass");
+
+    const auto navigable = inspected(PdfFixture::outlineAndLabels());
+    EXPECT_TRUE(navigable.hasBookmarks);
+    ASSERT_TRUE(navigable.outline);
+    EXPECT_EQ(navigable.outline->size(), 4u);
+    EXPECT_EQ(navigable.pageLabels,
+              (std::vector<PageLabelRange>{{1, "r", "", 1}, {3, "D", "A-", 1}}));
+    EXPECT_EQ(statusOf(navigable, "navigation"), "pass");
+}
+
+TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
+    EXPECT_EQ(inspected(PdfFixture::pdf20()).pdfVersion, "2.0");
+    EXPECT_EQ(inspected(PdfFixture::pdfaClaim()).pdfaClaim,
+              (PDFAClaim{2, "b", "2b", "PDF/A-2b", true}));
+    EXPECT_EQ(inspected(PdfFixture::pageGeometry()).pageCount, 2);
+
+    const auto encrypted = inspected(PdfFixture::encryptedOwnerOnly());
+    ASSERT_EQ(encrypted.repairBarriers.size(), 1u);
+    EXPECT_NE(encrypted.repairBarriers[0].find("encrypted"), std::string::npos);
+
+    const auto rebuilt = inspected(withWrongXrefOffset(PdfFixture::untaggedText()));
+    ASSERT_EQ(rebuilt.repairBarriers.size(), 1u);
+    EXPECT_NE(rebuilt.repairBarriers[0].find("damaged"), std::string::npos);
+    EXPECT_EQ(rebuilt.pageCount, 1);
+}
+
+TEST_F(InspectOperation, RefusesWhatCannotBeOpenedWithASentence) {
+    struct Case {
+        const char* name;
+        std::optional<Bytes> bytes; // nothing: no source file at all
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"not a PDF", PdfFixture::notPdf(), "This PDF is damaged and cannot be read."},
+        {"empty", PdfFixture::empty(), "This PDF is damaged and cannot be read."},
+        {"truncated", PdfFixture::truncated(), "This PDF is damaged and cannot be read."},
+        {"garbage cross-reference table", PdfFixture::garbageXref(),
+         "This PDF is damaged and cannot be read."},
+        {"password", PdfFixture::encryptedWithUserPassword(),
+         "This PDF is protected by a password and cannot be opened."},
+        {"no source", std::nullopt, "The PDF to inspect is missing."},
+    };
+    for (const auto& [name, bytes, sentence] : cases) {
+        std::filesystem::remove(folder / "source.pdf");
+        const auto reply = bytes ? inspect(*bytes) : run();
+        EXPECT_EQ(reply.exitStatus, 0) << name;
+        EXPECT_FALSE(reply.envelope.ok) << name;
+        EXPECT_FALSE(reply.envelope.result) << name;
+        EXPECT_EQ(reply.envelope.error, sentence) << name;
+    }
+}
+
+TEST_F(InspectOperation, GivesTheSameBytesForTheSameDocument) {
+    for (const auto& bytes : {PdfFixture::tagged(), PdfFixture::forms(), PdfFixture::colourMix()}) {
+        const auto first = inspect(bytes);
+        const auto second = inspect(bytes);
+        EXPECT_TRUE(first.envelope.ok);
+        EXPECT_EQ(first.output, second.output);
+    }
+}
+
+} // namespace
+} // namespace pelorin

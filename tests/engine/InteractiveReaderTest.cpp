@@ -1,0 +1,160 @@
+#include "engine/InteractiveReader.h"
+#include "ObjectReading.h"
+#include "support/ContentStream.h"
+#include "support/FixtureDocument.h"
+#include "support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin::engine {
+namespace {
+
+using test::FixtureDocument;
+using test::PdfFixture;
+using test::ref;
+
+InteractiveReader::Result interactiveOf(const Bytes& bytes) {
+    return test::readObjects(bytes, InteractiveReader::read);
+}
+
+using States = std::vector<std::string>;
+
+TEST(InteractiveReader, ReadsTheFieldsOfTheForm) {
+    const auto result = interactiveOf(PdfFixture::forms());
+    ASSERT_EQ(result.forms.size(), 4u);
+    const auto& text = result.forms[0];
+    EXPECT_EQ(text.name, "name");
+    EXPECT_EQ(text.kind, "Tx");
+    EXPECT_EQ(text.label, "Your full name");
+    EXPECT_TRUE(text.editable);
+    EXPECT_FALSE(text.buttonStates);
+    EXPECT_FALSE(text.selectedState);
+
+    const auto& check = result.forms[1];
+    EXPECT_EQ(check.kind, "Btn");
+    EXPECT_EQ(check.buttonStates, (States{"Yes", "Off"}));
+    EXPECT_EQ(check.selectedState, "Yes");
+    EXPECT_FALSE(check.stateIssue);
+
+    const auto& radio = result.forms[2];
+    EXPECT_EQ(radio.name, "colour");
+    EXPECT_EQ(radio.buttonStates, (States{"Red", "Blue", "Off"}));
+    EXPECT_EQ(radio.selectedState, "Red");
+    EXPECT_FALSE(radio.stateIssue);
+
+    const auto& push = result.forms[3];
+    EXPECT_EQ(push.label, "Clear the form");
+    EXPECT_FALSE(push.buttonStates);
+
+    for (const auto& field : result.forms) {
+        EXPECT_TRUE(field.id.ends_with(" 0")) << field.id;
+    }
+    EXPECT_FALSE(result.hasSignature);
+    EXPECT_EQ(result.pagesWithoutTabOrder, 0u); // the tagged form orders its tabs by structure
+
+    // The widgets carry their field's id, so a tag's reference to a widget names the field.
+    std::vector<std::string> widgetFields;
+    for (const auto& [object, annotation] : result.annotations) {
+        EXPECT_EQ(annotation.kind, PageAnnotationFacts::Kind::widget);
+        widgetFields.push_back(annotation.id);
+    }
+    EXPECT_EQ(widgetFields.size(), 5u);
+    EXPECT_EQ(std::ranges::count(widgetFields, radio.id), 2);
+}
+
+TEST(InteractiveReader, ReadsTheLinksOfEveryPage) {
+    const auto result = interactiveOf(PdfFixture::links());
+    ASSERT_EQ(result.links.size(), 2u);
+    EXPECT_EQ(result.links[0].page, 1);
+    EXPECT_EQ(result.links[0].label, "Visit the garden club online");
+    EXPECT_EQ(result.links[1].label, "Go to the second page");
+    EXPECT_NE(result.links[0].id, result.links[1].id);
+    EXPECT_TRUE(result.forms.empty());
+    EXPECT_EQ(result.pagesWithoutTabOrder, 1u);
+}
+
+// One page whose /Annots and /AcroForm come from PDF syntax; "PAGE" stands for the page.
+InteractiveReader::Result interactiveOf(const std::string& annotations, const std::string& fields) {
+    FixtureDocument document;
+    auto page = document.addPage(test::ContentStream());
+    auto replace = [&page](std::string syntax) {
+        for (auto at = syntax.find("PAGE"); at != std::string::npos; at = syntax.find("PAGE")) {
+            syntax.replace(at, 4, ref(page));
+        }
+        return syntax;
+    };
+    page.replaceKey("/Annots", document.parse(replace(annotations)));
+    page.replaceKey("/Tabs", QPDFObjectHandle::newName("/S"));
+    document.catalog().replaceKey("/AcroForm",
+                                  document.parse("<< /Fields " + replace(fields) + " >>"));
+    return interactiveOf(document.bytes());
+}
+
+TEST(InteractiveReader, ReportsButtonsThatDoNotShowTheirState) {
+    struct Case {
+        const char* name;
+        std::string value; // the field's /V entry
+        std::string widget;
+        std::optional<States> states;
+        std::optional<std::string> selected;
+        bool issue;
+    };
+    const std::string appearances = " /AP << /N << /On 1 0 R /Off 1 0 R >> >>";
+    const Case cases[] = {
+        {"checked and shown checked", "/V /On", "/AS /On" + appearances, States{"On", "Off"}, "On",
+         false},
+        {"unchecked without a value", "", "/AS /Off" + appearances, States{"On", "Off"}, "Off",
+         false},
+        {"a value it has no state for", "/V /Maybe", "/AS /Off" + appearances, States{"On", "Off"},
+         "Maybe", true},
+        {"checked but shown unchecked", "/V /On", "/AS /Off" + appearances, States{"On", "Off"},
+         "On", true},
+        {"no appearance to show", "/V /On", "", States{"Off"}, "On", true},
+    };
+    for (const auto& [name, value, widget, states, selected, issue] : cases) {
+        const auto result = interactiveOf(
+            "[ 2 0 R ]",
+            "[ << /FT /Btn /T (box) " + value +
+                " /Kids [ << /Type /Annot /Subtype /Widget /P PAGE /Rect [0 0 10 10] " + widget +
+                " >> ] >> ]");
+        ASSERT_EQ(result.forms.size(), 1u) << name;
+        EXPECT_EQ(result.forms[0].buttonStates, states) << name;
+        EXPECT_EQ(result.forms[0].selectedState, selected) << name;
+        EXPECT_EQ(result.forms[0].stateIssue.has_value(), issue) << name;
+        EXPECT_FALSE(result.forms[0].editable) << name; // a direct field cannot be found again
+    }
+}
+
+TEST(InteractiveReader, SurvivesHostileFieldTrees) {
+    FixtureDocument document;
+    auto page = document.addPage(test::ContentStream());
+    auto loop = document.add("<< /T (loop) /FT /Tx /Kids [] >>");
+    loop.getKey("/Kids").appendItem(loop); // a field that is its own kid
+    auto deep = document.add("<< /T (d) /FT /Ch >>");
+    auto holder = deep;
+    for (int level = 0; level < 100; ++level) {
+        auto next = document.add("<< /T (d) >>");
+        holder.replaceKey("/Kids", QPDFObjectHandle::newArray({next}));
+        holder = next;
+    }
+    auto signature = document.add("<< /T (sig) /FT /Sig /V << /Type /Sig >> >>");
+    document.catalog().replaceKey("/AcroForm",
+                                  document.parse("<< /Fields [ " + ref(loop) + " " + ref(deep) +
+                                                 " " + ref(signature) + " 42 (junk) ] >>"));
+    page.replaceKey("/Annots", document.parse("[ << /Subtype /Link /Rect [0 0 1 1] >> null ]"));
+    const auto result = interactiveOf(document.bytes());
+    std::vector<std::string> names;
+    for (const auto& field : result.forms) {
+        names.push_back(field.name);
+    }
+    EXPECT_EQ(names.front(), "loop");
+    EXPECT_EQ(names.back(), "sig");
+    EXPECT_TRUE(result.hasSignature);
+    EXPECT_FALSE(result.forms.back().editable);
+    ASSERT_EQ(result.links.size(), 1u);
+    EXPECT_TRUE(result.links[0].id.ends_with("@0")) << result.links[0].id;
+    EXPECT_EQ(result.directLinks, 1u);
+}
+
+} // namespace
+} // namespace pelorin::engine

@@ -1,0 +1,83 @@
+#include "engine/CaseName.h"
+#include "engine/EngineProcess.h"
+
+#include "core/base/Hashing.h"
+#include "core/bridge/EngineResponse.h"
+#include "core/model/PDFInspection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace pelorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> corpusFiles() {
+    std::vector<fs::path> files;
+    const fs::path corpus(PELORIN_CORPUS_DIR);
+    if (fs::is_directory(corpus)) {
+        for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+class EngineCorpus : public ::testing::TestWithParam<fs::path> {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("pelorin-corpus-" + std::to_string(getpid()) + "-" + test::caseName(name()));
+        fs::create_directories(folder);
+        fs::copy_file(GetParam(), folder / "source.pdf");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string name() const { return GetParam().filename().string(); }
+
+    fs::path folder;
+};
+
+// The file inspects without a crash, with a reply the application decodes strictly: an
+// inspection of exactly these bytes, or a sentence that names no file. Two runs agree byte for
+// byte.
+TEST_P(EngineCorpus, InspectsTheSameWayTwice) {
+    const std::string request = R"({"operation":"inspect"})";
+    const auto first = test::runEngine(request, folder);
+    ASSERT_EQ(first.exitStatus, 0);
+    auto reply = EngineResponse<PDFInspection>::decode(byteView(first.output));
+    if (reply.ok) {
+        ASSERT_TRUE(reply.result);
+        std::ifstream file(GetParam(), std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_EQ(reply.result->sha256, sha256(bytes));
+        EXPECT_EQ(reply.result->checks.size(), 19u);
+        EXPECT_GE(reply.result->pageCount, 1);
+    } else {
+        const auto sentence = reply.error.value_or("");
+        EXPECT_TRUE(sentence.ends_with(".")) << sentence;
+        EXPECT_EQ(sentence.find(name()), std::string::npos) << sentence;
+        EXPECT_EQ(sentence.find('/'), std::string::npos) << sentence;
+    }
+    const auto second = test::runEngine(request, folder);
+    EXPECT_EQ(second.exitStatus, 0);
+    EXPECT_EQ(first.output, second.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EngineCorpus, ::testing::ValuesIn(corpusFiles()),
+                         [](const auto& file) {
+                             return test::caseName(file.param.parent_path().filename().string() +
+                                                   "_" + file.param.stem().string());
+                         });
+
+} // namespace
+} // namespace pelorin
