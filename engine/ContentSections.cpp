@@ -20,8 +20,7 @@ const std::string tooMuchContent =
     "This PDF's pages hold more content than can be inspected, so its page content is not "
     "reported.";
 const std::string unnumberedContent =
-    "Part of this PDF's page content could not be read operator by operator, so it cannot be "
-    "reported in a form a repair can find again.";
+    "Part of this PDF's page content could not be decoded, so it cannot be listed for repair.";
 const std::string alreadyTagged =
     "This PDF already has tags. Edit its existing tags in the structure workspace.";
 

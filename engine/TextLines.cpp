@@ -117,6 +117,9 @@ void TextLines::add(std::size_t glyphIndex) {
         return;
     }
     const auto& glyph = page_.glyphs[glyphIndex];
+    if (glyph.run < 0 || static_cast<std::size_t>(glyph.run) >= page_.runs.size()) {
+        return;
+    }
     const double em = std::max(emOf(glyph), last_ != nullptr ? emOf(*last_) : 0.0);
     if (last_ == nullptr || lines_.empty() || !continuesLine(*last_, glyph, em)) {
         lines_.emplace_back();
@@ -132,7 +135,7 @@ void TextLines::add(std::size_t glyphIndex) {
 
 void TextLines::append(const TextGlyph& glyph) {
     auto& line = lines_.back();
-    const auto run = static_cast<std::size_t>(std::max(glyph.run, 0));
+    const auto run = static_cast<std::size_t>(glyph.run);
     if (line.segments.empty() || line.segments.back().run != run) {
         line.segments.push_back({run, line.text.size(), line.text.size(), glyph.box});
     }

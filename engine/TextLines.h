@@ -37,6 +37,7 @@ class TextLines {
 public:
     explicit TextLines(const PageContent& page, double maxGap = 3);
 
+    // Adds a glyph of the page; one outside its tables is passed over.
     void add(std::size_t glyph);
 
     // The lines so far; adding starts anew afterwards.

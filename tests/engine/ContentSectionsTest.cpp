@@ -527,8 +527,9 @@ TEST(ContentSections, ContentWithoutOperatorIdsGivesReasonsInstead) {
     EXPECT_FALSE(sections.unmarked.has_value());
     for (const auto* reason : {&sections.marksReason, &sections.authoringReason,
                                &sections.colorReason, &sections.graphicsReason}) {
-        EXPECT_EQ(*reason, "Part of this PDF's page content could not be read operator by "
-                           "operator, so it cannot be reported in a form a repair can find again.");
+        EXPECT_EQ(*reason,
+                  "Part of this PDF's page content could not be decoded, so it cannot be listed "
+                  "for repair.");
     }
     EXPECT_EQ(sections.fontReason, "");
     EXPECT_TRUE(sections.fonts.has_value());
