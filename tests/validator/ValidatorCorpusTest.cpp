@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <optional>
+
 #include <filesystem>
-#include <regex>
 #include <set>
 
 namespace pelorin::validator {
@@ -48,20 +50,41 @@ const std::set<std::string> knownMisses = {
     "7.21.4.2-t01-fail-b.pdf",
 };
 
+// The parts of a test file's name, <clause>-t<NN>-<pass|fail>-<x>.pdf.
+struct TestName {
+    std::string clause;
+    int test = 0;
+    bool expectFailure = false;
+};
+
+std::optional<TestName> parseTestName(const std::string& file) {
+    const auto last = file.rfind('-');
+    const auto verdict = last == std::string::npos ? last : file.rfind('-', last - 1);
+    const auto number = verdict == std::string::npos || verdict == 0 ? std::string::npos
+                                                                     : file.rfind('-', verdict - 1);
+    if (number == std::string::npos || file.compare(number + 1, 1, "t") != 0) return std::nullopt;
+    const std::string outcome = file.substr(verdict + 1, last - verdict - 1);
+    if (outcome != "pass" && outcome != "fail") return std::nullopt;
+    TestName name{file.substr(0, number), 0, outcome == "fail"};
+    const char* digits = file.data() + number + 2;
+    const auto [end, error] = std::from_chars(digits, file.data() + verdict, name.test);
+    if (error != std::errc() || end != file.data() + verdict) return std::nullopt;
+    return name;
+}
+
 class PdfUA1Corpus : public testing::TestWithParam<CorpusFile> {};
 
 // <clause>-t<NN>-<pass|fail>-<x>.pdf: the verdict on rule (clause, NN) must match the name.
 TEST_P(PdfUA1Corpus, VerdictOnTheTestedRuleMatchesTheFileName) {
     std::string file = GetParam().path.filename().string();
-    std::smatch parts;
-    static const std::regex pattern(R"((.+)-t(\d+)-(pass|fail)-[a-z]+\.pdf)");
-    ASSERT_TRUE(std::regex_match(file, parts, pattern)) << file;
+    const std::optional<TestName> name = parseTestName(file);
+    ASSERT_TRUE(name) << file;
     if (knownMisses.count(file) > 0) {
         GTEST_SKIP() << "known miss, see knownMisses";
     }
-    std::string clause = parts[1];
-    int test = std::stoi(parts[2]);
-    bool expectFailure = parts[3] == "fail";
+    const std::string& clause = name->clause;
+    const int test = name->test;
+    const bool expectFailure = name->expectFailure;
 
     ValidationReport report =
         Validator::validateFile(GetParam().path.string(), *Flavour::parse("ua1"));
@@ -86,11 +109,12 @@ class PdfACorpus : public testing::TestWithParam<CorpusFile> {};
 // "PDF_A-2b_… .pdf" claims and passes PDF/A-2B: it passes the 2b rules.
 TEST_P(PdfACorpus, PassesTheRulesOfItsFlavour) {
     std::string file = GetParam().path.filename().string();
-    std::smatch parts;
-    static const std::regex pattern(R"(PDF_A-(\d[a-z]?)_.*)");
-    ASSERT_TRUE(std::regex_match(file, parts, pattern)) << file;
-    ValidationReport report =
-        Validator::validateFile(GetParam().path.string(), *Flavour::parse(parts[1].str()));
+    const std::string prefix = "PDF_A-";
+    const auto end = file.find('_', prefix.size());
+    ASSERT_TRUE(file.starts_with(prefix) && end != std::string::npos) << file;
+    const auto flavour = Flavour::parse(file.substr(prefix.size(), end - prefix.size()));
+    ASSERT_TRUE(flavour) << file;
+    ValidationReport report = Validator::validateFile(GetParam().path.string(), *flavour);
     for (const RuleResult& result : report.results) {
         EXPECT_EQ(result.outcome.failed(), 0u)
             << file << " fails " << result.rule->clause << "-" << result.rule->testNumber;

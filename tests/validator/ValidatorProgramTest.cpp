@@ -73,7 +73,10 @@ ProgramRun runProgram(const fs::path& folder, std::vector<std::string> arguments
 class ValidatorProgram : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / "validator-job";
+        // Each test process has its own folder: CTest runs the cases in parallel.
+        folder_ = fs::path(testing::TempDir()) /
+                  ("validator-job-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

@@ -9,13 +9,17 @@
 #include <filesystem>
 #include <set>
 
+#include <unistd.h>
+
 namespace pelorin::validator {
 namespace {
 
 using test::PdfFixture;
 
 ValidationReport check(const Bytes& bytes, const std::string& flavour) {
-    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "validator-test.pdf";
+    // One file per test process: CTest runs the cases in parallel.
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
+                                       ("validator-test-" + std::to_string(getpid()) + ".pdf");
     PdfFixture::write(bytes, path);
     return Validator::validateFile(path.string(), *Flavour::parse(flavour));
 }
