@@ -38,11 +38,19 @@ std::string ownText(const PDFNode& node, const std::map<std::string, std::vector
     if (!label.empty() || marks == nullptr) {
         return label.take();
     }
-    if (const auto found = marks->find(node.id); found != marks->end()) {
-        for (const auto& mark : found->second) {
-            if (mark.kind == "text") {
-                label.add(mark.text);
-            }
+    const auto found = marks->find(node.id);
+    if (found == marks->end()) {
+        return {};
+    }
+    for (const auto& mark : found->second) {
+        if (mark.kind == "text") {
+            label.add(mark.text);
+        }
+    }
+    // A tag that shows no text, such as a form field's, is named by what its marks describe.
+    for (const auto& mark : found->second) {
+        if (label.empty()) {
+            label.add(mark.text);
         }
     }
     return label.take();

@@ -11,8 +11,9 @@
 namespace pelorin::engine {
 
 // The short display text of each tag (`PDFNode::label`), taken from what the tag shows: its
-// replacement text when it has one; else the text of its own text marks; else the labels of its
-// children, joined; else its alternative text. White space is collapsed and the label cut to
+// replacement text when it has one; else the text of its own text marks; else the text of its
+// first other mark that has one (a link's description, a form field's label); else the labels of
+// its children, joined; else its alternative text. White space is collapsed and the label cut to
 // `maximumCharacters` user-perceived characters.
 struct NodeLabels {
     static constexpr std::size_t maximumCharacters = 80;

@@ -151,6 +151,7 @@ TEST_F(InspectOperation, ReportsFormsAndTheTagsThatHoldThem) {
                     inspection.forms.end())
             << ref;
     }
+    EXPECT_EQ(firstWithRole(inspection, "Form").label, "Your full name");
     EXPECT_EQ(statusOf(inspection, "forms"), "pass");
     EXPECT_EQ(statusOf(inspection, "button-states"), "pass");
     EXPECT_EQ(statusOf(inspection, "reading-order"), "needs-review");
