@@ -188,6 +188,23 @@ TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
     EXPECT_EQ(rebuilt.pageCount, 1);
 }
 
+TEST_F(InspectOperation, ReportsEmbeddedFontsAndManyPages) {
+    if (const auto embedded = PdfFixture::embeddedFont()) {
+        const auto inspection = inspected(*embedded);
+        ASSERT_TRUE(inspection.fonts);
+        ASSERT_EQ(inspection.fonts->size(), 1u);
+        EXPECT_TRUE(inspection.fonts->front().embedded);
+        EXPECT_EQ(statusOf(inspection, "fonts"), "pass");
+    }
+    const auto manyPages = inspected(PdfFixture::manyPages(12));
+    EXPECT_EQ(manyPages.pageCount, 12);
+    EXPECT_EQ(manyPages.nodes.size(), 1u + 12 * 5);
+    EXPECT_EQ(manyPages.nodes.back().page, 12);
+    EXPECT_EQ(manyPages.title, PdfFixture::manyPagesTitle);
+    EXPECT_EQ(statusOf(manyPages, "headings"), "pass");
+    EXPECT_EQ(statusOf(manyPages, "navigation"), "fail"); // twelve pages and no bookmarks
+}
+
 TEST_F(InspectOperation, RefusesWhatCannotBeOpenedWithASentence) {
     struct Case {
         const char* name;
