@@ -1,5 +1,6 @@
 #include "engine/InteractiveReader.h"
 #include "ObjectReading.h"
+#include "core/base/Text.h"
 #include "support/ContentStream.h"
 #include "support/FixtureDocument.h"
 #include "support/PdfFixture.h"
@@ -123,6 +124,18 @@ TEST(InteractiveReader, ReportsButtonsThatDoNotShowTheirState) {
         EXPECT_EQ(result.forms[0].stateIssue.has_value(), issue) << name;
         EXPECT_FALSE(result.forms[0].editable) << name; // a direct field cannot be found again
     }
+}
+
+TEST(InteractiveReader, ReadsIllFormedTextAsWellFormedUtf8) {
+    // A UTF-8 text string (byte order mark EF BB BF) whose bytes are no UTF-8.
+    const auto result = interactiveOf(
+        "[ << /Subtype /Link /Rect [0 0 1 1] /Contents <EFBBBFFF6F6B> >> ]",
+        "[ << /FT /Tx /T <FEFFD800> /TU <EFBBBFC3> /Rect [0 0 1 1] /Subtype /Widget >> ]");
+    ASSERT_EQ(result.links.size(), 1u);
+    EXPECT_EQ(result.links[0].label, "\xEF\xBF\xBDok");
+    ASSERT_EQ(result.forms.size(), 1u);
+    EXPECT_TRUE(Text::isValidUtf8(result.forms[0].name)) << result.forms[0].name;
+    EXPECT_EQ(result.forms[0].label, "\xEF\xBF\xBD");
 }
 
 TEST(InteractiveReader, SurvivesHostileFieldTrees) {
