@@ -54,7 +54,12 @@ const std::string* MarkSection::ownerOf(const PageContent& content, int markedCo
     if (owner == nullptr || !owner->mcid) {
         return nullptr;
     }
-    const auto found = owners_.find({content.pageObject, owner->op.stream, *owner->mcid});
+    // MCIDs in a form XObject with its own /StructParents are the form's; in one without, they
+    // are the page's, and the structure tree names them by the page alone.
+    auto found = owners_.find({content.pageObject, owner->op.stream, *owner->mcid});
+    if (found == owners_.end() && owner->op.stream != content.pageObject) {
+        found = owners_.find({content.pageObject, content.pageObject, *owner->mcid});
+    }
     return found != owners_.end() ? &found->second : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ColorText.h"
 #include "engine/Numbers.h"
+#include "engine/ObjectValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,9 @@ PageRect rectOf(QPDFObjectHandle array) {
     return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
-std::string textOf(QPDFObjectHandle value) {
-    return value.isString() ? value.getUTF8Value() : std::string();
-}
+// PDF text strings as well-formed UTF-8: a string that claims UTF-8 but is not would otherwise
+// make the whole reply unwritable.
+std::string textOf(QPDFObjectHandle value) { return ObjectValues::text(value); }
 
 std::string objectRef(QPDFObjectHandle object) {
     return Numbers::integer(object.getObjectID()) + " " + Numbers::integer(object.getGeneration());
