@@ -25,6 +25,17 @@ std::optional<Bytes> base64Decode(std::string_view text);
 // Unpadded base64url (RFC 4648 section 5): n bytes give ceil(4n/3) characters.
 std::string base64URL(ByteView bytes);
 
+// The value of one hexadecimal digit in either case, or -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Lowercase hexadecimal of any bytes, two digits per byte.
 std::string hexLower(ByteView bytes);
 

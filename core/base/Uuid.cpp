@@ -1,5 +1,6 @@
 #include "core/base/Uuid.h"
 
+#include "core/base/Hashing.h"
 #include "core/base/RandomBytes.h"
 
 #include <algorithm>
@@ -8,13 +9,8 @@ namespace pelorin {
 
 namespace {
 
-constexpr bool isDashPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+constexpr bool isDashPosition(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
 } // namespace
@@ -29,16 +25,19 @@ Uuid Uuid::random() {
 }
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
-    if (text.size() != 36) return std::nullopt;
+    if (text.size() != 36)
+        return std::nullopt;
     Octets octets{};
     std::size_t nibble = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (isDashPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
+            if (text[i] != '-')
+                return std::nullopt;
             continue;
         }
-        const int value = hexValue(text[i]);
-        if (value < 0) return std::nullopt;
+        const int value = hexDigitValue(text[i]);
+        if (value < 0)
+            return std::nullopt;
         auto& octet = octets[nibble / 2];
         octet = static_cast<std::uint8_t>(nibble % 2 == 0 ? value << 4 : octet | value);
         ++nibble;
@@ -51,7 +50,8 @@ std::string Uuid::text() const {
     std::string result;
     result.reserve(36);
     for (std::size_t i = 0; i < octets_.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) result += '-';
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            result += '-';
         result += digits[octets_[i] >> 4];
         result += digits[octets_[i] & 0x0F];
     }

@@ -18,8 +18,12 @@ LocalProject LocalProject::make(std::string filename, SharedBytes original,
     return project;
 }
 
+std::uint64_t LocalProject::nextRevision(std::uint64_t revision) {
+    return revision == std::numeric_limits<std::uint64_t>::max() ? revision : revision + 1;
+}
+
 void LocalProject::countRevision(const Clock& clock) {
-    if (revision < std::numeric_limits<std::uint64_t>::max()) ++revision;
+    revision = nextRevision(revision);
     modifiedAt = clock.now();
 }
 
@@ -68,7 +72,7 @@ void LocalProject::rename(const std::string& name, const Clock& clock) {
 void LocalProject::setArchived(bool archived, const Clock& clock) {
     archivedAt.reset();
     if (archived) archivedAt = clock.now();
-    if (revision < std::numeric_limits<std::uint64_t>::max()) ++revision;
+    revision = nextRevision(revision);
 }
 
 json::OrderedValue LocalProject::toJson() const {

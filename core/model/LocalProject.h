@@ -85,6 +85,8 @@ struct LocalProject {
     // Counts one change: the revision grows by one (it stays at its maximum rather than wrap to
     // zero, which would make every later save look stale) and the modification time is now.
     void countRevision(const Clock& clock = SystemClock::shared());
+    // The revision after `revision`: one more, but never past the maximum.
+    static std::uint64_t nextRevision(std::uint64_t revision);
 
     // Gives the project a new name: trimmed, 1 to 200 characters, without "/" or ":" (else
     // LocalError), with ".pdf" appended unless it ends so in any case. Counts one change.

@@ -1,6 +1,7 @@
 #include "core/storage/PrivateExport.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/base/Hashing.h"
 
 #include <exception>
 #include <memory>
@@ -27,16 +28,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
     throw AgentFailure("local_file_required", "Exports require a local file URL.");
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The absolute path of a URL path part with its percent escapes decoded; nothing when an escape
 // is malformed or the path holds a NUL byte, which no file-system path can.
 std::optional<std::string> decodedPath(std::string_view encoded) {
@@ -50,8 +41,8 @@ std::optional<std::string> decodedPath(std::string_view encoded) {
         }
         if (i + 2 >= encoded.size())
             return std::nullopt;
-        const int high = hexValue(encoded[i + 1]);
-        const int low = hexValue(encoded[i + 2]);
+        const int high = hexDigitValue(encoded[i + 1]);
+        const int low = hexDigitValue(encoded[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         path += static_cast<char>(high * 16 + low);

@@ -182,7 +182,7 @@ LocalProject migrate(ByteView bytes, std::optional<Uuid> fileID,
     project.id = storedID ? *storedID : *fileID;
     project.modifiedAt = date(description, "modifiedAt").value_or(project.modifiedAt);
     const std::uint64_t stored = revision(member(description, "revision"));
-    project.revision = stored == std::numeric_limits<std::uint64_t>::max() ? stored : stored + 1;
+    project.revision = LocalProject::nextRevision(stored);
 
     Parts parts(description);
     if (auto edits = parts.part<PDFEdits>("edits", "Repair drafts"))
