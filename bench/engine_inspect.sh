@@ -41,21 +41,7 @@ tools() {
     qpdf --check "$1" && pdftotext "$1" "$work/text.txt"
 }
 
-# Best wall-clock time in seconds of running the command $runs times.
-best_time() {
-    local best=""
-    for _ in $(seq "$runs"); do
-        local start end elapsed
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s.%N)
-        elapsed=$(echo "$end - $start" | bc -l)
-        if [[ -z "$best" ]] || (( $(echo "$elapsed < $best" | bc -l) )); then
-            best="$elapsed"
-        fi
-    done
-    echo "$best"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 # Peak resident memory of one inspection, in kilobytes.
 peak_memory() {

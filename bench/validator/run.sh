@@ -20,21 +20,7 @@ trap 'rm -rf "$work"' EXIT
 document="$work/many-pages.pdf"
 "$writer" "$pages" "$document"
 
-# Best wall-clock time in seconds of running the command $runs times.
-best_time() {
-    local best=""
-    for _ in $(seq "$runs"); do
-        local start end elapsed
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s.%N)
-        elapsed=$(echo "$end - $start" | bc -l)
-        if [[ -z "$best" ]] || (( $(echo "$elapsed < $best" | bc -l) )); then
-            best="$elapsed"
-        fi
-    done
-    echo "$best"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../timing.sh"
 
 check=$(best_time qpdf --check "$document")
 validate=$(best_time "$validator" --format xml --flavour ua1 "$document")
