@@ -14,7 +14,8 @@ std::string failure(const std::string& sentence) {
 }
 
 std::string success(json::OrderedValue result) {
-    return json::encode(json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take());
+    return json::encode(
+        json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take());
 }
 
 } // namespace

@@ -13,8 +13,8 @@ namespace pelorin::engine {
 // One operation of the engine: reads its files from the job folder (the working directory) and the
 // request's own keys, and returns its result. A failure the person should read is a LocalError
 // whose sentence names no path, file name, hash or document text.
-using Operation =
-    std::function<json::OrderedValue(const json::Value& request, const std::filesystem::path& folder)>;
+using Operation = std::function<json::OrderedValue(const json::Value& request,
+                                                   const std::filesystem::path& folder)>;
 using Operations = std::map<std::string, Operation, std::less<>>;
 
 // The largest request read from standard input.

@@ -37,7 +37,9 @@ PageRect rectOf(QPDFObjectHandle array) {
 
 // PDF text strings as well-formed UTF-8: a string that claims UTF-8 but is not would otherwise
 // make the whole reply unwritable.
-std::string textOf(QPDFObjectHandle value) { return ObjectValues::text(value); }
+std::string textOf(QPDFObjectHandle value) {
+    return ObjectValues::text(value);
+}
 
 std::string objectRef(QPDFObjectHandle object) {
     return Numbers::integer(object.getObjectID()) + " " + Numbers::integer(object.getGeneration());

@@ -19,7 +19,8 @@ std::string reportName(const json::Value& request) {
         throw LocalError("The validation request names no validator flavour.");
     }
     const std::string& flavour = found->get_ref<const std::string&>();
-    if (flavour == "ua1" || flavour == "ua2") return "validation.xml";
+    if (flavour == "ua1" || flavour == "ua2")
+        return "validation.xml";
     const auto& known = PDFAClaim::validatorFlavours;
     if (std::find(known.begin(), known.end(), flavour) != known.end()) {
         return "validation-pdfa.xml";
@@ -47,7 +48,8 @@ std::string readReport(const std::filesystem::path& path) {
 
 } // namespace
 
-json::OrderedValue parseValidation(const json::Value& request, const std::filesystem::path& folder) {
+json::OrderedValue parseValidation(const json::Value& request,
+                                   const std::filesystem::path& folder) {
     const std::string report = readReport(folder / reportName(request));
     return ValidationReport::parse(report).toJson();
 }

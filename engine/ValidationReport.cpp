@@ -25,7 +25,8 @@ bool named(const xmlNode* node, const char* name) {
 
 std::string attribute(const xmlNode* node, const char* name) {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return {};
+    if (value == nullptr)
+        return {};
     std::string text(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
@@ -33,7 +34,8 @@ std::string attribute(const xmlNode* node, const char* name) {
 
 std::string content(const xmlNode* node) {
     xmlChar* value = xmlNodeGetContent(node);
-    if (value == nullptr) return {};
+    if (value == nullptr)
+        return {};
     std::string text(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
@@ -41,7 +43,8 @@ std::string content(const xmlNode* node) {
 
 const xmlNode* child(const xmlNode* parent, const char* name) {
     for (const xmlNode* node = parent->children; node != nullptr; node = node->next) {
-        if (named(node, name)) return node;
+        if (named(node, name))
+            return node;
     }
     return nullptr;
 }
@@ -50,13 +53,16 @@ const xmlNode* child(const xmlNode* parent, const char* name) {
 const xmlNode* find(const xmlNode* root, const char* name) {
     const xmlNode* node = root;
     while (node != nullptr) {
-        if (named(node, name)) return node;
+        if (named(node, name))
+            return node;
         if (node->children != nullptr) {
             node = node->children;
             continue;
         }
-        while (node != nullptr && node != root && node->next == nullptr) node = node->parent;
-        if (node == nullptr || node == root) return nullptr;
+        while (node != nullptr && node != root && node->next == nullptr)
+            node = node->parent;
+        if (node == nullptr || node == root)
+            return nullptr;
         node = node->next;
     }
     return nullptr;
@@ -72,11 +78,15 @@ ValidationRule failedRule(const xmlNode* rule) {
     }
     std::vector<std::string> contexts;
     for (const xmlNode* check = rule->children; check != nullptr; check = check->next) {
-        if (!named(check, "check") || attribute(check, "status") != "failed") continue;
-        if (contexts.size() == maximumContextsPerRule) break;
-        if (const xmlNode* context = child(check, "context")) contexts.push_back(content(context));
+        if (!named(check, "check") || attribute(check, "status") != "failed")
+            continue;
+        if (contexts.size() == maximumContextsPerRule)
+            break;
+        if (const xmlNode* context = child(check, "context"))
+            contexts.push_back(content(context));
     }
-    if (!contexts.empty()) result.contexts = std::move(contexts);
+    if (!contexts.empty())
+        result.contexts = std::move(contexts);
     return result;
 }
 
@@ -94,9 +104,11 @@ MachineValidation parse(std::string_view xml) {
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
         &xmlFreeDoc);
     const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
-    if (root == nullptr || document->intSubset != nullptr) throw LocalError(unreadableSentence);
+    if (root == nullptr || document->intSubset != nullptr)
+        throw LocalError(unreadableSentence);
     const xmlNode* report = find(root, "validationReport");
-    if (report == nullptr) throw LocalError(unreadableSentence);
+    if (report == nullptr)
+        throw LocalError(unreadableSentence);
 
     MachineValidation result;
     const bool compliant = attribute(report, "isCompliant") == "true";

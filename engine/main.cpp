@@ -20,7 +20,8 @@ int main() {
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        if (request.size() + got > pelorin::engine::maximumRequestBytes + 1) break;
+        if (request.size() + got > pelorin::engine::maximumRequestBytes + 1)
+            break;
         request.append(buffer, got);
     }
 

@@ -25,8 +25,7 @@ inline std::string_view textView(ByteView bytes) {
 class SharedBytes {
 public:
     SharedBytes() : bytes_(none()) {}
-    explicit SharedBytes(Bytes bytes)
-        : bytes_(std::make_shared<const Bytes>(std::move(bytes))) {}
+    explicit SharedBytes(Bytes bytes) : bytes_(std::make_shared<const Bytes>(std::move(bytes))) {}
     explicit SharedBytes(ByteView bytes) : SharedBytes(Bytes(bytes.begin(), bytes.end())) {}
 
     ByteView view() const { return *bytes_; }

@@ -13,12 +13,14 @@ void appendPadded(std::string& text, long long value, int width) {
     char buffer[24];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)error;
-    for (auto length = end - buffer; length < width; ++length) text += '0';
+    for (auto length = end - buffer; length < width; ++length)
+        text += '0';
     text.append(buffer, end);
 }
 
 bool readNumber(const std::string& text, std::size_t at, std::size_t width, int& value) {
-    if (at + width > text.size()) return false;
+    if (at + width > text.size())
+        return false;
     const char* first = text.data() + at;
     const auto [end, error] = std::from_chars(first, first + width, value);
     return error == std::errc() && end == first + width;
@@ -58,14 +60,15 @@ std::optional<Date> Date::parseIso8601(const std::string& text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || text[19] != 'Z' || !readNumber(text, 0, 4, y) ||
-        !readNumber(text, 5, 2, mo) || !readNumber(text, 8, 2, d) ||
-        !readNumber(text, 11, 2, h) || !readNumber(text, 14, 2, mi) ||
-        !readNumber(text, 17, 2, s) || h > 23 || mi > 59 || s > 59) {
+        !readNumber(text, 5, 2, mo) || !readNumber(text, 8, 2, d) || !readNumber(text, 11, 2, h) ||
+        !readNumber(text, 14, 2, mi) || !readNumber(text, 17, 2, s) || h > 23 || mi > 59 ||
+        s > 59) {
         return std::nullopt;
     }
     const year_month_day calendar{year(y), month(static_cast<unsigned>(mo)),
                                   day(static_cast<unsigned>(d))};
-    if (!calendar.ok()) return std::nullopt;
+    if (!calendar.ok())
+        return std::nullopt;
     const auto unix = sys_days(calendar).time_since_epoch() + hours(h) + minutes(mi) + seconds(s);
     return fromUnix(static_cast<double>(duration_cast<seconds>(unix).count()));
 }

@@ -15,7 +15,9 @@ public:
     constexpr Date() = default;
     explicit constexpr Date(double secondsSinceReference) : seconds_(secondsSinceReference) {}
 
-    static constexpr Date fromUnix(double unixSeconds) { return Date(unixSeconds - referenceToUnix); }
+    static constexpr Date fromUnix(double unixSeconds) {
+        return Date(unixSeconds - referenceToUnix);
+    }
 
     constexpr double secondsSinceReference() const { return seconds_; }
     constexpr double unixSeconds() const { return seconds_ + referenceToUnix; }

@@ -14,11 +14,16 @@ constexpr std::string_view alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int alphabetIndex(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
@@ -37,7 +42,9 @@ Bytes sha256Digest(ByteView bytes) {
     return digest;
 }
 
-std::string sha256(ByteView bytes) { return hexLower(sha256Digest(bytes)); }
+std::string sha256(ByteView bytes) {
+    return hexLower(sha256Digest(bytes));
+}
 
 std::string hexLower(ByteView bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -64,7 +71,8 @@ std::string base64Encode(ByteView bytes) {
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         unsigned group = static_cast<unsigned>(bytes[i] << 16);
-        if (rest == 2) group |= static_cast<unsigned>(bytes[i + 1] << 8);
+        if (rest == 2)
+            group |= static_cast<unsigned>(bytes[i + 1] << 8);
         text += alphabet[group >> 18 & 63];
         text += alphabet[group >> 12 & 63];
         text += rest == 2 ? alphabet[group >> 6 & 63] : '=';
@@ -74,7 +82,8 @@ std::string base64Encode(ByteView bytes) {
 }
 
 std::optional<Bytes> base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     std::size_t padding = 0;
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
         ++padding;
@@ -85,7 +94,8 @@ std::optional<Bytes> base64Decode(std::string_view text) {
     unsigned group = 0;
     for (std::size_t i = 0; i < significant; ++i) {
         const int value = alphabetIndex(text[i]);
-        if (value < 0) return std::nullopt;
+        if (value < 0)
+            return std::nullopt;
         group = group << 6 | static_cast<unsigned>(value);
         if (i % 4 == 3) {
             bytes.push_back(static_cast<std::uint8_t>(group >> 16));
@@ -95,10 +105,12 @@ std::optional<Bytes> base64Decode(std::string_view text) {
         }
     }
     if (padding == 2) {
-        if ((group & 0x0F) != 0) return std::nullopt;
+        if ((group & 0x0F) != 0)
+            return std::nullopt;
         bytes.push_back(static_cast<std::uint8_t>(group >> 4));
     } else if (padding == 1) {
-        if ((group & 0x03) != 0) return std::nullopt;
+        if ((group & 0x03) != 0)
+            return std::nullopt;
         bytes.push_back(static_cast<std::uint8_t>(group >> 10));
         bytes.push_back(static_cast<std::uint8_t>(group >> 2));
     }
@@ -107,10 +119,13 @@ std::optional<Bytes> base64Decode(std::string_view text) {
 
 std::string base64URL(ByteView bytes) {
     std::string text = base64Encode(bytes);
-    while (!text.empty() && text.back() == '=') text.pop_back();
+    while (!text.empty() && text.back() == '=')
+        text.pop_back();
     for (char& c : text) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
     return text;
 }

@@ -14,7 +14,9 @@ namespace {
 constexpr double twoTo63 = 9223372036854775808.0;
 constexpr double twoTo64 = 18446744073709551616.0;
 
-bool isIntegral(double number) { return std::isfinite(number) && std::trunc(number) == number; }
+bool isIntegral(double number) {
+    return std::isfinite(number) && std::trunc(number) == number;
+}
 
 } // namespace
 
@@ -39,19 +41,23 @@ std::string kindName(const Value& value) {
     }
 }
 
-void fail(const Path& path, const std::string& problem) { throw JsonError(path, problem); }
+void fail(const Path& path, const std::string& problem) {
+    throw JsonError(path, problem);
+}
 
 void failKind(const Path& path, const Value& value, const char* expected) {
     fail(path, std::string(expected) + " is required here, not " + kindName(value));
 }
 
 std::string Codec<std::string>::read(const Value& value, const Path& path) {
-    if (!value.is_string()) failKind(path, value, "a text");
+    if (!value.is_string())
+        failKind(path, value, "a text");
     return value.get_ref<const std::string&>();
 }
 
 bool Codec<bool>::read(const Value& value, const Path& path) {
-    if (!value.is_boolean()) failKind(path, value, "a Boolean");
+    if (!value.is_boolean())
+        failKind(path, value, "a Boolean");
     return value.get<bool>();
 }
 
@@ -67,8 +73,10 @@ std::int64_t Codec<std::int64_t>::read(const Value& value, const Path& path) {
         fail(path, "this whole number is too large");
     case Value::value_t::number_float: {
         const double number = value.get<double>();
-        if (!isIntegral(number)) fail(path, "a whole number is required here");
-        if (number < -twoTo63 || number >= twoTo63) fail(path, "this whole number is too large");
+        if (!isIntegral(number))
+            fail(path, "a whole number is required here");
+        if (number < -twoTo63 || number >= twoTo63)
+            fail(path, "this whole number is too large");
         return static_cast<std::int64_t>(number);
     }
     default:
@@ -81,12 +89,15 @@ std::uint64_t Codec<std::uint64_t>::read(const Value& value, const Path& path) {
     case Value::value_t::number_unsigned:
         return value.get<std::uint64_t>();
     case Value::value_t::number_integer:
-        if (value.get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(value.get<std::int64_t>());
+        if (value.get<std::int64_t>() >= 0)
+            return static_cast<std::uint64_t>(value.get<std::int64_t>());
         fail(path, "a whole number of at least 0 is required here");
     case Value::value_t::number_float: {
         const double number = value.get<double>();
-        if (!isIntegral(number)) fail(path, "a whole number is required here");
-        if (number < 0 || number >= twoTo64) fail(path, "this whole number is out of range");
+        if (!isIntegral(number))
+            fail(path, "a whole number is required here");
+        if (number < 0 || number >= twoTo64)
+            fail(path, "this whole number is out of range");
         return static_cast<std::uint64_t>(number);
     }
     default:
@@ -95,16 +106,19 @@ std::uint64_t Codec<std::uint64_t>::read(const Value& value, const Path& path) {
 }
 
 double Codec<double>::read(const Value& value, const Path& path) {
-    if (!value.is_number()) failKind(path, value, "a number");
+    if (!value.is_number())
+        failKind(path, value, "a number");
     return value.get<double>();
 }
 
 OrderedValue Codec<double>::write(double value) {
-    if (!std::isfinite(value)) fail(Path(), "a number that is not finite cannot be written");
+    if (!std::isfinite(value))
+        fail(Path(), "a number that is not finite cannot be written");
     // Whole numbers in the exactly representable range are written without a fraction ("9", not
     // "9.0"), as the shortest round-trip form gives them.
     constexpr double exactLimit = 9007199254740992.0; // 2^53
-    if (isIntegral(value) && std::fabs(value) <= exactLimit && !(value == 0 && std::signbit(value))) {
+    if (isIntegral(value) && std::fabs(value) <= exactLimit &&
+        !(value == 0 && std::signbit(value))) {
         return static_cast<std::int64_t>(value);
     }
     return value;
@@ -119,7 +133,8 @@ float Codec<float>::read(const Value& value, const Path& path) {
 }
 
 OrderedValue Codec<float>::write(float value) {
-    if (!std::isfinite(value)) fail(Path(), "a number that is not finite cannot be written");
+    if (!std::isfinite(value))
+        fail(Path(), "a number that is not finite cannot be written");
     // The shortest text that reads back as this float, then the double nearest that text, whose
     // own shortest form is the same text.
     char buffer[32];
@@ -139,13 +154,15 @@ OrderedValue Codec<Date>::write(Date value) {
 
 Uuid Codec<Uuid>::read(const Value& value, const Path& path) {
     const auto uuid = Uuid::parse(Codec<std::string>::read(value, path));
-    if (!uuid) fail(path, "a UUID is required here");
+    if (!uuid)
+        fail(path, "a UUID is required here");
     return *uuid;
 }
 
 SharedBytes Codec<SharedBytes>::read(const Value& value, const Path& path) {
     auto bytes = base64Decode(Codec<std::string>::read(value, path));
-    if (!bytes) fail(path, "padded base64 text is required here");
+    if (!bytes)
+        fail(path, "padded base64 text is required here");
     return SharedBytes(std::move(*bytes));
 }
 

@@ -53,13 +53,16 @@ template <class T> T read(const Value& value, const Path& path) {
     return Codec<T>::read(value, path);
 }
 
-template <class T> OrderedValue write(const T& value) { return Codec<T>::write(value); }
+template <class T> OrderedValue write(const T& value) {
+    return Codec<T>::write(value);
+}
 
 // Reads the members of one JSON object.
 class ObjectReader {
 public:
     ObjectReader(const Value& value, const Path& path) : value_(value), path_(path) {
-        if (!value.is_object()) failKind(path, value, "an object");
+        if (!value.is_object())
+            failKind(path, value, "an object");
     }
     // The reader refers to the document, so the document must outlive it.
     ObjectReader(Value&&, const Path&) = delete;
@@ -75,14 +78,17 @@ public:
     template <class T> T required(std::string_view key) const {
         const Path at = path_.key(key);
         const auto it = value_.find(key);
-        if (it == value_.end()) fail(at, "this required key is missing");
-        if (it->is_null()) fail(at, "this required key is null");
+        if (it == value_.end())
+            fail(at, "this required key is missing");
+        if (it->is_null())
+            fail(at, "this required key is null");
         return Codec<T>::read(*it, at);
     }
 
     template <class T> std::optional<T> optional(std::string_view key) const {
         const Value* member = find(key);
-        if (member == nullptr) return std::nullopt;
+        if (member == nullptr)
+            return std::nullopt;
         return Codec<T>::read(*member, path_.key(key));
     }
 
@@ -105,7 +111,8 @@ public:
     }
 
     template <class T> ObjectWriter& add(std::string_view key, const std::optional<T>& value) {
-        if (value) add(key, *value);
+        if (value)
+            add(key, *value);
         return *this;
     }
 
@@ -179,7 +186,8 @@ template <class T> struct Codec<Shared<T>> {
 
 template <class T> struct Codec<std::vector<T>> {
     static std::vector<T> read(const Value& value, const Path& path) {
-        if (!value.is_array()) failKind(path, value, "a list");
+        if (!value.is_array())
+            failKind(path, value, "a list");
         std::vector<T> result;
         result.reserve(value.size());
         for (std::size_t i = 0; i < value.size(); ++i) {
@@ -189,14 +197,16 @@ template <class T> struct Codec<std::vector<T>> {
     }
     static OrderedValue write(const std::vector<T>& values) {
         OrderedValue result = OrderedValue::array();
-        for (const T& element : values) result.push_back(Codec<T>::write(element));
+        for (const T& element : values)
+            result.push_back(Codec<T>::write(element));
         return result;
     }
 };
 
 template <class T> struct Codec<std::map<std::string, T>> {
     static std::map<std::string, T> read(const Value& value, const Path& path) {
-        if (!value.is_object()) failKind(path, value, "an object");
+        if (!value.is_object())
+            failKind(path, value, "an object");
         std::map<std::string, T> result;
         for (const auto& [key, member] : value.items()) {
             result.emplace(key, Codec<T>::read(member, path.key(key)));
@@ -205,7 +215,8 @@ template <class T> struct Codec<std::map<std::string, T>> {
     }
     static OrderedValue write(const std::map<std::string, T>& values) {
         OrderedValue result = OrderedValue::object();
-        for (const auto& [key, element] : values) result[key] = Codec<T>::write(element);
+        for (const auto& [key, element] : values)
+            result[key] = Codec<T>::write(element);
         return result;
     }
 };
@@ -218,6 +229,8 @@ template <JsonRecord T> struct Codec<T> {
 };
 
 // Reads a whole record from a parsed document.
-template <class T> T decode(const Value& value) { return Codec<T>::read(value, Path()); }
+template <class T> T decode(const Value& value) {
+    return Codec<T>::read(value, Path());
+}
 
 } // namespace pelorin::json

@@ -11,8 +11,7 @@ namespace pelorin::json {
 // problem at the top level), e.g. "nodes[3].actual_text: a text is required here".
 class JsonError : public std::runtime_error {
 public:
-    JsonError(const Path& path, const std::string& problem)
-        : JsonError(path.text(), problem) {}
+    JsonError(const Path& path, const std::string& problem) : JsonError(path.text(), problem) {}
     JsonError(const std::string& path, const std::string& problem)
         : std::runtime_error(path.empty() ? problem : path + ": " + problem), path_(path),
           problem_(problem) {}

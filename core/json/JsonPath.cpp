@@ -18,7 +18,8 @@ std::string Path::text() const {
             result += std::to_string(step.position_);
             result += ']';
         } else {
-            if (!result.empty()) result += '.';
+            if (!result.empty())
+                result += '.';
             result += step.name_;
         }
     }

@@ -37,9 +37,9 @@ public:
 
 private:
     bool enter() {
-        if (++depth_ <= maxDepth_) return true;
-        problem_ = "the document is nested more than " + std::to_string(maxDepth_) +
-                   " levels deep";
+        if (++depth_ <= maxDepth_)
+            return true;
+        problem_ = "the document is nested more than " + std::to_string(maxDepth_) + " levels deep";
         return false;
     }
 
@@ -57,7 +57,7 @@ Value parse(std::string_view text, std::size_t maxDepth) {
                                          nlohmann::detail::input_format_t::json, true);
     if (!parsed) {
         throw JsonError(std::string(), builder.problem().empty() ? "the JSON text is malformed"
-                                                                  : builder.problem());
+                                                                 : builder.problem());
     }
     return result;
 }
@@ -75,7 +75,8 @@ std::string encodeSortedPretty(const OrderedValue& value) {
 }
 
 std::string formatNumber(double value) {
-    if (!std::isfinite(value)) throw JsonError(std::string(), "a number that is not finite cannot be written");
+    if (!std::isfinite(value))
+        throw JsonError(std::string(), "a number that is not finite cannot be written");
     char buffer[32];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, written.ptr);

@@ -64,14 +64,16 @@ void LocalProject::rename(const std::string& name, const Clock& clock) {
         trimmed.find_first_of("/:") != std::string::npos) {
         throw LocalError("Use a project name of 1 to 200 characters, without slashes or colons.");
     }
-    if (!Text::lowercased(trimmed).ends_with(".pdf")) trimmed += ".pdf";
+    if (!Text::lowercased(trimmed).ends_with(".pdf"))
+        trimmed += ".pdf";
     filename = std::move(trimmed);
     countRevision(clock);
 }
 
 void LocalProject::setArchived(bool archived, const Clock& clock) {
     archivedAt.reset();
-    if (archived) archivedAt = clock.now();
+    if (archived)
+        archivedAt = clock.now();
     revision = nextRevision(revision);
 }
 

@@ -29,9 +29,9 @@ LocalRepairRule LocalRepairRule::make(std::string name, std::string language,
                                       std::optional<std::string> titlePattern,
                                       std::optional<bool> fixContrast,
                                       std::optional<bool> recognizeScans) {
-    return {Uuid::random(),      std::move(name),         std::move(language),
-            displayExistingTitle, identifyPDFUA,          std::move(titlePattern),
-            fixContrast,          recognizeScans,         std::nullopt};
+    return {Uuid::random(),       std::move(name), std::move(language),
+            displayExistingTitle, identifyPDFUA,   std::move(titlePattern),
+            fixContrast,          recognizeScans,  std::nullopt};
 }
 
 PDFEdits LocalRepairRule::edits(const PDFInspection& inspection,
@@ -41,7 +41,8 @@ PDFEdits LocalRepairRule::edits(const PDFInspection& inspection,
     }
     PDFEdits draft;
     if (!language.empty()) {
-        if (!Text::isLanguageTag(language)) throw LocalError(templateSentence);
+        if (!Text::isLanguageTag(language))
+            throw LocalError(templateSentence);
         draft.language = language;
     }
     if (displayExistingTitle) {
@@ -53,9 +54,11 @@ PDFEdits LocalRepairRule::edits(const PDFInspection& inspection,
     }
     if (titlePattern) {
         const std::string pattern = Text::trim(*titlePattern);
-        if (!pattern.empty()) draft.title = title(pattern, filename, inspection.title);
+        if (!pattern.empty())
+            draft.title = title(pattern, filename, inspection.title);
     }
-    if (identifyPDFUA) draft.pdfuaPart = inspection.pdfVersion.starts_with("2.") ? 2 : 1;
+    if (identifyPDFUA)
+        draft.pdfuaPart = inspection.pdfVersion.starts_with("2.") ? 2 : 1;
     return draft;
 }
 

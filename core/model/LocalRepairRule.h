@@ -26,7 +26,8 @@ struct LocalRepairRule {
     // A new rule with a new identity; `proposeTags` starts absent.
     static LocalRepairRule make(std::string name, std::string language, bool displayExistingTitle,
                                 bool identifyPDFUA, std::optional<std::string> titlePattern,
-                                std::optional<bool> fixContrast, std::optional<bool> recognizeScans);
+                                std::optional<bool> fixContrast,
+                                std::optional<bool> recognizeScans);
 
     // The edit draft this rule makes for one PDF, or a LocalError when the rule or the PDF does
     // not allow it.

@@ -8,9 +8,9 @@ OCRLine OCRLine::make(std::string text, double x, double y, double width, double
 }
 
 OCRLine OCRLine::fromJson(const json::ObjectReader& reader) {
-    return {reader.required<Uuid>("id"),       reader.required<std::string>("text"),
-            reader.required<double>("x"),      reader.required<double>("y"),
-            reader.required<double>("width"),  reader.required<double>("height"),
+    return {reader.required<Uuid>("id"),          reader.required<std::string>("text"),
+            reader.required<double>("x"),         reader.required<double>("y"),
+            reader.required<double>("width"),     reader.required<double>("height"),
             reader.required<float>("confidence"), reader.required<bool>("reviewed")};
 }
 
@@ -30,9 +30,11 @@ json::OrderedValue OCRLine::toJson() const {
 TranscriptPage TranscriptPage::make(std::int64_t page, std::string text, std::string method,
                                     std::optional<float> minimumConfidence,
                                     std::optional<std::vector<OCRLine>> lines) {
-    TranscriptPage result{page, std::move(text), std::move(method), minimumConfidence,
-                          std::move(lines), std::nullopt};
-    if (result.lines) result.positionVersion = currentPositionVersion;
+    TranscriptPage result{
+        page,        std::move(text), std::move(method), minimumConfidence, std::move(lines),
+        std::nullopt};
+    if (result.lines)
+        result.positionVersion = currentPositionVersion;
     return result;
 }
 

@@ -20,7 +20,8 @@ constexpr const char* checkpointMissingSentence = "That checkpoint is not in thi
 } // namespace
 
 void LocalProject::change(const PDFEdits& draft, const Clock& clock) {
-    if (draft == edits) return;
+    if (draft == edits)
+        return;
     undo.push_back(edits);
     if (undo.size() > undoLimit) {
         undo.erase(undo.begin(), undo.end() - static_cast<std::ptrdiff_t>(undoLimit));
@@ -30,7 +31,8 @@ void LocalProject::change(const PDFEdits& draft, const Clock& clock) {
 }
 
 void LocalProject::undoChange(const Clock& clock) {
-    if (undo.empty()) return;
+    if (undo.empty())
+        return;
     PDFEdits target = std::move(undo.back());
     undo.pop_back();
     redo.push_back(edits);
@@ -38,7 +40,8 @@ void LocalProject::undoChange(const Clock& clock) {
 }
 
 void LocalProject::redoChange(const Clock& clock) {
-    if (redo.empty()) return;
+    if (redo.empty())
+        return;
     PDFEdits target = std::move(redo.back());
     redo.pop_back();
     undo.push_back(edits);
@@ -51,8 +54,8 @@ void LocalProject::moveTo(PDFEdits target, const Clock& clock) {
     const bool parksCurrent = candidate && evidence;
     std::optional<ClearedResult> displaced;
     if (parksCurrent) {
-        displaced = std::exchange(clearedResult,
-                                  ClearedResult{edits, std::move(*candidate), std::move(*evidence)});
+        displaced = std::exchange(
+            clearedResult, ClearedResult{edits, std::move(*candidate), std::move(*evidence)});
     }
     edits = std::move(target);
     candidate.reset();
@@ -63,7 +66,8 @@ void LocalProject::moveTo(PDFEdits target, const Clock& clock) {
         candidate = std::move(previous->candidate);
         evidence = std::move(previous->evidence);
         previous.reset();
-        if (clearedResult && clearedResult->edits == edits) clearedResult.reset();
+        if (clearedResult && clearedResult->edits == edits)
+            clearedResult.reset();
     }
 }
 
@@ -74,7 +78,8 @@ void LocalProject::addCheckpoint(const std::string& name, const Clock& clock) {
         count >= ProjectCheckpoint::countLimit) {
         throw LocalError(checkpointLimitSentence);
     }
-    if (!checkpoints) checkpoints.emplace();
+    if (!checkpoints)
+        checkpoints.emplace();
     checkpoints->push_back({Uuid::random(), trimmed, clock.now(), edits});
     countRevision(clock);
 }

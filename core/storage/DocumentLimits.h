@@ -10,7 +10,7 @@ namespace pelorin {
 // Counts that no real file produces (negative, or large enough to overflow) are clamped.
 namespace DocumentLimits {
 
-inline constexpr std::int64_t maximumBytes = 262'144'000;               // 250 MiB original
+inline constexpr std::int64_t maximumBytes = 262'144'000; // 250 MiB original
 inline constexpr std::int64_t maximumPages = 1000;
 inline constexpr std::int64_t maximumWorkerFileBytes = 629'145'600;     // 600 MiB output
 inline constexpr std::int64_t maximumWorkerResponseBytes = 134'217'728; // 128 MiB reply

@@ -20,7 +20,8 @@ TEST(Hashing, Sha256KnownAnswers) {
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(sha256(byteView(c.input)), c.digest) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(sha256(byteView(c.input)), c.digest) << c.input;
 }
 
 TEST(Hashing, Sha256KeepsLeadingZerosAndIsLowercase) {
@@ -29,8 +30,9 @@ TEST(Hashing, Sha256KeepsLeadingZerosAndIsLowercase) {
         const std::string input(static_cast<std::size_t>(i), 'x');
         const std::string digest = sha256(byteView(input));
         ASSERT_EQ(digest.size(), 64u);
-        EXPECT_TRUE(std::none_of(digest.begin(), digest.end(),
-                                 [](char c) { return std::isupper(static_cast<unsigned char>(c)); }));
+        EXPECT_TRUE(std::none_of(digest.begin(), digest.end(), [](char c) {
+            return std::isupper(static_cast<unsigned char>(c));
+        }));
     }
     EXPECT_EQ(hexLower(Bytes{0x0a, 0x00, 0xff}), "0a00ff");
 }
@@ -38,8 +40,13 @@ TEST(Hashing, Sha256KeepsLeadingZerosAndIsLowercase) {
 TEST(Hashing, Base64KnownAnswers) {
     // RFC 4648 section 10.
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(base64Encode(byteView(plain)), encoded);
@@ -63,7 +70,8 @@ TEST(Hashing, Base64DecodingIsStrict) {
         "Zm9-",     // base64url alphabet
         "Zm9_",
     };
-    for (const char* text : refused) EXPECT_FALSE(base64Decode(text).has_value()) << text;
+    for (const char* text : refused)
+        EXPECT_FALSE(base64Decode(text).has_value()) << text;
     EXPECT_EQ(base64Decode("+/+/")->size(), 3u);
 }
 

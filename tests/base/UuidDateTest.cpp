@@ -17,7 +17,8 @@ TEST(Uuid, RandomIsVersion4UpperCase) {
     ASSERT_EQ(text.size(), 36u);
     EXPECT_EQ(text[14], '4');
     EXPECT_NE(std::string("89AB").find(text[19]), std::string::npos);
-    for (char c : text) EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << text;
+    for (char c : text)
+        EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << text;
     EXPECT_EQ(Uuid::parse(text), a);
 }
 
@@ -35,7 +36,8 @@ TEST(Uuid, ParsesEitherCaseAndRefusesAnythingElse) {
         "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",
         " E621E1F8-C36C-495A-93FC-0C247A3E6E5",
     };
-    for (const char* text : refused) EXPECT_FALSE(Uuid::parse(text)) << text;
+    for (const char* text : refused)
+        EXPECT_FALSE(Uuid::parse(text)) << text;
 }
 
 TEST(Date, ReferenceDateAndIso8601) {

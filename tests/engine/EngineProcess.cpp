@@ -39,7 +39,8 @@ ProcessResult runEngine(const std::string& input, const std::filesystem::path& f
     const int spawned =
         posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("could not start the engine");
+    if (spawned != 0)
+        throw std::runtime_error("could not start the engine");
 
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {

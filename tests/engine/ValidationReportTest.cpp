@@ -20,8 +20,10 @@ std::string report(const std::string& compliant, const std::string& end, const s
 }
 
 std::string failedRule(int checks) {
-    std::string rule = R"(<rule specification="ISO 14289-1:2014" clause="7.1" testNumber="3" status="failed" failedChecks=")" +
-                       std::to_string(checks) + R"("><description>Content shall be marked &amp; tagged</description>)";
+    std::string rule =
+        R"(<rule specification="ISO 14289-1:2014" clause="7.1" testNumber="3" status="failed" failedChecks=")" +
+        std::to_string(checks) +
+        R"("><description>Content shall be marked &amp; tagged</description>)";
     for (int i = 0; i < checks; ++i) {
         rule += R"(<check status="failed"><context>root/document[0]/pages[)" + std::to_string(i) +
                 R"(](5 0 obj PDPage)</context><errorMessage>x</errorMessage></check>)";
@@ -66,7 +68,8 @@ TEST(ValidationReport, RefusesHostileOrBrokenReports) {
     const std::string full = report("true", "normal", "");
     const std::string cases[] = {bomb, full.substr(0, full.size() / 2), "", "not xml",
                                  "<report><jobs/></report>"};
-    for (const auto& xml : cases) EXPECT_THROW(ValidationReport::parse(xml), LocalError) << xml;
+    for (const auto& xml : cases)
+        EXPECT_THROW(ValidationReport::parse(xml), LocalError) << xml;
 }
 
 TEST(ValidationReport, EngineOperationReadsTheFlavoursReport) {
@@ -76,11 +79,13 @@ TEST(ValidationReport, EngineOperationReadsTheFlavoursReport) {
     std::ofstream(folder / "validation.xml") << report("false", "normal", failedRule(2));
     std::ofstream(folder / "validation-pdfa.xml") << report("true", "normal", "");
 
-    const auto ua = json::parse(test::runEngine(R"({"operation":"parse_validation","flavour":"ua1"})", folder).output);
+    const auto ua = json::parse(
+        test::runEngine(R"({"operation":"parse_validation","flavour":"ua1"})", folder).output);
     EXPECT_EQ(ua.at("ok"), true);
     EXPECT_EQ(ua.at("result").at("status"), "fail");
     EXPECT_EQ(ua.at("result").at("failed_rules").size(), 1u);
-    const auto pdfa = json::parse(test::runEngine(R"({"operation":"parse_validation","flavour":"2b"})", folder).output);
+    const auto pdfa = json::parse(
+        test::runEngine(R"({"operation":"parse_validation","flavour":"2b"})", folder).output);
     EXPECT_EQ(pdfa.at("result").at("status"), "pass");
     for (const char* request : {R"({"operation":"parse_validation","flavour":"x"})",
                                 R"({"operation":"parse_validation"})"}) {
@@ -88,7 +93,8 @@ TEST(ValidationReport, EngineOperationReadsTheFlavoursReport) {
         EXPECT_EQ(reply.at("ok"), false) << request;
     }
     std::filesystem::remove(folder / "validation.xml");
-    const auto missing = json::parse(test::runEngine(R"({"operation":"parse_validation","flavour":"ua2"})", folder).output);
+    const auto missing = json::parse(
+        test::runEngine(R"({"operation":"parse_validation","flavour":"ua2"})", folder).output);
     EXPECT_EQ(missing.at("ok"), false);
     std::filesystem::remove_all(folder);
 }

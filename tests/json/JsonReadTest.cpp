@@ -131,7 +131,8 @@ TEST(JsonRead, UnknownKeysAreIgnored) {
 
 TEST(JsonParse, RefusesMalformedTextWithoutCrashing) {
     const char* refused[] = {"", "{", "{\"a\":1}x", "[1,]", "\"\xff\"", "nul", "{\"a\" 1}"};
-    for (const char* text : refused) EXPECT_THROW(parse(text), JsonError) << text;
+    for (const char* text : refused)
+        EXPECT_THROW(parse(text), JsonError) << text;
 }
 
 TEST(JsonParse, DepthLimitRefusesDeepNesting) {
@@ -140,7 +141,8 @@ TEST(JsonParse, DepthLimitRefusesDeepNesting) {
     EXPECT_THROW(parse(arrays), JsonError);
     const std::string objects = [] {
         std::string text;
-        for (int i = 0; i < 300; ++i) text += "{\"a\":";
+        for (int i = 0; i < 300; ++i)
+            text += "{\"a\":";
         text += "1";
         text += std::string(300, '}');
         return text;

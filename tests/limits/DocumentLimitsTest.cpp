@@ -16,15 +16,12 @@ TEST(DocumentLimits, TimeBudgets) {
         std::int64_t bytes, pages, budget;
     };
     const Case cases[] = {
-        {0, 0, 90},
-        {10 * mebibyte, 20, 101},
-        {250 * mebibyte, 1000, 515},
-        {0, 2000, 600},
-        {-5, -5, 90},
-        {huge, huge, 600},
+        {0, 0, 90},   {10 * mebibyte, 20, 101}, {250 * mebibyte, 1000, 515}, {0, 2000, 600},
+        {-5, -5, 90}, {huge, huge, 600},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DocumentLimits::cpuBudget(c.bytes, c.pages), c.budget) << c.bytes << " " << c.pages;
+        EXPECT_EQ(DocumentLimits::cpuBudget(c.bytes, c.pages), c.budget)
+            << c.bytes << " " << c.pages;
     }
     EXPECT_EQ(DocumentLimits::workerTimeout(10 * mebibyte, std::nullopt),
               static_cast<double>(DocumentLimits::cpuBudget(10 * mebibyte, 1000)) + 15.0);
@@ -37,8 +34,8 @@ TEST(DocumentLimits, ValidatorHeap) {
         std::int64_t pages, nodes, megabytes;
     };
     const Case cases[] = {
-        {1, 10, 513}, {5000, 0, 2048}, {0, 100'000, 2048}, {0, 49, 512}, {huge, huge, 2048},
-        {-1, -1, 512},
+        {1, 10, 513}, {5000, 0, 2048},    {0, 100'000, 2048},
+        {0, 49, 512}, {huge, huge, 2048}, {-1, -1, 512},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DocumentLimits::validatorHeapMegabytes(c.pages, c.nodes), c.megabytes)

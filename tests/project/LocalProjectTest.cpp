@@ -1,6 +1,6 @@
+#include "core/model/LocalProject.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
-#include "core/model/LocalProject.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 namespace pelorin {
 namespace {
 
-PDFEdits draft(const std::string& title) { return PDFEdits::make(title, std::nullopt, {}); }
+PDFEdits draft(const std::string& title) {
+    return PDFEdits::make(title, std::nullopt, {});
+}
 
 ValidationEvidence evidenceFor(const std::string& output) {
     return ValidationEvidence::create(std::string(64, '0'), output, PDFInspection::emptyState(),
@@ -20,9 +22,8 @@ ValidationEvidence evidenceFor(const std::string& output) {
 class LocalProjectTest : public ::testing::Test {
 protected:
     TestClock clock{Date(100)};
-    LocalProject project =
-        LocalProject::make("report.pdf", SharedBytes(Bytes{'%', 'P', 'D', 'F'}),
-                           PDFInspection::emptyState(), clock);
+    LocalProject project = LocalProject::make("report.pdf", SharedBytes(Bytes{'%', 'P', 'D', 'F'}),
+                                              PDFInspection::emptyState(), clock);
 
     // Validation of the current draft: a candidate whose bytes name the draft, and its evidence.
     void validate(const std::string& name) {
@@ -30,11 +31,13 @@ protected:
         project.evidence = evidenceFor(name);
     }
     std::string candidateName() const {
-        if (!project.candidate) return "";
+        if (!project.candidate)
+            return "";
         return std::string(textView(project.candidate->view()));
     }
     std::string parkedName() const {
-        if (!project.clearedResult) return "";
+        if (!project.clearedResult)
+            return "";
         return std::string(textView(project.clearedResult->candidate.view()));
     }
 };
@@ -42,10 +45,11 @@ protected:
 TEST_F(LocalProjectTest, NewProjectWritesExactlyItsRequiredKeysAndReadsBack) {
     const auto value = project.toJson();
     std::vector<std::string> keys;
-    for (const auto& [key, member] : value.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"schemaVersion", "id", "filename", "original",
-                                              "inspection", "edits", "undo", "redo",
-                                              "modifiedAt", "revision"}));
+    for (const auto& [key, member] : value.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"schemaVersion", "id", "filename", "original", "inspection",
+                                        "edits", "undo", "redo", "modifiedAt", "revision"}));
     const auto copy = json::decode<LocalProject>(json::parse(json::encode(value)));
     EXPECT_EQ(copy.id, project.id);
     EXPECT_EQ(copy.original, project.original);
@@ -67,7 +71,10 @@ TEST_F(LocalProjectTest, DecodingIsStrictOnRequiredKeysAndLenientOnOthers) {
     EXPECT_NE(json::encode(decoded.toJson()).find("\"checkpoints\":[]"), std::string::npos);
 
     const std::pair<std::string, json::Value> broken[] = {
-        {"undo", nullptr}, {"revision", "1"}, {"original", "not base64!"}, {"id", "E621"},
+        {"undo", nullptr},
+        {"revision", "1"},
+        {"original", "not base64!"},
+        {"id", "E621"},
         {"inspection", json::Value::object()},
     };
     for (const auto& [key, replacement] : broken) {
@@ -103,7 +110,8 @@ TEST_F(LocalProjectTest, EqualDraftIsAFullNoOp) {
 }
 
 TEST_F(LocalProjectTest, UndoKeepsTheLastFortyDrafts) {
-    for (int i = 1; i <= 41; ++i) project.change(draft(std::to_string(i)), clock);
+    for (int i = 1; i <= 41; ++i)
+        project.change(draft(std::to_string(i)), clock);
     ASSERT_EQ(project.undo.size(), 40u);
     EXPECT_EQ(project.undo.front(), draft("1"));
     EXPECT_EQ(project.undo.back(), draft("40"));
@@ -158,7 +166,8 @@ TEST_F(LocalProjectTest, LoneCandidateIsDroppedAndParkedResultStays) {
 }
 
 TEST_F(LocalProjectTest, CheckpointNamesAndLimits) {
-    const std::string limit = "Use a name of 1\u2013120 characters. A project can keep 20 checkpoints.";
+    const std::string limit =
+        "Use a name of 1\u2013120 characters. A project can keep 20 checkpoints.";
     const std::pair<std::string, bool> names[] = {
         {" \n\t ", false},
         {std::string(120, 'a'), true},
@@ -176,7 +185,8 @@ TEST_F(LocalProjectTest, CheckpointNamesAndLimits) {
     }
     project.addCheckpoint("  Before tables  ", clock);
     EXPECT_EQ(project.checkpoints->back().name, "Before tables");
-    while (project.checkpoints->size() < 20) project.addCheckpoint("More", clock);
+    while (project.checkpoints->size() < 20)
+        project.addCheckpoint("More", clock);
     const auto revision = project.revision;
     EXPECT_THROW(project.addCheckpoint("21st", clock), LocalError);
     EXPECT_EQ(project.revision, revision);

@@ -1,6 +1,6 @@
+#include "core/model/LocalRepairRule.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
-#include "core/model/LocalRepairRule.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ TEST(ProjectHandoff, OptionalOutputHashAndRequiredKeys) {
 }
 
 TEST(ProjectMigrationRecord, RoundTripsAndRequiresAllButTheOutputHash) {
-    const ProjectMigrationRecord record{1, Date(9), std::string(64, 'c'), 3, {"Backup history"},
+    const ProjectMigrationRecord record{1,   Date(9), std::string(64, 'c'), 3, {"Backup history"},
                                         true};
     const auto text = json::encode(record.toJson());
     EXPECT_EQ(text.rfind(R"({"fromSchema":1,"migratedAt":9,)", 0), 0u) << text;

@@ -13,8 +13,8 @@ template <class T> T roundTrip(const T& value) {
 TEST(Transcript, PositionVersionFollowsTheLinesAtCreationOnly) {
     const auto withNoLines = TranscriptPage::make(1, "", TranscriptPage::recognisedMethod,
                                                   std::nullopt, std::vector<OCRLine>{});
-    const auto extracted =
-        TranscriptPage::make(2, "Text", TranscriptPage::extractedMethod, std::nullopt, std::nullopt);
+    const auto extracted = TranscriptPage::make(2, "Text", TranscriptPage::extractedMethod,
+                                                std::nullopt, std::nullopt);
     EXPECT_EQ(withNoLines.positionVersion, 1);
     EXPECT_EQ(roundTrip(withNoLines).positionVersion, 1);
     EXPECT_FALSE(extracted.positionVersion);
@@ -23,8 +23,8 @@ TEST(Transcript, PositionVersionFollowsTheLinesAtCreationOnly) {
               R"({"page":2,"text":"Text","method":"PDF text extraction"})");
 
     // A stored page with lines but no version keeps it absent: the layer asks for a new run.
-    const auto stored = json::decode<TranscriptPage>(json::parse(
-        R"({"lines":[],"page":1,"text":"","method":"Tesseract on-device OCR"})"));
+    const auto stored = json::decode<TranscriptPage>(
+        json::parse(R"({"lines":[],"page":1,"text":"","method":"Tesseract on-device OCR"})"));
     ASSERT_TRUE(stored.lines);
     EXPECT_FALSE(stored.positionVersion);
     EXPECT_FALSE(stored.minimumConfidence);

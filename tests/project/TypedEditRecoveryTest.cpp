@@ -1,5 +1,5 @@
-#include "core/json/JsonText.h"
 #include "core/structure/TypedEditRecovery.h"
+#include "core/json/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace {
 using Changes = std::vector<std::pair<std::string, std::string>>;
 
 TypedEditRecovery current() {
-    return {"12 0", "Caf\u00e9 report", "en", "P", "A chart", "", "", "", 1, 1, {"a", "b"}, std::nullopt,
-            Date(0)};
+    return {"12 0", "Caf\u00e9 report", "en",         "P",    "A chart", "", "", "", 1,
+            1,      {"a", "b"},         std::nullopt, Date(0)};
 }
 
 TEST(TypedEditRecovery, ChangesTable) {
@@ -21,13 +21,21 @@ TEST(TypedEditRecovery, ChangesTable) {
     };
     const Case cases[] = {
         {"equal", [](TypedEditRecovery&) {}, {}},
-        {"cleared alt", [](TypedEditRecovery& r) { r.alt = ""; }, {{"Alternative text", "Cleared"}}},
+        {"cleared alt",
+         [](TypedEditRecovery& r) { r.alt = ""; },
+         {{"Alternative text", "Cleared"}}},
         {"rows", [](TypedEditRecovery& r) { r.rowSpan = 2; }, {{"Rows spanned", "2"}}},
-        {"headers reordered", [](TypedEditRecovery& r) { r.headers = {"b", "a", "a"}; }, {}},
+        {"headers reordered",
+         [](TypedEditRecovery& r) {
+             r.headers = {"b", "a", "a"};
+         },
+         {}},
         {"headers fewer",
          [](TypedEditRecovery& r) { r.headers = {"a"}; },
          {{"Explicit headers", "1 selected"}}},
-        {"mathml added", [](TypedEditRecovery& r) { r.mathml = "<math/>"; }, {{"MathML", "<math/>"}}},
+        {"mathml added",
+         [](TypedEditRecovery& r) { r.mathml = "<math/>"; },
+         {{"MathML", "<math/>"}}},
         {"node and time ignored",
          [](TypedEditRecovery& r) {
              r.nodeID = "1 0";

@@ -59,10 +59,12 @@ TEST_F(ProjectStoreTest, ALostKeyIsNeverReplaced) {
 
 TEST_F(ProjectStoreTest, RuleLibraryKeepsRulesEncryptedBesideTheProjects) {
     EXPECT_TRUE(store.rules().get().empty());
-    auto rule = LocalRepairRule::make("Reports", "en-GB", true, true, "{title}", true, std::nullopt);
+    auto rule =
+        LocalRepairRule::make("Reports", "en-GB", true, true, "{title}", true, std::nullopt);
     store.saveRule(rule).get();
-    store.addRules({LocalRepairRule::make("Forms", "", false, false, std::nullopt, std::nullopt,
-                                          true)})
+    store
+        .addRules(
+            {LocalRepairRule::make("Forms", "", false, false, std::nullopt, std::nullopt, true)})
         .get();
     rule.name = "Annual reports";
     store.saveRule(rule).get();
