@@ -3,7 +3,7 @@
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 
-#include <filesystem>
+#include <string_view>
 
 namespace pelorin {
 
@@ -14,6 +14,13 @@ constexpr const char* templateSentence =
     "preserve it.";
 constexpr std::size_t nameLimit = 120;
 constexpr std::size_t titleLimit = 1000;
+
+// The file's name without folders and without its extension: "Annual report" for
+// "/tmp/Annual report.pdf", the whole name when it has no dot.
+std::string baseName(std::string_view filename) {
+    const std::string_view component = filename.substr(filename.rfind('/') + 1);
+    return std::string(component.substr(0, component.rfind('.')));
+}
 
 void replaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
@@ -64,8 +71,7 @@ PDFEdits LocalRepairRule::edits(const PDFInspection& inspection,
 
 std::string LocalRepairRule::title(const std::string& pattern, const std::string& filename,
                                    const std::string& existing) {
-    const std::string component = std::filesystem::path(filename).filename().string();
-    const std::string base = component.substr(0, component.rfind('.'));
+    const std::string base = baseName(filename);
     const std::string existingTitle = Text::trim(existing);
     if (pattern.find("{title}") != std::string::npos && existingTitle.empty()) {
         throw LocalError("The title pattern uses this PDF's title, but it has none.");

@@ -64,19 +64,53 @@ TEST(LocalRepairRule, RefusalTable) {
         EXPECT_EQ(failureOf(candidate, document), sentence) << name;
     }
     EXPECT_EQ(failureOf(rule("R", "en-GB"), pdf), "");
-    try {
-        LocalRepairRule::title("{filename}", " .pdf", "");
-        ADD_FAILURE();
-    } catch (const LocalError& error) {
-        EXPECT_STREQ(error.what(), "The title pattern must produce 1 to 1,000 characters.");
+}
+
+TEST(LocalRepairRule, TitleTable) {
+    const std::string missing = "The title pattern uses this PDF's title, but it has none.";
+    const std::string length = "The title pattern must produce 1 to 1,000 characters.";
+    const std::string thousand = [] {
+        std::string text;
+        for (int index = 0; index < 1000; ++index)
+            text += "e\u0301"; // one character of two scalars
+        return text;
+    }();
+    const struct {
+        const char* pattern;
+        std::string filename;
+        std::string existing;
+        std::string result; // the title, or the refusal sentence
+    } cases[] = {
+        {"{filename}", "Annual report.pdf", "", "Annual report"},
+        {"{filename}", "/tmp/Annual report.pdf", "", "Annual report"},
+        {"{filename}", "README", "", "README"},
+        {"{filename}", "archive.tar.gz", "", "archive.tar"},
+        {"{filename}", "/home/a.b/report", "", "report"},
+        {"{filename} x", ".pdf", "", "x"},
+        {"{filename} x", "/tmp/", "", "x"},
+        {"{filename}{filename}", "a.pdf", "", "aa"},
+        {"{filename} ({title}) {x} {TITLE}", "a.b.pdf", " Budget ", "a.b (Budget) {x} {TITLE}"},
+        {"  {title}  ", "a.pdf", "\tBudget\n", "Budget"},
+        {"{filename}", "{title}.pdf", "Budget", "Budget"},
+        {"{filename}", "{title}.pdf", "", length},
+        {"{title} 2026", "a.pdf", " \n ", missing},
+        {"Report 2026", "a.pdf", " ", "Report 2026"},
+        {"{filename}", " .pdf", "", length},
+        {"{filename}", std::string(1001, 'x') + ".pdf", "", length},
+        {"{filename}", thousand + ".pdf", "", thousand},
+    };
+    for (const auto& c : cases) {
+        std::string result;
+        try {
+            result = LocalRepairRule::title(c.pattern, c.filename, c.existing);
+        } catch (const LocalError& error) {
+            result = error.what();
+        }
+        EXPECT_EQ(result, c.result) << c.pattern << " / " << c.filename;
     }
 }
 
 TEST(LocalRepairRule, TitlesAndPdfUaPart) {
-    EXPECT_EQ(LocalRepairRule::title("{filename}", "/tmp/Annual report.pdf", ""), "Annual report");
-    EXPECT_EQ(LocalRepairRule::title("{filename}", "README", ""), "README");
-    EXPECT_EQ(LocalRepairRule::title("{filename} ({title}) {x}", "a.b.pdf", " Budget "),
-              "a.b (Budget) {x}");
 
     auto both = rule("R", "en-GB");
     both.displayExistingTitle = true;
