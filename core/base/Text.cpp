@@ -257,6 +257,12 @@ bool containsControlOrFormat(std::string_view text) {
                           [](UChar32 c, std::size_t, std::size_t) { return !controlOrFormat(c); });
 }
 
+bool containsControl(std::string_view text) {
+    return !forEachScalar(text, [](UChar32 c, std::size_t, std::size_t) {
+        return !inGeneralCategories(c, U_GC_CC_MASK);
+    });
+}
+
 bool isValidUtf8(std::string_view text) {
     return forEachScalar(text, [](UChar32 c, std::size_t, std::size_t) { return c >= 0; });
 }

@@ -54,6 +54,9 @@ std::string uppercased(std::string_view text);
 // True for general category Cc (control) or Cf (format).
 bool isControlOrFormat(char32_t c);
 bool containsControlOrFormat(std::string_view text);
+// True when `text` holds a character of general category Cc: U+0000 to U+001F and U+007F to
+// U+009F (the C0 controls, DELETE and the C1 controls).
+bool containsControl(std::string_view text);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text);

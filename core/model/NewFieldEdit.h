@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/structure/StructureItem.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // One new form control to create. New controls are appended to their container in the order of
 // the draft's list; existing fields and their values stay as they are.
@@ -35,6 +38,23 @@ struct NewFieldEdit {
     static NewFieldEdit create(std::string name, std::string label, std::string kind,
                                std::int64_t page, std::vector<double> bounds, std::string parent,
                                bool required, bool multiline);
+
+    // The elements a new control may be attached to in reading order: the containers ("Document",
+    // "Part", "Sect", "Div") of the structure plan when there is one, else of the PDF's tags.
+    static std::vector<StructureItem>
+    parents(const PDFInspection& inspection,
+            const std::optional<std::vector<StructureItem>>& structure);
+
+    // Checks the draft's whole list of new controls against the PDF and the structure plan: at
+    // most 100 controls with unique ids and names, each with a new field name, an accessible
+    // label, a page, a container, a usable size and options, values and hints that fit its kind.
+    // Throws LocalError at the first failure; an empty list is always valid.
+    static void validate(const std::vector<NewFieldEdit>& controls, const PDFInspection& inspection,
+                         const std::optional<std::vector<StructureItem>>& structure);
+
+    // What a screen reader should say for this control: the label, then whether it is required,
+    // allows several selections, expects a format and what to do when an entry is refused.
+    std::string accessibleDescription() const;
 
     static NewFieldEdit fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

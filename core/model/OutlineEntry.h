@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // One bookmark of a PDF's outline. In an inspection it describes the outline as it is; in the edit
 // draft a list of them replaces the whole outline, in list order (children of one parent in the
@@ -18,6 +21,12 @@ struct OutlineEntry {
     // Page of the destination. In an outline edit an absent page keeps an existing bookmark's
     // destination as it is.
     std::optional<std::int64_t> page;
+
+    // Checks a whole new outline against the PDF: at most 1000 bookmarks with unique ids, each
+    // with a title and a destination (a new bookmark needs a page of the document), and parents
+    // that exist in the new outline, without cycles or more than 32 ancestors. Throws LocalError
+    // at the first failure; an empty outline is always valid.
+    static void validate(const std::vector<OutlineEntry>& outline, const PDFInspection& inspection);
 
     static OutlineEntry fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

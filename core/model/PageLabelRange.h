@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pelorin {
 
@@ -20,6 +21,12 @@ struct PageLabelRange {
 
     // A range is identified by the page it begins on.
     std::int64_t id() const { return page; }
+
+    // Checks a whole page-label table for a document of `pages` pages: at most one range per page,
+    // the first on page 1, pages strictly increasing, a known style, a start number from 1 to
+    // 1,000,000 and a prefix of at most 120 characters. Throws LocalError at the first failure; an
+    // empty table is always valid.
+    static void validate(const std::vector<PageLabelRange>& ranges, std::int64_t pages);
 
     static PageLabelRange fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

@@ -212,6 +212,12 @@ TEST(TextTest, ControlAndFormatCharacters) {
     EXPECT_TRUE(Text::containsControlOrFormat("a\u200Bb"));
     EXPECT_TRUE(Text::containsControlOrFormat("a\tb"));
     EXPECT_FALSE(Text::containsControlOrFormat("a b\xFF"));
+
+    // Control alone is general category Cc: C0, DELETE and C1, but no format character.
+    EXPECT_TRUE(Text::containsControl("a\u0085"));
+    EXPECT_TRUE(Text::containsControl("\u009F"));
+    EXPECT_TRUE(Text::containsControl("\x7F"));
+    EXPECT_FALSE(Text::containsControl("a\u200Bb\u00A0\xFF"));
 }
 
 TEST(TextTest, Utf8AndUtf16RoundTrip) {
