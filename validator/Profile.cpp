@@ -28,8 +28,8 @@ Profile Profile::forFlavour(const Flavour& flavour) {
                  uaDocument(), uaAnnotations(), uaFonts()}};
     }
     if (flavour.code == "ua2") {
-        return {"PDF/UA-2 validation profile, subset: identification, metadata, fonts, "
-                "encryption and annotations",
+        return {"PDF/UA-2 validation profile, subset: the rules without PDF 2.0 namespaces, "
+                "links and destinations, notes, forms and font programs",
                 {ua2()}};
     }
     switch (flavour.pdfaPart()) {

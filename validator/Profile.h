@@ -9,8 +9,9 @@
 namespace pelorin::validator {
 
 // The rules a flavour is checked against and the profile name the report gives them. PDF/UA-1
-// is checked in full; PDF/UA-2 and the PDF/A flavours against the rules a remediation can
-// break, and their profile names say so.
+// is checked against its public rule set; PDF/UA-2 against the part of its set implemented so
+// far and the PDF/A flavours against the rules a remediation can break, and their profile
+// names say so.
 struct Profile {
     std::string name;
     std::vector<RuleTable> tables;

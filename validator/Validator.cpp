@@ -20,7 +20,7 @@ ValidationReport Validator::validate(const CheckedDocument& document, const Flav
     report.profileName = profile.name;
     for (RuleTable table : profile.tables) {
         for (const Rule& rule : table) {
-            RuleResult result{&rule, {}};
+            RuleResult result{&rule, RuleOutcome(rule.message)};
             try {
                 rule.check(document, flavour, result.outcome);
             } catch (const std::exception&) {

@@ -10,8 +10,8 @@ namespace {
 void noCheck(const CheckedDocument&, const Flavour&, RuleOutcome&) {}
 
 constexpr Rule rule = {
-    "ISO 14289-1:2014", "7.1",  3, "SEContentItem", "Content shall be <marked> & \"tagged\"",
-    "a test",           noCheck};
+    "ISO 14289-1:2014", "7.1", 3,      "SEContentItem", "Content shall be <marked> & \"tagged\"",
+    "a test",           "%1",  noCheck};
 
 bool isWellFormed(const std::string& xml) {
     xmlDocPtr document = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "report.xml",
@@ -41,10 +41,10 @@ TEST(ReportWriter, WritesAWellFormedReportListingOnlyFailedRules) {
     report.itemName = "candidate<1>.pdf";
     report.itemSize = 1234;
     report.profileName = "PDF/UA-1 validation profile";
-    RuleResult failed{&rule, {}};
+    RuleResult failed{&rule, RuleOutcome(rule.message)};
     failed.outcome.pass(3);
-    failed.outcome.fail("root/document[0]/pages[0](5 0 obj PDPage)/x", "bad \x01 text \xFF");
-    RuleResult passed{&rule, {}};
+    failed.outcome.fail("root/document[0]/pages[0](5 0 obj PDPage)/x", {"bad \x01 text \xFF"});
+    RuleResult passed{&rule, RuleOutcome(rule.message)};
     passed.outcome.pass(2);
     report.results = {failed, passed};
 
@@ -69,7 +69,7 @@ TEST(ReportWriter, ACompliantReportHasNoRules) {
     ValidationReport report;
     report.itemName = "a.pdf";
     report.profileName = "p";
-    RuleResult passed{&rule, {}};
+    RuleResult passed{&rule, RuleOutcome(rule.message)};
     passed.outcome.pass();
     report.results = {passed};
     std::string xml = ReportWriter::write(report);
@@ -81,10 +81,28 @@ TEST(ReportWriter, ACompliantReportHasNoRules) {
 TEST(ReportWriter, ListsAtMostTheCapOfFailedChecksButCountsAll) {
     RuleOutcome outcome;
     for (int index = 0; index < 250; ++index) {
-        outcome.fail("c", "m");
+        outcome.fail("c");
     }
     EXPECT_EQ(outcome.failed(), 250u);
     EXPECT_EQ(outcome.failures().size(), RuleOutcome::maximumListedChecks);
+}
+
+// The rule's own message with its places filled; a place without a value reads "null".
+TEST(ReportWriter, FillsTheRuleMessageWithTheCheckArguments) {
+    struct Case {
+        std::string_view message;
+        MessageArguments arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Value %1 of the Lang entry", {"en_US"}, "Value en_US of the Lang entry"},
+        {"(P = %1, 10th bit = %2)", {"-1028"}, "(P = -1028, 10th bit = null)"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"100% sure, %x and %", {}, "100% sure, %x and %"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formattedMessage(c.message, c.arguments), c.expected) << c.message;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace pelorin::validator {
@@ -75,36 +76,92 @@ std::optional<TestName> parseTestName(const std::string& file) {
     return name;
 }
 
-class PdfUA1Corpus : public testing::TestWithParam<CorpusFile> {};
+// Files whose name gives the number their rule had before the public rule set split it: the
+// requirement they test is now its own rule.
+const std::map<std::string, TestName> renumbered = {
+    {"7.2-t03-fail-b.pdf", {"7.2", 39, true}},    // one Caption in a Table
+    {"7.2-t03-fail-c.pdf", {"7.2", 16, true}},    // Table Caption first or last
+    {"7.2-t19-fail-a.pdf", {"7.2", 40, true}},    // L Caption first
+    {"7.2-t19-fail-c.pdf", {"7.2", 40, true}},    // L Caption first
+    {"7.2-t27-fail-a.pdf", {"7.2", 28, true}},    // TOC Caption first
+    {"7.2-t27-fail-b.pdf", {"7.2", 28, true}},    // TOC Caption first
+    {"7.18.7-t01-fail-a.pdf", {"7.11", 1, true}}, // F and UF of an attached file
+    {"7.18.7-t01-fail-b.pdf", {"7.11", 1, true}}, {"7.18.7-t01-fail-c.pdf", {"7.11", 1, true}},
+    {"7.18.7-t01-fail-d.pdf", {"7.11", 1, true}}, {"7.18.7-t01-pass-a.pdf", {"7.11", 1, false}},
+};
 
-// <clause>-t<NN>-<pass|fail>-<x>.pdf: the verdict on rule (clause, NN) must match the name.
-TEST_P(PdfUA1Corpus, VerdictOnTheTestedRuleMatchesTheFileName) {
-    std::string file = GetParam().path.filename().string();
-    const std::optional<TestName> name = parseTestName(file);
+// PDF/UA-2 files whose tested rule has no check yet, or that this validator cannot judge yet.
+const std::set<std::string> pdfUA2NotImplemented = {
+    "8.10.1-t02-fail-a.pdf",
+    "8.10.2.3-t01-fail-a.pdf",
+    "8.14.1-t01-fail-a.pdf",
+    "8.2.4-t03-fail-b.pdf",
+    "8.2.4-t03-pass-a.pdf",
+    "8.2.5.2-t02-fail-a.pdf",
+    "8.2.5.20-t02-fail-b.pdf",
+    "8.2.5.20-t02-pass-a.pdf",
+    "8.2.5.25-t01-fail-a.pdf",
+    "8.2.5.26-t01-pass-a.pdf",
+    "8.2.5.29-t01-fail-a.pdf",
+    "8.4.5.6-t01-fail-a.pdf",
+    "8.6-t01-fail-a.pdf",
+    "8.7-t02-pass-a.pdf",
+    "8.8-t01-fail-a.pdf",
+    "8.9.2.2-t01-fail-a.pdf",
+    "8.9.2.4.10-t01-fail-a.pdf",
+    // The circular mapping runs through the PDF 2.0 namespace role maps (RoleMapNS), which
+    // the validator does not follow yet.
+    "8.2.4-t02-fail-c.pdf",
+    // The .notdef glyph is reached through the font program's own encoding, which needs the
+    // font program read.
+    "8.4.5.9-t01-fail-a.pdf",
+};
+
+// <clause>-t<NN>-<pass|fail>-<x>.pdf: the verdict of `flavour` on rule (clause, NN) must match
+// the name.
+void expectVerdictOfItsName(const fs::path& path, const char* flavour) {
+    std::string file = path.filename().string();
+    std::optional<TestName> name = parseTestName(file);
     ASSERT_TRUE(name) << file;
-    if (knownMisses.count(file) > 0) {
-        GTEST_SKIP() << "known miss, see knownMisses";
+    if (auto moved = renumbered.find(file); moved != renumbered.end()) {
+        name = moved->second;
     }
-    const std::string& clause = name->clause;
-    const int test = name->test;
-    const bool expectFailure = name->expectFailure;
-
-    ValidationReport report =
-        Validator::validateFile(GetParam().path.string(), *Flavour::parse("ua1"));
+    ValidationReport report = Validator::validateFile(path.string(), *Flavour::parse(flavour));
     const RuleResult* tested = nullptr;
     for (const RuleResult& result : report.results) {
-        if (result.rule->clause == clause && result.rule->testNumber == test) {
+        if (result.rule->clause == name->clause && result.rule->testNumber == name->test) {
             tested = &result;
         }
     }
-    ASSERT_NE(tested, nullptr) << "no rule " << clause << "-" << test;
-    EXPECT_EQ(tested->outcome.failed() > 0, expectFailure)
+    ASSERT_NE(tested, nullptr) << "no rule " << name->clause << "-" << name->test;
+    EXPECT_EQ(tested->outcome.failed() > 0, name->expectFailure)
         << file << ": " << tested->outcome.failed() << " failed checks, first: "
         << (tested->outcome.failures().empty() ? std::string("none")
                                                : tested->outcome.failures()[0].detail);
 }
 
+class PdfUA1Corpus : public testing::TestWithParam<CorpusFile> {};
+
+TEST_P(PdfUA1Corpus, VerdictOnTheTestedRuleMatchesTheFileName) {
+    if (knownMisses.count(GetParam().path.filename().string()) > 0) {
+        GTEST_SKIP() << "known miss, see knownMisses";
+    }
+    expectVerdictOfItsName(GetParam().path, "ua1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PdfUA1Corpus, testing::ValuesIn(filesIn("pdfua1")),
+                         [](const auto& parameter) { return parameter.param.name(); });
+
+class PdfUA2Corpus : public testing::TestWithParam<CorpusFile> {};
+
+TEST_P(PdfUA2Corpus, VerdictOnTheTestedRuleMatchesTheFileName) {
+    if (pdfUA2NotImplemented.count(GetParam().path.filename().string()) > 0) {
+        GTEST_SKIP() << "not judged yet, see pdfUA2NotImplemented";
+    }
+    expectVerdictOfItsName(GetParam().path, "ua2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PdfUA2Corpus, testing::ValuesIn(filesIn("pdfua2")),
                          [](const auto& parameter) { return parameter.param.name(); });
 
 class PdfACorpus : public testing::TestWithParam<CorpusFile> {};
@@ -129,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PdfACorpus, testing::ValuesIn(filesIn("pdfa")),
 
 TEST(ValidatorCorpus, CorpusIsPresent) {
     EXPECT_GT(filesIn("pdfua1").size(), 100u);
+    EXPECT_GT(filesIn("pdfua2").size(), 80u);
     EXPECT_GT(filesIn("pdfa").size(), 5u);
 }
 

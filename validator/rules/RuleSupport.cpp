@@ -83,17 +83,15 @@ std::vector<int> tableRows(const CheckedDocument& document, const StructureNode&
     return rows;
 }
 
-void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings,
-            const std::string& message) {
+void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings) {
     outcome.pass(checked > findings.count() ? checked - findings.count() : 0);
     std::size_t listed = 0;
     for (const Finding& finding : findings.kept()) {
-        outcome.fail(finding.context,
-                     finding.detail.empty() ? message : message + ": " + finding.detail);
+        outcome.fail(finding.context, {finding.detail});
         ++listed;
     }
     for (std::size_t rest = listed; rest < findings.count(); ++rest) {
-        outcome.fail({}, message);
+        outcome.fail({});
     }
 }
 

@@ -38,9 +38,8 @@ QPDFObjectHandle attribute(const StructureNode& node, std::string_view owner, st
 std::vector<int> tableRows(const CheckedDocument& document, const StructureNode& table);
 
 // Counts and lists a set of findings as the checks of one rule: `checked` objects were
-// looked at, every finding fails with `message` (its detail appended after ": " when set).
-void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings,
-            const std::string& message);
+// looked at, every finding fails with its detail as the message's first argument.
+void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings);
 
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);

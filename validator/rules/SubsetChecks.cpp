@@ -59,8 +59,8 @@ void pdfaPart(const CheckedDocument& document, const Flavour& flavour, RuleOutco
     const std::optional<XmpProperty>& part = document.xmp().aPart;
     std::string expected = decimal(flavour.pdfaPart());
     outcome.check(part && trimmed(part->value) == expected, metadataContext(document),
-                  part ? "pdfaid:part is " + trimmed(part->value) + " instead of " + expected
-                       : "The XMP metadata has no PDF/A identification (pdfaid:part)");
+                  {part ? "pdfaid:part is " + trimmed(part->value) + " instead of " + expected
+                        : "The XMP metadata has no PDF/A identification (pdfaid:part)"});
 }
 
 void pdfaConformance(const CheckedDocument& document, const Flavour& flavour,
@@ -69,10 +69,10 @@ void pdfaConformance(const CheckedDocument& document, const Flavour& flavour,
     const std::optional<XmpProperty>& conformance = document.xmp().aConformance;
     std::string found = conformance ? trimmed(conformance->value) : std::string();
     outcome.check(found == expected, metadataContext(document),
-                  expected.empty() ? "pdfaid:conformance is " + found + " but none was expected"
-                                   : "pdfaid:conformance is " +
-                                         (found.empty() ? std::string("missing") : found) +
-                                         " instead of " + expected);
+                  {expected.empty() ? "pdfaid:conformance is " + found + " but none was expected"
+                                    : "pdfaid:conformance is " +
+                                          (found.empty() ? std::string("missing") : found) +
+                                          " instead of " + expected});
 }
 
 void pdfaPrefixes(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -80,8 +80,8 @@ void pdfaPrefixes(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     for (const auto* property : {&xmp.aPart, &xmp.aConformance, &xmp.aAmd, &xmp.aCorr, &xmp.aRev}) {
         if (*property) {
             outcome.check((*property)->prefix == "pdfaid", metadataContext(document),
-                          "A PDF/A identification property has the prefix '" + (*property)->prefix +
-                              "' instead of 'pdfaid'");
+                          {"A PDF/A identification property has the prefix '" +
+                           (*property)->prefix + "' instead of 'pdfaid'"});
         }
     }
 }
@@ -94,38 +94,19 @@ bool isYear(const std::string& text) {
 void pdfaRevision(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& revision = document.xmp().aRev;
     outcome.check(revision && isYear(trimmed(revision->value)), metadataContext(document),
-                  "The XMP metadata has no pdfaid:rev of four digits");
-}
-
-void uaPart(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    const std::optional<XmpProperty>& part = document.xmp().uaPart;
-    outcome.check(part && trimmed(part->value) == "2" && part->prefix == "pdfuaid",
-                  metadataContext(document),
-                  part ? "pdfuaid:part is " + trimmed(part->value) + " instead of 2"
-                       : "The XMP metadata has no PDF/UA identification (pdfuaid:part)");
-}
-
-void uaRevision(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    const std::optional<XmpProperty>& revision = document.xmp().uaRev;
-    outcome.check(revision && isYear(trimmed(revision->value)), metadataContext(document),
-                  "The XMP metadata has no pdfuaid:rev of four digits");
+                  {"The XMP metadata has no pdfaid:rev of four digits"});
 }
 
 void metadataPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     outcome.check(document.xmp().present, catalogContext(document),
-                  "The catalog has no Metadata stream");
+                  {"The catalog has no Metadata stream"});
 }
 
 void metadataWellFormed(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     if (document.xmp().present) {
         outcome.check(document.xmp().wellFormed, metadataContext(document),
-                      "The XMP metadata is not well-formed XML");
+                      {"The XMP metadata is not well-formed XML"});
     }
-}
-
-void metadataTitle(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    outcome.check(document.xmp().hasTitle, metadataContext(document),
-                  "The XMP metadata has no dc:title entry");
 }
 
 void fontsEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -144,38 +125,28 @@ void fontsEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome&
                         PdfObjects::get(descriptor, "/FontFile2").isStream() ||
                         PdfObjects::get(descriptor, "/FontFile3").isStream();
         outcome.check(embedded, use.context,
-                      "The font program of " +
-                          PdfObjects::nameAt(font, "/BaseFont").value_or("a font") +
-                          " is not embedded");
+                      {"The font program of " +
+                       PdfObjects::nameAt(font, "/BaseFont").value_or("a font") +
+                       " is not embedded"});
     });
 }
 
 void notEncrypted(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     outcome.check(!PdfObjects::has(document.trailer(), "/Encrypt"), "root/document[0]/trailer[0]",
-                  "The file is encrypted (the trailer has an Encrypt entry)");
-}
-
-void accessibilityPermitted(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    QPDFObjectHandle encryption = PdfObjects::get(document.trailer(), "/Encrypt");
-    if (encryption.isDictionary()) {
-        std::optional<long long> permissions = PdfObjects::integerAt(encryption, "/P");
-        outcome.check(permissions && (*permissions & (1 << 9)) != 0,
-                      "root/document[0]/trailer[0]/Encrypt[0]",
-                      "The encryption permissions do not allow extraction for accessibility");
-    }
+                  {"The file is encrypted (the trailer has an Encrypt entry)"});
 }
 
 void rgbOutputIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     if (document.content().deviceRgb) {
         outcome.check(outputIntentModel(document) == "RGB ", catalogContext(document),
-                      "DeviceRGB is used without a PDF/A output intent with an RGB profile");
+                      {"DeviceRGB is used without a PDF/A output intent with an RGB profile"});
     }
 }
 
 void cmykOutputIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     if (document.content().deviceCmyk) {
         outcome.check(outputIntentModel(document) == "CMYK", catalogContext(document),
-                      "DeviceCMYK is used without a PDF/A output intent with a CMYK profile");
+                      {"DeviceCMYK is used without a PDF/A output intent with a CMYK profile"});
     }
 }
 
@@ -186,7 +157,7 @@ void annotationTypes(const CheckedDocument& document, const Flavour& flavour,
                                                            : "|3D|Sound|Screen|Movie|";
     for (const AnnotationEntry& entry : document.annotations()) {
         outcome.check(!isOneOf(entry.subtype, forbidden) && !entry.subtype.empty(), entry.context,
-                      "The annotation type " + entry.subtype + " is not permitted");
+                      {"The annotation type " + entry.subtype + " is not permitted"});
     }
 }
 
@@ -197,20 +168,8 @@ void annotationFlags(const CheckedDocument& document, const Flavour&, RuleOutcom
         }
         long long flags = PdfObjects::integerAt(entry.annotation, "/F").value_or(0);
         outcome.check((flags & printFlag) != 0 && (flags & concealingFlags) == 0, entry.context,
-                      "The annotation's flags do not set Print or set Hidden, Invisible, NoView "
-                      "or ToggleNoView");
-    }
-}
-
-void annotationsTagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype == "Popup") {
-            continue;
-        }
-        QPDFObjectHandle annotation = entry.annotation;
-        bool tagged = annotation.isIndirect() &&
-                      document.structure().ownerOfObject(annotation.getObjGen()).has_value();
-        outcome.check(tagged, entry.context, "The annotation is not part of the logical structure");
+                      {"The annotation's flags do not set Print or set Hidden, Invisible, NoView "
+                       "or ToggleNoView"});
     }
 }
 
@@ -223,7 +182,7 @@ void actionTypes(const CheckedDocument& document, const Flavour& flavour, RuleOu
     for (const FoundObject& found : document.objects().actions) {
         std::string type = PdfObjects::nameAt(found.object, "/S").value_or("");
         outcome.check(!isOneOf(type, forbidden), found.context,
-                      "The action type " + type + " is not permitted");
+                      {"The action type " + type + " is not permitted"});
     }
 }
 
@@ -232,7 +191,7 @@ void namedActions(const CheckedDocument& document, const Flavour&, RuleOutcome& 
         if (PdfObjects::nameAt(found.object, "/S") == "Named") {
             std::string name = PdfObjects::nameAt(found.object, "/N").value_or("");
             outcome.check(isOneOf(name, "|NextPage|PrevPage|FirstPage|LastPage|"), found.context,
-                          "The named action " + name + " is not permitted");
+                          {"The named action " + name + " is not permitted"});
         }
     }
 }
@@ -240,14 +199,14 @@ void namedActions(const CheckedDocument& document, const Flavour&, RuleOutcome& 
 void catalogWithoutAdditionalActions(const CheckedDocument& document, const Flavour&,
                                      RuleOutcome& outcome) {
     outcome.check(!PdfObjects::has(document.catalog(), "/AA"), catalogContext(document),
-                  "The catalog has additional actions (AA)");
+                  {"The catalog has additional actions (AA)"});
 }
 
 void pagesWithoutAdditionalActions(const CheckedDocument& document, const Flavour&,
                                    RuleOutcome& outcome) {
     for (const PageEntry& page : document.pages().pages()) {
         outcome.check(!PdfObjects::has(page.page, "/AA"), page.context,
-                      "The page has additional actions (AA)");
+                      {"The page has additional actions (AA)"});
     }
 }
 

@@ -3,26 +3,21 @@
 #include "validator/Rule.h"
 
 // Checks of the rules a remediation can break, shared by the PDF/A tables (ISO 19005 parts 1
-// to 4) and the PDF/UA-2 table: each table cites them under its own part's clause.
+// to 4): each table cites them under its own part's clause.
 namespace pelorin::validator::SubsetChecks {
 
 void pdfaPart(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void pdfaConformance(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void pdfaPrefixes(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void pdfaRevision(const CheckedDocument&, const Flavour&, RuleOutcome&);
-void uaPart(const CheckedDocument&, const Flavour&, RuleOutcome&);
-void uaRevision(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void metadataPresent(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void metadataWellFormed(const CheckedDocument&, const Flavour&, RuleOutcome&);
-void metadataTitle(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void fontsEmbedded(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void notEncrypted(const CheckedDocument&, const Flavour&, RuleOutcome&);
-void accessibilityPermitted(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void rgbOutputIntent(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void cmykOutputIntent(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void annotationTypes(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void annotationFlags(const CheckedDocument&, const Flavour&, RuleOutcome&);
-void annotationsTagged(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void actionTypes(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void namedActions(const CheckedDocument&, const Flavour&, RuleOutcome&);
 void catalogWithoutAdditionalActions(const CheckedDocument&, const Flavour&, RuleOutcome&);

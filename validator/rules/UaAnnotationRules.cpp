@@ -80,8 +80,9 @@ void taggedInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome&
             !isShown(document, entry)) {
             continue;
         }
+        const StructureNode* owner = ownerOf(document, entry);
         outcome.check(ownerType(document, entry) == "Annot", entry.context,
-                      "The " + entry.subtype + " annotation is not nested in an Annot tag");
+                      {entry.subtype, owner ? owner->type : "null", ownerType(document, entry)});
     }
 }
 
@@ -92,10 +93,7 @@ void annotationDescribed(const CheckedDocument& document, const Flavour&, RuleOu
         }
         bool described = isNonEmptyText(PdfObjects::get(entry.annotation, "/Contents")) ||
                          ownerHasAlt(document, entry);
-        outcome.check(described, entry.context,
-                      "The " + entry.subtype +
-                          " annotation has neither a Contents entry nor an Alt entry in its "
-                          "structure element");
+        outcome.check(described, entry.context, {entry.subtype});
     }
 }
 
@@ -112,25 +110,25 @@ void widgetDescribed(const CheckedDocument& document, const Flavour&, RuleOutcom
         }
         bool described =
             isNonEmptyText(PdfObjects::get(field, "/TU")) || ownerHasAlt(document, entry);
-        outcome.check(described, entry.context,
-                      "The form field has neither a TU entry nor an Alt entry in its structure "
-                      "element");
+        outcome.check(described, entry.context);
     }
 }
 
 void noTrapNet(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
-        outcome.check(entry.subtype != "TrapNet", entry.context,
-                      "The document contains a TrapNet annotation");
+        outcome.check(entry.subtype != "TrapNet", entry.context);
     }
 }
 
-void tabOrder(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+// A page with annotations states its tab order: the structure order (S) for PDF/UA-1; for
+// PDF/UA-2 also the annotation (A) or widget (W) order.
+void tabOrder(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
+    std::string_view allowed = flavour.code == "ua2" ? "|A|W|S|" : "|S|";
     for (const PageEntry& page : document.pages().pages()) {
         QPDFObjectHandle annotations = PdfObjects::get(page.page, "/Annots");
         if (annotations.isArray() && annotations.getArrayNItems() > 0) {
-            outcome.check(PdfObjects::nameAt(page.page, "/Tabs") == "S", page.context,
-                          "A page with annotations does not have Tabs set to S");
+            std::optional<std::string> tabs = PdfObjects::nameAt(page.page, "/Tabs");
+            outcome.check(tabs && isOneOf(*tabs, allowed), page.context, {tabs.value_or("null")});
         }
     }
 }
@@ -143,25 +141,41 @@ void taggedByFunction(const CheckedDocument& document, const Flavour&, RuleOutco
         if (entry.subtype != subtype || !isShown(document, entry)) {
             continue;
         }
+        const StructureNode* owner = ownerOf(document, entry);
         outcome.check(ownerType(document, entry) == tag, entry.context,
-                      "The " + std::string(subtype) + " annotation is not nested in a " +
-                          std::string(tag) + " tag");
+                      {owner ? owner->type : "null", ownerType(document, entry)});
     }
+}
+
+// Whether a structure element's kids are one object reference (OBJR) and nothing else.
+bool hasOneObjectReference(const StructureNode& node) {
+    QPDFObjectHandle kids = PdfObjects::get(node.element, "/K");
+    if (kids.isArray() && kids.getArrayNItems() == 1) {
+        kids = kids.getArrayItem(0);
+    }
+    return PdfObjects::nameAt(kids, "/Type") == "OBJR";
+}
+
+void formRoleOrWidget(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "Form", [&](int, const StructureNode& node) {
+        outcome.check(attribute(node, "PrintField", "/Role").isName() ||
+                          hasOneObjectReference(node),
+                      node.context);
+    });
 }
 
 void linkDescribed(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
         if (entry.subtype == "Link" && isShown(document, entry)) {
             outcome.check(isNonEmptyText(PdfObjects::get(entry.annotation, "/Contents")),
-                          entry.context, "The Link annotation has no Contents entry");
+                          entry.context);
         }
     }
 }
 
 void mediaClipType(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().mediaClips) {
-        outcome.check(PdfObjects::has(found.object, "/CT"), found.context,
-                      "The media clip data has no CT entry");
+        outcome.check(PdfObjects::has(found.object, "/CT"), found.context);
     }
 }
 
@@ -181,73 +195,94 @@ bool hasAlternateText(QPDFObjectHandle alt) {
 
 void mediaClipAlt(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().mediaClips) {
-        outcome.check(hasAlternateText(PdfObjects::get(found.object, "/Alt")), found.context,
-                      "The media clip data has no alternate description (Alt)");
-    }
-}
-
-void attachmentNames(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype != "FileAttachment") {
-            continue;
-        }
-        QPDFObjectHandle file = PdfObjects::get(entry.annotation, "/FS");
-        bool named = PdfObjects::get(file, "/F").isString() &&
-                     !PdfObjects::get(file, "/F").getStringValue().empty() &&
-                     isNonEmptyText(PdfObjects::get(file, "/UF"));
-        outcome.check(named, entry.context,
-                      "The attached file's specification lacks a non-empty F or UF entry");
+        outcome.check(hasAlternateText(PdfObjects::get(found.object, "/Alt")), found.context);
     }
 }
 
 void printerMarkUntagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
         if (entry.subtype == "PrinterMark") {
-            outcome.check(ownerOf(document, entry) == nullptr, entry.context,
-                          "The PrinterMark annotation is part of the logical structure");
+            outcome.check(ownerOf(document, entry) == nullptr, entry.context);
         }
     }
 }
 
 constexpr Rule rules[] = {
     {pdfUA1, "7.18.1", 1, "PDAnnot",
-     "An annotation, except Widget, Link, Popup, PrinterMark and TrapNet annotations and "
-     "annotations that are hidden or lie outside the page, shall be nested within an Annot tag",
-     "the structure element holding the annotation is Annot", taggedInAnnot},
+     "An annotation, excluding annotations of subtype Widget, PrinterMark or Link, shall be nested "
+     "within an Annot tag",
+     "Subtype == 'Widget' || Subtype == 'PrinterMark' || Subtype == 'Link' || isOutsideCropBox == "
+     "true || (F & 2) == 2 || structParentStandardType == 'Annot'",
+     "%1 annotation is an Artifact or is nested within %2 tag (standard type = %3) instead of "
+     "Annot",
+     taggedInAnnot},
     {pdfUA1, "7.18.1", 2, "PDAnnot",
-     "An annotation, except a hidden one or one outside the page, shall have a Contents entry "
-     "or an alternative description (Alt) in its structure element",
-     "the annotation has a non-empty Contents or its structure element a non-empty Alt",
+     "An annotation (except Widget annotations or hidden annotations, or those having rectangle "
+     "outside the crop-box) shall have either Contents key or an Alt entry in the enclosing "
+     "structure element",
+     "Subtype == 'Widget' || isOutsideCropBox == true || (F & 2) == 2 || (Contents != null && "
+     "Contents != '') || (Alt != null && Alt != '')",
+     "%1 annotation whose hidden flag is not set and whose rectangle is not outside the crop-box "
+     "has neither Contents key nor an Alt entry in the enclosing structure element",
      annotationDescribed},
     {pdfUA1, "7.18.1", 3, "PDWidgetAnnot",
-     "A form field, except a hidden one or one outside the page, shall have a TU entry or an "
-     "alternative description (Alt) in its structure element",
-     "the field has a non-empty TU or the widget's structure element a non-empty Alt",
+     "A form field shall have a TU key present or all its Widget annotations shall have "
+     "alternative descriptions (in the form of an Alt entry in the enclosing structure elements)",
+     "isOutsideCropBox == true || (F & 2) == 2 || (TU != null && TU != '') || (Alt != null && Alt "
+     "!= '')",
+     "A form field neither has TU key nor its Widget annotations have alternative descriptions (in "
+     "the form of an Alt entry in the enclosing structure element)",
      widgetDescribed},
-    {pdfUA1, "7.18.2", 1, "PDTrapNetAnnot", "Annotations of subtype TrapNet shall not be present",
-     "no annotation is a TrapNet", noTrapNet},
+    {pdfUA1, "7.18.2", 1, "PDTrapNetAnnot", "Annotations of subtype TrapNet shall not be permitted",
+     "isOutsideCropBox == true || (F & 2) == 2", "An annotation of subtype TrapNet exists",
+     noTrapNet},
     {pdfUA1, "7.18.3", 1, "PDPage",
      "Every page on which there is an annotation shall contain in its page dictionary the key "
      "Tabs, and its value shall be S",
-     "a page with annotations has Tabs /S", tabOrder},
-    {pdfUA1, "7.18.4", 1, "PDWidgetAnnot", "Widget annotations shall be nested within a Form tag",
-     "the structure element holding the widget is Form", taggedByFunction<true>},
-    {pdfUA1, "7.18.5", 1, "PDLinkAnnot", "Links shall be tagged according to their function",
-     "the structure element holding the link is Link", taggedByFunction<false>},
+     "containsAnnotations == false || Tabs == 'S'",
+     "A page with annotation(s) contains Tabs key with value %1 instead of S", tabOrder},
+    {pdfUA1, "7.18.4", 1, "PDWidgetAnnot",
+     "A Widget annotation shall be nested within a Form tag per ISO 32000-1:2008, 14.8.4.5, Table "
+     "340",
+     "structParentStandardType == 'Form' || isOutsideCropBox == true || (F & 2) == 2",
+     "A Widget annotation is an Artifact or is nested within %1 tag (standard type = %2) instead "
+     "of Form",
+     taggedByFunction<true>},
+    {pdfUA1, "7.18.4", 2, "SEForm",
+     "If the Form element omits a Role attribute (Table 348), it shall have only one child: an "
+     "object reference (14.7.4.3) identifying the widget annotation per ISO 32000-1:2008, "
+     "14.8.4.5, Table 340",
+     "roleAttribute != null || hasOneInteractiveChild == true",
+     "The Form element omits a Role attribute and doesn't have only one child identifying the "
+     "widget annotation",
+     formRoleOrWidget},
+    {pdfUA1, "7.18.5", 1, "PDLinkAnnot",
+     "Links shall be tagged according to ISO 32000-1:2008, 14.8.4.4.2, Link Element",
+     "structParentStandardType == 'Link' || isOutsideCropBox == true || (F & 2) == 2",
+     "A Link annotation is an Artifact or is nested within %1 tag (standard type = %2) instead of "
+     "Link",
+     taggedByFunction<false>},
     {pdfUA1, "7.18.5", 2, "PDLinkAnnot",
-     "Links shall contain an alternate description via their Contents key",
-     "the link annotation has a non-empty Contents", linkDescribed},
-    {pdfUA1, "7.18.6.2", 1, "PDMediaClip", "Media clip data dictionary shall contain a CT key",
-     "the media clip data has CT", mediaClipType},
+     "Links shall contain an alternate description via their Contents key as described in ISO "
+     "32000-1:2008, 14.9.3",
+     "(Contents != null && Contents != '') || isOutsideCropBox == true || (F & 2) == 2",
+     "A link annotation does not include an alternate description in the Contents key",
+     linkDescribed},
+    {pdfUA1, "7.18.6.2", 1, "PDMediaClip",
+     "In the media clip data dictionary, the optional CT key (ISO 32000-1:2008, 13.2.4.2, Table "
+     "274) is required",
+     "CT != null", "CT key is missing from the media clip data dictionary", mediaClipType},
     {pdfUA1, "7.18.6.2", 2, "PDMediaClip",
-     "Media clip data dictionary shall contain an Alt key with an alternate description",
-     "the media clip data has an Alt array with a non-empty text", mediaClipAlt},
-    {pdfUA1, "7.18.7", 1, "PDFileAttachmentAnnot",
-     "The file specification of a file attachment annotation shall contain the F and UF keys",
-     "the annotation's FS has non-empty F and UF", attachmentNames},
+     "In the media clip data dictionary, the optional Alt key (ISO 32000-1:2008, 13.2.4.2, Table "
+     "274) is required",
+     "hasCorrectAlt == true",
+     "Alt key (value %1) is missing from the media clip data dictionary or has incorrect value",
+     mediaClipAlt},
     {pdfUA1, "7.18.8", 1, "PDPrinterMarkAnnot",
-     "PrinterMark annotations shall not be included in the logical structure",
-     "no structure element holds a PrinterMark annotation", printerMarkUntagged},
+     "PrinterMark annotations, if present, shall be considered Incidental Artifacts, as if they "
+     "are hidden page elements as defined in ISO 32000-1:2008, 14.8.2.2.3",
+     "structParentType == null || isOutsideCropBox == true || (F & 2) == 2",
+     "A PrinterMark annotation is included in logical structure", printerMarkUntagged},
 };
 
 } // namespace

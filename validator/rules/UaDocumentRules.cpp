@@ -38,29 +38,28 @@ std::vector<FoundObject> contentConfigurations(const CheckedDocument& document) 
 
 void configurationName(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : contentConfigurations(document)) {
-        outcome.check(isNonEmptyText(PdfObjects::get(found.object, "/Name")), found.context,
-                      "The optional content configuration has no non-empty Name entry");
+        outcome.check(isNonEmptyText(PdfObjects::get(found.object, "/Name")), found.context);
     }
 }
 
 void configurationWithoutAS(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : contentConfigurations(document)) {
-        outcome.check(!PdfObjects::has(found.object, "/AS"), found.context,
-                      "The optional content configuration has an AS entry");
+        outcome.check(!PdfObjects::has(found.object, "/AS"), found.context);
     }
 }
 
 void embeddedFileNames(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().embeddedFileSpecifications) {
-        outcome.check(PdfObjects::has(found.object, "/F") && PdfObjects::has(found.object, "/UF"),
-                      found.context,
-                      "The file specification of an embedded file lacks the F or UF entry");
+        std::optional<std::string> file = PdfObjects::textAt(found.object, "/F");
+        std::optional<std::string> unicodeFile = PdfObjects::textAt(found.object, "/UF");
+        outcome.check(file && !file->empty() && unicodeFile && !unicodeFile->empty(), found.context,
+                      {file.value_or("null"), unicodeFile.value_or("null")});
     }
 }
 
 void staticXfa(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     outcome.check(PdfObjects::booleanAt(document.catalog(), "/NeedsRendering") != true,
-                  catalogContext(document), "The document contains a dynamic XFA form");
+                  catalogContext(document));
 }
 
 void accessibilityPermission(const CheckedDocument& document, const Flavour&,
@@ -73,48 +72,61 @@ void accessibilityPermission(const CheckedDocument& document, const Flavour&,
     outcome.check(permissions && (*permissions & (1 << 9)) != 0,
                   "root/document[0]/trailer[0]/Encrypt[0]" +
                       PdfObjects::label(encryption, "PDEncryption"),
-                  "The encryption permissions (P) do not allow content extraction for "
-                  "accessibility (bit 10)");
+                  {permissions ? decimal(*permissions) : "null",
+                   permissions ? decimal((*permissions >> 9) & 1) : "null"});
 }
 
 void noReferenceXObjects(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().referenceXObjects) {
-        outcome.fail(found.context, "The document contains a reference XObject (Ref entry)");
+        outcome.fail(found.context);
     }
 }
 
 void markedFormsPaintedOnce(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const auto& [id, use] : document.content().forms) {
         if (use.hasMarkedContentIds) {
-            outcome.check(use.uses <= 1, use.context,
-                          "A form XObject with marked-content ids is painted " + decimal(use.uses) +
-                              " times");
+            outcome.check(use.uses <= 1, use.context);
         }
     }
 }
 
 constexpr Rule rules[] = {
     {pdfUA1, "7.10", 1, "PDOCConfig",
-     "Each optional content configuration dictionary shall contain the Name key, whose value "
-     "is a non-empty text",
-     "the configuration has a non-empty Name", configurationName},
+     "Each optional content configuration dictionary that forms the value of the D key, or that is "
+     "an element in the array that forms the value of the Configs key in the OCProperties "
+     "dictionary, shall contain the Name key",
+     "Name != null && Name.length() > 0",
+     "Missing or empty Name entry of the optional content configuration dictionary",
+     configurationName},
     {pdfUA1, "7.10", 2, "PDOCConfig",
-     "The AS key shall not appear in any optional content configuration dictionary",
-     "the configuration has no AS entry", configurationWithoutAS},
+     "The AS key shall not appear in any optional content configuration dictionary", "AS == null",
+     "AS key is present in the optional content configuration dictionary", configurationWithoutAS},
     {pdfUA1, "7.11", 1, "CosFileSpecification",
-     "The file specification dictionary for an embedded file shall contain the F and UF keys",
-     "a file specification with EF has F and UF", embeddedFileNames},
-    {pdfUA1, "7.15", 1, "CosDocument", "Dynamic XFA forms shall not be used",
-     "the catalog's NeedsRendering is absent or false", staticXfa},
+     "The file specification dictionary for an embedded file shall contain the non-empty F and UF "
+     "keys",
+     "containsEF == false || (F != null && F != '' && UF != null && UF != '')",
+     "The file specification dictionary for an embedded file does not contain either F or UF key "
+     "or at least one of the keys is empty (F = %1, UF = %2)",
+     embeddedFileNames},
+    {pdfUA1, "7.15", 1, "PDAcroForm", "Dynamic XFA forms shall not be used",
+     "dynamicRender != 'required'", "Dynamic XFA forms is present", staticXfa},
     {pdfUA1, "7.16", 1, "PDEncryption",
-     "The file shall not prevent assistive technology from accessing its content: bit 10 of "
-     "the P entry of the encryption dictionary shall be set",
-     "bit 10 of P is set when the file is encrypted", accessibilityPermission},
-    {pdfUA1, "7.20", 1, "PDFormXObject", "Reference XObjects shall not be used",
-     "no form XObject has a Ref entry", noReferenceXObjects},
-    {pdfUA1, "7.20", 2, "PDFormXObject",
-     "A form XObject that contains marked-content ids shall be painted only once",
-     "each form XObject with MCIDs is painted at most once", markedFormsPaintedOnce},
+     "An encrypted conforming file shall contain a P key in its encryption dictionary (ISO "
+     "32000-1:2008, 7.6.3.2, Table 21). The 10th bit position of the P key shall be true",
+     "P != null && (P & 512) == 512",
+     "The file is encrypted but does not contain a P entry in its encryption dictionary or the "
+     "file is encrypted and does contain a P entry, but the 10th bit position of the P entry is "
+     "false (P = %1, 10th bit = %2)",
+     accessibilityPermission},
+    {pdfUA1, "7.20", 1, "PDXForm", "A conforming file shall not contain any reference XObjects",
+     "containsRef == false",
+     "The document contains a reference XObject (Ref key in the form XObject dictionary)",
+     noReferenceXObjects},
+    {pdfUA1, "7.20", 2, "PDXForm",
+     "The content of Form XObjects shall be incorporated into structure elements according to ISO "
+     "32000-1:2008, 14.7.2",
+     "isUniqueSemanticParent == true",
+     "Form XObject contains MCIDs and is referenced more than once", markedFormsPaintedOnce},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "validator/rules/RuleTables.h"
 
 #include <map>
+#include <set>
 
 namespace pelorin::validator {
 
@@ -21,8 +22,7 @@ void alternative(const CheckedDocument& document, const Flavour&, RuleOutcome& o
     forEachElement(document, type, [&](int, const StructureNode& node) {
         bool ok = isNonEmptyText(PdfObjects::get(node.element, "/Alt")) ||
                   PdfObjects::get(node.element, "/ActualText").isString();
-        outcome.check(ok, node.context,
-                      std::string(type) + " has neither an Alt nor an ActualText entry");
+        outcome.check(ok, node.context);
     });
 }
 
@@ -41,10 +41,7 @@ void headingSequence(const CheckedDocument& document, const Flavour&, RuleOutcom
         if (level == 0) {
             continue;
         }
-        outcome.check(level <= previous + 1, node.context,
-                      "H" + decimal(level) + " follows " +
-                          (previous == 0 ? std::string("no heading") : "H" + decimal(previous)) +
-                          "; heading levels are skipped");
+        outcome.check(level <= previous + 1, node.context, {decimal(level - 1)});
         previous = level;
     }
 }
@@ -57,8 +54,7 @@ void oneHeadingPerNode(const CheckedDocument& document, const Flavour&, RuleOutc
             headings += standardType(nodes[static_cast<std::size_t>(child)]) == "H" ? 1 : 0;
         }
         if (headings > 0) {
-            outcome.check(headings == 1, node.context,
-                          "The element contains " + decimal(headings) + " H elements");
+            outcome.check(headings == 1, node.context);
         }
     }
 }
@@ -75,8 +71,7 @@ void headingKindsNotMixed(const CheckedDocument& document, const Flavour&, RuleO
     }
     for (const StructureNode& node : document.structure().nodes()) {
         if (numbered ? headingLevel(node) > 0 : standardType(node) == "H") {
-            outcome.check(numbered ? !hasH : !hasNumbered, node.context,
-                          "The document uses both H and numbered headings (H1 to H6)");
+            outcome.check(numbered ? !hasH : !hasNumbered, node.context);
         }
     }
 }
@@ -99,9 +94,40 @@ void headerScope(const CheckedDocument& document, const Flavour&, RuleOutcome& o
         }
         for (const StructureNode* header : headers) {
             outcome.check(allHaveHeaders || attribute(*header, "Table", "/Scope").isName(),
-                          header->context,
-                          "TH has no Scope attribute and the table does not relate its cells "
-                          "to headers with Headers and IDs");
+                          header->context);
+        }
+    });
+}
+
+// The /Headers of a table's data cells shall name the IDs of header cells of the same table.
+void knownHeaders(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const std::vector<StructureNode>& nodes = document.structure().nodes();
+    forEachElement(document, "Table", [&](int, const StructureNode& table) {
+        std::set<std::string> headerIds;
+        std::vector<const StructureNode*> dataCells;
+        for (int row : tableRows(document, table)) {
+            for (int child : nodes[static_cast<std::size_t>(row)].children) {
+                const StructureNode& cell = nodes[static_cast<std::size_t>(child)];
+                QPDFObjectHandle id = PdfObjects::get(cell.element, "/ID");
+                if (standardType(cell) == "TH" && id.isString()) {
+                    headerIds.insert(id.getStringValue());
+                } else if (standardType(cell) == "TD") {
+                    dataCells.push_back(&cell);
+                }
+            }
+        }
+        for (const StructureNode* cell : dataCells) {
+            QPDFObjectHandle headers = attribute(*cell, "Table", "/Headers");
+            if (!headers.isArray()) {
+                continue;
+            }
+            std::string unknown;
+            for (QPDFObjectHandle& header : headers.getArrayAsVector()) {
+                if (header.isString() && headerIds.count(header.getStringValue()) == 0) {
+                    unknown += (unknown.empty() ? "" : ",") + header.getUTF8Value();
+                }
+            }
+            outcome.check(unknown.empty(), cell->context, {unknown});
         }
     });
 }
@@ -109,8 +135,7 @@ void headerScope(const CheckedDocument& document, const Flavour&, RuleOutcome& o
 void noteIdentifier(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Note", [&](int, const StructureNode& node) {
         QPDFObjectHandle id = PdfObjects::get(node.element, "/ID");
-        outcome.check(id.isString() && !id.getStringValue().empty(), node.context,
-                      "Note has no ID entry");
+        outcome.check(id.isString() && !id.getStringValue().empty(), node.context);
     });
 }
 
@@ -125,42 +150,63 @@ void uniqueNoteIdentifier(const CheckedDocument& document, const Flavour&, RuleO
     forEachElement(document, "Note", [&](int, const StructureNode& node) {
         QPDFObjectHandle id = PdfObjects::get(node.element, "/ID");
         if (id.isString() && !id.getStringValue().empty()) {
-            outcome.check(uses[id.getStringValue()] == 1, node.context,
-                          "The ID of the Note is used by another structure element");
+            outcome.check(uses[id.getStringValue()] == 1, node.context, {id.getUTF8Value()});
         }
     });
 }
 
 constexpr Rule rules[] = {
     {pdfUA1, "7.3", 1, "SEFigure",
-     "Figure tags shall include an alternative representation or replacement text that "
-     "represents the contents marked with the Figure tag",
-     "Figure has a non-empty Alt or an ActualText entry", alternative<true>},
+     "Figure tags shall include an alternative representation or replacement text that represents "
+     "the contents marked with the Figure tag as noted in ISO 32000-1:2008, 14.7.2, Table 323",
+     "(Alt != null && Alt != '') || ActualText != null",
+     "Figure structure element neither has an alternate description nor a replacement text",
+     alternative<true>},
     {pdfUA1, "7.4.2", 1, "SEHn",
-     "For documents that are not strongly structured, heading tags shall be used in sequence: "
-     "the first is H1 and no level is skipped",
-     "each numbered heading is at most one level deeper than the heading before it",
-     headingSequence},
+     "For documents that are not strongly structured, as described in ISO 32000-1:2008, "
+     "14.8.4.3.5, heading tags shall be used as follows: (*) If any heading tags are used, H1 "
+     "shall be the first. (*) A document may use more than one instance of any specific tag level. "
+     "For example, a tag level may be repeated if document content requires it. (*) If document "
+     "semantics require a descending sequence of headers, such a sequence shall proceed in strict "
+     "numerical order and shall not skip an intervening heading level. (*) A document may "
+     "increment its heading sequence without restarting at H1 if document semantics require it",
+     "hasCorrectNestingLevel == true",
+     "Heading level %1 is skipped in a descending sequence of header levels", headingSequence},
     {pdfUA1, "7.4.4", 1, "PDStructElem",
-     "In a strongly structured document a node shall contain at most one H tag",
-     "no element has more than one H child", oneHeadingPerNode},
+     "Each node in the tag tree shall contain at most one child H tag",
+     "kidsStandardTypes.split('&').filter(elem => elem == 'H').length <= 1",
+     "A node contains more than one H tag", oneHeadingPerNode},
     {pdfUA1, "7.4.4", 2, "SEH",
-     "A document that uses the H tag shall not use numbered headings (H1 to H6)",
-     "no numbered heading exists where H is used", headingKindsNotMixed<false>},
+     "All documents shall be either strongly or weakly structured, but not both", "usesHn == false",
+     "Document uses both H and H# tags", headingKindsNotMixed<false>},
     {pdfUA1, "7.4.4", 3, "SEHn",
-     "A document that uses numbered headings (H1 to H6) shall not use the H tag",
-     "no H exists where numbered headings are used", headingKindsNotMixed<true>},
-    {pdfUA1, "7.5", 1, "SETH",
-     "If the table's structure is not determinable via Headers and IDs, then structure "
-     "elements of type TH shall have a Scope attribute",
-     "TH has a Table Scope attribute unless every TD of the table has Headers", headerScope},
+     "All documents shall be either strongly or weakly structured, but not both", "usesH == false",
+     "Document uses both H and H# tags", headingKindsNotMixed<true>},
+    {pdfUA1, "7.5", 1, "SETD",
+     "If the table's structure is not determinable via Headers and IDs, then structure elements of "
+     "type TH shall have a Scope attribute",
+     "hasConnectedHeader != false || unknownHeaders != ''",
+     "TD does not contain Headers attribute, and Headers for this table cell cannot be determined "
+     "algorithmically",
+     headerScope},
+    {pdfUA1, "7.5", 2, "SETD",
+     "If the table's structure is not determinable via Headers and IDs, then structure elements of "
+     "type TH shall have a Scope attribute",
+     "hasConnectedHeader != false || unknownHeaders == ''",
+     "TD references undefined Header(s) %1, and Headers for this table cell cannot be determined "
+     "algorithmically",
+     knownHeaders},
     {pdfUA1, "7.7", 1, "SEFormula",
-     "Formula tags shall include an alternative representation or replacement text",
-     "Formula has a non-empty Alt or an ActualText entry", alternative<false>},
-    {pdfUA1, "7.9", 1, "SENote", "Note tag shall have ID entry", "Note has a non-empty ID",
-     noteIdentifier},
-    {pdfUA1, "7.9", 2, "SENote", "ID entry of the Note tag shall be unique",
-     "no other structure element has the same ID", uniqueNoteIdentifier},
+     "All mathematical expressions shall be enclosed within a Formula tag as detailed in ISO "
+     "32000-1:2008, 14.8.4.5 and shall have Alt or ActualText attributes",
+     "(Alt != null && Alt != '') || ActualText != null",
+     "Formula structure element neither has an alternate description nor a replacement text",
+     alternative<false>},
+    {pdfUA1, "7.9", 1, "SENote", "Note tag shall have ID entry", "noteID != null && noteID != ''",
+     "ID key of the Note tag is not present", noteIdentifier},
+    {pdfUA1, "7.9", 2, "SENote", "Each Note tag shall have unique ID key",
+     "hasDuplicateNoteID == false", "ID key %1 of the Note tag is non-unique",
+     uniqueNoteIdentifier},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // Unicode so that their text can be read. Only fonts that content shows text with are checked.
 
 #include "validator/CMapFile.h"
+#include "validator/Decimal.h"
 #include "validator/GlyphNames.h"
 #include "validator/Type1Program.h"
 #include "validator/rules/RuleSupport.h"
@@ -114,8 +115,11 @@ QPDFObjectHandle embeddedProgram(QPDFObjectHandle font) {
     return QPDFObjectHandle::newNull();
 }
 
-std::string fontName(QPDFObjectHandle font) {
-    return PdfObjects::nameAt(font, "/BaseFont").value_or("without a name");
+// Whether the font is a subset: its name starts with six capital letters and "+".
+bool isSubset(QPDFObjectHandle font) {
+    std::string name = PdfObjects::nameAt(font, "/BaseFont").value_or("");
+    return name.size() > 7 && name[6] == '+' &&
+           std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 void forEachFont(const CheckedDocument& document,
@@ -146,11 +150,19 @@ void cidSystemInfo(const CheckedDocument& document, const Flavour&, RuleOutcome&
                               PdfObjects::textAt(fontInfo, "/Registry") &&
                           PdfObjects::textAt(cmapInfo, "/Ordering") ==
                               PdfObjects::textAt(fontInfo, "/Ordering") &&
-                          PdfObjects::integerAt(fontInfo, "/Supplement").value_or(0) >=
+                          PdfObjects::integerAt(fontInfo, "/Supplement").value_or(0) <=
                               PdfObjects::integerAt(cmapInfo, "/Supplement").value_or(0);
+        auto text = [](QPDFObjectHandle info, const char* key) {
+            return PdfObjects::textAt(info, key).value_or("null");
+        };
+        auto number = [](QPDFObjectHandle info) {
+            std::optional<long long> value = PdfObjects::integerAt(info, "/Supplement");
+            return value ? decimal(*value) : "null";
+        };
         outcome.check(!cmapInfo.isDictionary() || consistent, use.context,
-                      "The CIDSystemInfo of the font " + fontName(font) +
-                          " does not match that of its CMap");
+                      {text(fontInfo, "/Ordering"), text(cmapInfo, "/Ordering"),
+                       text(fontInfo, "/Registry"), text(cmapInfo, "/Registry"), number(fontInfo),
+                       number(cmapInfo)});
     });
 }
 
@@ -162,8 +174,7 @@ void cidToGidMap(const CheckedDocument& document, const Flavour&, RuleOutcome& o
             return;
         }
         QPDFObjectHandle map = PdfObjects::get(cidFont, "/CIDToGIDMap");
-        outcome.check(map.isStream() || PdfObjects::name(map) == "Identity", use.context,
-                      "The embedded CIDFontType2 font " + fontName(font) + " has no CIDToGIDMap");
+        outcome.check(map.isStream() || PdfObjects::name(map) == "Identity", use.context);
     });
 }
 
@@ -175,8 +186,7 @@ void cmapEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& 
         QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
         std::optional<std::string> name = PdfObjects::name(encoding);
         outcome.check(encoding.isStream() || (name && isPredefinedCMap(*name)), use.context,
-                      "The CMap " + name.value_or("of the font") +
-                          " is neither predefined nor embedded");
+                      {name.value_or("null")});
     });
 }
 
@@ -189,8 +199,7 @@ void cmapWritingMode(const CheckedDocument& document, const Flavour&, RuleOutcom
         }
         long long dictionary = PdfObjects::integerAt(cmap, "/WMode").value_or(0);
         long long program = CMapFile(*data).writingMode().value_or(0);
-        outcome.check(dictionary == program, use.context,
-                      "The WMode of the embedded CMap dictionary differs from its CMap program");
+        outcome.check(dictionary == program, use.context, {decimal(program), decimal(dictionary)});
     });
 }
 
@@ -207,8 +216,7 @@ void cmapReferences(const CheckedDocument& document, const Flavour&, RuleOutcome
             baseName = data ? CMapFile(*data).baseCMap() : std::nullopt;
         }
         outcome.check(!baseName || isPredefinedCMap(*baseName), use.context,
-                      "The embedded CMap uses the CMap " + baseName.value_or("") +
-                          ", which is not predefined");
+                      {baseName.value_or("null")});
     });
 }
 
@@ -217,8 +225,7 @@ void fontEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& 
         if (subtypeOf(font) == "Type3" || !use.visible) {
             return;
         }
-        outcome.check(!embeddedProgram(font).isNull(), use.context,
-                      "The font program of " + fontName(font) + " is not embedded");
+        outcome.check(!embeddedProgram(font).isNull(), use.context);
     });
 }
 
@@ -242,7 +249,7 @@ void charSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcom
         QPDFObjectHandle charSet = PdfObjects::get(descriptor, "/CharSet");
         std::optional<std::string> program =
             PdfObjects::streamData(PdfObjects::get(descriptor, "/FontFile"));
-        if (!charSet.isString() || !program) {
+        if (!charSet.isString() || !program || !isSubset(font)) {
             return;
         }
         std::optional<std::set<std::string>> glyphs = type1GlyphNames(*program);
@@ -252,9 +259,7 @@ void charSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcom
         glyphs->erase(".notdef");
         std::set<std::string> listed = charSetNames(charSet.getStringValue());
         listed.erase(".notdef");
-        outcome.check(listed == *glyphs, use.context,
-                      "The CharSet of " + fontName(font) +
-                          " does not list exactly the glyphs of the embedded font program");
+        outcome.check(listed == *glyphs, use.context);
     });
 }
 
@@ -301,20 +306,22 @@ void nonSymbolicEncoding(const CheckedDocument& document, const Flavour&, RuleOu
             return;
         }
         std::string problem = encodingProblem(PdfObjects::get(font, "/Encoding"));
+        QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
+        std::optional<std::string> name = PdfObjects::name(encoding);
+        if (!name) {
+            name = PdfObjects::nameAt(encoding, "/BaseEncoding");
+        }
+        bool differences = PdfObjects::get(encoding, "/Differences").isArray();
         outcome.check(problem.empty(), use.context,
-                      "The non-symbolic TrueType font " + fontName(font) +
-                          " is not encoded "
-                          "properly: " +
-                          problem);
+                      {name.value_or("null"), differences ? "true" : "false",
+                       differences ? (problem.empty() ? "true" : "false") : "null"});
     });
 }
 
 void symbolicEncoding(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
         if (isTrueType(font) && isSymbolic(font)) {
-            outcome.check(!PdfObjects::has(font, "/Encoding"), use.context,
-                          "The symbolic TrueType font " + fontName(font) +
-                              " has an Encoding entry");
+            outcome.check(!PdfObjects::has(font, "/Encoding"), use.context);
         }
     });
 }
@@ -341,17 +348,14 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font) {
     if (encoding.isDictionary()) {
         return encodingProblem(encoding).empty();
     }
-    std::string name = fontName(font);
+    std::string name = PdfObjects::nameAt(font, "/BaseFont").value_or("");
     return subtype == "Type1" && (name == "Symbol" || name == "ZapfDingbats");
 }
 
 void unicodeMapped(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
         bool mapped = PdfObjects::has(font, "/ToUnicode") || mapsWithoutToUnicode(font);
-        outcome.check(mapped, use.context,
-                      "The font " + fontName(font) +
-                          " has no ToUnicode map and its text does "
-                          "not map to Unicode otherwise");
+        outcome.check(mapped, use.context);
     });
 }
 
@@ -367,9 +371,7 @@ void unicodeValues(const CheckedDocument& document, const Flavour&, RuleOutcome&
             std::optional<std::u16string> value = map.unicodeOf(code);
             bool forbidden = value && value->size() == 1 &&
                              ((*value)[0] == 0 || (*value)[0] == 0xFEFF || (*value)[0] == 0xFFFE);
-            outcome.check(!forbidden, use.context,
-                          "The ToUnicode map of " + fontName(font) +
-                              " maps a used character code to U+0000, U+FEFF or U+FFFE");
+            outcome.check(!forbidden, use.context);
         }
     });
 }
@@ -394,59 +396,142 @@ void noNotdef(const CheckedDocument& document, const Flavour&, RuleOutcome& outc
             }
         }
         for (std::uint32_t used : use.codes) {
-            outcome.check(notdef.count(used) == 0, use.context,
-                          "Text shows the .notdef glyph of " + fontName(font));
+            outcome.check(notdef.count(used) == 0, use.context);
         }
     });
 }
 
 constexpr Rule rules[] = {
     {pdfUA1, "7.21.3.1", 1, "PDType0Font",
-     "The Registry and Ordering of the CIDSystemInfo of a CIDFont and of its CMap shall be "
-     "identical, and the CIDFont's Supplement at least that of the CMap",
-     "an embedded CMap's CIDSystemInfo matches the CIDFont's", cidSystemInfo},
+     "For any given composite (Type 0) font within a conforming file, the CIDSystemInfo entry in "
+     "its CIDFont dictionary and its Encoding dictionary shall have the following relationship: - "
+     "If the Encoding key in the Type 0 font dictionary is Identity-H or Identity-V, any values of "
+     "Registry, Ordering, and Supplement may be used in the CIDSystemInfo entry of the CIDFont. - "
+     "Otherwise, the corresponding Registry and Ordering strings in both CIDSystemInfo "
+     "dictionaries shall be identical, and the value of the Supplement key in the CIDSystemInfo "
+     "dictionary of the CIDFont shall be less than or equal to the Supplement key in the "
+     "CIDSystemInfo dictionary of the CMap",
+     "cmapName == \"Identity-H\" || cmapName == \"Identity-V\" || (CIDFontOrdering != null && "
+     "CIDFontOrdering == CMapOrdering && CIDFontRegistry != null && CIDFontRegistry == "
+     "CMapRegistry && CIDFontSupplement != null && CMapSupplement != null && CIDFontSupplement <= "
+     "CMapSupplement)",
+     "CIDSystemInfo entries the CIDFont and CMap dictionaries of a Type 0 font are not compatible "
+     "(CIDSystemInfo Ordering = %1, CMap Ordering = %2, CIDSystemInfo Registry = %3, CMap Registry "
+     "= %4, CIDSystemInfo Supplement = %5, CMap Supplement = %6)",
+     cidSystemInfo},
     {pdfUA1, "7.21.3.2", 1, "PDCIDFont",
-     "An embedded Type 2 CIDFont shall contain a CIDToGIDMap entry",
-     "an embedded CIDFontType2 has CIDToGIDMap Identity or a stream", cidToGidMap},
+     "ISO 32000-1:2008, 9.7.4, Table 117 requires that all embedded Type 2 CIDFonts in the CIDFont "
+     "dictionary shall contain a CIDToGIDMap entry that shall be a stream mapping from CIDs to "
+     "glyph indices or the name Identity, as described in ISO 32000-1:2008, 9.7.4, Table 117",
+     "Subtype != \"CIDFontType2\" || CIDToGIDMap != null || containsFontFile == false",
+     "A Type 2 CIDFont dictionary has missing or invalid CIDToGIDMap entry", cidToGidMap},
     {pdfUA1, "7.21.3.3", 1, "PDCMap",
-     "All CMaps used within a PDF/UA file, except those listed in ISO 32000-1 Table 118, shall "
-     "be embedded",
-     "the Encoding of a Type 0 font is a predefined CMap name or a stream", cmapEmbedded},
-    {pdfUA1, "7.21.3.3", 2, "PDCMap",
-     "The WMode entry of an embedded CMap dictionary shall equal the WMode of the CMap program",
-     "WMode of the CMap dictionary equals /WMode of its data (0 when absent)", cmapWritingMode},
-    {pdfUA1, "7.21.3.3", 3, "PDCMap",
-     "An embedded CMap shall not reference any other CMap except those listed in ISO 32000-1 "
+     "All CMaps used within a PDF/UA file, except those listed in ISO 32000-1:2008, 9.7.5.2, Table "
+     "118, shall be embedded in that file as described in ISO 32000-1:2008, 9.7.5",
+     "CMapName == \"Identity-H\" || CMapName == \"Identity-V\" || CMapName == \"GB-EUC-H\" || "
+     "CMapName == \"GB-EUC-V\" || CMapName == \"GBpc-EUC-H\" || CMapName == \"GBpc-EUC-V\" || "
+     "CMapName == \"GBK-EUC-H\" || CMapName == \"GBK-EUC-V\" || CMapName == \"GBKp-EUC-H\" || "
+     "CMapName == \"GBKp-EUC-V\" || CMapName == \"GBK2K-H\" || CMapName == \"GBK2K-V\" || CMapName "
+     "== \"UniGB-UCS2-H\" || CMapName == \"UniGB-UCS2-V\" || CMapName == \"UniGB-UTF16-H\" || "
+     "CMapName == \"UniGB-UTF16-V\" || CMapName == \"B5pc-H\" || CMapName == \"B5pc-V\" || "
+     "CMapName == \"HKscs-B5-H\" || CMapName == \"HKscs-B5-V\" || CMapName == \"ETen-B5-H\" || "
+     "CMapName == \"ETen-B5-V\" || CMapName == \"ETenms-B5-H\" || CMapName == \"ETenms-B5-V\" || "
+     "CMapName == \"CNS-EUC-H\" || CMapName == \"CNS-EUC-V\" || CMapName == \"UniCNS-UCS2-H\" || "
+     "CMapName == \"UniCNS-UCS2-V\" || CMapName == \"UniCNS-UTF16-H\" || CMapName == "
+     "\"UniCNS-UTF16-V\" || CMapName == \"83pv-RKSJ-H\" || CMapName == \"90ms-RKSJ-H\" || CMapName "
+     "== \"90ms-RKSJ-V\" || CMapName == \"90msp-RKSJ-H\" || CMapName == \"90msp-RKSJ-V\" || "
+     "CMapName == \"90pv-RKSJ-H\" || CMapName == \"Add-RKSJ-H\" || CMapName == \"Add-RKSJ-V\" || "
+     "CMapName == \"EUC-H\" || CMapName == \"EUC-V\" || CMapName == \"Ext-RKSJ-H\" || CMapName == "
+     "\"Ext-RKSJ-V\" || CMapName == \"H\" || CMapName == \"V\" || CMapName == \"UniJIS-UCS2-H\" || "
+     "CMapName == \"UniJIS-UCS2-V\" || CMapName == \"UniJIS-UCS2-HW-H\" || CMapName == "
+     "\"UniJIS-UCS2-HW-V\" || CMapName == \"UniJIS-UTF16-H\" || CMapName == \"UniJIS-UTF16-V\" || "
+     "CMapName == \"KSC-EUC-H\" || CMapName == \"KSC-EUC-V\" || CMapName == \"KSCms-UHC-H\" || "
+     "CMapName == \"KSCms-UHC-V\" || CMapName == \"KSCms-UHC-HW-H\" || CMapName == "
+     "\"KSCms-UHC-HW-V\" || CMapName == \"KSCpc-EUC-H\" || CMapName == \"UniKS-UCS2-H\" || "
+     "CMapName == \"UniKS-UCS2-V\" || CMapName == \"UniKS-UTF16-H\" || CMapName == "
+     "\"UniKS-UTF16-V\" || containsEmbeddedFile == true",
+     "A non-standard CMap %1 is not embedded", cmapEmbedded},
+    {pdfUA1, "7.21.3.3", 2, "CMapFile",
+     "For those CMaps that are embedded, the integer value of the WMode entry in the CMap "
+     "dictionary shall be identical to the WMode value in the embedded CMap stream",
+     "WMode == dictWMode",
+     "WMode entry (value %1) in the embedded CMap and in the CMap dictionary (value %2) are not "
+     "identical",
+     cmapWritingMode},
+    {pdfUA1, "7.21.3.3", 3, "PDReferencedCMap",
+     "A CMap shall not reference any other CMap except those listed in ISO 32000-1:2008, 9.7.5.2, "
      "Table 118",
-     "UseCMap or usecmap names a predefined CMap", cmapReferences},
+     "CMapName == \"Identity-H\" || CMapName == \"Identity-V\" || CMapName == \"GB-EUC-H\" || "
+     "CMapName == \"GB-EUC-V\" || CMapName == \"GBpc-EUC-H\" || CMapName == \"GBpc-EUC-V\" || "
+     "CMapName == \"GBK-EUC-H\" || CMapName == \"GBK-EUC-V\" || CMapName == \"GBKp-EUC-H\" || "
+     "CMapName == \"GBKp-EUC-V\" || CMapName == \"GBK2K-H\" || CMapName == \"GBK2K-V\" || CMapName "
+     "== \"UniGB-UCS2-H\" || CMapName == \"UniGB-UCS2-V\" || CMapName == \"UniGB-UTF16-H\" || "
+     "CMapName == \"UniGB-UTF16-V\" || CMapName == \"B5pc-H\" || CMapName == \"B5pc-V\" || "
+     "CMapName == \"HKscs-B5-H\" || CMapName == \"HKscs-B5-V\" || CMapName == \"ETen-B5-H\" || "
+     "CMapName == \"ETen-B5-V\" || CMapName == \"ETenms-B5-H\" || CMapName == \"ETenms-B5-V\" || "
+     "CMapName == \"CNS-EUC-H\" || CMapName == \"CNS-EUC-V\" || CMapName == \"UniCNS-UCS2-H\" || "
+     "CMapName == \"UniCNS-UCS2-V\" || CMapName == \"UniCNS-UTF16-H\" || CMapName == "
+     "\"UniCNS-UTF16-V\" || CMapName == \"83pv-RKSJ-H\" || CMapName == \"90ms-RKSJ-H\" || CMapName "
+     "== \"90ms-RKSJ-V\" || CMapName == \"90msp-RKSJ-H\" || CMapName == \"90msp-RKSJ-V\" || "
+     "CMapName == \"90pv-RKSJ-H\" || CMapName == \"Add-RKSJ-H\" || CMapName == \"Add-RKSJ-V\" || "
+     "CMapName == \"EUC-H\" || CMapName == \"EUC-V\" || CMapName == \"Ext-RKSJ-H\" || CMapName == "
+     "\"Ext-RKSJ-V\" || CMapName == \"H\" || CMapName == \"V\" || CMapName == \"UniJIS-UCS2-H\" || "
+     "CMapName == \"UniJIS-UCS2-V\" || CMapName == \"UniJIS-UCS2-HW-H\" || CMapName == "
+     "\"UniJIS-UCS2-HW-V\" || CMapName == \"UniJIS-UTF16-H\" || CMapName == \"UniJIS-UTF16-V\" || "
+     "CMapName == \"KSC-EUC-H\" || CMapName == \"KSC-EUC-V\" || CMapName == \"KSCms-UHC-H\" || "
+     "CMapName == \"KSCms-UHC-V\" || CMapName == \"KSCms-UHC-HW-H\" || CMapName == "
+     "\"KSCms-UHC-HW-V\" || CMapName == \"KSCpc-EUC-H\" || CMapName == \"UniKS-UCS2-H\" || "
+     "CMapName == \"UniKS-UCS2-V\" || CMapName == \"UniKS-UTF16-H\" || CMapName == "
+     "\"UniKS-UTF16-V\"",
+     "A CMap references another non-standard CMap %1", cmapReferences},
     {pdfUA1, "7.21.4.1", 1, "PDFont",
      "The font programs for all fonts used for rendering within a conforming file shall be "
-     "embedded",
-     "a font used with a rendering mode other than 3 has FontFile, FontFile2 or FontFile3",
-     fontEmbedded},
+     "embedded within that file, as defined in ISO 32000-1:2008, 9.9",
+     "Subtype == \"Type3\" || Subtype == \"Type0\" || renderingMode == 3 || containsFontFile == "
+     "true",
+     "The font program is not embedded", fontEmbedded},
     {pdfUA1, "7.21.4.2", 1, "PDType1Font",
-     "If the FontDescriptor of an embedded Type 1 font contains a CharSet string, it shall "
-     "list the character names of all glyphs present in the font program",
-     "CharSet lists exactly the glyphs of /CharStrings (besides .notdef)", charSetComplete},
+     "If the FontDescriptor dictionary of an embedded Type 1 font contains a CharSet string, then "
+     "it shall list the character names of all glyphs present in the font program, regardless of "
+     "whether a glyph in the font is referenced or used by the PDF or not",
+     "containsFontFile == false || fontName.search(/[A-Z]{6}\\+/) != 0 || CharSet == null || "
+     "charSetListsAllGlyphs == true",
+     "A CharSet entry in the Descriptor dictionary of a Type1 font incorrectly lists glyphs "
+     "present in the font program",
+     charSetComplete},
     {pdfUA1, "7.21.6", 2, "PDTrueTypeFont",
-     "Non-symbolic TrueType fonts shall have an Encoding of MacRomanEncoding or "
-     "WinAnsiEncoding, or a BaseEncoding of one of them with Differences that name glyphs of "
-     "the Adobe Glyph List",
-     "the Encoding of a non-symbolic TrueType font is as described", nonSymbolicEncoding},
+     "All non-symbolic TrueType fonts shall have either MacRomanEncoding or WinAnsiEncoding as the "
+     "value for the Encoding key in the Font dictionary or as the value for the BaseEncoding key "
+     "in the dictionary which is the value of the Encoding key in the Font dictionary. In "
+     "addition, no non-symbolic TrueType font shall define a Differences array unless all of the "
+     "glyph names in the Differences array are listed in the Adobe Glyph List and the embedded "
+     "font program contains at least the Microsoft Unicode (3,1 – Platform ID=3, Encoding ID=1) "
+     "encoding in the 'cmap' table",
+     "isSymbolic == true || ((Encoding == \"MacRomanEncoding\" || Encoding == \"WinAnsiEncoding\") "
+     "&& (containsDifferences == false || differencesAreUnicodeCompliant == true))",
+     "A non-symbolic TrueType font encoding does not define a correct mapping to the Adobe Glyph "
+     "List (Encoding = %1, Encoding entry contains a Differences = %2, Differences are Unicode "
+     "compliant = %3)",
+     nonSymbolicEncoding},
     {pdfUA1, "7.21.6", 3, "PDTrueTypeFont",
      "Symbolic TrueType fonts shall not contain an Encoding entry in the font dictionary",
-     "a symbolic TrueType font has no Encoding", symbolicEncoding},
-    {pdfUA1, "7.21.7", 1, "PDFont",
-     "The font dictionary shall include a ToUnicode entry unless its text maps to Unicode "
-     "through a standard encoding or a predefined CMap of an Adobe character collection",
-     "a used font has ToUnicode or is one of the exceptions", unicodeMapped},
-    {pdfUA1, "7.21.7", 2, "PDFont",
-     "The Unicode values of a ToUnicode map shall not be U+0000, U+FEFF or U+FFFE",
-     "no character code shown maps to U+0000, U+FEFF or U+FFFE", unicodeValues},
-    {pdfUA1, "7.21.8", 1, "PDFont",
-     "A PDF/UA file shall not contain a reference to the .notdef "
-     "glyph from any of the text showing operators",
-     "no character code shown is encoded as .notdef", noNotdef},
+     "isSymbolic == false || Encoding == null",
+     "A symbolic TrueType font specifies an Encoding entry in its dictionary", symbolicEncoding},
+    {pdfUA1, "7.21.7", 1, "Glyph",
+     "The Font dictionary of all fonts shall define the map of all used character codes to Unicode "
+     "values, either via a ToUnicode entry, or other mechanisms as defined in ISO 14289-1, 7.21.7",
+     "toUnicode != null", "The glyph can not be mapped to Unicode", unicodeMapped},
+    {pdfUA1, "7.21.7", 2, "Glyph",
+     "The Unicode values specified in the ToUnicode CMap shall all be greater than zero (0), but "
+     "not equal to either U+FEFF or U+FFFE",
+     "toUnicode == null || (toUnicode.indexOf(\"\\u0000\") == -1 && toUnicode.indexOf(\"\\uFFFE\") "
+     "== -1 && toUnicode.indexOf(\"\\uFEFF\") == -1)",
+     "The glyph has Unicode value 0, U+FEFF or U+FFFE, which is invalid by Unicode standard",
+     unicodeValues},
+    {pdfUA1, "7.21.8", 1, "Glyph",
+     "A PDF/UA compliant document shall not contain a reference to the .notdef glyph from any of "
+     "the text showing operators, regardless of text rendering mode, in any content stream",
+     "name != \".notdef\"", "The document contains a reference to the .notdef glyph", noNotdef},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
-// ISO 14289-1, clause 5 (version identification) and 6.2 (conforming files).
+// ISO 14289-1, clause 5 (version identification) and 6 (conforming files: the file header
+// and the marked catalog).
 
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
@@ -11,70 +12,97 @@ using namespace RuleSupport;
 
 void identificationPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const XmpFacts& xmp = document.xmp();
-    outcome.check(xmp.uaPart.has_value(), metadataContext(document),
-                  xmp.present ? "The XMP metadata has no PDF/UA identification (pdfuaid:part)"
-                              : "The catalog has no XMP metadata stream");
+    outcome.check(xmp.uaPart.has_value(), metadataContext(document));
 }
 
-void partValue(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+// pdfuaid:part is the part of ISO 14289 the flavour checks.
+void partValue(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& part = document.xmp().uaPart;
     if (part) {
-        outcome.check(trimmed(part->value) == "1", metadataContext(document),
-                      "pdfuaid:part is " + trimmed(part->value) + " instead of 1");
+        outcome.check(trimmed(part->value) == flavour.code.substr(2), metadataContext(document),
+                      {trimmed(part->value)});
     }
 }
 
 void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
-                 std::string_view name, RuleOutcome& outcome) {
+                 RuleOutcome& outcome) {
     if (property) {
-        outcome.check(property->prefix == "pdfuaid", metadataContext(document),
-                      "The property " + std::string(name) + " of the PDF/UA identification has " +
-                          "the namespace prefix '" + property->prefix + "' instead of 'pdfuaid'");
+        outcome.check(property->prefix == "pdfuaid", metadataContext(document), {property->prefix});
     }
 }
 
 void partPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    checkPrefix(document, document.xmp().uaPart, "part", outcome);
+    checkPrefix(document, document.xmp().uaPart, outcome);
 }
 
 void amdPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    checkPrefix(document, document.xmp().uaAmd, "amd", outcome);
+    checkPrefix(document, document.xmp().uaAmd, outcome);
 }
 
 void corrPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    checkPrefix(document, document.xmp().uaCorr, "corr", outcome);
+    checkPrefix(document, document.xmp().uaCorr, outcome);
 }
 
-void pdfVersion(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+void fileHeader(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     std::string version = document.headerVersion();
-    outcome.check(version.starts_with("1."), "root/document[0]",
-                  "The file header declares PDF " + version + ", not a version of ISO 32000-1");
+    bool oneDotN =
+        version.size() == 3 && version.starts_with("1.") && version[2] >= '0' && version[2] <= '7';
+    outcome.check(oneDotN, "root/document[0]", {"%PDF-" + version});
+}
+
+void marked(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    QPDFObjectHandle markInfo = PdfObjects::get(document.catalog(), "/MarkInfo");
+    std::optional<bool> value = PdfObjects::booleanAt(markInfo, "/Marked");
+    outcome.check(value == true, catalogContext(document),
+                  {markInfo.isDictionary() ? "MarkInfo" : "null",
+                   value ? (*value ? "true" : "false") : "null"});
 }
 
 constexpr Rule rules[] = {
     {pdfUA1, "5", 1, "MainXMPPackage",
      "The PDF/UA version and conformance level of a file shall be specified using the PDF/UA "
      "Identification extension schema",
-     "the catalog's XMP metadata holds pdfuaid:part", identificationPresent},
+     "containsPDFUAIdentification == true",
+     "The document metadata stream doesn't contain PDF/UA Identification Schema",
+     identificationPresent},
     {pdfUA1, "5", 2, "PDFUAIdentification",
-     "The value of pdfuaid:part shall be the part number of the International Standard to "
+     "The value of \"pdfuaid:part\" shall be the part number of the International Standard to "
      "which the file conforms",
-     "pdfuaid:part is 1", partValue},
+     "part == 1",
+     "The \"part\" property of the PDF/UA Identification Schema is %1 instead of 1 for PDF/UA-1 "
+     "conforming file",
+     partValue},
     {pdfUA1, "5", 3, "PDFUAIdentification",
-     "Property 'part' of the PDF/UA Identification Schema shall have the namespace prefix "
-     "'pdfuaid'",
-     "the prefix of pdfuaid:part is pdfuaid", partPrefix},
+     "Property \"part\" of the PDF/UA Identification Schema shall have namespace prefix "
+     "\"pdfuaid\"",
+     "partPrefix == null || partPrefix == \"pdfuaid\"",
+     "Property \"part\" of the PDF/UA Identification Schema has invalid namespace prefix %1",
+     partPrefix},
     {pdfUA1, "5", 4, "PDFUAIdentification",
-     "Property 'amd' of the PDF/UA Identification Schema shall have the namespace prefix "
-     "'pdfuaid'",
-     "the prefix of pdfuaid:amd, when present, is pdfuaid", amdPrefix},
+     "Property \"amd\" of the PDF/UA Identification Schema shall have namespace prefix \"pdfuaid\"",
+     "amdPrefix == null || amdPrefix == \"pdfuaid\"",
+     "Property \"amd\" of the PDF/UA Identification Schema has invalid namespace prefix %1",
+     amdPrefix},
     {pdfUA1, "5", 5, "PDFUAIdentification",
-     "Property 'corr' of the PDF/UA Identification Schema shall have the namespace prefix "
-     "'pdfuaid'",
-     "the prefix of pdfuaid:corr, when present, is pdfuaid", corrPrefix},
+     "Property \"corr\" of the PDF/UA Identification Schema shall have namespace prefix "
+     "\"pdfuaid\"",
+     "corrPrefix == null || corrPrefix == \"pdfuaid\"",
+     "Property \"corr\" of the PDF/UA Identification Schema has invalid namespace prefix %1",
+     corrPrefix},
+    {pdfUA1, "6.1", 1, "CosDocument",
+     "The file header shall consist of \"%PDF-1.n\" followed by a single EOL marker, where 'n' is "
+     "a single digit number between 0 (30h) and 7 (37h)",
+     "/^%PDF-1\\.[0-7]$/.test(header)",
+     "File header %1 does not match the pattern %PDF-1.n, where 'n' is a single digit number "
+     "between 0 and 7",
+     fileHeader},
     {pdfUA1, "6.2", 1, "CosDocument",
-     "A conforming file shall be a PDF file as specified by ISO 32000-1",
-     "the file header declares a PDF 1.n version", pdfVersion},
+     "The document catalog dictionary shall include a MarkInfo dictionary containing an entry, "
+     "Marked, whose value shall be true",
+     "Marked == true",
+     "MarkInfo dictionary is not present in the document catalog, or Marked entry is set to false "
+     "or is not present in the MarkInfo dictionary (MarkInfo = %1, Marked = %2)",
+     marked},
 };
 
 } // namespace

@@ -35,8 +35,7 @@ void outlineLanguage(const CheckedDocument& document, const Flavour&, RuleOutcom
         ++items;
         if (PdfObjects::has(item, "/Title")) {
             outcome.check(hasCatalogLanguage(document),
-                          "root/document[0]/outlines" + PdfObjects::label(item, "PDOutline"),
-                          "The natural language of the outline entry cannot be determined");
+                          "root/document[0]/outlines" + PdfObjects::label(item, "PDOutline"));
         }
         pending.push_back(PdfObjects::get(item, "/Next"));
         pending.push_back(PdfObjects::get(item, "/First"));
@@ -49,9 +48,8 @@ void elementTextLanguage(const CheckedDocument& document, const Flavour&, RuleOu
     const std::vector<StructureNode>& nodes = document.structure().nodes();
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         if (PdfObjects::has(nodes[index].element, name)) {
-            outcome.check(
-                elementHasLanguage(document, static_cast<int>(index)), nodes[index].context,
-                "The natural language of the " + name.substr(1) + " entry cannot be determined");
+            outcome.check(elementHasLanguage(document, static_cast<int>(index)),
+                          nodes[index].context);
         }
     }
 }
@@ -74,9 +72,7 @@ bool annotationHasLanguage(const CheckedDocument& document, const AnnotationEntr
 void annotationLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
         if (isNonEmptyText(PdfObjects::get(entry.annotation, "/Contents"))) {
-            outcome.check(annotationHasLanguage(document, entry), entry.context,
-                          "The natural language of the annotation's Contents cannot be "
-                          "determined");
+            outcome.check(annotationHasLanguage(document, entry), entry.context);
         }
     }
 }
@@ -90,16 +86,13 @@ void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome&
                                      ? entry.annotation
                                      : PdfObjects::get(entry.annotation, "/Parent");
         if (isNonEmptyText(PdfObjects::get(field, "/TU"))) {
-            outcome.check(annotationHasLanguage(document, entry), entry.context,
-                          "The natural language of the form field's TU entry cannot be "
-                          "determined");
+            outcome.check(annotationHasLanguage(document, entry), entry.context);
         }
     }
 }
 
 void checkTag(RuleOutcome& outcome, const std::string& tag, const std::string& context) {
-    outcome.check(isWellFormedLanguageTag(tag), context,
-                  "The Lang value '" + tag + "' is not a well-formed language tag");
+    outcome.check(isWellFormedLanguageTag(tag), context, {tag});
 }
 
 void wellFormedLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -125,43 +118,47 @@ void contentLanguage(const CheckedDocument& document, const Flavour&, RuleOutcom
         outcome.pass(content.textItems);
         return;
     }
-    report(outcome, content.textItems, content.textWithoutLanguage,
-           "The natural language of the text cannot be determined");
+    report(outcome, content.textItems, content.textWithoutLanguage);
 }
 
 constexpr Rule rules[] = {
-    {pdfUA1, "7.2", 2, "PDOutline",
-     "Natural language for text in the Outline entries shall be determined",
-     "the catalog has a Lang entry when the document has outline entries", outlineLanguage},
+    {pdfUA1, "7.2", 2, "PDOutline", "Natural language in the Outline entries shall be determined",
+     "gContainsCatalogLang == true", "Natural language in the Outline entries cannot be determined",
+     outlineLanguage},
     {pdfUA1, "7.2", 21, "PDStructElem",
-     "Natural language for text in the ActualText attribute shall be determined",
-     "the element, an ancestor or the catalog has a non-empty Lang", elementTextLanguage<'A'>},
+     "Natural language for text in ActualText attribute shall be determined",
+     "ActualText == null || containsLang == true || parentLang != null || gContainsCatalogLang == "
+     "true",
+     "Natural language for text in ActualText attribute cannot be determined",
+     elementTextLanguage<'A'>},
     {pdfUA1, "7.2", 22, "PDStructElem",
-     "Natural language for text in the Alt attribute shall be determined",
-     "the element, an ancestor or the catalog has a non-empty Lang", elementTextLanguage<'L'>},
+     "Natural language for text in Alt attribute shall be determined",
+     "Alt == null || containsLang == true || parentLang != null || gContainsCatalogLang == true",
+     "Natural language for text in Alt attribute cannot be determined", elementTextLanguage<'L'>},
     {pdfUA1, "7.2", 23, "PDStructElem",
-     "Natural language for text in the E attribute shall be determined",
-     "the element, an ancestor or the catalog has a non-empty Lang", elementTextLanguage<'E'>},
+     "Natural language for text in E attribute shall be determined",
+     "E == null || containsLang == true || parentLang != null || gContainsCatalogLang == true",
+     "Natural language for text in E attribute cannot be determined", elementTextLanguage<'E'>},
     {pdfUA1, "7.2", 24, "PDAnnot",
      "Natural language in the Contents entry for annotations shall be determined",
-     "the annotation, the structure element holding it, an ancestor or the catalog has a "
-     "non-empty Lang",
+     "Contents == null || containsLang == true || gContainsCatalogLang == true",
+     "Natural language in the Contents entry for annotations cannot be determined",
      annotationLanguage},
     {pdfUA1, "7.2", 25, "PDFormField",
-     "Natural language in the TU entry for form fields shall be determined",
-     "the widget's structure element, an ancestor or the catalog has a non-empty Lang",
-     fieldLanguage},
+     "Natural language in the TU key for form fields shall be determined",
+     "TU == null || containsLang == true || gContainsCatalogLang == true",
+     "Natural language in the TU key for form fields cannot be determined", fieldLanguage},
     {pdfUA1, "7.2", 29, "CosLang",
-     "The value of the Lang entry shall be a language identifier as described in RFC 3066 "
-     "(BCP 47)",
-     "every Lang of the catalog, of structure elements and of marked-content property lists "
-     "is a well-formed language tag",
-     wellFormedLanguage},
+     "If the Lang entry is present in the document's Catalog dictionary or in a structure element "
+     "dictionary or property list, its value shall be a language identifier as described in ISO "
+     "32000-1:2008, 14.9.2. A language identifier shall be a Language-Tag as defined in RFC 3066, "
+     "Tags for the Identification of Languages",
+     "/^[a-zA-Z]{1,8}(-[a-zA-Z0-9]{1,8})*$/.test(unicodeValue)",
+     "Value %1 of the Lang entry is not a Language-Tag", wellFormedLanguage},
     {pdfUA1, "7.2", 34, "SETextItem",
      "Natural language for text in page content shall be determined",
-     "every text operator of real content has a language from its marked content, its "
-     "structure element and ancestors, or the catalog",
-     contentLanguage},
+     "gContainsCatalogLang == true || Lang != null",
+     "Natural language for text in page content cannot be determined", contentLanguage},
 };
 
 } // namespace

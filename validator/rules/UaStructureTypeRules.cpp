@@ -1,6 +1,7 @@
 // ISO 14289-1, clause 7.2: tables, lists and tables of contents shall use the structure types
 // of ISO 32000-1 (14.8.4.3) in their proper places. Types are compared after role mapping.
 
+#include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -24,16 +25,6 @@ struct Placement {
 
 bool isAllowed(std::string_view allowed, const std::string& type) {
     return !type.empty() && allowed.find("|" + type + "|") != std::string_view::npos;
-}
-
-std::string listed(std::string_view allowed) {
-    std::string text(allowed.substr(1, allowed.size() - 2));
-    for (char& letter : text) {
-        if (letter == '|') {
-            letter = ',';
-        }
-    }
-    return text;
 }
 
 std::string shownType(const StructureNode& node) {
@@ -66,19 +57,19 @@ void parentRule(const CheckedDocument& document, const Flavour&, RuleOutcome& ou
     forEachElement(document, placement.type, [&](int, const StructureNode& node) {
         const StructureNode* parent = parentOf(document, node);
         std::string parentType = parent ? shownType(*parent) : "StructTreeRoot";
-        outcome.check(isAllowed(placement.allowed, parentType), node.context,
-                      std::string(placement.type) + " is enclosed in " + parentType +
-                          " instead of " + listed(placement.allowed));
+        outcome.check(isAllowed(placement.allowed, parentType), node.context, {parentType});
     });
 }
 
-constexpr std::array<Placement, 6> children = {{
+constexpr std::array<Placement, 8> children = {{
     {"TR", "|TH|TD|"},
     {"THead", "|TR|"},
     {"TBody", "|TR|"},
     {"TFoot", "|TR|"},
     {"LI", "|Lbl|LBody|"},
-    {"TOCI", "|Lbl|Reference|NonStruct|P|TOC|"},
+    {"Table", "|TR|THead|TBody|TFoot|Caption|"},
+    {"L", "|L|LI|Caption|"},
+    {"TOC", "|TOC|TOCI|Caption|"},
 }};
 
 template <std::size_t index>
@@ -87,55 +78,38 @@ void childrenRule(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     forEachElement(document, placement.type, [&](int, const StructureNode& node) {
         std::string wrong;
         for (const std::string& type : childTypes(document, node)) {
-            if (wrong.empty() && !isAllowed(placement.allowed, type)) {
-                wrong = type;
+            if (!isAllowed(placement.allowed, type)) {
+                wrong += (wrong.empty() ? "" : ",") + type;
             }
         }
-        outcome.check(wrong.empty(), node.context,
-                      std::string(placement.type) + " contains " + wrong + "; only " +
-                          listed(placement.allowed) + " may be its children");
+        outcome.check(wrong.empty(), node.context, {wrong});
     });
 }
 
-// A container whose children are an optional Caption and elements of the allowed types.
-struct CaptionedContainer {
+// A container that may hold a Caption first, or also last.
+struct CaptionPlace {
     std::string_view type;
-    std::string_view allowed; // besides Caption
-    bool captionMayBeLast;
+    bool mayBeLast;
 };
 
-constexpr std::array<CaptionedContainer, 3> containers = {{
-    {"Table", "|THead|TBody|TFoot|TR|", true},
-    {"L", "|LI|L|", false},
-    {"TOC", "|TOC|TOCI|", false},
+constexpr std::array<CaptionPlace, 3> captionPlaces = {{
+    {"Table", true},
+    {"L", false},
+    {"TOC", false},
 }};
 
-std::string captionedProblem(const CaptionedContainer& container,
-                             const std::vector<std::string>& types) {
-    int captions = 0;
-    for (std::size_t index = 0; index < types.size(); ++index) {
-        if (types[index] == "Caption") {
-            ++captions;
-            bool first = index == 0;
-            bool last = index + 1 == types.size();
-            if (!first && !(container.captionMayBeLast && last)) {
-                return container.captionMayBeLast ? "Caption is neither its first nor last child"
-                                                  : "Caption is not its first child";
-            }
-        } else if (!isAllowed(container.allowed, types[index])) {
-            return "it contains " + types[index];
-        }
-    }
-    return captions > 1 ? "it contains more than one Caption" : "";
-}
-
 template <std::size_t index>
-void captionedRule(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    const CaptionedContainer& container = containers[index];
-    forEachElement(document, container.type, [&](int, const StructureNode& node) {
-        std::string problem = captionedProblem(container, childTypes(document, node));
-        outcome.check(problem.empty(), node.context,
-                      std::string(container.type) + " is not structured properly: " + problem);
+void captionPlacement(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const CaptionPlace& place = captionPlaces[index];
+    forEachElement(document, place.type, [&](int, const StructureNode& node) {
+        std::vector<std::string> types = childTypes(document, node);
+        std::size_t end = place.mayBeLast && !types.empty() ? types.size() - 1 : types.size();
+        std::size_t misplaced = 1;
+        while (misplaced < end && types[misplaced] != "Caption") {
+            ++misplaced;
+        }
+        outcome.check(misplaced >= end, node.context,
+                      {decimal(static_cast<long long>(misplaced) + 1)});
     });
 }
 
@@ -147,8 +121,7 @@ template <bool head>
 void sectionCount(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     std::string_view section = head ? "THead" : "TFoot";
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
-        outcome.check(countOf(childTypes(document, node), section) <= 1, node.context,
-                      "Table contains more than one " + std::string(section));
+        outcome.check(countOf(childTypes(document, node), section) <= 1, node.context);
     });
 }
 
@@ -157,8 +130,14 @@ void sectionNeedsBody(const CheckedDocument& document, const Flavour&, RuleOutco
     std::string_view section = head ? "THead" : "TFoot";
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
         std::vector<std::string> types = childTypes(document, node);
-        outcome.check(countOf(types, section) == 0 || countOf(types, "TBody") > 0, node.context,
-                      "Table contains " + std::string(section) + " but no TBody");
+        outcome.check(countOf(types, section) == 0 || countOf(types, "TBody") > 0, node.context);
+    });
+}
+
+void oneCaption(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "Table", [&](int, const StructureNode& node) {
+        int captions = countOf(childTypes(document, node), "Caption");
+        outcome.check(captions < 2, node.context, {decimal(captions)});
     });
 }
 
@@ -171,10 +150,11 @@ long long span(const StructureNode& cell, std::string_view key) {
     return 1;
 }
 
-// The widths of the rows of a table laid out on a grid, cells spanning rows and columns; and
-// whether a cell spans past the last row.
+// The widths of the rows of a table laid out on a grid, cells spanning rows and columns;
+// whether any cell spans rows or columns; and whether a cell spans past the last row.
 struct TableGrid {
     std::vector<long long> widths;
+    bool hasSpans = false;
     bool spansPastEnd = false;
 };
 
@@ -191,6 +171,7 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
             }
             long long rowSpan = span(cell, "/RowSpan");
             long long colSpan = span(cell, "/ColSpan");
+            grid.hasSpans = grid.hasSpans || rowSpan > 1 || colSpan > 1;
             if (row + static_cast<std::size_t>(rowSpan) > rows.size()) {
                 grid.spansPastEnd = true;
             }
@@ -203,84 +184,141 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
     return grid;
 }
 
+// The first row whose width differs from the first row's, when there is one.
+std::optional<std::size_t> irregularRow(const TableGrid& grid) {
+    for (std::size_t row = 1; row < grid.widths.size(); ++row) {
+        if (grid.widths[row] != grid.widths[0]) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+// Rows of different widths: rule 42 when cells of the table span rows or columns, rule 43
+// (with both widths, each the row's number of cells) when none does.
+template <bool withSpans>
 void regularRows(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
         TableGrid grid = layOut(document, node);
-        bool regular = std::adjacent_find(grid.widths.begin(), grid.widths.end(),
-                                          std::not_equal_to<>()) == grid.widths.end();
-        outcome.check(regular, node.context,
-                      "Table rows have different numbers of columns (column and row spans "
-                      "included)");
+        std::optional<std::size_t> row = irregularRow(grid);
+        bool fails = row && grid.hasSpans == withSpans;
+        outcome.check(!fails, node.context,
+                      {row ? decimal(static_cast<long long>(*row) + 1) : "",
+                       decimal(grid.widths[0]), row ? decimal(grid.widths[*row]) : ""});
     });
 }
 
 void regularColumns(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
-        outcome.check(!layOut(document, node).spansPastEnd, node.context,
-                      "A table cell spans more rows than the table has");
+        outcome.check(!layOut(document, node).spansPastEnd, node.context);
     });
 }
 
 constexpr Rule rules[] = {
     {pdfUA1, "7.2", 3, "SETable",
-     "Table element may contain only TR, THead, TBody, TFoot and Caption elements, with at most "
-     "one Caption as its first or last child",
-     "the children of Table are THead, TBody, TFoot, TR and one Caption first or last",
-     captionedRule<0>},
-    {pdfUA1, "7.2", 4, "SETR", "TR element shall be contained in Table, THead, TBody or TFoot",
-     "the parent of TR is Table, THead, TBody or TFoot", parentRule<0>},
-    {pdfUA1, "7.2", 5, "SETHead", "THead element shall be contained in Table",
-     "the parent of THead is Table", parentRule<1>},
-    {pdfUA1, "7.2", 6, "SETBody", "TBody element shall be contained in Table",
-     "the parent of TBody is Table", parentRule<2>},
-    {pdfUA1, "7.2", 7, "SETFoot", "TFoot element shall be contained in Table",
-     "the parent of TFoot is Table", parentRule<3>},
-    {pdfUA1, "7.2", 8, "SETH", "TH element shall be contained in TR", "the parent of TH is TR",
+     "Table element may contain only TR, THead, TBody, TFoot and Caption elements",
+     "kidsStandardTypes.split('&').filter(elem => elem != 'TR' && elem != 'THead' && elem != "
+     "'TBody' && elem != 'TFoot' && elem != 'Caption').length == 0 || kidsStandardTypes == ''",
+     "Table element contains %1 element(s) instead of TR, THead, TBode, TFoot or Caption",
+     childrenRule<5>},
+    {pdfUA1, "7.2", 4, "SETR",
+     "TR element should be contained in Table, THead, TBody or TFoot element",
+     "/^(Table|THead|TBody|TFoot)$/.test(parentStandardType)",
+     "TR element contained in %1 instead of Table, THead, TBody or TFoot element", parentRule<0>},
+    {pdfUA1, "7.2", 5, "SETHead", "THead element should be contained in Table element",
+     "parentStandardType == 'Table'", "THead element contained in %1 instead of Table element",
+     parentRule<1>},
+    {pdfUA1, "7.2", 6, "SETBody", "TBody element should be contained in Table element",
+     "parentStandardType == 'Table'", "TBody element contained in %1 instead of Table element",
+     parentRule<2>},
+    {pdfUA1, "7.2", 7, "SETFoot", "TFoot element should be contained in Table element",
+     "parentStandardType == 'Table'", "TFoot element contained in %1 instead of Table element",
+     parentRule<3>},
+    {pdfUA1, "7.2", 8, "SETH", "TH element should be contained in TR element",
+     "parentStandardType == 'TR'", "TH element contained in %1 instead of TR element",
      parentRule<4>},
-    {pdfUA1, "7.2", 9, "SETD", "TD element shall be contained in TR", "the parent of TD is TR",
+    {pdfUA1, "7.2", 9, "SETD", "TD element should be contained in TR element",
+     "parentStandardType == 'TR'", "TD element contained in %1 instead of TR element",
      parentRule<5>},
     {pdfUA1, "7.2", 10, "SETR", "TR element may contain only TH and TD elements",
-     "the children of TR are TH and TD", childrenRule<0>},
-    {pdfUA1, "7.2", 11, "SETable", "Table element may contain at most one THead element",
-     "Table has at most one THead child", sectionCount<true>},
-    {pdfUA1, "7.2", 12, "SETable", "Table element may contain at most one TFoot element",
-     "Table has at most one TFoot child", sectionCount<false>},
+     "/^(TH|TD)(&(TH|TD))*$/.test(kidsStandardTypes) || kidsStandardTypes == ''",
+     "TR element contains %1 element(s) instead of TH or TD", childrenRule<0>},
+    {pdfUA1, "7.2", 11, "SETable", "Table element should contain zero or one THead kid",
+     "kidsStandardTypes.split('&').filter(elem => elem == 'THead').length <= 1",
+     "Table element contains more than one THead kid", sectionCount<true>},
+    {pdfUA1, "7.2", 12, "SETable", "Table element should contain zero or one TFoot kid",
+     "kidsStandardTypes.split('&').filter(elem => elem == 'TFoot').length <= 1",
+     "Table element contains more than one TFoot kid", sectionCount<false>},
     {pdfUA1, "7.2", 13, "SETable",
-     "If Table element contains TFoot element, it shall also contain a TBody element",
-     "Table with TFoot has a TBody child", sectionNeedsBody<false>},
+     "If Table element contains TFoot kid, Table element should contain one or more TBody kids",
+     "kidsStandardTypes.split('&').filter(elem => elem == 'TFoot').length == 0 || "
+     "kidsStandardTypes.split('&').filter(elem => elem == 'TBody').length > 0",
+     "Table element contains TFoot kid, but does not contain TBody kids", sectionNeedsBody<false>},
     {pdfUA1, "7.2", 14, "SETable",
-     "If Table element contains THead element, it shall also contain a TBody element",
-     "Table with THead has a TBody child", sectionNeedsBody<true>},
-    {pdfUA1, "7.2", 15, "SELI", "LI element shall be contained in L element",
-     "the parent of LI is L", parentRule<6>},
-    {pdfUA1, "7.2", 18, "SELBody", "LBody element shall be contained in LI element",
-     "the parent of LBody is LI", parentRule<7>},
-    {pdfUA1, "7.2", 19, "SEL",
-     "L element may contain only LI and L elements and at most one Caption as its first child",
-     "the children of L are one optional Caption first, then LI and L", captionedRule<1>},
+     "If Table element contains THead kid, Table element should contain one or more TBody kids",
+     "kidsStandardTypes.split('&').filter(elem => elem == 'THead').length == 0 || "
+     "kidsStandardTypes.split('&').filter(elem => elem == 'TBody').length > 0",
+     "Table element contains THead kid, but does not contain TBody kids", sectionNeedsBody<true>},
+    {pdfUA1, "7.2", 16, "SETable",
+     "Table element may contain a Caption element as its first or last kid",
+     "kidsStandardTypes.indexOf('&Caption&') < 0",
+     "Table element contains Caption as its %1 child instead of first or last one",
+     captionPlacement<0>},
+    {pdfUA1, "7.2", 17, "SELI", "LI element should be contained in L element",
+     "parentStandardType == 'L'", "LI element contained in %1 instead of L element", parentRule<6>},
+    {pdfUA1, "7.2", 18, "SELBody", "LBody element should be contained in LI element",
+     "parentStandardType == 'LI'", "LBody element contained in %1 instead of LI element",
+     parentRule<7>},
+    {pdfUA1, "7.2", 19, "SEL", "L element may contain only L, LI and Caption elements",
+     "kidsStandardTypes.split('&').filter(elem => elem != 'L' && elem != 'LI' && elem != "
+     "'Caption').length == 0 || kidsStandardTypes == ''",
+     "L element contains %1 element(s) instead of L, LI or Caption", childrenRule<6>},
     {pdfUA1, "7.2", 20, "SELI", "LI element may contain only Lbl and LBody elements",
-     "the children of LI are Lbl and LBody", childrenRule<4>},
-    {pdfUA1, "7.2", 26, "SETOCI", "TOCI element shall be contained in TOC element",
-     "the parent of TOCI is TOC", parentRule<8>},
-    {pdfUA1, "7.2", 27, "SETOC",
-     "TOC element may contain only TOC and TOCI elements and at most one Caption as its first "
-     "child",
-     "the children of TOC are one optional Caption first, then TOC and TOCI", captionedRule<2>},
-    {pdfUA1, "7.2", 28, "SETOCI",
-     "TOCI element may contain only Lbl, Reference, NonStruct, P and TOC elements",
-     "the children of TOCI are Lbl, Reference, NonStruct, P and TOC", childrenRule<5>},
+     "/^(Lbl|LBody)(&(Lbl|LBody))*$/.test(kidsStandardTypes) || kidsStandardTypes == ''",
+     "LI element contains %1 element(s) instead of Lbl or LBody", childrenRule<4>},
+    {pdfUA1, "7.2", 26, "SETOCI", "TOCI element should be contained in TOC element",
+     "parentStandardType == 'TOC'", "TOCI element contained in %1 instead of TOC element",
+     parentRule<8>},
+    {pdfUA1, "7.2", 27, "SETOC", "TOC element may contain only TOC, TOCI and Caption elements",
+     "kidsStandardTypes.split('&').filter(elem => elem != 'TOC' && elem != 'TOCI' && elem != "
+     "'Caption').length == 0 || kidsStandardTypes == ''",
+     "TOC element contains %1 element(s) instead of TOC, TOCI or Caption", childrenRule<7>},
+    {pdfUA1, "7.2", 28, "SETOC", "TOC element may contain a Caption element only as its first kid",
+     "kidsStandardTypes == '' || kidsStandardTypes.split('&').slice(1).findIndex(elem => elem == "
+     "'Caption') < 0",
+     "TOC element contains Caption as its %1 child instead of first one", captionPlacement<2>},
     {pdfUA1, "7.2", 36, "SETHead", "THead element may contain only TR elements",
-     "the children of THead are TR", childrenRule<1>},
+     "kidsStandardTypes.split('&').filter(elem => elem != 'TR').length == 0 || kidsStandardTypes "
+     "== ''",
+     "THead element contains %1 element(s) instead of TR", childrenRule<1>},
     {pdfUA1, "7.2", 37, "SETBody", "TBody element may contain only TR elements",
-     "the children of TBody are TR", childrenRule<2>},
+     "kidsStandardTypes.split('&').filter(elem => elem != 'TR').length == 0 || kidsStandardTypes "
+     "== ''",
+     "TBody element contains %1 element(s) instead of TR", childrenRule<2>},
     {pdfUA1, "7.2", 38, "SETFoot", "TFoot element may contain only TR elements",
-     "the children of TFoot are TR", childrenRule<3>},
+     "kidsStandardTypes.split('&').filter(elem => elem != 'TR').length == 0 || kidsStandardTypes "
+     "== ''",
+     "TFoot element contains %1 element(s) instead of TR", childrenRule<3>},
+    {pdfUA1, "7.2", 39, "SETable", "Table element may contain only one Caption element",
+     "kidsStandardTypes.split('&').filter(elem => elem == 'Caption').length < 2",
+     "Table element contains %1 Caption elements instead of one", oneCaption},
+    {pdfUA1, "7.2", 40, "SEL", "L element may contain a Caption element only as its first kid",
+     "kidsStandardTypes == '' || kidsStandardTypes.split('&').slice(1).findIndex(elem => elem == "
+     "'Caption') < 0",
+     "L element contains Caption as its %1 child instead of first one", captionPlacement<1>},
+    {pdfUA1, "7.2", 41, "SETable",
+     "Table columns shall have the same number of rows (taking into account row spans)",
+     "numberOfColumnWithWrongRowSpan == null",
+     "Table columns 1 and %1 span different number of rows", regularColumns},
     {pdfUA1, "7.2", 42, "SETable",
      "Table rows shall have the same number of columns (taking into account column spans)",
-     "every row of the table covers the same number of columns", regularRows},
+     "numberOfRowWithWrongColumnSpan == null || wrongColumnSpan != null",
+     "Table rows 1 and %1 span different number of columns", regularRows<true>},
     {pdfUA1, "7.2", 43, "SETable",
-     "Table columns shall have the same number of rows (taking into account row spans)",
-     "no cell spans past the last row of the table", regularColumns},
+     "Table rows shall have the same number of columns (taking into account column spans)",
+     "numberOfRowWithWrongColumnSpan == null || wrongColumnSpan == null",
+     "Table rows 1 and %1 span different number of columns (%2 and %3 respectively)",
+     regularRows<false>},
 };
 
 } // namespace

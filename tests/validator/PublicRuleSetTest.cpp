@@ -1,0 +1,131 @@
+#include "validator/Flavour.h"
+#include "validator/Profile.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace pelorin::validator {
+namespace {
+
+// One rule of a public rule set, its texts with white space runs made single spaces.
+struct PublicRule {
+    std::string object;
+    std::string description;
+    std::string test;
+    std::string message;
+};
+
+using RuleId = std::pair<std::string, int>; // clause, test number
+
+std::string collapsed(std::string_view text) {
+    std::istringstream words{std::string(text)};
+    std::string word;
+    std::string result;
+    while (words >> word) {
+        result += (result.empty() ? "" : " ") + word;
+    }
+    return result;
+}
+
+std::string textOf(xmlNodePtr node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return collapsed(text);
+}
+
+std::string attributeOf(xmlNodePtr node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+xmlNodePtr child(xmlNodePtr node, std::string_view name) {
+    for (xmlNodePtr kid = node ? node->children : nullptr; kid; kid = kid->next) {
+        if (kid->type == XML_ELEMENT_NODE && reinterpret_cast<const char*>(kid->name) == name) {
+            return kid;
+        }
+    }
+    return nullptr;
+}
+
+// The rules of one set file of the shared rules folder, by clause and test number.
+std::map<RuleId, PublicRule> readRuleSet(const std::string& file) {
+    std::string path = std::string(PELORIN_CORPUS_DIR) + "/../rules/" + file;
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR), &xmlFreeDoc);
+    std::map<RuleId, PublicRule> rules;
+    if (!document) {
+        return rules;
+    }
+    xmlNodePtr list = child(xmlDocGetRootElement(document.get()), "rules");
+    for (xmlNodePtr rule = list ? list->children : nullptr; rule; rule = rule->next) {
+        xmlNodePtr id = child(rule, "id");
+        if (!id) {
+            continue;
+        }
+        RuleId key{attributeOf(id, "clause"), std::stoi(attributeOf(id, "testNumber"))};
+        rules[key] = {attributeOf(rule, "object"), textOf(child(rule, "description")),
+                      textOf(child(rule, "test")), textOf(child(child(rule, "error"), "message"))};
+    }
+    return rules;
+}
+
+struct RuleSetCase {
+    const char* flavour;
+    const char* file;
+    std::size_t size;
+};
+
+class PublicRuleSet : public testing::TestWithParam<RuleSetCase> {};
+
+// Every rule the flavour reports is a rule of its public set, under the same clause and test
+// number and with the set's own object, description, test and message; none is there twice.
+// The set's rules that have no check yet are listed.
+TEST_P(PublicRuleSet, EveryReportedRuleIsTheSetsOwn) {
+    const RuleSetCase& c = GetParam();
+    const std::map<RuleId, PublicRule> published = readRuleSet(c.file);
+    ASSERT_EQ(published.size(), c.size) << c.file << " could not be read";
+    std::set<RuleId> implemented;
+    for (RuleTable table : Profile::forFlavour(*Flavour::parse(c.flavour)).tables) {
+        for (const Rule& rule : table) {
+            RuleId id{std::string(rule.clause), rule.testNumber};
+            std::string name = id.first + "-" + std::to_string(id.second);
+            EXPECT_TRUE(implemented.insert(id).second) << name << " is implemented twice";
+            auto found = published.find(id);
+            ASSERT_NE(found, published.end()) << name << " is not in " << c.file;
+            EXPECT_EQ(rule.object, found->second.object) << name;
+            EXPECT_EQ(collapsed(rule.description), found->second.description) << name;
+            EXPECT_EQ(collapsed(rule.test), found->second.test) << name;
+            EXPECT_EQ(collapsed(rule.message), found->second.message) << name;
+        }
+    }
+    std::string missing;
+    for (const auto& [id, rule] : published) {
+        if (implemented.count(id) == 0) {
+            missing += " " + id.first + "-" + std::to_string(id.second);
+        }
+    }
+    RecordProperty("notImplemented", missing);
+    if (!missing.empty()) {
+        std::cout << c.file << ": not implemented yet:" << missing << "\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, PublicRuleSet,
+                         testing::Values(RuleSetCase{"ua1", "PDFUA-1.xml", 106},
+                                         RuleSetCase{"ua2", "PDFUA-2.xml", 91}),
+                         [](const auto& parameter) {
+                             return std::string(parameter.param.flavour);
+                         });
+
+} // namespace
+} // namespace pelorin::validator
