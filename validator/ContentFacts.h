@@ -4,6 +4,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -42,6 +43,10 @@ struct ContentFacts {
     Findings textWithoutLanguage; // of those, the ones without a language from the content
                                   // or the structure (the catalog's /Lang is not consulted)
     Findings languages;           // every /Lang of a marked-content property list (detail: value)
+    // Span marked-content sequences with an ActualText, Alt or E entry (in that order), and
+    // of those the ones without a language from the content or the structure.
+    std::array<std::size_t, 3> spanTexts{};
+    std::array<Findings, 3> spanTextsWithoutLanguage;
     std::map<QPDFObjGen, FontUse> fonts;
     std::map<QPDFObjGen, FormUse> forms;
     bool deviceRgb = false;

@@ -73,6 +73,8 @@ private:
 
     void operate(const std::string& op);
     void beginMarkedContent(const std::string& op);
+    bool hasLanguage(const MarkedContent& entry) const;
+    void noteSpanTexts(QPDFObjectHandle properties, const MarkedContent& entry);
     void endMarkedContent();
     void showText(const std::string& op);
     void recordCodes(FontUse& use, const std::string& bytes) const;
@@ -124,6 +126,33 @@ void StreamParser::operate(const std::string& op) {
     }
 }
 
+// Whether the marked content being opened has a language: its own /Lang, or that of an
+// enclosing sequence or of the structure element that owns one.
+bool StreamParser::hasLanguage(const MarkedContent& entry) const {
+    if (entry.language && !entry.language->empty()) {
+        return true;
+    }
+    for (auto outer = scan_.markedContent.rbegin(); outer != scan_.markedContent.rend(); ++outer) {
+        if ((outer->language && !outer->language->empty()) ||
+            (outer->owner && scan_.structure.language(*outer->owner))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void StreamParser::noteSpanTexts(QPDFObjectHandle properties, const MarkedContent& entry) {
+    static constexpr std::array<std::string_view, 3> keys = {"/ActualText", "/Alt", "/E"};
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        if (PdfObjects::has(properties, keys[index])) {
+            ++scan_.facts.spanTexts[index];
+            if (!hasLanguage(entry)) {
+                scan_.facts.spanTextsWithoutLanguage[index].add(here());
+            }
+        }
+    }
+}
+
 void StreamParser::beginMarkedContent(const std::string& op) {
     MarkedContent entry;
     entry.tag = PdfObjects::name(operand(op == "BDC" ? 1 : 0)).value_or("");
@@ -139,6 +168,9 @@ void StreamParser::beginMarkedContent(const std::string& op) {
             if (scan_.scope == Scope::pageContent) {
                 scan_.facts.languages.add(here(), *entry.language);
             }
+        }
+        if (entry.tag == "Span" && scan_.scope == Scope::pageContent) {
+            noteSpanTexts(properties, entry);
         }
     }
     if (entry.mcid) {

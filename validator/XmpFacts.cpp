@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view uaNamespace = "http://www.aiim.org/pdfua/ns/id/";
 constexpr std::string_view aNamespace = "http://www.aiim.org/pdfa/ns/id/";
 constexpr std::string_view dcNamespace = "http://purl.org/dc/elements/1.1/";
+constexpr std::string_view xmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
 std::string_view view(const xmlChar* text) {
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
@@ -61,6 +62,8 @@ void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::str
             facts.aRev = property;
     } else if (uri == dcNamespace && local == "title" && hasNonSpace(value)) {
         facts.hasTitle = true;
+    } else if (uri == xmlNamespace && local == "lang" && value == "x-default") {
+        facts.hasDefaultLanguageText = true;
     }
 }
 

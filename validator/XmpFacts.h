@@ -21,7 +21,8 @@ struct XmpFacts {
     bool wellFormed = false; // its data is well-formed XML
     std::optional<XmpProperty> uaPart, uaAmd, uaCorr, uaRev;
     std::optional<XmpProperty> aPart, aConformance, aAmd, aCorr, aRev;
-    bool hasTitle = false; // dc:title holds a non-empty entry
+    bool hasTitle = false;               // dc:title holds a non-empty entry
+    bool hasDefaultLanguageText = false; // a language alternative has an x-default entry
 
     static XmpFacts read(QPDFObjectHandle catalog);
     // Reads XMP packet data (exposed for the tests).

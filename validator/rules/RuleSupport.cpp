@@ -95,6 +95,16 @@ void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings)
     }
 }
 
+const StructureNode* annotationOwner(const CheckedDocument& document,
+                                     const AnnotationEntry& entry) {
+    QPDFObjectHandle annotation = entry.annotation;
+    if (!annotation.isIndirect()) {
+        return nullptr;
+    }
+    std::optional<int> owner = document.structure().ownerOfObject(annotation.getObjGen());
+    return owner ? &document.structure().nodes()[static_cast<std::size_t>(*owner)] : nullptr;
+}
+
 bool hasCatalogLanguage(const CheckedDocument& document) {
     return isNonEmptyText(PdfObjects::get(document.catalog(), "/Lang"));
 }

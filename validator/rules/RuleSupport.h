@@ -41,6 +41,9 @@ std::vector<int> tableRows(const CheckedDocument& document, const StructureNode&
 // looked at, every finding fails with its detail as the message's first argument.
 void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings);
 
+// The structure element whose OBJR holds the annotation, or nullptr.
+const StructureNode* annotationOwner(const CheckedDocument& document, const AnnotationEntry& entry);
+
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);
 

@@ -16,8 +16,13 @@ RuleTable uaDocument();       // 7.10, 7.11, 7.15, 7.16, 7.20
 RuleTable uaAnnotations();    // 7.18
 RuleTable uaFonts();          // 7.21
 
-// ISO 14289-2 (PDF/UA-2): identification, metadata, fonts, encryption, annotations, actions
-RuleTable ua2();
+// ISO 14289-2 (PDF/UA-2)
+RuleTable ua2();            // identification, structure, language, fonts, metadata
+RuleTable ua2Annotations(); // annotations and forms
+
+// The check of the PDF/UA-1 rule with this clause and test number, for a PDF/UA-2 rule that
+// states the same condition; nullptr when there is none.
+RuleCheck sameAs(std::string_view clause, int test);
 
 // ISO 19005 (PDF/A): identification, metadata, fonts, encryption, output intent,
 // annotations and actions, with the clause numbers of each part

@@ -1,5 +1,6 @@
-// The rules of ISO 14289-2 (PDF/UA-2). Where a rule states the condition of a PDF/UA-1 rule,
-// its row names that rule and shares its check; the other checks are PDF/UA-2's own.
+// The rules of ISO 14289-2 (PDF/UA-2) on identification, structure, language, fonts and
+// metadata (annotations and forms: Ua2AnnotationRules.cpp). Where a rule states the condition of a
+// PDF/UA-1 rule, its row names that rule and shares its check; the other checks are PDF/UA-2's own.
 
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
@@ -11,22 +12,9 @@ namespace pelorin::validator {
 namespace {
 
 using namespace RuleSupport;
+using RuleTables::sameAs;
 
 constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
-
-// The check of the PDF/UA-1 rule with this clause and test number.
-RuleCheck sameAs(std::string_view clause, int test) {
-    using namespace RuleTables;
-    for (RuleTable table : {uaIdentification(), uaGeneral(), uaStructureTypes(), uaLanguage(),
-                            uaElements(), uaDocument(), uaAnnotations(), uaFonts()}) {
-        for (const Rule& rule : table) {
-            if (rule.clause == clause && rule.testNumber == test) {
-                return rule.check;
-            }
-        }
-    }
-    return nullptr;
-}
 
 void revisionPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& revision = document.xmp().uaRev;
@@ -67,27 +55,6 @@ void noXfa(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome
     QPDFObjectHandle form = PdfObjects::get(document.catalog(), "/AcroForm");
     if (form.isDictionary()) {
         outcome.check(!PdfObjects::has(form, "/XFA"), catalogContext(document) + "/AcroForm[0]");
-    }
-}
-
-// Annotations of a subtype that PDF/UA-2 does not allow.
-template <char kind>
-void forbiddenAnnotation(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    std::string_view subtype = kind == 'S' ? "Sound" : "Movie";
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype == subtype) {
-            outcome.fail(entry.context);
-        }
-    }
-}
-
-void popupNotTagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype == "Popup" && entry.annotation.isIndirect()) {
-            std::optional<int> owner =
-                document.structure().ownerOfObject(entry.annotation.getObjGen());
-            outcome.check(!owner, entry.context);
-        }
     }
 }
 
@@ -167,6 +134,10 @@ const std::vector<Rule>& rules() {
          singleDocumentRoot},
         {pdfUA2, "8.2.5.12", 1, "SEH", "Conforming files shall not use the H structure type",
          "false", "Document uses H structure type", noStrongHeadings},
+        {pdfUA2, "8.2.5.26", 1, "SETableCell",
+         "Tables shall be regular. A table cell shall not have intersection with other cells",
+         "hasIntersection != true", "Table cell has intersection with other cells",
+         sameAs("7.2", 15)},
         {pdfUA2, "8.2.5.26", 2, "SETable",
          "Tables shall be regular. Row groupings formed by THead, TBody and TFoot structure "
          "elements shall be regular. Table columns shall have the same number of rows (taking into "
@@ -357,25 +328,9 @@ const std::vector<Rule>& rules() {
          "The AS key shall not appear in any optional content configuration dictionary",
          "AS == null", "AS key is present in the optional content configuration dictionary",
          sameAs("7.10", 2)},
-        {pdfUA2, "8.9.2.4.9", 1, "PDPopupAnnot",
-         "Popup annotations shall not be present in the structure tree", "structParentType == null",
-         "A Popup annotation is included in logical structure with tag %1 (standard type = %2)",
-         popupNotTagged},
-        {pdfUA2, "8.9.2.4.11", 1, "PDSoundAnnot",
-         "Sound annotation cannot be used when conforming to PDF/UA-2", "false",
-         "An annotation of subtype Sound exists", forbiddenAnnotation<'S'>},
-        {pdfUA2, "8.9.2.4.11", 2, "PDMovieAnnot",
-         "Movie annotation cannot be used when conforming to PDF/UA-2", "false",
-         "An annotation of subtype Movie exists", forbiddenAnnotation<'M'>},
         {pdfUA2, "8.9.2.4.15", 1, "PDTrapNetAnnot",
          "Trap network annotations shall not be used in files conforming to PDF/UA-2", "false",
          "An annotation of subtype TrapNet exists", sameAs("7.18.2", 1)},
-        {pdfUA2, "8.9.3.3", 1, "PDPage",
-         "Every page that includes an annotation shall contain a Tabs entry in its page dictionary "
-         "in accordance with ISO 32000-2:2020, Table 31, and its value shall be A, W or S",
-         "containsAnnotations == false || Tabs == 'A' || Tabs == 'W' || Tabs == 'S'",
-         "A page with annotation(s) contains Tabs key with value %1 instead of A, W or S",
-         sameAs("7.18.3", 1)},
         {pdfUA2, "8.10.1", 3, "PDAcroForm", "XFA forms shall not be present",
          "containsXFA == false", "XFA form is present", noXfa},
         {pdfUA2, "8.11.1", 1, "MainXMPPackage",
@@ -406,6 +361,18 @@ const std::vector<Rule>& rules() {
 }
 
 } // namespace
+
+RuleCheck RuleTables::sameAs(std::string_view clause, int test) {
+    for (RuleTable table : {uaIdentification(), uaGeneral(), uaStructureTypes(), uaLanguage(),
+                            uaElements(), uaDocument(), uaAnnotations(), uaFonts()}) {
+        for (const Rule& rule : table) {
+            if (rule.clause == clause && rule.testNumber == test) {
+                return rule.check;
+            }
+        }
+    }
+    return nullptr;
+}
 
 RuleTable RuleTables::ua2() {
     return rules();

@@ -54,23 +54,13 @@ bool isShown(const CheckedDocument& document, const AnnotationEntry& entry) {
     return !isHidden(entry) && !isOutsidePage(document, entry);
 }
 
-// The structure element whose OBJR holds the annotation.
-const StructureNode* ownerOf(const CheckedDocument& document, const AnnotationEntry& entry) {
-    QPDFObjectHandle annotation = entry.annotation;
-    if (!annotation.isIndirect()) {
-        return nullptr;
-    }
-    std::optional<int> owner = document.structure().ownerOfObject(annotation.getObjGen());
-    return owner ? &document.structure().nodes()[static_cast<std::size_t>(*owner)] : nullptr;
-}
-
 std::string ownerType(const CheckedDocument& document, const AnnotationEntry& entry) {
-    const StructureNode* owner = ownerOf(document, entry);
+    const StructureNode* owner = annotationOwner(document, entry);
     return owner ? standardType(*owner) : std::string();
 }
 
 bool ownerHasAlt(const CheckedDocument& document, const AnnotationEntry& entry) {
-    const StructureNode* owner = ownerOf(document, entry);
+    const StructureNode* owner = annotationOwner(document, entry);
     return owner && isNonEmptyText(PdfObjects::get(owner->element, "/Alt"));
 }
 
@@ -80,7 +70,7 @@ void taggedInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome&
             !isShown(document, entry)) {
             continue;
         }
-        const StructureNode* owner = ownerOf(document, entry);
+        const StructureNode* owner = annotationOwner(document, entry);
         outcome.check(ownerType(document, entry) == "Annot", entry.context,
                       {entry.subtype, owner ? owner->type : "null", ownerType(document, entry)});
     }
@@ -141,7 +131,7 @@ void taggedByFunction(const CheckedDocument& document, const Flavour&, RuleOutco
         if (entry.subtype != subtype || !isShown(document, entry)) {
             continue;
         }
-        const StructureNode* owner = ownerOf(document, entry);
+        const StructureNode* owner = annotationOwner(document, entry);
         outcome.check(ownerType(document, entry) == tag, entry.context,
                       {owner ? owner->type : "null", ownerType(document, entry)});
     }
@@ -202,7 +192,7 @@ void mediaClipAlt(const CheckedDocument& document, const Flavour&, RuleOutcome& 
 void printerMarkUntagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
         if (entry.subtype == "PrinterMark") {
-            outcome.check(ownerOf(document, entry) == nullptr, entry.context);
+            outcome.check(annotationOwner(document, entry) == nullptr, entry.context);
         }
     }
 }

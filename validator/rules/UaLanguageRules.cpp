@@ -112,6 +112,24 @@ void wellFormedLanguage(const CheckedDocument& document, const Flavour&, RuleOut
     }
 }
 
+// Span marked content with an ActualText, Alt or E entry (index 0, 1, 2) has a language.
+template <std::size_t key>
+void spanTextLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const ContentFacts& content = document.content();
+    if (hasCatalogLanguage(document)) {
+        outcome.pass(content.spanTexts[key]);
+        return;
+    }
+    report(outcome, content.spanTexts[key], content.spanTextsWithoutLanguage[key]);
+}
+
+// The x-default text of a metadata language alternative takes the catalog's language.
+void metadataLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    if (document.xmp().hasDefaultLanguageText) {
+        outcome.check(hasCatalogLanguage(document), metadataContext(document));
+    }
+}
+
 void contentLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const ContentFacts& content = document.content();
     if (hasCatalogLanguage(document)) {
@@ -148,6 +166,28 @@ constexpr Rule rules[] = {
      "Natural language in the TU key for form fields shall be determined",
      "TU == null || containsLang == true || gContainsCatalogLang == true",
      "Natural language in the TU key for form fields cannot be determined", fieldLanguage},
+    {pdfUA1, "7.2", 30, "SEMarkedContent",
+     "Natural language for text in ActualText attribute in Span Marked Content shall be determined",
+     "tag != 'Span' || ActualText == null || Lang != null || inheritedLang != null || "
+     "gContainsCatalogLang == true",
+     "Natural language for text in ActualText attribute in Span Marked Content cannot be "
+     "determined",
+     spanTextLanguage<0>},
+    {pdfUA1, "7.2", 31, "SEMarkedContent",
+     "Natural language for text in Alt attribute in Span Marked Content shall be determined",
+     "tag != 'Span' || Alt == null || Lang != null || inheritedLang != null || "
+     "gContainsCatalogLang == true",
+     "Natural language for text in Alt attribute in Span Marked Content cannot be determined",
+     spanTextLanguage<1>},
+    {pdfUA1, "7.2", 32, "SEMarkedContent",
+     "Natural language for text in E attribute in Span Marked Content shall be determined",
+     "tag != 'Span' || E == null || Lang != null || inheritedLang != null || gContainsCatalogLang "
+     "== true",
+     "Natural language for text in E attribute in Span Marked Content cannot be determined",
+     spanTextLanguage<2>},
+    {pdfUA1, "7.2", 33, "XMPLangAlt", "Natural language for document metadata shall be determined",
+     "xDefault == false || gContainsCatalogLang == true",
+     "Natural language for document metadata cannot be determined", metadataLanguage},
     {pdfUA1, "7.2", 29, "CosLang",
      "If the Lang entry is present in the document's Catalog dictionary or in a structure element "
      "dictionary or property list, its value shall be a language identifier as described in ISO "

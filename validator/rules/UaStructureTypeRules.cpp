@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace pelorin::validator {
@@ -184,6 +185,51 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
     return grid;
 }
 
+// Places the cells of a table on a grid row by row, each at the first free column, and calls
+// `placed` for each cell with whether it covers a place another cell already covers. Stops
+// after `maximumPlaces` places so that huge spans stay bounded.
+void placeCells(const CheckedDocument& document, const StructureNode& table,
+                const std::function<void(const StructureNode&, bool)>& placed) {
+    constexpr std::size_t maximumPlaces = 1'000'000;
+    const std::vector<StructureNode>& nodes = document.structure().nodes();
+    std::set<std::pair<long long, long long>> covered;
+    std::vector<int> rows = tableRows(document, table);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        long long column = 0;
+        for (int child : nodes[static_cast<std::size_t>(rows[row])].children) {
+            const StructureNode& cell = nodes[static_cast<std::size_t>(child)];
+            if (!isAllowed("|TH|TD|", standardType(cell))) {
+                continue;
+            }
+            auto top = static_cast<long long>(row);
+            while (covered.count({top, column}) > 0) {
+                ++column;
+            }
+            bool intersects = false;
+            long long rowSpan = span(cell, "/RowSpan");
+            long long colSpan = span(cell, "/ColSpan");
+            for (long long r = top; r < top + rowSpan; ++r) {
+                for (long long c = column; c < column + colSpan; ++c) {
+                    if (covered.size() >= maximumPlaces) {
+                        return;
+                    }
+                    intersects = !covered.insert({r, c}).second || intersects;
+                }
+            }
+            placed(cell, intersects);
+            column += colSpan;
+        }
+    }
+}
+
+void cellsApart(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "Table", [&](int, const StructureNode& table) {
+        placeCells(document, table, [&](const StructureNode& cell, bool intersects) {
+            outcome.check(!intersects, cell.context);
+        });
+    });
+}
+
 // The first row whose width differs from the first row's, when there is one.
 std::optional<std::size_t> irregularRow(const TableGrid& grid) {
     for (std::size_t row = 1; row < grid.widths.size(); ++row) {
@@ -259,6 +305,8 @@ constexpr Rule rules[] = {
      "kidsStandardTypes.split('&').filter(elem => elem == 'THead').length == 0 || "
      "kidsStandardTypes.split('&').filter(elem => elem == 'TBody').length > 0",
      "Table element contains THead kid, but does not contain TBody kids", sectionNeedsBody<true>},
+    {pdfUA1, "7.2", 15, "SETableCell", "A table cell shall not have intersection with other cells",
+     "hasIntersection != true", "Table cell has intersection with other cells", cellsApart},
     {pdfUA1, "7.2", 16, "SETable",
      "Table element may contain a Caption element as its first or last kid",
      "kidsStandardTypes.indexOf('&Caption&') < 0",

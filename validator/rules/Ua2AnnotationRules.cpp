@@ -1,0 +1,329 @@
+// ISO 14289-2 (PDF/UA-2), clauses 8.2.5.20 (links), 8.9 (annotations) and 8.10 (forms):
+// annotations are tagged by their function or are artifacts, and say what they are.
+
+#include "validator/rules/RuleSupport.h"
+#include "validator/rules/RuleTables.h"
+
+#include <vector>
+
+namespace pelorin::validator {
+
+namespace {
+
+using namespace RuleSupport;
+using RuleTables::sameAs;
+
+constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
+
+constexpr long long invisibleFlag = 1;
+constexpr long long noViewFlag = 1 << 5;
+constexpr long long toggleNoViewFlag = 1 << 8;
+
+long long flagsOf(const AnnotationEntry& entry) {
+    return PdfObjects::integerAt(entry.annotation, "/F").value_or(0);
+}
+
+std::string ownerStandardType(const CheckedDocument& document, const AnnotationEntry& entry) {
+    const StructureNode* owner = annotationOwner(document, entry);
+    return owner ? standardType(*owner) : std::string();
+}
+
+// Calls `visit` for every annotation of the subtype.
+void forEachAnnotation(const CheckedDocument& document, std::string_view subtype,
+                       const std::function<void(const AnnotationEntry&)>& visit) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (entry.subtype == subtype) {
+            visit(entry);
+        }
+    }
+}
+
+// Annotations of a subtype that PDF/UA-2 does not allow: Sound (S) and Movie (M).
+template <char kind>
+void forbiddenAnnotation(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, kind == 'S' ? "Sound" : "Movie",
+                      [&](const AnnotationEntry& entry) { outcome.fail(entry.context); });
+}
+
+// Annotations of a subtype that shall not be in the structure tree: Popup (P) and
+// PrinterMark (M).
+template <char kind>
+void notInStructure(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, kind == 'P' ? "Popup" : "PrinterMark",
+                      [&](const AnnotationEntry& entry) {
+                          outcome.check(!annotationOwner(document, entry), entry.context);
+                      });
+}
+
+void linkOrReference(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Link", [&](const AnnotationEntry& entry) {
+        std::string type = ownerStandardType(document, entry);
+        outcome.check(type == "Link" || type == "Reference", entry.context);
+    });
+}
+
+// Annotations hidden by their flags (Invisible: I; NoView without ToggleNoView: N) are not in
+// the structure tree.
+template <char kind>
+void hiddenAreArtifacts(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        long long flags = flagsOf(entry);
+        bool hidden = kind == 'I' ? (flags & invisibleFlag) != 0
+                                  : (flags & noViewFlag) != 0 && (flags & toggleNoViewFlag) == 0;
+        outcome.check(!hidden || !annotationOwner(document, entry), entry.context);
+    }
+}
+
+// The markup annotations of ISO 32000-2 (12.5.6.2, Table 171).
+constexpr std::string_view markupTypes =
+    "|Text|FreeText|Line|Square|Circle|Polygon|PolyLine|Highlight|Underline|Squiggly|StrikeOut|"
+    "Caret|Stamp|Ink|FileAttachment|Sound|Redact|Projection|";
+
+void markupInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (!entry.subtype.empty() &&
+            markupTypes.find("|" + entry.subtype + "|") != std::string_view::npos) {
+            outcome.check(ownerStandardType(document, entry) == "Annot", entry.context);
+        }
+    }
+}
+
+// An annotation type that shall say what it is with Contents (and for a stamp, also Name).
+struct Described {
+    std::string_view subtype;
+    bool nameSuffices;
+};
+
+constexpr std::array<Described, 5> describedTypes = {{
+    {"Stamp", true},
+    {"Ink", false},
+    {"Screen", false},
+    {"3D", false},
+    {"RichMedia", false},
+}};
+
+template <std::size_t index>
+void contentsPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const Described& described = describedTypes[index];
+    forEachAnnotation(document, described.subtype, [&](const AnnotationEntry& entry) {
+        outcome.check(PdfObjects::has(entry.annotation, "/Contents") ||
+                          (described.nameSuffices && PdfObjects::has(entry.annotation, "/Name")),
+                      entry.context);
+    });
+}
+
+void attachmentRelationship(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "FileAttachment", [&](const AnnotationEntry& entry) {
+        QPDFObjectHandle file = PdfObjects::get(entry.annotation, "/FS");
+        if (file.isDictionary()) {
+            outcome.check(PdfObjects::has(file, "/AFRelationship"), entry.context);
+        }
+    });
+}
+
+void zeroSizeWidget(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
+        QPDFObjectHandle rect = PdfObjects::get(entry.annotation, "/Rect");
+        if (!rect.isRectangle()) {
+            return;
+        }
+        QPDFObjectHandle::Rectangle box = rect.getArrayAsRectangle();
+        bool empty = box.urx == box.llx && box.ury == box.lly;
+        outcome.check(!empty || !annotationOwner(document, entry), entry.context);
+    });
+}
+
+void watermarkInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Watermark", [&](const AnnotationEntry& entry) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        outcome.check(!owner || standardType(*owner) == "Annot", entry.context);
+    });
+}
+
+void contentsMatchesAlt(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        std::optional<std::string> contents = PdfObjects::textAt(entry.annotation, "/Contents");
+        std::optional<std::string> alt =
+            owner ? PdfObjects::textAt(owner->element, "/Alt") : std::nullopt;
+        outcome.check(!contents || !alt || *contents == *alt, entry.context);
+    }
+}
+
+void widgetInForm(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        outcome.check(!owner || standardType(*owner) == "Form", entry.context);
+    });
+}
+
+void oneWidgetPerForm(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "Form", [&](int, const StructureNode& node) {
+        QPDFObjectHandle kids = PdfObjects::get(node.element, "/K");
+        std::vector<QPDFObjectHandle> items =
+            kids.isArray() ? kids.getArrayAsVector() : std::vector<QPDFObjectHandle>{kids};
+        int widgets = 0;
+        for (QPDFObjectHandle& item : items) {
+            QPDFObjectHandle object = PdfObjects::get(item, "/Obj");
+            widgets += PdfObjects::nameAt(item, "/Type") == "OBJR" &&
+                               PdfObjects::nameAt(object, "/Subtype") == "Widget"
+                           ? 1
+                           : 0;
+        }
+        outcome.check(widgets <= 1, node.context);
+    });
+}
+
+void widgetActionsDescribed(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
+        if (PdfObjects::has(entry.annotation, "/AA")) {
+            outcome.check(PdfObjects::has(entry.annotation, "/Contents"), entry.context);
+        }
+    });
+}
+
+// A text field's rich text value (RV) comes with a plain value (V) of the same text.
+void richValueMatches(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
+        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/FT")
+                                     ? entry.annotation
+                                     : PdfObjects::get(entry.annotation, "/Parent");
+        if (PdfObjects::nameAt(field, "/FT") != "Tx" || !PdfObjects::has(field, "/RV")) {
+            return;
+        }
+        std::optional<std::string> value = PdfObjects::textAt(field, "/V");
+        outcome.check(value && PdfObjects::textAt(field, "/RV") == value, entry.context);
+    });
+}
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> table = {
+        {pdfUA2, "8.2.5.20", 1, "PDLinkAnnot",
+         "A link annotation and its associated content shall be enclosed in either a Link or "
+         "Reference structure element",
+         "structParentStandardType == 'Link' || structParentStandardType == 'Reference'",
+         "A Link annotation is an Artifact or is nested within %1 tag (standard type = %2) instead "
+         "of Link or Reference",
+         linkOrReference},
+        {pdfUA2, "8.9.2.2", 1, "PDAnnot",
+         "Annotations shall be artifacts, if the Invisible flag is set in accordance with ISO "
+         "32000-2:2020, Table 167",
+         "structParentType == null || isArtifact == true || (F & 1) == 0",
+         "An invisible annotation is included in logical structure with tag %1 (standard type = "
+         "%2, Invisible = %3)",
+         hiddenAreArtifacts<'I'>},
+        {pdfUA2, "8.9.2.2", 2, "PDAnnot",
+         "Annotations shall be artifacts if the NoView flag is set and the ToggleNoView flag is "
+         "not set in accordance with ISO 32000-2:2020, Table 167",
+         "structParentType == null || isArtifact == true || ((F & 32) == 0 || (F & 256) == 256)",
+         "A no-view annotation is included in logical structure with tag %1 (standard type = %2, "
+         "NoView = %3, ToggleNoView = %4)",
+         hiddenAreArtifacts<'N'>},
+        {pdfUA2, "8.9.2.3", 1, "PDMarkupAnnot",
+         "Markup annotations shall be enclosed within Annot structure elements",
+         "structParentStandardType == 'Annot'",
+         "A Markup annotation is an Artifact or is nested within %1 tag (standard type = %2) "
+         "instead of Annot",
+         markupInAnnot},
+        {pdfUA2, "8.9.2.4.7", 1, "PDRubberStampAnnot",
+         "If the Name entry is insufficient to describe the intent of the stamp annotation, a "
+         "Contents entry describing the author’s intent shall be provided",
+         "Name != null || Contents != null",
+         "Rubber stamp annotation contains neither Name nor Contents entry", contentsPresent<0>},
+        {pdfUA2, "8.9.2.4.8", 1, "PDInkAnnot",
+         "A Contents entry describing the author’s intent shall be provided for Ink annotation",
+         "Contents != null", "Ink annotation does not contain Contents entry", contentsPresent<1>},
+        {pdfUA2, "8.9.2.4.9", 1, "PDPopupAnnot",
+         "Popup annotations shall not be present in the structure tree", "structParentType == null",
+         "A Popup annotation is included in logical structure with tag %1 (standard type = %2)",
+         notInStructure<'P'>},
+        {pdfUA2, "8.9.2.4.10", 1, "PDFileAttachmentAnnot",
+         "When a file attachment annotation references a file specification dictionary, the file "
+         "specification dictionary shall include an AFRelationship entry",
+         "containsFS == false || AFRelationship != null",
+         "The file specification dictionary referenced by a file attachment annotation does not "
+         "include AFRelationship entry",
+         attachmentRelationship},
+        {pdfUA2, "8.9.2.4.11", 1, "PDSoundAnnot",
+         "Sound annotation cannot be used when conforming to PDF/UA-2", "false",
+         "An annotation of subtype Sound exists", forbiddenAnnotation<'S'>},
+        {pdfUA2, "8.9.2.4.11", 2, "PDMovieAnnot",
+         "Movie annotation cannot be used when conforming to PDF/UA-2", "false",
+         "An annotation of subtype Movie exists", forbiddenAnnotation<'M'>},
+        {pdfUA2, "8.9.2.4.12", 1, "PDScreenAnnot",
+         "Screen annotations shall include a Contents entry", "Contents != null",
+         "Screen annotation does not contain Contents entry", contentsPresent<2>},
+        {pdfUA2, "8.9.2.4.13", 1, "PDWidgetAnnot",
+         "A widget annotation of zero height and width shall be an artifact",
+         "width != 0 || height != 0 || structParentType == null || isArtifact == true",
+         "A Widget annotation of zero height and width is not marked as an Artifact (structure tag "
+         "= %1, standard type = %2)",
+         zeroSizeWidget},
+        {pdfUA2, "8.9.2.4.14", 1, "PDPrinterMarkAnnot",
+         "A printer's mark annotation shall be an artifact",
+         "structParentType == null || isArtifact == true",
+         "A PrinterMark annotation is included in logical structure with tag %1 (standard type = "
+         "%2)",
+         notInStructure<'M'>},
+        {pdfUA2, "8.9.2.4.16", 1, "PDWatermarkAnnot",
+         "When used as real content, Watermark annotations shall be enclosed within Annot "
+         "structure elements",
+         "structParentType == null || isArtifact == true || structParentStandardType == 'Annot'",
+         "A Watermark annotation is nested within %1 tag (standard type = %2) instead of Annot",
+         watermarkInAnnot},
+        {pdfUA2, "8.9.2.4.19", 1, "PD3DAnnot",
+         "3D annotation shall include alternate description in respective Contents entry",
+         "Contents != null", "3D annotation does not contain Contents entry", contentsPresent<3>},
+        {pdfUA2, "8.9.2.4.19", 2, "PDRichMediaAnnot",
+         "RichMedia annotation shall include alternate description in respective Contents entry",
+         "Contents != null", "RichMedia annotation does not contain Contents entry",
+         contentsPresent<4>},
+        {pdfUA2, "8.9.3.3", 1, "PDPage",
+         "Every page that includes an annotation shall contain a Tabs entry in its page dictionary "
+         "in accordance with ISO 32000-2:2020, Table 31, and its value shall be A, W or S",
+         "containsAnnotations == false || Tabs == 'A' || Tabs == 'W' || Tabs == 'S'",
+         "A page with annotation(s) contains Tabs key with value %1 instead of A, W or S",
+         sameAs("7.18.3", 1)},
+        {pdfUA2, "8.9.4.2", 1, "PDAnnot",
+         "Where an annotation has a Contents entry and the directly enclosing structure element "
+         "has an Alt entry, the values of Alt and Contents shall be identical",
+         "Contents == null || Alt == null || Contents == Alt",
+         "Both Contents and Alt entries are present for the annotation, but they are not identical "
+         "(Contents = %1, Alt = %2)",
+         contentsMatchesAlt},
+        {pdfUA2, "8.10.1", 1, "PDWidgetAnnot",
+         "Each widget annotation shall be enclosed by a Form structure element unless the widget "
+         "annotation is an artifact",
+         "structParentType == null || structParentStandardType == 'Form' || isArtifact == true",
+         "A Widget annotation is nested within %1 tag (standard type = %2) instead of Form or "
+         "Artifact",
+         widgetInForm},
+        {pdfUA2, "8.10.1", 2, "SEForm",
+         "A Form structure element shall contain at most one widget annotation",
+         "widgetAnnotsCount <= 1", "A Form structure element contains %1 widget annotations",
+         oneWidgetPerForm},
+        {pdfUA2, "8.10.2.3", 2, "PDWidgetAnnot",
+         "If an additional action (AA) entry is present in a widget annotation dictionary, the "
+         "respective widget's Contents entry shall be present",
+         "containsAA == false || Contents != null",
+         "Widget annotation dictionary contains an AA entry, but does not contain the Contents "
+         "entry",
+         widgetActionsDescribed},
+        {pdfUA2, "8.10.3.3", 1, "PDTextField",
+         "For text fields, when an RV entry is present a V entry shall also be present, and they "
+         "shall be textually equivalent",
+         "containsRV == false || (V != null && RV == V)",
+         "Text field contains RV entry, but no V entry or they are not textually equivalent (RV = "
+         "%1, V = %2)",
+         richValueMatches},
+    };
+    return table;
+}
+
+} // namespace
+
+RuleTable RuleTables::ua2Annotations() {
+    return rules();
+}
+
+} // namespace pelorin::validator
