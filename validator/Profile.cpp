@@ -30,7 +30,7 @@ Profile Profile::forFlavour(const Flavour& flavour) {
     if (flavour.code == "ua2") {
         return {"PDF/UA-2 validation profile, subset: the rules without PDF 2.0 namespaces, "
                 "links and destinations, notes, forms and font programs",
-                {ua2(), ua2Annotations()}};
+                {ua2(), ua2Structure(), ua2Annotations()}};
     }
     switch (flavour.pdfaPart()) {
     case 1:

@@ -75,8 +75,8 @@ TEST(Validator, JudgesTheFixturesByTheirObjectsAndContent) {
         {"links",
          &PdfFixture::links,
          "ua1",
-         {"5-1", "6.2-1", "7.1-3", "7.1-8", "7.1-9", "7.1-10", "7.1-11", "7.2-24", "7.2-34", "7.18.3-1",
-          "7.18.5-1", "7.21.4.1-1"}},
+         {"5-1", "6.2-1", "7.1-3", "7.1-8", "7.1-9", "7.1-10", "7.1-11", "7.2-24", "7.2-34",
+          "7.18.3-1", "7.18.5-1", "7.21.4.1-1"}},
         {"PDF 2.0 header",
          &PdfFixture::pdf20,
          "ua1",
@@ -87,7 +87,7 @@ TEST(Validator, JudgesTheFixturesByTheirObjectsAndContent) {
          &PdfFixture::encryptedOwnerOnly,
          "2b",
          {"6.1.3-2", "6.6.2.1-1", "6.6.4-1", "6.6.4-2", "6.2.11.4.1-1"}},
-        {"PDF/UA-2", &PdfFixture::tagged, "ua2", {"5-2", "5-5", "8.4.5.5.1-1"}},
+        {"PDF/UA-2", &PdfFixture::tagged, "ua2", {"5-2", "5-5", "8.2.5.2-2", "8.4.5.5.1-1"}},
     };
     for (const FixtureCase& c : cases) {
         EXPECT_EQ(failedRules(check(c.bytes(), c.flavour)), c.failed) << c.name;

@@ -1,5 +1,7 @@
 #include "validator/rules/RuleSupport.h"
 
+#include <set>
+
 namespace pelorin::validator::RuleSupport {
 
 std::string catalogContext(const CheckedDocument& document) {
@@ -103,6 +105,26 @@ const StructureNode* annotationOwner(const CheckedDocument& document,
     }
     std::optional<int> owner = document.structure().ownerOfObject(annotation.getObjGen());
     return owner ? &document.structure().nodes()[static_cast<std::size_t>(*owner)] : nullptr;
+}
+
+void forEachOutlineItem(const CheckedDocument& document,
+                        const std::function<void(QPDFObjectHandle, const std::string&)>& visit) {
+    constexpr int maximumOutlineItems = 100'000;
+    QPDFObjectHandle outlines = PdfObjects::get(document.catalog(), "/Outlines");
+    std::vector<QPDFObjectHandle> pending{PdfObjects::get(outlines, "/First")};
+    std::set<QPDFObjGen> seen;
+    int items = 0;
+    while (!pending.empty() && items < maximumOutlineItems) {
+        QPDFObjectHandle item = pending.back();
+        pending.pop_back();
+        if (!item.isDictionary() || (item.isIndirect() && !seen.insert(item.getObjGen()).second)) {
+            continue;
+        }
+        ++items;
+        visit(item, "root/document[0]/outlines" + PdfObjects::label(item, "PDOutline"));
+        pending.push_back(PdfObjects::get(item, "/Next"));
+        pending.push_back(PdfObjects::get(item, "/First"));
+    }
 }
 
 bool hasCatalogLanguage(const CheckedDocument& document) {

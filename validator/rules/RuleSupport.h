@@ -44,6 +44,11 @@ void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings)
 // The structure element whose OBJR holds the annotation, or nullptr.
 const StructureNode* annotationOwner(const CheckedDocument& document, const AnnotationEntry& entry);
 
+// Calls `visit` for every item of the document outline (each once, at most 100,000) with its
+// report context.
+void forEachOutlineItem(const CheckedDocument& document,
+                        const std::function<void(QPDFObjectHandle, const std::string&)>& visit);
+
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);
 

@@ -18,6 +18,7 @@ RuleTable uaFonts();          // 7.21
 
 // ISO 14289-2 (PDF/UA-2)
 RuleTable ua2();            // identification, structure, language, fonts, metadata
+RuleTable ua2Structure();   // structure types, private use, optional content, embedded files
 RuleTable ua2Annotations(); // annotations and forms
 
 // The check of the PDF/UA-1 rule with this clause and test number, for a PDF/UA-2 rule that

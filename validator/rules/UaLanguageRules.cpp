@@ -13,8 +13,6 @@ namespace {
 
 using namespace RuleSupport;
 
-constexpr int maximumOutlineItems = 100'000;
-
 // Whether the language of a structure element's text is known from it, its ancestors or the
 // catalog.
 bool elementHasLanguage(const CheckedDocument& document, int node) {
@@ -22,24 +20,11 @@ bool elementHasLanguage(const CheckedDocument& document, int node) {
 }
 
 void outlineLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    QPDFObjectHandle outlines = PdfObjects::get(document.catalog(), "/Outlines");
-    std::vector<QPDFObjectHandle> pending{PdfObjects::get(outlines, "/First")};
-    std::set<QPDFObjGen> seen;
-    int items = 0;
-    while (!pending.empty() && items < maximumOutlineItems) {
-        QPDFObjectHandle item = pending.back();
-        pending.pop_back();
-        if (!item.isDictionary() || (item.isIndirect() && !seen.insert(item.getObjGen()).second)) {
-            continue;
-        }
-        ++items;
+    forEachOutlineItem(document, [&](QPDFObjectHandle item, const std::string& context) {
         if (PdfObjects::has(item, "/Title")) {
-            outcome.check(hasCatalogLanguage(document),
-                          "root/document[0]/outlines" + PdfObjects::label(item, "PDOutline"));
+            outcome.check(hasCatalogLanguage(document), context);
         }
-        pending.push_back(PdfObjects::get(item, "/Next"));
-        pending.push_back(PdfObjects::get(item, "/First"));
-    }
+    });
 }
 
 template <char key>

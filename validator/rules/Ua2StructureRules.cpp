@@ -1,0 +1,326 @@
+// ISO 14289-2 (PDF/UA-2), clause 8.2.5 (structure types), 8.4.3 (private use characters), 8.7
+// (optional content) and 8.14 (embedded files).
+
+#include "validator/rules/RuleSupport.h"
+#include "validator/rules/RuleTables.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace pelorin::validator {
+
+namespace {
+
+using namespace RuleSupport;
+using RuleTables::sameAs;
+
+constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
+constexpr std::string_view pdf2Namespace = "http://iso.org/pdf2/ssn";
+
+const StructureNode& nodeAt(const CheckedDocument& document, int index) {
+    return document.structure().nodes()[static_cast<std::size_t>(index)];
+}
+
+// The standard types of an element's structure element kids joined with "&", as the rule
+// texts write them.
+std::string kidTypes(const CheckedDocument& document, const StructureNode& node) {
+    std::string types;
+    for (int child : node.children) {
+        types += (types.empty() ? "" : "&") + standardType(nodeAt(document, child));
+    }
+    return types;
+}
+
+void documentInPdf2Namespace(const CheckedDocument& document, const Flavour&,
+                             RuleOutcome& outcome) {
+    const std::vector<int>& top = document.structure().topLevel();
+    if (top.size() != 1 || standardType(nodeAt(document, top[0])) != "Document") {
+        return;
+    }
+    QPDFObjectHandle space = PdfObjects::get(nodeAt(document, top[0]).element, "/NS");
+    outcome.check(PdfObjects::textAt(space, "/NS") == std::string(pdf2Namespace),
+                  document.structure().rootContext());
+}
+
+void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "TOCI", [&](int, const StructureNode& node) {
+        bool referenced = PdfObjects::has(node.element, "/Ref");
+        for (int child : node.children) {
+            referenced = referenced || PdfObjects::has(nodeAt(document, child).element, "/Ref");
+        }
+        outcome.check(referenced, node.context);
+    });
+}
+
+void noNote(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "Note",
+                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
+}
+
+// An element whose kids shall be one of the sequences, written "|A&B|C&D|".
+struct Sequence {
+    std::string_view type;
+    std::string_view allowed;
+};
+
+constexpr std::array<Sequence, 2> sequences = {{
+    {"Ruby", "|RB&RT|RB&RP&RT&RP|"},
+    {"Warichu", "|WP&WT&WP|"},
+}};
+
+template <std::size_t index>
+void kidSequence(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const Sequence& sequence = sequences[index];
+    forEachElement(document, sequence.type, [&](int, const StructureNode& node) {
+        std::string types = kidTypes(document, node);
+        outcome.check(sequence.allowed.find("|" + types + "|") != std::string_view::npos,
+                      node.context, {types});
+    });
+}
+
+// Whether a /K value holds content items: marked-content ids (integers or MCR dictionaries).
+bool holdsContentItems(QPDFObjectHandle kids) {
+    std::vector<QPDFObjectHandle> items =
+        kids.isArray() ? kids.getArrayAsVector() : std::vector<QPDFObjectHandle>{kids};
+    return std::any_of(items.begin(), items.end(), [](QPDFObjectHandle item) {
+        return item.isInteger() || PdfObjects::nameAt(item, "/Type") == "MCR";
+    });
+}
+
+void listItemContent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "LI", [&](int, const StructureNode& node) {
+        outcome.check(!holdsContentItems(PdfObjects::get(node.element, "/K")), node.context);
+    });
+}
+
+void captionFirstOrLast(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        outcome.check(kidTypes(document, node).find("&Caption&") == std::string::npos,
+                      node.context);
+    }
+}
+
+// A list whose items have labels says how they are numbered (ListNumbering, None when absent).
+void listNumbering(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachElement(document, "L", [&](int, const StructureNode& list) {
+        bool labels = false;
+        for (int item : list.children) {
+            for (int part : nodeAt(document, item).children) {
+                labels = labels || standardType(nodeAt(document, part)) == "Lbl";
+            }
+        }
+        if (labels) {
+            QPDFObjectHandle numbering = attribute(list, "List", "/ListNumbering");
+            outcome.check(numbering.isName() && numbering.getName() != "/None", list.context);
+        }
+    });
+}
+
+// An explicit destination inside the document starts with a structure element rather than a
+// page.
+void checkDestination(QPDFObjectHandle destination, const std::string& context,
+                      RuleOutcome& outcome) {
+    if (destination.isArray() && destination.getArrayNItems() > 0) {
+        QPDFObjectHandle target = destination.getArrayItem(0);
+        outcome.check(PdfObjects::nameAt(target, "/Type") == "StructElem" ||
+                          PdfObjects::has(target, "/S"),
+                      context);
+    }
+}
+
+// Destinations inside the document are structure destinations: those of links, outline items
+// and go-to actions (D), and go-to actions have an SD entry (A).
+template <char kind>
+void structureDestinations(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const FoundObject& found : document.objects().actions) {
+        if (PdfObjects::nameAt(found.object, "/S") != "GoTo") {
+            continue;
+        }
+        if (kind == 'A') {
+            outcome.check(PdfObjects::has(found.object, "/SD"), found.context);
+        } else {
+            checkDestination(PdfObjects::get(found.object, "/D"), found.context, outcome);
+        }
+    }
+    if (kind == 'D') {
+        for (const AnnotationEntry& entry : document.annotations()) {
+            checkDestination(PdfObjects::get(entry.annotation, "/Dest"), entry.context, outcome);
+        }
+        forEachOutlineItem(document, [&](QPDFObjectHandle item, const std::string& context) {
+            checkDestination(PdfObjects::get(item, "/Dest"), context, outcome);
+        });
+    }
+}
+
+// Whether UTF-8 text holds a code point of a private use area (U+E000 to U+F8FF, planes 15
+// and 16).
+bool hasPrivateUse(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto lead = static_cast<unsigned char>(text[at]);
+        if (lead == 0xEE || (lead == 0xEF && at + 1 < text.size() &&
+                             static_cast<unsigned char>(text[at + 1]) < 0xA4)) {
+            return true; // U+E000 to U+F8FF
+        }
+        if (lead == 0xF3 && at + 1 < text.size() &&
+            static_cast<unsigned char>(text[at + 1]) >= 0xB0) {
+            return true; // U+F0000 to U+FFFFF
+        }
+        if (lead == 0xF4 && at + 1 < text.size() &&
+            static_cast<unsigned char>(text[at + 1]) < 0x90) {
+            return true; // U+100000 to U+10FFFF
+        }
+    }
+    return false;
+}
+
+// The ActualText (A) or Alt (L) entries of structure elements hold no private use characters.
+template <char key>
+void noPrivateUse(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::string_view name = key == 'A' ? "/ActualText" : "/Alt";
+    for (const StructureNode& node : document.structure().nodes()) {
+        std::optional<std::string> text = PdfObjects::textAt(node.element, name);
+        if (text) {
+            outcome.check(!hasPrivateUse(*text), node.context);
+        }
+    }
+}
+
+// Configuration names are needed when the document offers alternative configurations.
+void configurationNames(const CheckedDocument& document, const Flavour& flavour,
+                        RuleOutcome& outcome) {
+    QPDFObjectHandle properties = PdfObjects::get(document.catalog(), "/OCProperties");
+    if (PdfObjects::get(properties, "/Configs").isArray()) {
+        sameAs("7.10", 1)(document, flavour, outcome);
+    }
+}
+
+// The file specifications of the EmbeddedFiles name tree have a Desc entry.
+void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
+                              RuleOutcome& outcome) {
+    constexpr std::size_t maximumNodes = 100'000;
+    QPDFObjectHandle names = PdfObjects::get(document.catalog(), "/Names");
+    std::vector<QPDFObjectHandle> pending{PdfObjects::get(names, "/EmbeddedFiles")};
+    std::set<QPDFObjGen> seen;
+    std::string context = catalogContext(document) + "/Names[0]/EmbeddedFiles[0]";
+    while (!pending.empty() && seen.size() < maximumNodes) {
+        QPDFObjectHandle node = pending.back();
+        pending.pop_back();
+        if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second)) {
+            continue;
+        }
+        QPDFObjectHandle entries = PdfObjects::get(node, "/Names");
+        int count = entries.isArray() ? entries.getArrayNItems() : 0;
+        for (int index = 1; index < count; index += 2) {
+            QPDFObjectHandle file = entries.getArrayItem(index);
+            outcome.check(PdfObjects::has(file, "/Desc"),
+                          context + PdfObjects::label(file, "CosFileSpecification"));
+        }
+        QPDFObjectHandle kids = PdfObjects::get(node, "/Kids");
+        if (kids.isArray()) {
+            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+                pending.push_back(kid);
+            }
+        }
+    }
+}
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> table = {
+        {pdfUA2, "8.2.5.2", 2, "PDStructTreeRoot",
+         "The structure tree root shall contain a single Document structure element as its only "
+         "child. The namespace for that element shall be specified as the PDF 2.0 namespace",
+         "kidsStandardTypes != 'Document' || firstChildStandardTypeNamespaceURL == "
+         "'http://iso.org/pdf2/ssn'",
+         "The structure tree root contains a single Document structure element, but this element "
+         "is not within the PDF 2.0 namespace (namespace URI = %1)",
+         documentInPdf2Namespace},
+        {pdfUA2, "8.2.5.8", 1, "SETOCI",
+         "Each TOCI in the table of contents shall identify the target of the reference using the "
+         "Ref entry, either directly on the TOCI structure element itself or on one of its child "
+         "structure elements",
+         "containsRef == true",
+         "TOCI in the TOC does not contain the Ref entry, neither directly on the TOCI structure "
+         "element itself nor on its descendant structure elements",
+         tocItemReference},
+        {pdfUA2, "8.2.5.14", 1, "SENote",
+         "The Note standard structure type shall not be present in conforming documents unless "
+         "role mapped to a structure element in the PDF 2.0 namespace",
+         "false", "Document uses Note structure type", noNote},
+        {pdfUA2, "8.2.5.23", 1, "SERuby",
+         "A Ruby structure element shall contain a single RB structure element and a single RT "
+         "structure element or a Ruby structure element shall consist of a four-element "
+         "subsequence: RB, RP, RT, RP",
+         "kidsStandardTypes == 'RB&RT' || kidsStandardTypes == 'RB&RP&RT&RP'",
+         "The Ruby structure element has invalid sequence of children: %1", kidSequence<0>},
+        {pdfUA2, "8.2.5.24", 1, "SEWarichu",
+         "Content typeset as warichu shall be tagged in a three-element sequence consisting of the "
+         "structure elements WP, WT and WP, grouped inside a Warichu structure element",
+         "kidsStandardTypes == 'WP&WT&WP'",
+         "The Warichu structure element has invalid sequence of children: %1", kidSequence<1>},
+        {pdfUA2, "8.2.5.25", 2, "SELI",
+         "Any real content within an LI structure element that is not enclosed in an Lbl structure "
+         "element shall be enclosed in an LBody structure element",
+         "hasContentItems == false",
+         "The LI structure element contains real content as its direct child instead of enclosing "
+         "it into Lbl or LBody structure elements",
+         listItemContent},
+        {pdfUA2, "8.2.5.25", 1, "SEL",
+         "If Lbl structure elements are present, the ListNumbering attribute shall be present on "
+         "the respective L structure element; in such cases the value None shall not be used",
+         "containsLabels == false || ListNumbering != 'None'",
+         "List items contain Lbl structure elements, but the ListNumbering attribute is not "
+         "present on the respective L structure element or it has value None",
+         listNumbering},
+        {pdfUA2, "8.2.5.27", 1, "PDStructElem",
+         "When present, the Caption element shall be the first or the last child of the structure "
+         "element",
+         "kidsStandardTypes.indexOf('&Caption&') < 0",
+         "Structure element %1 contains Caption as its %2 child instead of first or last one",
+         captionFirstOrLast},
+        {pdfUA2, "8.4.3", 2, "CosActualText",
+         "The ActualText entry shall not contain any PUA values", "containsPUA == false",
+         "The ActualText entry contains Unicode PUA (Private Use Area) code points",
+         noPrivateUse<'A'>},
+        {pdfUA2, "8.4.3", 3, "CosAlt", "The Alt entry shall not contain any PUA values",
+         "containsPUA == false",
+         "The Alt entry contains Unicode PUA (Private Use Area) code points", noPrivateUse<'L'>},
+        {pdfUA2, "8.7", 1, "PDOCConfig",
+         "All optional content configuration dictionaries in the document, including the default "
+         "optional content configuration dictionary, shall contain a Name entry (see ISO "
+         "32000-2:2020, Table 96) whose value is a non-empty text string when: a) a document "
+         "contains a Configs entry in the OCProperties entry of the catalog dictionary (see ISO "
+         "32000-2:2020, Table 29), and b) the Configs entry contains at least one optional content "
+         "configuration dictionary",
+         "gContainsConfigs == false || (Name != null && Name.length() > 0)",
+         "Missing or empty Name entry of the optional content configuration dictionary",
+         configurationNames},
+        {pdfUA2, "8.8", 1, "PDDestination",
+         "All destinations whose target lies within the current document shall be structure "
+         "destinations",
+         "isStructDestination == true",
+         "Destination in Outline item, OpenAction or Link annotation is not a structure "
+         "destination",
+         structureDestinations<'D'>},
+        {pdfUA2, "8.8", 2, "PDGoToAction",
+         "All destinations whose target lies within the current document shall be structure "
+         "destinations",
+         "containsStructDestination == true",
+         "Destination in GoTo action is not a structure destination", structureDestinations<'A'>},
+        {pdfUA2, "8.14.1", 1, "CosFileSpecification",
+         "The Desc entry shall be present on all file specification dictionaries present in the "
+         "EmbeddedFiles name tree of a conforming document",
+         "containsDesc == true || presentInEmbeddedFiles == false",
+         "The file specification dictionary for an embedded file does not contain Desc key",
+         embeddedFileDescriptions},
+    };
+    return table;
+}
+
+} // namespace
+
+RuleTable RuleTables::ua2Structure() {
+    return rules();
+}
+
+} // namespace pelorin::validator
