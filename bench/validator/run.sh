@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Validator speed benchmark: validating a 500-page tagged document should take at most three
-# times as long as `qpdf --check` on the same file. Run on demand:
+# Validator speed benchmark: validating a 500-page tagged document against PDF/UA-1 and against
+# PDF/UA-2 should each take at most 1.5 times as long as `qpdf --check` on the same file. Run
+# on demand:
 #   bench/validator/run.sh [build folder]        (default: build/dev)
-# Builds what it needs, prints both times (best of five runs) and their ratio, and exits 1
-# when the ratio is above 3.
+# Builds what it needs, prints the times (best of five runs) and ratios, and exits 1 when a
+# ratio is above 1.5.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -23,11 +24,14 @@ document="$work/many-pages.pdf"
 source "$(dirname "${BASH_SOURCE[0]}")/../timing.sh"
 
 check=$(best_time qpdf --check "$document")
-validate=$(best_time "$validator" --format xml --flavour ua1 "$document")
-ratio=$(echo "$validate / $check" | bc -l)
-
 printf 'document: %d tagged pages, %s bytes\n' "$pages" "$(stat -c %s "$document")"
 printf 'qpdf --check:            %.3f s\n' "$check"
-printf 'pdf-validator (ua1):     %.3f s\n' "$validate"
-printf 'ratio:                   %.2f (target at most 3)\n' "$ratio"
-(( $(echo "$ratio <= 3" | bc -l) ))
+status=0
+for flavour in ua1 ua2; do
+    validate=$(best_time "$validator" --format xml --flavour "$flavour" "$document")
+    ratio=$(echo "$validate / $check" | bc -l)
+    printf 'pdf-validator (%s):     %.3f s, ratio %.2f (target at most 1.5)\n' "$flavour" \
+        "$validate" "$ratio"
+    (( $(echo "$ratio <= 1.5" | bc -l) )) || status=1
+done
+exit $status
