@@ -286,6 +286,15 @@ const std::vector<Rule>& rules() {
          "Subtype == \"Type3\" || Subtype == \"Type0\" || renderingMode == 3 || containsFontFile "
          "== true",
          "The font program is not embedded", sameAs("7.21.4.1", 1)},
+        {pdfUA2, "8.4.5.7", 1, "TrueTypeFontProgram",
+         "For all non-symbolic TrueType fonts used for rendering, the embedded TrueType font "
+         "program shall contain at least Microsoft Unicode (3,1 – Platform ID=3, Encoding ID=1), "
+         "or Macintosh Roman (1,0 – Platform ID=1, Encoding ID=0) 'cmap' subtable",
+         "isSymbolic == true || cmap31Present == true || cmap10Present == true",
+         "The embedded font program for a non-symbolic TrueType font does not contain Microsoft "
+         "Symbol (3,1 – Platform ID=3, Encoding ID=1) or the Mac Roman (1,0 – Platform ID=1, "
+         "Encoding ID=0) encoding",
+         sameAs("7.21.6", 1)},
         {pdfUA2, "8.4.5.7", 2, "PDTrueTypeFont",
          "All non-symbolic TrueType fonts shall have either MacRomanEncoding or WinAnsiEncoding as "
          "the value for the Encoding key in the Font dictionary or as the value for the "
@@ -306,6 +315,15 @@ const std::vector<Rule>& rules() {
          "isSymbolic == false || Encoding == null",
          "A symbolic TrueType font specifies an Encoding entry in its dictionary",
          sameAs("7.21.6", 3)},
+        {pdfUA2, "8.4.5.7", 4, "TrueTypeFontProgram",
+         "The 'cmap' subtable in the embedded font program shall either contain the Microsoft "
+         "Symbol (3,0 – Platform ID=3, Encoding ID=0) or the Mac Roman (1,0 – Platform ID=1, "
+         "Encoding ID=1) encoding",
+         "isSymbolic == false || cmap30Present == true || cmap10Present == true",
+         "The embedded font program for a symbolic TrueType font does not contain Microsoft Symbol "
+         "(3,0 – Platform ID=3, Encoding ID=0) or the Mac Roman (1,0 – Platform ID=1, Encoding "
+         "ID=0) encoding",
+         sameAs("7.21.6", 4)},
         {pdfUA2, "8.4.5.8", 1, "Glyph",
          "The Font dictionary of all fonts shall define the map of all used character codes to "
          "Unicode values, either via a ToUnicode entry, or other mechanisms as defined in ISO "

@@ -1,8 +1,10 @@
 // ISO 14289-1, clause 7.21: fonts used by content shall be embedded, encoded and mapped to
-// Unicode so that their text can be read. Only fonts that content shows text with are checked.
+// Unicode so that their text can be read; embedded programs are read with FreeType. Only fonts
+// that content shows text with are checked.
 
 #include "validator/CMapFile.h"
 #include "validator/Decimal.h"
+#include "validator/FontProgram.h"
 #include "validator/GlyphNames.h"
 #include "validator/Type1Program.h"
 #include "validator/rules/RuleSupport.h"
@@ -326,6 +328,51 @@ void symbolicEncoding(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
+// The cmap subtables of the embedded program of a TrueType font used visibly, for fonts whose
+// symbolic flag is `symbolic`; an unreadable program has none.
+void forEachTrueTypeCmap(
+    const CheckedDocument& document, bool symbolic,
+    const std::function<void(const FontUse&, const std::vector<std::pair<int, int>>&)>& visit) {
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        if (!isTrueType(font) || isSymbolic(font) != symbolic || !use.visible) {
+            return;
+        }
+        std::optional<std::string> data =
+            PdfObjects::streamData(PdfObjects::get(descriptorOf(font), "/FontFile2"));
+        if (!data) {
+            return;
+        }
+        std::optional<FontProgram> program = FontProgram::read(std::move(*data));
+        visit(use, program ? program->cmapEncodings() : std::vector<std::pair<int, int>>{});
+    });
+}
+
+bool hasCmap(const std::vector<std::pair<int, int>>& encodings, int platform, int encoding) {
+    return std::find(encodings.begin(), encodings.end(), std::pair{platform, encoding}) !=
+           encodings.end();
+}
+
+// A non-symbolic TrueType program has a cmap for its lookups: for PDF/UA-1 one other than
+// (3,0); for PDF/UA-2 Microsoft Unicode (3,1) or Macintosh Roman (1,0).
+void nonSymbolicCmap(const CheckedDocument& document, const Flavour& flavour,
+                     RuleOutcome& outcome) {
+    forEachTrueTypeCmap(document, false, [&](const FontUse& use, const auto& encodings) {
+        bool ok = flavour.code == "ua2" ? hasCmap(encodings, 3, 1) || hasCmap(encodings, 1, 0)
+                                        : encodings.size() > (hasCmap(encodings, 3, 0) ? 1u : 0u);
+        outcome.check(ok, use.context);
+    });
+}
+
+// A symbolic TrueType program has Microsoft Symbol (3,0); for PDF/UA-1 a single cmap also
+// serves, for PDF/UA-2 Macintosh Roman (1,0).
+void symbolicCmap(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
+    forEachTrueTypeCmap(document, true, [&](const FontUse& use, const auto& encodings) {
+        bool ok = hasCmap(encodings, 3, 0) ||
+                  (flavour.code == "ua2" ? hasCmap(encodings, 1, 0) : encodings.size() == 1);
+        outcome.check(ok, use.context, {decimal(static_cast<long long>(encodings.size()))});
+    });
+}
+
 // Fonts whose text maps to Unicode without a ToUnicode map (ISO 14289-1, 7.21.7): simple
 // fonts with a standard encoding and known glyph names, and Type 0 fonts of the Adobe
 // character collections with a predefined CMap.
@@ -499,6 +546,14 @@ constexpr Rule rules[] = {
      "A CharSet entry in the Descriptor dictionary of a Type1 font incorrectly lists glyphs "
      "present in the font program",
      charSetComplete},
+    {pdfUA1, "7.21.6", 1, "TrueTypeFontProgram",
+     "For all non-symbolic TrueType fonts used for rendering, the embedded TrueType font program "
+     "shall contain one or several non-symbolic cmap entries such that all necessary glyph lookups "
+     "can be carried out",
+     "isSymbolic == true || (cmap30Present == true ? nrCmaps > 1 : nrCmaps > 0)",
+     "The embedded font program for a non-symbolic TrueType font does not contain non-symbolic "
+     "cmap entries",
+     nonSymbolicCmap},
     {pdfUA1, "7.21.6", 2, "PDTrueTypeFont",
      "All non-symbolic TrueType fonts shall have either MacRomanEncoding or WinAnsiEncoding as the "
      "value for the Encoding key in the Font dictionary or as the value for the BaseEncoding key "
@@ -517,6 +572,14 @@ constexpr Rule rules[] = {
      "Symbolic TrueType fonts shall not contain an Encoding entry in the font dictionary",
      "isSymbolic == false || Encoding == null",
      "A symbolic TrueType font specifies an Encoding entry in its dictionary", symbolicEncoding},
+    {pdfUA1, "7.21.6", 4, "TrueTypeFontProgram",
+     "The 'cmap' table in the embedded font program for a symbolic TrueType font shall contain "
+     "either exactly one encoding or it shall contain, at least, the Microsoft Symbol (3,0 - "
+     "Platform ID=3, Encoding ID=0) encoding",
+     "isSymbolic == false || nrCmaps == 1 || cmap30Present == true",
+     "The embedded font program for a symbolic TrueType font contains %1 cmap subtables and does "
+     "not contain Microsoft Symbol (3,0 – Platform ID=3, Encoding ID=0)",
+     symbolicCmap},
     {pdfUA1, "7.21.7", 1, "Glyph",
      "The Font dictionary of all fonts shall define the map of all used character codes to Unicode "
      "values, either via a ToUnicode entry, or other mechanisms as defined in ISO 14289-1, 7.21.7",
