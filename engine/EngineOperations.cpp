@@ -2,6 +2,7 @@
 
 #include "engine/InspectOperation.h"
 #include "engine/ParseValidationOperation.h"
+#include "engine/repair/RepairOperation.h"
 
 namespace pelorin::engine {
 
@@ -9,6 +10,7 @@ const Operations& operations() {
     static const Operations all{
         {"inspect", InspectOperation::run},
         {"parse_validation", parseValidation},
+        {"repair", RepairOperation::run},
     };
     return all;
 }

@@ -172,6 +172,7 @@ private:
                                             : frame.idBase + "/" + Numbers::integer(index);
         const std::size_t node = result_.nodes.size();
         result_.nodes.push_back(describe(object, id, frame));
+        result_.elements.emplace(id, object);
         children_.emplace_back();
         headerIds_.push_back(headerIdsOf(object));
         if (frame.node != noNode) {

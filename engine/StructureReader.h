@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct StructureReader {
     struct Result {
         bool present = false;       // the catalog has a /StructTreeRoot dictionary
         std::vector<PDFNode> nodes; // without labels (see NodeLabels)
+        // The element behind each node id, so that a repair changes exactly the tag it names.
+        std::map<std::string, QPDFObjectHandle, std::less<>> elements;
         std::vector<PDFRoleMapping> roleMap;
         MarkOwners owners;
         std::vector<HeldAnnotation> annotations;

@@ -1,0 +1,50 @@
+#include "engine/repair/DraftEdits.h"
+
+#include "core/base/LocalError.h"
+#include "engine/PageNumbers.h"
+#include "engine/repair/DocumentEdits.h"
+#include "engine/repair/InteractiveEdits.h"
+#include "engine/repair/NavigationEdits.h"
+#include "engine/repair/TagEdits.h"
+
+#include <qpdf/QPDF.hh>
+
+namespace pelorin::engine {
+
+namespace {
+
+// Edit kinds this engine does not write yet: refused whole rather than left out silently.
+void refuseUnsupported(const PDFEdits& edits) {
+    const auto refuse = [](const std::string& what) {
+        throw LocalError(what + " cannot be applied by this PDF engine yet. Your document is "
+                                "intact.");
+    };
+    if (edits.structure) {
+        refuse("A whole new tag structure");
+    }
+    if (edits.newFields && !edits.newFields->empty()) {
+        refuse("New form controls");
+    }
+    if (edits.unicodeMaps && !edits.unicodeMaps->empty()) {
+        refuse("Unicode maps of fonts");
+    }
+    if (edits.embedFonts && !edits.embedFonts->empty()) {
+        refuse("Embedded substitute fonts");
+    }
+    if (edits.colors && !edits.colors->empty()) {
+        refuse("New colours of page content");
+    }
+}
+
+} // namespace
+
+void DraftEdits::apply(QPDF& document, const PDFEdits& edits) {
+    refuseUnsupported(edits);
+    const PageNumbers pages(document);
+    TagEdits::apply(document, pages, edits);
+    InteractiveEdits::apply(document, pages, edits);
+    NavigationEdits::apply(document, pages, edits);
+    DocumentEdits::apply(document, pages, edits);
+}
+
+} // namespace pelorin::engine

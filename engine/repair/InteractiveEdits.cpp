@@ -1,0 +1,135 @@
+#include "engine/repair/InteractiveEdits.h"
+
+#include "core/base/LocalError.h"
+#include "engine/FormFields.h"
+#include "engine/Numbers.h"
+#include "engine/ObjectValues.h"
+#include "engine/PageNumbers.h"
+#include "engine/StructureReader.h"
+#include "engine/repair/ObjectReference.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string unknownField =
+    "The draft changes a form field that this PDF does not have or that cannot be changed. Your "
+    "document is intact.";
+const std::string unknownLink =
+    "The draft describes a link that this PDF does not have. Your document is intact.";
+const std::string unknownState =
+    "The draft sets a button to a state it does not have. Your document is intact.";
+
+// The link annotations by their ids: "<obj> <gen>", or "<page obj> <gen>@<index>" for a direct
+// one, as the inspection names them.
+std::map<std::string, QPDFObjectHandle> linksOf(const PageNumbers& pages) {
+    std::map<std::string, QPDFObjectHandle> links;
+    for (auto page : pages.pages()) {
+        auto annotations = page.getKey("/Annots");
+        if (!annotations.isArray()) {
+            continue;
+        }
+        for (int index = 0; index < annotations.getArrayNItems(); ++index) {
+            auto annotation = annotations.getArrayItem(index);
+            if (!annotation.isDictionary() ||
+                ObjectValues::name(annotation.getKey("/Subtype")) != "Link") {
+                continue;
+            }
+            links.try_emplace(annotation.isIndirect()
+                                  ? ObjectValues::reference(annotation)
+                                  : ObjectValues::reference(page) + "@" +
+                                        Numbers::integer(static_cast<std::int64_t>(index)),
+                              annotation);
+        }
+    }
+    return links;
+}
+
+struct Field {
+    QPDFObjectHandle dictionary;
+    const PDFField* record = nullptr;
+    std::size_t index = 0;
+};
+
+Field fieldOf(QPDF& document, const FormFields& fields, const std::string& id) {
+    const auto found = std::ranges::find(fields.fields, id, &PDFField::id);
+    if (found == fields.fields.end() || !found->editable) {
+        throw LocalError(unknownField);
+    }
+    // An editable field is an indirect object, named "<obj> <gen>".
+    const auto reference = parseReference(id);
+    if (!reference) {
+        throw LocalError(unknownField);
+    }
+    return {document.getObject(*reference), &*found,
+            static_cast<std::size_t>(found - fields.fields.begin())};
+}
+
+bool canShow(QPDFObjectHandle widget, const std::string& state) {
+    return ObjectValues::member(ObjectValues::member(widget.getKey("/AP"), "/N"), "/" + state)
+        .isStream();
+}
+
+void setState(QPDF& document, const FormFields& fields, Field field, const std::string& state) {
+    const auto& states = field.record->buttonStates;
+    if (!states || std::ranges::find(*states, state) == states->end()) {
+        throw LocalError(unknownState);
+    }
+    const auto name = QPDFObjectHandle::newName("/" + state);
+    field.dictionary.replaceKey("/V", name);
+    for (const auto& [widget, index] : fields.fieldOfWidget) {
+        if (index != field.index) {
+            continue;
+        }
+        auto annotation = document.getObject(widget);
+        annotation.replaceKey(
+            "/AS", canShow(annotation, state) ? name : QPDFObjectHandle::newName("/Off"));
+    }
+}
+
+void describeLinks(QPDF& document, const PageNumbers& pages, const std::vector<LabelEdit>& edits) {
+    const auto links = linksOf(pages);
+    const bool tagged = document.getRoot().getKey("/StructTreeRoot").isDictionary();
+    const auto tree = tagged ? StructureReader::read(document, pages) : StructureReader::Result{};
+    for (const auto& edit : edits) {
+        const auto found = links.find(edit.id);
+        if (found == links.end()) {
+            throw LocalError(unknownLink);
+        }
+        auto annotation = found->second;
+        annotation.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString(edit.label));
+        if (!annotation.isIndirect()) {
+            continue;
+        }
+        for (const auto& held : tree.annotations) {
+            if (held.annotation == annotation.getObjGen()) {
+                auto element = tree.elements.at(held.node);
+                element.replaceKey("/Alt", QPDFObjectHandle::newUnicodeString(edit.label));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
+    if (!edits.forms.empty() || (edits.buttonStates && !edits.buttonStates->empty())) {
+        const auto fields = FormFields::read(document);
+        for (const auto& edit : edits.forms) {
+            fieldOf(document, fields, edit.id)
+                .dictionary.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(edit.label));
+        }
+        for (const auto& edit : edits.buttonStates.value_or(std::vector<ButtonStateEdit>{})) {
+            setState(document, fields, fieldOf(document, fields, edit.id), edit.state);
+        }
+    }
+    if (!edits.links.empty()) {
+        describeLinks(document, pages, edits.links);
+    }
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,189 @@
+#include "engine/repair/NavigationEdits.h"
+
+#include "core/base/LocalError.h"
+#include "engine/PageNumbers.h"
+#include "engine/repair/ObjectReference.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <map>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string missingPage =
+    "The draft's bookmarks or page labels name a page this PDF does not have. Your document is "
+    "intact.";
+const std::string brokenOutline =
+    "The draft's bookmarks name a parent that is not in the outline. Your document is intact.";
+
+// One item to write, below `parent` (an index into the items; none for the top level).
+struct Item {
+    std::string title;
+    QPDFObjectHandle destination; // null: none
+    QPDFObjectHandle action;      // null: none
+    std::optional<std::size_t> parent;
+};
+
+QPDFObjectHandle pageDestination(const PageNumbers& pages, std::int64_t number) {
+    auto page = pages.page(number);
+    if (page.isNull()) {
+        throw LocalError(missingPage);
+    }
+    return QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/Fit")});
+}
+
+// Links the items into `holder` (the outline dictionary) and returns how many items lie below.
+int link(QPDF& document, QPDFObjectHandle holder, const std::vector<Item>& items,
+         std::vector<QPDFObjectHandle>& written, std::optional<std::size_t> parent) {
+    QPDFObjectHandle previous;
+    int count = 0;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (items[index].parent != parent) {
+            continue;
+        }
+        auto item = written[index];
+        item.replaceKey("/Parent", holder);
+        if (previous.isInitialized()) {
+            previous.replaceKey("/Next", item);
+            item.replaceKey("/Prev", previous);
+        } else {
+            holder.replaceKey("/First", item);
+        }
+        holder.replaceKey("/Last", item);
+        previous = item;
+        const int below = link(document, item, items, written, index);
+        if (below > 0) {
+            item.replaceKey("/Count", QPDFObjectHandle::newInteger(below));
+        }
+        count += 1 + below;
+    }
+    return count;
+}
+
+void writeOutline(QPDF& document, const std::vector<Item>& items) {
+    if (items.empty()) {
+        document.getRoot().removeKey("/Outlines");
+        return;
+    }
+    auto outline = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    outline.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
+    std::vector<QPDFObjectHandle> written;
+    for (const auto& item : items) {
+        auto dictionary = QPDFObjectHandle::newDictionary();
+        dictionary.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(item.title));
+        for (auto [key, value] : {std::pair{"/Dest", item.destination}, {"/A", item.action}}) {
+            if (!value.isNull()) {
+                dictionary.replaceKey(key, value);
+            }
+        }
+        written.push_back(document.makeIndirectObject(dictionary));
+    }
+    const int count = link(document, outline, items, written, std::nullopt);
+    outline.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
+    document.getRoot().replaceKey("/Outlines", outline);
+}
+
+std::vector<Item> outlineItems(QPDF& document, const PageNumbers& pages,
+                               const std::vector<OutlineEntry>& entries) {
+    std::map<std::string, std::size_t> indexOf;
+    std::vector<Item> items;
+    for (const auto& entry : entries) {
+        Item item{entry.title, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull(), {}};
+        if (entry.parent) {
+            const auto parent = indexOf.find(*entry.parent);
+            if (parent == indexOf.end()) {
+                throw LocalError(brokenOutline);
+            }
+            item.parent = parent->second;
+        }
+        if (entry.page) {
+            item.destination = pageDestination(pages, *entry.page);
+        } else if (const auto reference = parseReference(entry.id)) {
+            auto existing = document.getObject(*reference);
+            if (existing.isDictionary() && existing.hasKey("/Title")) {
+                item.destination = existing.getKey("/Dest");
+                item.action = existing.getKey("/A");
+            }
+        }
+        indexOf[entry.id] = items.size();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void writeBookmarks(QPDF& document, const PageNumbers& pages,
+                    const std::vector<BookmarkEdit>& bookmarks) {
+    auto outline = document.getRoot().getKey("/Outlines");
+    if (!outline.isDictionary() || !outline.getKey("/First").isDictionary()) {
+        std::vector<Item> items;
+        for (const auto& bookmark : bookmarks) {
+            items.push_back({bookmark.title,
+                             pageDestination(pages, bookmark.page),
+                             QPDFObjectHandle::newNull(),
+                             {}});
+        }
+        writeOutline(document, items);
+        return;
+    }
+    auto last = outline.getKey("/Last");
+    auto count = outline.getKey("/Count");
+    std::int64_t total = count.isInteger() ? count.getIntValue() : 0;
+    for (const auto& bookmark : bookmarks) {
+        auto item = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(bookmark.title));
+        item.replaceKey("/Dest", pageDestination(pages, bookmark.page));
+        item.replaceKey("/Parent", outline);
+        if (last.isDictionary()) {
+            last.replaceKey("/Next", item);
+            item.replaceKey("/Prev", last);
+        }
+        outline.replaceKey("/Last", item);
+        last = item;
+        ++total;
+    }
+    outline.replaceKey("/Count", QPDFObjectHandle::newInteger(total));
+}
+
+void writePageLabels(QPDF& document, const PageNumbers& pages, std::vector<PageLabelRange> ranges) {
+    std::ranges::sort(ranges, {}, &PageLabelRange::page);
+    auto numbers = QPDFObjectHandle::newArray();
+    for (const auto& range : ranges) {
+        if (range.page < 1 || range.page > pages.count()) {
+            throw LocalError(missingPage);
+        }
+        auto label = QPDFObjectHandle::newDictionary();
+        if (!range.style.empty()) {
+            label.replaceKey("/S", QPDFObjectHandle::newName("/" + range.style));
+        }
+        if (!range.prefix.empty()) {
+            label.replaceKey("/P", QPDFObjectHandle::newUnicodeString(range.prefix));
+        }
+        if (range.start > 1) {
+            label.replaceKey("/St", QPDFObjectHandle::newInteger(range.start));
+        }
+        numbers.appendItem(QPDFObjectHandle::newInteger(range.page - 1));
+        numbers.appendItem(label);
+    }
+    auto tree = QPDFObjectHandle::newDictionary();
+    tree.replaceKey("/Nums", numbers);
+    document.getRoot().replaceKey("/PageLabels", tree);
+}
+
+} // namespace
+
+void NavigationEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
+    if (edits.outline) {
+        writeOutline(document, outlineItems(document, pages, *edits.outline));
+    }
+    if (!edits.bookmarks.empty()) {
+        writeBookmarks(document, pages, edits.bookmarks);
+    }
+    if (edits.pageLabels) {
+        writePageLabels(document, pages, *edits.pageLabels);
+    }
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/json/Json.h"
+
+#include <filesystem>
+
+namespace pelorin::engine {
+
+// The "repair" operation: applies the draft's edits ("edits", a PDFEdits object) to "source.pdf"
+// in the job folder, writes the result as "candidate.pdf" and answers the PDFInspection of the
+// file it wrote.
+//
+// "source.pdf" is only read. The candidate is written deterministically (the same source and edits
+// give the same bytes) and in one step, so the folder never holds a partial candidate. The request
+// is refused with one sentence, and nothing is written, when "source.pdf" is not the file named
+// by "source_sha256", when the document has a repair barrier, when an edit names something the
+// document does not have, or when an edit cannot be applied safely.
+struct RepairOperation {
+    static constexpr const char* candidateName = "candidate.pdf";
+
+    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+};
+
+} // namespace pelorin::engine

@@ -1,0 +1,146 @@
+#include "engine/repair/TagEdits.h"
+
+#include "core/base/LocalError.h"
+#include "engine/StructureReader.h"
+#include "engine/repair/FormulaMarkup.h"
+#include "engine/repair/TableAttributes.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string unknownTag =
+    "The draft changes a tag that this PDF does not have. Your document is intact.";
+const std::string mismatchedOrder = "The draft's new order of a tag's children does not list "
+                                    "exactly its present children. Your document is intact.";
+const std::string noTagTree =
+    "The draft maps roles, but this PDF has no tag tree. Your document is intact.";
+
+using Elements = std::map<std::string, QPDFObjectHandle, std::less<>>;
+
+QPDFObjectHandle elementOf(const Elements& elements, const std::string& id) {
+    const auto found = elements.find(id);
+    if (found == elements.end()) {
+        throw LocalError(unknownTag);
+    }
+    return found->second;
+}
+
+void setText(QPDFObjectHandle element, const std::string& key, const std::string& text) {
+    if (text.empty()) {
+        element.removeKey(key);
+    } else {
+        element.replaceKey(key, QPDFObjectHandle::newUnicodeString(text));
+    }
+}
+
+void applyNode(QPDF& document, const Elements& elements, const NodeEdit& edit) {
+    auto element = elementOf(elements, edit.id);
+    if (edit.role) {
+        element.replaceKey("/S", QPDFObjectHandle::newName("/" + *edit.role));
+    }
+    if (edit.alt) {
+        setText(element, "/Alt", *edit.alt);
+    }
+    if (edit.language) {
+        setText(element, "/Lang", *edit.language);
+    }
+    if (edit.actualText) {
+        setText(element, "/ActualText", *edit.actualText);
+    }
+    TableAttributes table(document, element);
+    if (edit.scope) {
+        table.setScope(*edit.scope);
+    }
+    if (edit.rowSpan) {
+        table.setSpan("/RowSpan", *edit.rowSpan);
+    }
+    if (edit.colSpan) {
+        table.setSpan("/ColSpan", *edit.colSpan);
+    }
+    if (edit.headers) {
+        std::vector<std::pair<std::string, QPDFObjectHandle>> cells;
+        for (const auto& id : *edit.headers) {
+            cells.emplace_back(id, elementOf(elements, id));
+        }
+        table.setHeaders(cells);
+    }
+    if (edit.mathml) {
+        FormulaMarkup::attach(document, element, *edit.mathml);
+    }
+}
+
+// The positions in /K that hold the element kids `children` (in their present order).
+void applyOrder(const Elements& elements, const StructureReader::Result& tree,
+                const OrderEdit& edit) {
+    auto element = elementOf(elements, edit.id);
+    const auto node = std::ranges::find(tree.nodes, edit.id, &PDFNode::id);
+    auto present = node->children;
+    auto wanted = edit.children;
+    std::ranges::sort(present);
+    std::ranges::sort(wanted);
+    if (present != wanted) {
+        throw LocalError(mismatchedOrder);
+    }
+    auto kids = element.getKey("/K");
+    if (!kids.isArray()) {
+        return; // a single kid has no order to change
+    }
+    // The kids that are the listed children, found by the same handles the ids resolved to.
+    std::vector<int> slots;
+    for (int index = 0; index < kids.getArrayNItems(); ++index) {
+        auto kid = kids.getArrayItem(index);
+        const bool listed = std::ranges::any_of(node->children, [&](const std::string& id) {
+            return elementOf(elements, id).isSameObjectAs(kid);
+        });
+        if (listed) {
+            slots.push_back(index);
+        }
+    }
+    if (slots.size() != edit.children.size()) {
+        throw LocalError(mismatchedOrder);
+    }
+    std::vector<QPDFObjectHandle> ordered;
+    for (const auto& id : edit.children) {
+        ordered.push_back(elementOf(elements, id));
+    }
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        kids.setArrayItem(slots[i], ordered[i]);
+    }
+}
+
+void applyRoleMap(QPDF& document, const std::vector<RoleMappingEdit>& roles) {
+    auto root = document.getRoot().getKey("/StructTreeRoot");
+    if (!root.isDictionary()) {
+        throw LocalError(noTagTree);
+    }
+    auto map = QPDFObjectHandle::newDictionary();
+    for (const auto& role : roles) {
+        map.replaceKey("/" + role.custom, QPDFObjectHandle::newName("/" + role.standard));
+    }
+    root.replaceKey("/RoleMap", map);
+}
+
+} // namespace
+
+void TagEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
+    if (edits.nodes.empty() && edits.orders.empty() && !edits.roleMap) {
+        return;
+    }
+    const auto tree = StructureReader::read(document, pages);
+    for (const auto& edit : edits.nodes) {
+        applyNode(document, tree.elements, edit);
+    }
+    for (const auto& edit : edits.orders) {
+        applyOrder(tree.elements, tree, edit);
+    }
+    if (edits.roleMap) {
+        applyRoleMap(document, *edits.roleMap);
+    }
+}
+
+} // namespace pelorin::engine

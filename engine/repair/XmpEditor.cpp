@@ -1,0 +1,191 @@
+#include "engine/repair/XmpEditor.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <vector>
+
+namespace pelorin::engine {
+
+namespace {
+
+constexpr const char* dcNamespace = "http://purl.org/dc/elements/1.1/";
+constexpr const char* pdfuaNamespace = "http://www.aiim.org/pdfua/ns/id/";
+constexpr const char* rdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+
+constexpr std::string_view emptyPacket =
+    "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"></rdf:RDF>"
+    "</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+
+const xmlChar* xml(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+std::string_view view(const xmlChar* text) {
+    return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
+}
+
+bool inNamespace(const xmlNs* space, const char* href) {
+    return space != nullptr && view(space->href) == href;
+}
+
+xmlDocPtr parse(std::string_view packet) {
+    if (packet.empty() || packet.size() > INT_MAX) {
+        return nullptr;
+    }
+    xmlDocPtr document =
+        xmlReadMemory(packet.data(), static_cast<int>(packet.size()), "metadata.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // Metadata never needs a document type declaration; refusing one keeps entities out.
+    if (document != nullptr && document->intSubset != nullptr) {
+        xmlFreeDoc(document);
+        return nullptr;
+    }
+    return document;
+}
+
+// Every element below `root`, depth first, without recursion.
+std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
+    std::vector<xmlNodePtr> found;
+    std::vector<xmlNodePtr> pending{root};
+    while (!pending.empty()) {
+        auto* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || node->type != XML_ELEMENT_NODE) {
+            continue;
+        }
+        found.push_back(node);
+        for (auto* child = node->children; child != nullptr; child = child->next) {
+            pending.push_back(child);
+        }
+    }
+    return found;
+}
+
+xmlNodePtr rdfOf(xmlDocPtr document) {
+    for (auto* node : elementsOf(xmlDocGetRootElement(document))) {
+        if (inNamespace(node->ns, rdfNamespace) && view(node->name) == "RDF") {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+// Text that XML 1.0 can hold: control characters other than tab, line feed and carriage return
+// are left out.
+std::string xmlText(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+struct XmpEditor::Document {
+    xmlDocPtr xml = nullptr;
+    xmlNodePtr rdf = nullptr;
+    ~Document() { xmlFreeDoc(xml); }
+};
+
+XmpEditor::XmpEditor(std::string_view packet) : document_(std::make_unique<Document>()) {
+    document_->xml = parse(packet);
+    document_->rdf = document_->xml == nullptr ? nullptr : rdfOf(document_->xml);
+    if (document_->rdf == nullptr) {
+        xmlFreeDoc(document_->xml);
+        document_->xml = parse(emptyPacket);
+        document_->rdf = rdfOf(document_->xml);
+    }
+}
+
+XmpEditor::~XmpEditor() = default;
+
+namespace {
+
+// Removes every property `name` of namespace `href`, written as an element or as an attribute.
+void removeProperty(xmlNodePtr rdf, const char* href, std::string_view name) {
+    for (auto* node : elementsOf(rdf)) {
+        for (auto* attribute = node->properties; attribute != nullptr;) {
+            auto* next = attribute->next;
+            if (inNamespace(attribute->ns, href) && view(attribute->name) == name) {
+                xmlRemoveProp(attribute);
+            }
+            attribute = next;
+        }
+    }
+    for (auto* node : elementsOf(rdf)) {
+        if (node != rdf && inNamespace(node->ns, href) && view(node->name) == name) {
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+            // Its descendants are gone with it; start over on what is left.
+            return removeProperty(rdf, href, name);
+        }
+    }
+}
+
+// A new rdf:Description about the document, declaring `href` as `prefix`.
+xmlNodePtr description(xmlNodePtr rdf, const char* href, const char* prefix, xmlNsPtr& space) {
+    auto* node = xmlNewChild(rdf, rdf->ns, xml("Description"), nullptr);
+    xmlNewNsProp(node, rdf->ns, xml("about"), xml(""));
+    space = xmlNewNs(node, xml(href), xml(prefix));
+    return node;
+}
+
+} // namespace
+
+bool XmpEditor::hasTitle() const {
+    for (auto* node : elementsOf(document_->rdf)) {
+        if (inNamespace(node->ns, dcNamespace) && view(node->name) == "title") {
+            return true;
+        }
+        for (auto* attribute = node->properties; attribute != nullptr;
+             attribute = attribute->next) {
+            if (inNamespace(attribute->ns, dcNamespace) && view(attribute->name) == "title") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void XmpEditor::setTitle(const std::string& title) {
+    auto* rdf = document_->rdf;
+    removeProperty(rdf, dcNamespace, "title");
+    xmlNsPtr dc = nullptr;
+    auto* holder = description(rdf, dcNamespace, "dc", dc);
+    auto* alternatives =
+        xmlNewChild(xmlNewChild(holder, dc, xml("title"), nullptr), rdf->ns, xml("Alt"), nullptr);
+    auto* item = xmlNewTextChild(alternatives, rdf->ns, xml("li"), xml(xmlText(title).c_str()));
+    xmlNodeSetLang(item, xml("x-default"));
+}
+
+void XmpEditor::setPdfuaPart(std::int64_t part) {
+    auto* rdf = document_->rdf;
+    removeProperty(rdf, pdfuaNamespace, "part");
+    removeProperty(rdf, pdfuaNamespace, "rev");
+    xmlNsPtr pdfuaid = nullptr;
+    auto* holder = description(rdf, pdfuaNamespace, "pdfuaid", pdfuaid);
+    xmlNewTextChild(holder, pdfuaid, xml("part"), xml(std::to_string(part).c_str()));
+    if (part == 2) {
+        xmlNewTextChild(holder, pdfuaid, xml("rev"), xml("2024"));
+    }
+}
+
+std::string XmpEditor::text() const {
+    xmlChar* buffer = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(document_->xml, &buffer, &size, "UTF-8");
+    std::string dumped(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
+    xmlFree(buffer);
+    return dumped;
+}
+
+} // namespace pelorin::engine

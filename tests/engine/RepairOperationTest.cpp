@@ -1,0 +1,458 @@
+#include "EngineProcess.h"
+
+#include "core/base/Hashing.h"
+#include "core/base/LocalError.h"
+#include "core/bridge/EngineResponse.h"
+#include "core/json/JsonText.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
+#include "engine/InspectOperation.h"
+#include "engine/XmpPacket.h"
+#include "engine/repair/RepairOperation.h"
+#include "support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <unistd.h>
+
+namespace pelorin {
+namespace {
+
+using engine::InspectOperation;
+using engine::RepairOperation;
+using test::PdfFixture;
+
+Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+json::Value requestFor(const Bytes& source, const PDFEdits& edits) {
+    json::Value request;
+    request["operation"] = "repair";
+    request["source_sha256"] = sha256(source);
+    request["edits"] = json::parse(json::encode(edits.toJson()));
+    return request;
+}
+
+const PDFNode& nodeWithRole(const PDFInspection& inspection, const std::string& role,
+                            std::size_t skip = 0) {
+    for (const auto& node : inspection.nodes) {
+        if (node.role == role && skip-- == 0) {
+            return node;
+        }
+    }
+    throw std::runtime_error("no node with role " + role);
+}
+
+const PDFField& fieldNamed(const PDFInspection& inspection, const std::string& name) {
+    const auto found = std::ranges::find(inspection.forms, name, &PDFField::name);
+    if (found == inspection.forms.end()) {
+        throw std::runtime_error("no field " + name);
+    }
+    return *found;
+}
+
+// The candidate's objects, for what the inspection does not report.
+struct Written {
+    explicit Written(const Bytes& bytes) {
+        pdf.processMemoryFile("candidate", reinterpret_cast<const char*>(bytes.data()),
+                              bytes.size());
+    }
+    std::string metadata() {
+        auto stream = pdf.getRoot().getKey("/Metadata");
+        const auto data = stream.getStreamData(qpdf_dl_all);
+        return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+    QPDF pdf;
+};
+
+class RepairOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("pelorin-repair-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Repairs `source` with `edits` in this process; the inspection the operation answered.
+    PDFInspection repaired(const Bytes& source, const PDFEdits& edits) {
+        PdfFixture::write(source, folder / "source.pdf");
+        const auto answer = RepairOperation::run(requestFor(source, edits), folder);
+        return json::decode<PDFInspection>(json::parse(json::encode(answer)));
+    }
+
+    Bytes candidate() const { return readFile(folder / "candidate.pdf"); }
+
+    std::filesystem::path folder;
+};
+
+// One edit kind per row: the draft made from the source's inspection, and what the inspection
+// (and, where it reports nothing, the objects) of the candidate must show.
+struct EditCase {
+    const char* name;
+    std::function<Bytes()> source;
+    std::function<PDFEdits(const PDFInspection&)> draft;
+    std::function<void(const PDFInspection&, Written&)> expect;
+};
+
+NodeEdit edited(const std::string& id) {
+    NodeEdit edit;
+    edit.id = id;
+    return edit;
+}
+
+PDFEdits withTitle(std::string title) {
+    return PDFEdits::make(std::move(title), {}, {});
+}
+
+const std::string markupTitle = "Rapport <annuel> & \"jardin\" \xE6\x97\xA5\xE6\x9C\xAC";
+
+const EditCase editCases[] = {
+    {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection&) { return withTitle(markupTitle); },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(inspection.title, markupTitle);
+         EXPECT_EQ(engine::XmpPacket::parse(written.metadata()).title, markupTitle);
+         auto info = written.pdf.getTrailer().getKey("/Info");
+         EXPECT_EQ(info.getKey("/Title").getUTF8Value(), markupTitle);
+         EXPECT_TRUE(written.pdf.getRoot()
+                         .getKey("/ViewerPreferences")
+                         .getKey("/DisplayDocTitle")
+                         .getBoolValue());
+     }},
+    {"TitleOfAnUntaggedDocumentWithoutMetadata", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection&) { return withTitle("Garden notes"); },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(inspection.title, "Garden notes");
+         EXPECT_EQ(engine::XmpPacket::parse(written.metadata()).title, "Garden notes");
+         EXPECT_FALSE(written.pdf.getRoot().hasKey("/MarkInfo"));
+     }},
+    {"Language", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection&) { return PDFEdits::make({}, "fr-CA", {}); },
+     [](const PDFInspection& inspection, Written&) { EXPECT_EQ(inspection.language, "fr-CA"); }},
+    {"PdfuaPartTwoReplacesPartOneAndKeepsTheTitle", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.pdfuaPart = 2;
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         const auto metadata = written.metadata();
+         EXPECT_NE(metadata.find("<pdfuaid:part>2</pdfuaid:part>"), std::string::npos);
+         EXPECT_NE(metadata.find("<pdfuaid:rev>2024</pdfuaid:rev>"), std::string::npos);
+         EXPECT_EQ(metadata.find(">1</pdfuaid:part>"), std::string::npos);
+         EXPECT_EQ(inspection.title, PdfFixture::taggedTitle);
+     }},
+    {"PdfuaPartOneTakesTheInfoTitleIntoNewMetadata", [] { return PdfFixture::forms(false); },
+     [](const PDFInspection&) {
+         auto edits = PDFEdits::make({}, "en", {});
+         edits.pdfuaPart = 1;
+         return edits;
+     },
+     [](const PDFInspection&, Written& written) {
+         EXPECT_NE(written.metadata().find("<pdfuaid:part>1</pdfuaid:part>"), std::string::npos);
+     }},
+    {"StructureTabOrderOnEveryPage", [] { return PdfFixture::links(); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.structureTabOrder = true;
+         return edits;
+     },
+     [](const PDFInspection&, Written& written) {
+         for (auto page : written.pdf.getAllPages()) {
+             EXPECT_EQ(page.getKey("/Tabs").getName(), "/S");
+         }
+     }},
+    {"NodeRoleAltLanguageAndActualText", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         auto figure = edited(nodeWithRole(source, "Figure").id);
+         figure.alt = "Ein rotes Quadrat";
+         figure.language = "de";
+         auto heading = edited(nodeWithRole(source, "P").id);
+         heading.role = "H3";
+         heading.actualText = "The garden grew";
+         return PDFEdits::make({}, {}, {figure, heading});
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(nodeWithRole(inspection, "Figure").alt, "Ein rotes Quadrat");
+         EXPECT_EQ(nodeWithRole(inspection, "Figure").language, "de");
+         EXPECT_EQ(nodeWithRole(inspection, "H3").actualText, "The garden grew");
+     }},
+    {"TableScopeSpansAndHeaders", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         auto header = edited(nodeWithRole(source, "TH").id);
+         header.scope = "Row";
+         auto cell = edited(nodeWithRole(source, "TD").id);
+         cell.colSpan = 2;
+         cell.headers = std::vector<std::string>{nodeWithRole(source, "TH", 1).id};
+         return PDFEdits::make({}, {}, {header, cell});
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(nodeWithRole(inspection, "TH").scope, "Row");
+         EXPECT_EQ(nodeWithRole(inspection, "TH", 1).scope, "Column");
+         EXPECT_EQ(nodeWithRole(inspection, "TD").colSpan, 2);
+         EXPECT_EQ(nodeWithRole(inspection, "TD").headers,
+                   std::vector<std::string>{nodeWithRole(inspection, "TH", 1).id});
+     }},
+    {"MathmlBecomesTheAlternativeBeforePdf2", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         auto formula = edited(nodeWithRole(source, "P").id);
+         formula.role = "Formula";
+         formula.mathml = "<math><mi>x</mi><mo>=</mo>\n <mn>2</mn></math>";
+         return PDFEdits::make({}, {}, {formula});
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(nodeWithRole(inspection, "Formula").alt, "x = 2");
+     }},
+    {"ChildOrderReversed", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         const auto& document = nodeWithRole(source, "Document");
+         PDFEdits edits;
+         edits.orders = {{document.id, {document.children.rbegin(), document.children.rend()}}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         const auto& children = nodeWithRole(inspection, "Document").children;
+         ASSERT_FALSE(children.empty());
+         EXPECT_EQ(children.front(), nodeWithRole(inspection, "L").id);
+         EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
+     }},
+    {"RoleMapReplaced", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.roleMap = std::vector<RoleMappingEdit>{{"Callout", "Note"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         ASSERT_TRUE(inspection.roleMap);
+         ASSERT_EQ(inspection.roleMap->size(), 1U);
+         EXPECT_EQ(inspection.roleMap->front().standard, "Note");
+         EXPECT_EQ(nodeWithRole(inspection, "Callout").effectiveRole, "Note");
+     }},
+    {"FieldLabel", [] { return PdfFixture::forms(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.forms = {{fieldNamed(source, "name").id, "Nom complet"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(fieldNamed(inspection, "name").label, "Nom complet");
+     }},
+    {"ButtonStates", [] { return PdfFixture::forms(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.buttonStates =
+             std::vector<ButtonStateEdit>{{fieldNamed(source, "newsletter").id, "Off"},
+                                          {fieldNamed(source, "colour").id, "Blue"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(fieldNamed(inspection, "newsletter").selectedState, "Off");
+         EXPECT_EQ(fieldNamed(inspection, "colour").selectedState, "Blue");
+         EXPECT_FALSE(fieldNamed(inspection, "colour").stateIssue);
+     }},
+    {"LinkDescription", [] { return PdfFixture::links(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.links = {{source.links.at(0).id, "Garden club website"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(inspection.links.at(0).label, "Garden club website");
+     }},
+    {"WholeNewOutline", [] { return PdfFixture::outlineAndLabels(); },
+     [](const PDFInspection& source) {
+         const auto& chapter = source.outline->at(1);
+         PDFEdits edits;
+         edits.outline = std::vector<OutlineEntry>{
+             {chapter.id, std::nullopt, "Chapitre 1", std::nullopt},
+             {"new", chapter.id, "Section 1.2", 4},
+         };
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         ASSERT_TRUE(inspection.outline);
+         ASSERT_EQ(inspection.outline->size(), 2U);
+         EXPECT_EQ(inspection.outline->at(0).title, "Chapitre 1");
+         EXPECT_EQ(inspection.outline->at(0).page, 3);
+         EXPECT_EQ(inspection.outline->at(1).parent, inspection.outline->at(0).id);
+         EXPECT_EQ(inspection.outline->at(1).page, 4);
+     }},
+    {"FlatBookmarks", [] { return PdfFixture::untaggedText(3); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.bookmarks = {{"Start", 1}, {"End", 3}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         ASSERT_TRUE(inspection.outline);
+         ASSERT_EQ(inspection.outline->size(), 2U);
+         EXPECT_EQ(inspection.outline->at(1).title, "End");
+         EXPECT_EQ(inspection.outline->at(1).page, 3);
+         EXPECT_TRUE(inspection.hasBookmarks);
+     }},
+    {"PageLabels", [] { return PdfFixture::untaggedText(3); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.pageLabels = std::vector<PageLabelRange>{{2, "D", "", 1}, {1, "r", "", 1}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         ASSERT_TRUE(inspection.pageLabels);
+         ASSERT_EQ(inspection.pageLabels->size(), 2U);
+         EXPECT_EQ(inspection.pageLabels->at(0).style, "r");
+         EXPECT_EQ(inspection.pageLabels->at(1).page, 2);
+         EXPECT_EQ(inspection.pageLabels->at(1).style, "D");
+     }},
+};
+
+class EachEdit : public RepairOperationTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EachEdit, AppearsInTheCandidatesInspection) {
+    const auto& edit = GetParam();
+    const auto source = edit.source();
+    const auto inspection =
+        repaired(source, edit.draft(InspectOperation::inspect(SharedBytes(source))));
+    const auto written = candidate();
+    EXPECT_EQ(inspection.sha256, sha256(written));
+    EXPECT_EQ(readFile(folder / "source.pdf"), source);
+    Written objects(written);
+    edit.expect(inspection, objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(RepairOperation, EachEdit, ::testing::ValuesIn(editCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RepairOperationTest, TheSameDraftGivesIdenticalBytes) {
+    const auto source = PdfFixture::forms();
+    auto edits = withTitle("Sign-up");
+    edits.structureTabOrder = true;
+    edits.pdfuaPart = 1;
+    repaired(source, edits);
+    const auto first = candidate();
+    std::filesystem::remove(folder / "candidate.pdf");
+    repaired(source, edits);
+    EXPECT_EQ(candidate(), first);
+}
+
+// A refused draft names the problem in one sentence, says the document is intact and leaves no
+// candidate behind.
+struct Refusal {
+    const char* name;
+    std::function<Bytes()> source;
+    std::function<json::Value(const Bytes&)> request;
+    std::string sentence;
+};
+
+json::Value requestWith(const Bytes& source, std::function<void(PDFEdits&)> change) {
+    PDFEdits edits;
+    change(edits);
+    return requestFor(source, edits);
+}
+
+const Refusal refusals[] = {
+    {"OtherSource", [] { return PdfFixture::tagged(); },
+     [](const Bytes&) { return requestFor(PdfFixture::untaggedText(), withTitle("x")); },
+     "The PDF to repair is not the document this draft was made for. Your document is intact."},
+    {"UnknownNode", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) { edits.nodes = {edited("9999 0")}; });
+     },
+     "The draft changes a tag that this PDF does not have. Your document is intact."},
+    {"UnknownHeaderCell", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source, [&](PDFEdits& edits) {
+             auto cell = edited(nodeWithRole(inspection, "TD").id);
+             cell.headers = std::vector<std::string>{"9999 0"};
+             edits.nodes = {cell};
+         });
+     },
+     "The draft changes a tag that this PDF does not have. Your document is intact."},
+    {"OrderMissingAChild", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         const auto& document = nodeWithRole(inspection, "Document");
+         return requestWith(source, [&](PDFEdits& edits) {
+             edits.orders = {
+                 {document.id, {document.children.begin() + 1, document.children.end()}}};
+         });
+     },
+     "The draft's new order of a tag's children does not list exactly its present children. "
+     "Your document is intact."},
+    {"UnknownField", [] { return PdfFixture::forms(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) { edits.forms = {{"9999 0", "x"}}; });
+     },
+     "The draft changes a form field that this PDF does not have or that cannot be changed. "
+     "Your document is intact."},
+    {"UnknownButtonState", [] { return PdfFixture::forms(); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source, [&](PDFEdits& edits) {
+             edits.buttonStates =
+                 std::vector<ButtonStateEdit>{{fieldNamed(inspection, "colour").id, "Green"}};
+         });
+     },
+     "The draft sets a button to a state it does not have. Your document is intact."},
+    {"UnknownLink", [] { return PdfFixture::links(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) { edits.links = {{"9999 0", "x"}}; });
+     },
+     "The draft describes a link that this PDF does not have. Your document is intact."},
+    {"BookmarkPastTheLastPage", [] { return PdfFixture::untaggedText(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) { edits.bookmarks = {{"Later", 2}}; });
+     },
+     "The draft's bookmarks or page labels name a page this PDF does not have. Your document is "
+     "intact."},
+    {"EncryptedSource", [] { return PdfFixture::encryptedOwnerOnly(); },
+     [](const Bytes& source) { return requestFor(source, withTitle("x")); },
+     "An encrypted PDF cannot be repaired without changing its protection. Your document is "
+     "intact."},
+};
+
+class EachRefusal : public RepairOperationTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(EachRefusal, SaysWhatStaysIntactAndWritesNothing) {
+    const auto& refusal = GetParam();
+    const auto source = refusal.source();
+    PdfFixture::write(source, folder / "source.pdf");
+    try {
+        RepairOperation::run(refusal.request(source), folder);
+        ADD_FAILURE() << "the repair was not refused";
+    } catch (const LocalError& error) {
+        EXPECT_EQ(error.sentence(), refusal.sentence);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "candidate.pdf"));
+    EXPECT_EQ(readFile(folder / "source.pdf"), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(RepairOperation, EachRefusal, ::testing::ValuesIn(refusals),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RepairOperationTest, TheEngineProgramAnswersTheInspectionOfTheFileItWrote) {
+    const auto source = PdfFixture::tagged();
+    PdfFixture::write(source, folder / "source.pdf");
+    auto edits = PDFEdits::make("Jardin", "fr", {});
+    const auto result = test::runEngine(requestFor(source, edits).dump(), folder);
+    ASSERT_EQ(result.exitStatus, 0);
+    auto envelope = EngineResponse<PDFInspection>::decode(byteView(result.output));
+    ASSERT_TRUE(envelope.ok) << envelope.error.value_or("");
+    const auto inspection = std::move(envelope).take();
+    EXPECT_EQ(inspection.sha256, sha256(candidate()));
+    EXPECT_EQ(inspection.language, "fr");
+    EXPECT_EQ(inspection.title, "Jardin");
+}
+
+} // namespace
+} // namespace pelorin
