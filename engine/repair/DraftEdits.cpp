@@ -2,6 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "engine/PageNumbers.h"
+#include "engine/repair/ColorEdits.h"
 #include "engine/repair/DocumentEdits.h"
 #include "engine/repair/InteractiveEdits.h"
 #include "engine/repair/NavigationEdits.h"
@@ -31,9 +32,6 @@ void refuseUnsupported(const PDFEdits& edits) {
     if (edits.embedFonts && !edits.embedFonts->empty()) {
         refuse("Embedded substitute fonts");
     }
-    if (edits.colors && !edits.colors->empty()) {
-        refuse("New colours of page content");
-    }
 }
 
 } // namespace
@@ -45,6 +43,9 @@ void DraftEdits::apply(QPDF& document, const PDFEdits& edits) {
     InteractiveEdits::apply(document, pages, edits);
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
+    if (edits.colors) {
+        ColorEdits::apply(document, *edits.colors);
+    }
 }
 
 } // namespace pelorin::engine

@@ -58,6 +58,18 @@ const PDFField& fieldNamed(const PDFInspection& inspection, const std::string& n
     return *found;
 }
 
+// The first colour instruction whose `field` is `value`.
+const PDFColorInstruction&
+colorNamed(const PDFInspection& inspection, const std::string& value,
+           std::string PDFColorInstruction::*field = &PDFColorInstruction::color) {
+    const auto& colors = inspection.colors.value();
+    const auto found = std::ranges::find(colors, value, field);
+    if (found == colors.end()) {
+        throw std::runtime_error("no colour instruction with " + value);
+    }
+    return *found;
+}
+
 // The candidate's objects, for what the inspection does not report.
 struct Written {
     explicit Written(const Bytes& bytes) {
@@ -313,6 +325,21 @@ const EditCase editCases[] = {
          EXPECT_EQ(inspection.pageLabels->at(1).page, 2);
          EXPECT_EQ(inspection.pageLabels->at(1).style, "D");
      }},
+    {"ColourOfRedAndCyanText", [] { return PdfFixture::colourMix(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.colors = std::vector<ColorEdit>{
+             {colorNamed(source, "#FF0000").id, "#18202B"},
+             {colorNamed(source, "DeviceCMYK", &PDFColorInstruction::space).id, "#004000"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(colorNamed(inspection, "#18202B").usage, "Fill");
+         EXPECT_EQ(colorNamed(inspection, "#004000").space, "DeviceRGB");
+         EXPECT_THROW(colorNamed(inspection, "DeviceCMYK", &PDFColorInstruction::space),
+                      std::runtime_error);
+         EXPECT_THROW(colorNamed(inspection, "#FF0000"), std::runtime_error);
+     }},
 };
 
 class EachEdit : public RepairOperationTest, public ::testing::WithParamInterface<EditCase> {};
@@ -414,6 +441,14 @@ const Refusal refusals[] = {
          return requestWith(source, [](PDFEdits& edits) { edits.bookmarks = {{"Later", 2}}; });
      },
      "The draft's bookmarks or page labels name a page this PDF does not have. Your document is "
+     "intact."},
+    {"UnknownColour", [] { return PdfFixture::colourMix(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.colors = std::vector<ColorEdit>{{"color 9999.0:1", "#000000"}};
+         });
+     },
+     "The draft changes a colour instruction that this PDF does not have. Your document is "
      "intact."},
     {"EncryptedSource", [] { return PdfFixture::encryptedOwnerOnly(); },
      [](const Bytes& source) { return requestFor(source, withTitle("x")); },
