@@ -6,7 +6,10 @@
 #include "core/model/PDFEdits.h"
 #include "core/pdf/internal/QuietQpdf.h"
 #include "core/storage/DocumentLimits.h"
+#include "engine/DocumentFacts.h"
+#include "engine/FormFields.h"
 #include "engine/InspectOperation.h"
+#include "engine/RepairBarriers.h"
 #include "engine/repair/CandidateWriter.h"
 #include "engine/repair/DraftEdits.h"
 
@@ -61,9 +64,18 @@ void open(QPDF& document, const Bytes& bytes) {
     } catch (const std::exception&) {
         throw LocalError("The PDF to repair could not be opened." + intact);
     }
-    if (document.isEncrypted()) {
-        throw LocalError("An encrypted PDF cannot be repaired without changing its protection." +
-                         intact);
+}
+
+// A document whose protection, signature or XFA form a rewrite would lose is not repaired.
+void refuseBarriers(QPDF& document) {
+    RepairBarriers barriers;
+    barriers.encrypted = document.isEncrypted();
+    if (!barriers.encrypted) {
+        barriers.signedDocument = FormFields::read(document).hasSignature;
+        barriers.xfa = DocumentFacts::read(document).xfa;
+    }
+    if (const auto sentences = barriers.sentences(); !sentences.empty()) {
+        throw LocalError(sentences.front() + intact);
     }
 }
 
@@ -79,6 +91,7 @@ json::OrderedValue RepairOperation::run(const json::Value& request,
     }
     QPDF document;
     open(document, source);
+    refuseBarriers(document);
     DraftEdits::apply(document, edits);
     SharedBytes candidate(CandidateWriter::write(document));
     JobFiles::writeAtomically(folder / candidateName, candidate.view());

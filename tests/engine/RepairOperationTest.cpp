@@ -452,8 +452,8 @@ const Refusal refusals[] = {
      "intact."},
     {"EncryptedSource", [] { return PdfFixture::encryptedOwnerOnly(); },
      [](const Bytes& source) { return requestFor(source, withTitle("x")); },
-     "An encrypted PDF cannot be repaired without changing its protection. Your document is "
-     "intact."},
+     "This PDF is encrypted. Save an unencrypted copy from the application that made it, then "
+     "open that copy. Your document is intact."},
 };
 
 class EachRefusal : public RepairOperationTest, public ::testing::WithParamInterface<Refusal> {};
