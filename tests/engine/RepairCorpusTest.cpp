@@ -1,0 +1,146 @@
+#include "CaseName.h"
+#include "core/base/Hashing.h"
+#include "core/json/JsonText.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
+#include "engine/InspectOperation.h"
+#include "engine/repair/RepairOperation.h"
+#include "support/PdfFixture.h"
+#include "validator/Flavour.h"
+#include "validator/Validator.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <unistd.h>
+
+namespace pelorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// "<clause>-<test>" of every rule the validator reports failed for the file.
+std::set<std::string> failedRules(const fs::path& file) {
+    std::set<std::string> failed;
+    const auto report =
+        validator::Validator::validateFile(file.string(), *validator::Flavour::parse("ua1"));
+    for (const auto& result : report.results) {
+        if (result.outcome.failed() > 0) {
+            failed.insert(std::string(result.rule->clause) + "-" +
+                          std::to_string(result.rule->testNumber));
+        }
+    }
+    return failed;
+}
+
+// The draft a person makes from the inspection's findings: title, language, PDF/UA
+// identification and tab order for the document; labels for unlabelled links and fields;
+// alternative text for figures and formulas without one; a language for every tag that names
+// one; a column scope for header cells without one.
+PDFEdits draftFor(const PDFInspection& inspection) {
+    auto edits = PDFEdits::make(
+        inspection.title.empty() ? "Conformance test file" : inspection.title, "en", {});
+    edits.pdfuaPart = 1;
+    edits.structureTabOrder = true;
+    for (const auto& link : inspection.links) {
+        if (link.label.empty()) {
+            edits.links.push_back({link.id, "Link to the referenced place"});
+        }
+    }
+    for (const auto& field : inspection.forms) {
+        if (field.label.empty() && field.editable) {
+            edits.forms.push_back({field.id, "Form field " + field.name});
+        }
+    }
+    for (const auto& node : inspection.nodes) {
+        NodeEdit edit;
+        edit.id = node.id;
+        const auto& role = node.effectiveRole;
+        if ((role == "Figure" || role == "Formula") && node.alt.empty() &&
+            node.actualText.empty()) {
+            edit.alt = role == "Figure" ? "Illustration" : "Formula";
+        }
+        if (!node.language.empty()) {
+            edit.language = "en";
+        }
+        if (role == "TH" && node.scope.empty()) {
+            edit.scope = "Column";
+        }
+        if (!edit.isEmpty()) {
+            edits.nodes.push_back(edit);
+        }
+    }
+    return edits;
+}
+
+struct CorpusRepair {
+    std::string file;
+    std::string rule; // the rule the file is made to fail, "<clause>-<test>"
+};
+
+class RepairCorpus : public testing::TestWithParam<CorpusRepair> {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("pelorin-repair-corpus-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_P(RepairCorpus, DraftMendsTheTestedRuleAndBreaksNoOther) {
+    const auto source = fs::path(PELORIN_CORPUS_DIR) / "pdfua1" / GetParam().file;
+    const Bytes bytes = readFile(source);
+    const auto before = failedRules(source);
+    ASSERT_TRUE(before.contains(GetParam().rule));
+
+    const auto edits = draftFor(engine::InspectOperation::inspect(SharedBytes(bytes)));
+    test::PdfFixture::write(bytes, folder / "source.pdf");
+    json::Value request;
+    request["operation"] = "repair";
+    request["source_sha256"] = sha256(bytes);
+    request["edits"] = json::parse(json::encode(edits.toJson()));
+    engine::RepairOperation::run(request, folder);
+
+    const auto after = failedRules(folder / "candidate.pdf");
+    EXPECT_FALSE(after.contains(GetParam().rule));
+    for (const auto& rule : after) {
+        EXPECT_TRUE(before.contains(rule)) << "newly failed: " << rule;
+    }
+}
+
+// Every PDF/UA-1 conformance file whose tested failure lies in what a draft mends: the PDF/UA
+// identification (5), the displayed title (7.1-10), form field labels (7.18.1-3), the language of
+// the document, its outline, annotations and tags (7.2-2, 7.2-21, 7.2-22, 7.2-24, 7.2-29,
+// 7.2-34) and alternative text of figures (7.3-1). The other failing files of the suite test
+// structure, content or fonts that the draft's edits do not touch.
+const CorpusRepair mendable[] = {
+    {"5-t01-fail-a.pdf", "5-1"},           {"5-t03-fail-a.pdf", "5-3"},
+    {"7.1-t10-fail-a.pdf", "7.1-10"},      {"7.1-t10-fail-b.pdf", "7.1-10"},
+    {"7.18.1-t03-fail-a.pdf", "7.18.1-3"}, {"7.18.1-t03-fail-b.pdf", "7.18.1-3"},
+    {"7.18.1-t03-fail-c.pdf", "7.18.1-3"}, {"7.18.1-t03-fail-d.pdf", "7.18.1-3"},
+    {"7.2-t02-fail-a.pdf", "7.2-2"},       {"7.2-t21-fail-a.pdf", "7.2-21"},
+    {"7.2-t22-fail-a.pdf", "7.2-22"},      {"7.2-t24-fail-a.pdf", "7.2-24"},
+    {"7.2-t29-fail-a.pdf", "7.2-29"},      {"7.2-t29-fail-b.pdf", "7.2-29"},
+    {"7.2-t29-fail-c.pdf", "7.2-29"},      {"7.2-t29-fail-d.pdf", "7.2-29"},
+    {"7.2-t29-fail-e.pdf", "7.2-29"},      {"7.2-t29-fail-f.pdf", "7.2-29"},
+    {"7.2-t29-fail-j.pdf", "7.2-29"},      {"7.2-t29-fail-k.pdf", "7.2-29"},
+    {"7.2-t29-fail-l.pdf", "7.2-29"},      {"7.2-t29-fail-m.pdf", "7.2-29"},
+    {"7.2-t29-fail-n.pdf", "7.2-29"},      {"7.2-t34-fail-a.pdf", "7.2-34"},
+    {"7.3-t01-fail-a.pdf", "7.3-1"},       {"7.3-t01-fail-b.pdf", "7.3-1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, RepairCorpus, testing::ValuesIn(mendable),
+                         [](const auto& parameter) {
+                             return test::caseName(parameter.param.file);
+                         });
+
+} // namespace
+} // namespace pelorin
