@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -21,8 +22,8 @@ Bytes corpusFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
-    const test::ScriptedResources temporary;
+// The bridge over the staged programs, with the appearance and contrast measurements stubbed.
+LocalEngine stagedEngine(const test::ScriptedResources& temporary) {
     LocalEngine::Services services;
     services.compareAppearance = [](ByteView source, ByteView output,
                                     const std::function<void()>&) {
@@ -31,8 +32,13 @@ TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
     services.measureContrast = [](ByteView, const std::function<bool()>&) {
         return ContrastReport{};
     };
-    const LocalEngine engine(std::filesystem::path(PELORIN_STAGE_DIR) / "lib/pelorin/resources",
-                             temporary.jobs(), services);
+    return LocalEngine(std::filesystem::path(PELORIN_STAGE_DIR) / "lib/pelorin/resources",
+                       temporary.jobs(), services);
+}
+
+TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
+    const test::ScriptedResources temporary;
+    const LocalEngine engine = stagedEngine(temporary);
     const Bytes pdf = corpusFile("pdfua1/7.1-t03-pass-a.pdf");
     ASSERT_FALSE(pdf.empty());
 
@@ -49,6 +55,33 @@ TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
     ASSERT_TRUE(evidence.machine);
     EXPECT_TRUE(evidence.rawXML);
     EXPECT_EQ(evidence.validatorName(), ValidatorIdentity::nameAndVersion);
+    EXPECT_TRUE(temporary.jobFolders().empty());
+}
+
+bool fails(const MachineValidation& machine, const std::string& clause, const std::string& test) {
+    return std::ranges::any_of(machine.failedRules, [&](const ValidationRule& rule) {
+        return rule.clause == clause && rule.test == test;
+    });
+}
+
+TEST(EndToEndTest, RepairsADraftAndValidatesTheCandidate) {
+    const test::ScriptedResources temporary;
+    const LocalEngine engine = stagedEngine(temporary);
+    const Bytes pdf = corpusFile("pdfua1/7.1-t10-fail-a.pdf");
+    ASSERT_FALSE(pdf.empty());
+    CancellationFlag flag;
+    LocalProject project =
+        LocalProject::make("document.pdf", SharedBytes(pdf), engine.inspect(pdf, flag));
+    project.edits = PDFEdits::make("Conformance test", "en", {});
+
+    const auto [candidate, evidence] = engine.prepare(project, flag);
+    EXPECT_NE(candidate.view().size(), 0U);
+    EXPECT_EQ(evidence.outputSHA256, sha256(candidate.view()));
+    EXPECT_EQ(evidence.sourceSHA256, sha256(pdf));
+    EXPECT_EQ(evidence.inspection.title, "Conformance test");
+    EXPECT_EQ(evidence.executionStatus, "complete") << evidence.executionMessage.value_or("");
+    ASSERT_TRUE(evidence.machine);
+    EXPECT_FALSE(fails(*evidence.machine, "7.1", "10"));
     EXPECT_TRUE(temporary.jobFolders().empty());
 }
 
