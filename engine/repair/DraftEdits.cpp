@@ -7,6 +7,7 @@
 #include "engine/repair/InteractiveEdits.h"
 #include "engine/repair/NavigationEdits.h"
 #include "engine/repair/TagEdits.h"
+#include "engine/repair/UnicodeMapEdits.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -26,9 +27,6 @@ void refuseUnsupported(const PDFEdits& edits) {
     if (edits.newFields && !edits.newFields->empty()) {
         refuse("New form controls");
     }
-    if (edits.unicodeMaps && !edits.unicodeMaps->empty()) {
-        refuse("Unicode maps of fonts");
-    }
     if (edits.embedFonts && !edits.embedFonts->empty()) {
         refuse("Embedded substitute fonts");
     }
@@ -36,13 +34,16 @@ void refuseUnsupported(const PDFEdits& edits) {
 
 } // namespace
 
-void DraftEdits::apply(QPDF& document, const PDFEdits& edits) {
+void DraftEdits::apply(QPDF& document, const SharedBytes& source, const PDFEdits& edits) {
     refuseUnsupported(edits);
     const PageNumbers pages(document);
     TagEdits::apply(document, pages, edits);
     InteractiveEdits::apply(document, pages, edits);
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
+    if (edits.unicodeMaps) {
+        UnicodeMapEdits::apply(document, source, *edits.unicodeMaps);
+    }
     if (edits.colors) {
         ColorEdits::apply(document, *edits.colors);
     }

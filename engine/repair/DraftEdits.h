@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Bytes.h"
 #include "core/model/PDFEdits.h"
 
 class QPDF;
@@ -10,7 +11,8 @@ namespace pelorin::engine {
 // sentence when an edit names something the document does not have or cannot be applied
 // safely; the document's objects may then be half changed and must not be written.
 struct DraftEdits {
-    static void apply(QPDF& document, const PDFEdits& edits);
+    // `source` holds the bytes `document` was read from.
+    static void apply(QPDF& document, const SharedBytes& source, const PDFEdits& edits);
 };
 
 } // namespace pelorin::engine

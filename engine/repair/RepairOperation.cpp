@@ -53,7 +53,7 @@ Bytes readSource(const std::filesystem::path& path) {
     }
 }
 
-void open(QPDF& document, const Bytes& bytes) {
+void open(QPDF& document, const SharedBytes& bytes) {
     QuietQpdf::silence(document);
     try {
         document.processMemoryFile("source", reinterpret_cast<const char*>(bytes.data()),
@@ -85,14 +85,14 @@ json::OrderedValue RepairOperation::run(const json::Value& request,
                                         const std::filesystem::path& folder) {
     const auto identity = expectedIdentity(request);
     const auto edits = editsOf(request);
-    const Bytes source = readSource(folder / InspectOperation::sourceName);
-    if (sha256(source) != identity) {
+    const SharedBytes source(readSource(folder / InspectOperation::sourceName));
+    if (sha256(source.view()) != identity) {
         throw LocalError("The PDF to repair is not the document this draft was made for." + intact);
     }
     QPDF document;
     open(document, source);
     refuseBarriers(document);
-    DraftEdits::apply(document, edits);
+    DraftEdits::apply(document, source, edits);
     SharedBytes candidate(CandidateWriter::write(document));
     JobFiles::writeAtomically(folder / candidateName, candidate.view());
     return InspectOperation::inspect(candidate).toJson();

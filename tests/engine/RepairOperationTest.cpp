@@ -340,6 +340,20 @@ const EditCase editCases[] = {
                       std::runtime_error);
          EXPECT_THROW(colorNamed(inspection, "#FF0000"), std::runtime_error);
      }},
+    {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection& source) {
+         const auto& font = source.fonts.value().at(0);
+         PDFEdits edits;
+         edits.unicodeMaps = std::vector<UnicodeMapEdit>{
+             {font.id, {{font.codes.at(0).code, "\xD0\x96\xF0\x9D\x90\x80"}}}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         const auto& font = inspection.fonts.value().at(0);
+         EXPECT_EQ(font.hasUnicodeMap, true);
+         EXPECT_EQ(font.codes.at(0).text, "\xD0\x96\xF0\x9D\x90\x80");
+         EXPECT_FALSE(font.codes.at(1).text.empty());
+     }},
 };
 
 class EachEdit : public RepairOperationTest, public ::testing::WithParamInterface<EditCase> {};
@@ -450,6 +464,14 @@ const Refusal refusals[] = {
      },
      "The draft changes a colour instruction that this PDF does not have. Your document is "
      "intact."},
+    {"UnknownFont", [] { return PdfFixture::untaggedText(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.unicodeMaps = std::vector<UnicodeMapEdit>{{"9999 0", {{"41", "A"}}}};
+         });
+     },
+     "The draft maps characters of a font that this PDF does not have or whose map cannot be "
+     "rewritten. Your document is intact."},
     {"EncryptedSource", [] { return PdfFixture::encryptedOwnerOnly(); },
      [](const Bytes& source) { return requestFor(source, withTitle("x")); },
      "This PDF is encrypted. Save an unencrypted copy from the application that made it, then "

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/base/Bytes.h"
+#include "core/model/UnicodeMapEdit.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QPDF;
+
+namespace pelorin::engine {
+
+// Unicode maps of fonts: each named font gets a new /ToUnicode CMap that merges the Unicode
+// text the font gives its codes now (as the inspection reads it from the source's page content)
+// with the draft's mappings, which win. Texts are written as UTF-16BE hexadecimal strings.
+// Fonts are found by the inspection's ids; only fonts that are objects of their own (an id
+// "<obj> <gen>") and whose codes all have the same length can be given a map, others are
+// refused.
+struct UnicodeMapEdits {
+    static void apply(QPDF& document, const SharedBytes& source,
+                      const std::vector<UnicodeMapEdit>& edits);
+
+    // The CMap text for `mappings` (code in hexadecimal -> UTF-8 text), codes of `bytes` bytes.
+    static std::string cmap(const std::map<std::string, std::string>& mappings, std::size_t bytes);
+};
+
+} // namespace pelorin::engine
