@@ -6,6 +6,7 @@
 #include "engine/repair/DocumentEdits.h"
 #include "engine/repair/InteractiveEdits.h"
 #include "engine/repair/NavigationEdits.h"
+#include "engine/repair/StructurePlanWriter.h"
 #include "engine/repair/TagEdits.h"
 #include "engine/repair/UnicodeMapEdits.h"
 
@@ -21,9 +22,6 @@ void refuseUnsupported(const PDFEdits& edits) {
         throw LocalError(what + " cannot be applied by this PDF engine yet. Your document is "
                                 "intact.");
     };
-    if (edits.structure) {
-        refuse("A whole new tag structure");
-    }
     if (edits.newFields && !edits.newFields->empty()) {
         refuse("New form controls");
     }
@@ -37,6 +35,9 @@ void refuseUnsupported(const PDFEdits& edits) {
 void DraftEdits::apply(QPDF& document, const SharedBytes& source, const PDFEdits& edits) {
     refuseUnsupported(edits);
     const PageNumbers pages(document);
+    if (edits.structure) {
+        StructurePlanWriter::write(document, source, pages, *edits.structure);
+    }
     TagEdits::apply(document, pages, edits);
     InteractiveEdits::apply(document, pages, edits);
     NavigationEdits::apply(document, pages, edits);

@@ -62,6 +62,14 @@ void TableAttributes::setSpan(const std::string& key, std::int64_t span) {
     owner().replaceKey(key, QPDFObjectHandle::newInteger(span));
 }
 
+void TableAttributes::setSummary(const std::string& summary) {
+    if (summary.empty()) {
+        owner().removeKey("/Summary");
+    } else {
+        owner().replaceKey("/Summary", QPDFObjectHandle::newUnicodeString(summary));
+    }
+}
+
 std::string TableAttributes::identifierOf(const std::string& nodeId, QPDFObjectHandle cell) {
     if (auto present = cell.getKey("/ID"); present.isString()) {
         return present.getStringValue();

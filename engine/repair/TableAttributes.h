@@ -22,6 +22,8 @@ public:
     // "Row", "Column" or "Both"; the empty text removes the scope.
     void setScope(const std::string& scope);
     void setSpan(const std::string& key, std::int64_t span);
+    // The table's /Summary; the empty text removes it.
+    void setSummary(const std::string& summary);
     // The header cells by node id and element. Each gets an element identifier (/ID) when it has
     // none, listed in the structure tree's /IDTree when the cell is an object of its own.
     void setHeaders(const std::vector<std::pair<std::string, QPDFObjectHandle>>& cells);

@@ -1,4 +1,5 @@
 #include "CaseName.h"
+#include "RepairDrafts.h"
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
@@ -103,11 +104,7 @@ TEST_P(RepairCorpus, DraftMendsTheTestedRuleAndBreaksNoOther) {
 
     const auto edits = draftFor(engine::InspectOperation::inspect(SharedBytes(bytes)));
     test::PdfFixture::write(bytes, folder / "source.pdf");
-    json::Value request;
-    request["operation"] = "repair";
-    request["source_sha256"] = sha256(bytes);
-    request["edits"] = json::parse(json::encode(edits.toJson()));
-    engine::RepairOperation::run(request, folder);
+    engine::RepairOperation::run(test::repairRequest(bytes, edits), folder);
 
     const auto after = failedRules(folder / "candidate.pdf");
     EXPECT_FALSE(after.contains(GetParam().rule));
@@ -141,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(Files, RepairCorpus, testing::ValuesIn(mendable),
                          [](const auto& parameter) {
                              return test::caseName(parameter.param.file);
                          });
+
+class StructurePlan : public RepairCorpus {};
+
+// The fixtures' Helvetica is not embedded, so only the font rules (7.21) may still fail.
+TEST_F(StructurePlan, TagsAnUntaggedDocumentSoThatOnlyTheFontRulesFail) {
+    for (const auto& source : {test::PdfFixture::untaggedText(2), test::PdfFixture::links()}) {
+        auto edits = draftFor(engine::InspectOperation::inspect(SharedBytes(source)));
+        edits.structure = test::planFor(engine::InspectOperation::inspect(SharedBytes(source)));
+        test::PdfFixture::write(source, folder / "source.pdf");
+        engine::RepairOperation::run(test::repairRequest(source, edits), folder);
+        for (const auto& rule : failedRules(folder / "candidate.pdf")) {
+            EXPECT_TRUE(rule.starts_with("7.21.")) << "fails " << rule;
+        }
+    }
+}
 
 } // namespace
 } // namespace pelorin

@@ -1,4 +1,5 @@
 #include "EngineProcess.h"
+#include "RepairDrafts.h"
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
@@ -30,14 +31,6 @@ using test::PdfFixture;
 Bytes readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-json::Value requestFor(const Bytes& source, const PDFEdits& edits) {
-    json::Value request;
-    request["operation"] = "repair";
-    request["source_sha256"] = sha256(source);
-    request["edits"] = json::parse(json::encode(edits.toJson()));
-    return request;
 }
 
 const PDFNode& nodeWithRole(const PDFInspection& inspection, const std::string& role,
@@ -98,7 +91,7 @@ protected:
     // Repairs `source` with `edits` in this process; the inspection the operation answered.
     PDFInspection repaired(const Bytes& source, const PDFEdits& edits) {
         PdfFixture::write(source, folder / "source.pdf");
-        const auto answer = RepairOperation::run(requestFor(source, edits), folder);
+        const auto answer = RepairOperation::run(test::repairRequest(source, edits), folder);
         return json::decode<PDFInspection>(json::parse(json::encode(answer)));
     }
 
@@ -373,6 +366,37 @@ TEST_P(EachEdit, AppearsInTheCandidatesInspection) {
 INSTANTIATE_TEST_SUITE_P(RepairOperation, EachEdit, ::testing::ValuesIn(editCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) {
+    for (const auto& source : {PdfFixture::untaggedText(2), PdfFixture::links()}) {
+        const auto inspection = InspectOperation::inspect(SharedBytes(source));
+        PDFEdits edits;
+        edits.structure = test::planFor(inspection);
+        const auto repairedInspection = repaired(source, edits);
+
+        std::vector<std::string> roles;
+        for (const auto& node : repairedInspection.nodes) {
+            roles.push_back(node.role);
+        }
+        std::vector<std::string> planned;
+        for (const auto& item : *edits.structure) {
+            planned.push_back(item.role);
+        }
+        EXPECT_EQ(roles, planned);
+        ASSERT_TRUE(repairedInspection.unmarked);
+        EXPECT_TRUE(repairedInspection.unmarked->empty());
+        for (const auto& node : repairedInspection.nodes) {
+            if (node.role != "Document") {
+                EXPECT_EQ(repairedInspection.nodeMarks->at(node.id).size(), 1U) << node.role;
+            }
+        }
+        const auto finding =
+            std::ranges::find(repairedInspection.checks, std::string("tagged"), &Finding::id);
+        if (finding != repairedInspection.checks.end()) {
+            EXPECT_EQ(finding->status, "pass");
+        }
+    }
+}
+
 TEST_F(RepairOperationTest, TheSameDraftGivesIdenticalBytes) {
     const auto source = PdfFixture::forms();
     auto edits = withTitle("Sign-up");
@@ -397,12 +421,12 @@ struct Refusal {
 json::Value requestWith(const Bytes& source, std::function<void(PDFEdits&)> change) {
     PDFEdits edits;
     change(edits);
-    return requestFor(source, edits);
+    return test::repairRequest(source, edits);
 }
 
 const Refusal refusals[] = {
     {"OtherSource", [] { return PdfFixture::tagged(); },
-     [](const Bytes&) { return requestFor(PdfFixture::untaggedText(), withTitle("x")); },
+     [](const Bytes&) { return test::repairRequest(PdfFixture::untaggedText(), withTitle("x")); },
      "The PDF to repair is not the document this draft was made for. Your document is intact."},
     {"UnknownNode", [] { return PdfFixture::tagged(); },
      [](const Bytes& source) {
@@ -472,8 +496,26 @@ const Refusal refusals[] = {
      },
      "The draft maps characters of a font that this PDF does not have or whose map cannot be "
      "rewritten. Your document is intact."},
+    {"StructurePlanOnATaggedDocument", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.structure = std::vector<StructureItem>{
+                 StructureItem::make("root", "Document", std::nullopt, {})};
+         });
+     },
+     "A whole new tag structure for a PDF that already has tags cannot be applied by this PDF "
+     "engine yet. Your document is intact."},
+    {"StructurePlanWithUnknownContent", [] { return PdfFixture::untaggedText(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.structure = std::vector<StructureItem>{
+                 StructureItem::make("root", "P", std::nullopt, {"text 9999.0:1"})};
+         });
+     },
+     "The new tag structure assigns page content that this PDF does not have. Your document is "
+     "intact."},
     {"EncryptedSource", [] { return PdfFixture::encryptedOwnerOnly(); },
-     [](const Bytes& source) { return requestFor(source, withTitle("x")); },
+     [](const Bytes& source) { return test::repairRequest(source, withTitle("x")); },
      "This PDF is encrypted. Save an unencrypted copy from the application that made it, then "
      "open that copy. Your document is intact."},
 };
@@ -501,7 +543,7 @@ TEST_F(RepairOperationTest, TheEngineProgramAnswersTheInspectionOfTheFileItWrote
     const auto source = PdfFixture::tagged();
     PdfFixture::write(source, folder / "source.pdf");
     auto edits = PDFEdits::make("Jardin", "fr", {});
-    const auto result = test::runEngine(requestFor(source, edits).dump(), folder);
+    const auto result = test::runEngine(test::repairRequest(source, edits).dump(), folder);
     ASSERT_EQ(result.exitStatus, 0);
     auto envelope = EngineResponse<PDFInspection>::decode(byteView(result.output));
     ASSERT_TRUE(envelope.ok) << envelope.error.value_or("");

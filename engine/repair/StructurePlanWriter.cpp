@@ -1,0 +1,321 @@
+#include "engine/repair/StructurePlanWriter.h"
+
+#include "core/base/LocalError.h"
+#include "core/pdf/ContentTokenizer.h"
+#include "core/pdf/PDFDocument.h"
+#include "engine/ContentSections.h"
+#include "engine/PageNumbers.h"
+#include "engine/repair/ContentMarker.h"
+#include "engine/repair/TableAttributes.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <charconv>
+#include <map>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string alreadyTagged = "A whole new tag structure for a PDF that already has tags "
+                                  "cannot be applied by this PDF engine yet. Your document is "
+                                  "intact.";
+const std::string unknownContent = "The new tag structure assigns page content that this PDF "
+                                   "does not have. Your document is intact.";
+const std::string unknownElement = "The new tag structure names a parent or header cell that is "
+                                   "not in the plan. Your document is intact.";
+
+// Where a content item lies: operators of a page's own content, or an annotation.
+struct Located {
+    std::int64_t page = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::optional<std::string> annotation; // "<obj>.<gen>" or "<page obj>.<gen>@<index>"
+};
+
+std::map<std::string, std::int64_t> pagesOfItems(const SharedBytes& source) {
+    PDFDocument document(source);
+    static const MarkOwners noOwners;
+    const auto sections = readContentSections(document, noOwners, false);
+    if (!sections.content) {
+        throw LocalError(unknownContent);
+    }
+    std::map<std::string, std::int64_t> pages;
+    std::vector<const PDFContentItem*> pending;
+    for (const auto& item : *sections.content) {
+        pending.push_back(&item);
+    }
+    while (!pending.empty()) {
+        const auto* item = pending.back();
+        pending.pop_back();
+        pages[item->id] = item->page;
+        if (item->children) {
+            for (const auto& child : *item->children) {
+                pending.push_back(&child);
+            }
+        }
+    }
+    return pages;
+}
+
+std::size_t indexOf(std::string_view text) {
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw LocalError(unknownContent);
+    }
+    return index;
+}
+
+// The page-level operator index of a place: "s:i" or "s:i/f:j" (the Do at s:i).
+std::size_t pageIndexOf(std::string_view place) {
+    place = place.substr(0, place.find('/'));
+    const auto colon = place.find(':');
+    if (colon == std::string_view::npos) {
+        throw LocalError(unknownContent);
+    }
+    return indexOf(place.substr(colon + 1));
+}
+
+Located locate(const std::string& id, std::int64_t page) {
+    auto text = std::string_view(id);
+    text = text.substr(0, text.find('#'));
+    const auto space = text.find(' ');
+    if (space == std::string_view::npos) {
+        throw LocalError(unknownContent);
+    }
+    const auto kind = text.substr(0, space);
+    const auto rest = text.substr(space + 1);
+    if (kind == "link" || kind == "form") {
+        return {page, 0, 0, std::string(rest)};
+    }
+    const auto dots = rest.find("..");
+    const auto first = pageIndexOf(rest.substr(0, dots));
+    if (dots == std::string_view::npos) {
+        return {page, first, first, std::nullopt};
+    }
+    const auto end = rest.substr(dots + 2);
+    const bool samePlace = end.find(':') == std::string_view::npos;
+    const bool inForm = rest.substr(0, dots).find('/') != std::string_view::npos;
+    const auto last = samePlace ? (inForm ? first : indexOf(end)) : pageIndexOf(end);
+    return {page, first, std::max(first, last), std::nullopt};
+}
+
+QPDFObjectHandle annotationOf(QPDF& document, QPDFObjectHandle page, const std::string& ref) {
+    const auto at = ref.find('@');
+    const auto dot = ref.find('.');
+    const int object = static_cast<int>(indexOf(std::string_view(ref).substr(0, dot)));
+    if (at == std::string::npos) {
+        const int generation = static_cast<int>(indexOf(std::string_view(ref).substr(dot + 1)));
+        return document.getObject(object, generation);
+    }
+    // A direct annotation becomes an object of its own, so that a tag can refer to it.
+    auto annotations = page.getKey("/Annots");
+    const int index = static_cast<int>(indexOf(std::string_view(ref).substr(at + 1)));
+    if (!annotations.isArray() || index >= annotations.getArrayNItems()) {
+        throw LocalError(unknownContent);
+    }
+    auto annotation = annotations.getArrayItem(index);
+    if (!annotation.isIndirect()) {
+        annotation = document.makeIndirectObject(annotation);
+        annotations.setArrayItem(index, annotation);
+    }
+    return annotation;
+}
+
+void setText(QPDFObjectHandle element, const std::string& key,
+             const std::optional<std::string>& text) {
+    if (text && !text->empty()) {
+        element.replaceKey(key, QPDFObjectHandle::newUnicodeString(*text));
+    }
+}
+
+class Writer {
+public:
+    Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
+
+    void run(const SharedBytes& source, const std::vector<StructureItem>& plan) {
+        const auto itemPages = pagesOfItems(source);
+        root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
+        root_.replaceKey("/K", QPDFObjectHandle::newArray());
+        createElements(plan);
+        for (const auto& item : plan) {
+            placeElement(item, itemPages);
+        }
+        describe(plan);
+        markPages();
+        finish();
+    }
+
+private:
+    void createElements(const std::vector<StructureItem>& plan) {
+        for (const auto& item : plan) {
+            if (item.role == "Artifact") {
+                continue;
+            }
+            auto element = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            element.replaceKey("/Type", QPDFObjectHandle::newName("/StructElem"));
+            element.replaceKey("/S", QPDFObjectHandle::newName("/" + item.role));
+            element.replaceKey("/K", QPDFObjectHandle::newArray());
+            elements_[item.id] = element;
+        }
+    }
+
+    QPDFObjectHandle elementOf(const std::string& id) {
+        const auto found = elements_.find(id);
+        if (found == elements_.end()) {
+            throw LocalError(unknownElement);
+        }
+        return found->second;
+    }
+
+    void placeElement(const StructureItem& item,
+                      const std::map<std::string, std::int64_t>& itemPages) {
+        const bool artifact = item.role == "Artifact";
+        QPDFObjectHandle element = artifact ? QPDFObjectHandle::newNull() : elementOf(item.id);
+        if (!artifact) {
+            auto parent = item.parent ? elementOf(*item.parent) : root_;
+            element.replaceKey("/P", parent);
+            parent.getKey("/K").appendItem(element);
+        }
+        for (const auto& id : item.content) {
+            const auto page = itemPages.find(id);
+            if (page == itemPages.end()) {
+                throw LocalError(unknownContent);
+            }
+            hold(element, item.role, locate(id, page->second));
+        }
+    }
+
+    void hold(QPDFObjectHandle element, const std::string& role, const Located& located) {
+        auto page = pages_.page(located.page);
+        if (page.isNull()) {
+            throw LocalError(unknownContent);
+        }
+        if (located.annotation) {
+            if (element.isNull()) {
+                return; // an annotation is no page content to mark as an artifact
+            }
+            auto annotation = annotationOf(document_, page, *located.annotation);
+            const int key = nextKey_++;
+            annotation.replaceKey("/StructParent", QPDFObjectHandle::newInteger(key));
+            parentTree_[key] = element;
+            auto reference = QPDFObjectHandle::newDictionary();
+            reference.replaceKey("/Type", QPDFObjectHandle::newName("/OBJR"));
+            reference.replaceKey("/Obj", annotation);
+            reference.replaceKey("/Pg", page);
+            element.getKey("/K").appendItem(reference);
+            return;
+        }
+        auto& marks = pageMarks_[located.page];
+        if (element.isNull()) {
+            marks.ranges.push_back({located.first, located.last, "", std::nullopt});
+            return;
+        }
+        const int mcid = static_cast<int>(marks.holders.size());
+        marks.ranges.push_back({located.first, located.last, role, mcid});
+        marks.holders.push_back(element);
+        auto reference = QPDFObjectHandle::newDictionary();
+        reference.replaceKey("/Type", QPDFObjectHandle::newName("/MCR"));
+        reference.replaceKey("/Pg", page);
+        reference.replaceKey("/MCID", QPDFObjectHandle::newInteger(mcid));
+        element.getKey("/K").appendItem(reference);
+        if (!element.hasKey("/Pg")) {
+            element.replaceKey("/Pg", page);
+        }
+    }
+
+    void describe(const std::vector<StructureItem>& plan) {
+        for (const auto& item : plan) {
+            if (item.role == "Artifact") {
+                continue;
+            }
+            auto element = elementOf(item.id);
+            setText(element, "/Alt", item.alt);
+            setText(element, "/Lang", item.language);
+            setText(element, "/ActualText", item.actualText);
+            TableAttributes table(document_, element);
+            if (item.scope && !item.scope->empty()) {
+                table.setScope(*item.scope);
+            }
+            if (item.rowSpan && *item.rowSpan != 1) {
+                table.setSpan("/RowSpan", *item.rowSpan);
+            }
+            if (item.colSpan && *item.colSpan != 1) {
+                table.setSpan("/ColSpan", *item.colSpan);
+            }
+            if (item.headers && !item.headers->empty()) {
+                std::vector<std::pair<std::string, QPDFObjectHandle>> cells;
+                for (const auto& id : *item.headers) {
+                    cells.emplace_back(id, elementOf(id));
+                }
+                table.setHeaders(cells);
+            }
+            if (item.summary && !item.summary->empty()) {
+                table.setSummary(*item.summary);
+            }
+        }
+    }
+
+    // Every page's content is marked: what the plan assigns with its MCIDs, the rest as
+    // artifacts.
+    void markPages() {
+        for (std::int64_t number = 1; number <= pages_.count(); ++number) {
+            auto page = pages_.page(number);
+            const auto found = pageMarks_.find(number);
+            auto ranges = found == pageMarks_.end() ? std::vector<ContentMarker::Range>{}
+                                                    : found->second.ranges;
+            const auto content = ContentTokenizer::pageContent(page);
+            page.replaceKey("/Contents", QPDFObjectHandle::newStream(
+                                             &document_, ContentMarker::mark(content, ranges)));
+            if (found != pageMarks_.end() && !found->second.holders.empty()) {
+                const int key = nextKey_++;
+                page.replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
+                parentTree_[key] = QPDFObjectHandle::newArray(found->second.holders);
+            }
+        }
+    }
+
+    void finish() {
+        auto numbers = QPDFObjectHandle::newArray();
+        for (auto [key, value] : parentTree_) {
+            numbers.appendItem(QPDFObjectHandle::newInteger(key));
+            numbers.appendItem(value.isArray() ? document_.makeIndirectObject(value) : value);
+        }
+        auto tree = QPDFObjectHandle::newDictionary();
+        tree.replaceKey("/Nums", numbers);
+        root_.replaceKey("/ParentTree", document_.makeIndirectObject(tree));
+        root_.replaceKey("/ParentTreeNextKey", QPDFObjectHandle::newInteger(nextKey_));
+        auto catalog = document_.getRoot();
+        catalog.replaceKey("/StructTreeRoot", root_);
+        auto markInfo = QPDFObjectHandle::newDictionary();
+        markInfo.replaceKey("/Marked", QPDFObjectHandle::newBool(true));
+        catalog.replaceKey("/MarkInfo", markInfo);
+    }
+
+    struct PageMarks {
+        std::vector<ContentMarker::Range> ranges;
+        std::vector<QPDFObjectHandle> holders; // the element of each MCID
+    };
+
+    QPDF& document_;
+    const PageNumbers& pages_;
+    QPDFObjectHandle root_;
+    std::map<std::string, QPDFObjectHandle> elements_;
+    std::map<std::int64_t, PageMarks> pageMarks_;
+    std::map<int, QPDFObjectHandle> parentTree_;
+    int nextKey_ = 0;
+};
+
+} // namespace
+
+void StructurePlanWriter::write(QPDF& document, const SharedBytes& source, const PageNumbers& pages,
+                                const std::vector<StructureItem>& plan) {
+    if (document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
+        throw LocalError(alreadyTagged);
+    }
+    Writer(document, pages).run(source, plan);
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/base/Bytes.h"
+#include "core/structure/StructureItem.h"
+
+#include <vector>
+
+class QPDF;
+
+namespace pelorin::engine {
+
+class PageNumbers;
+
+// Writes a whole structure plan as the tag tree of a document without tags.
+//
+// Each element becomes a structure element in plan order below its parent (the tree root for a
+// top element), holding first its content, then its child elements. Content items are found by
+// the inspection's ids (ContentIds): the page operators they span are marked in the page's
+// content with fresh MCIDs (ContentMarker), content inside a form XObject by marking the Do that
+// draws it; link and widget annotations are held through object references (/OBJR) with their
+// /StructParent. Content of Artifact elements, and every painting operator no element holds,
+// is marked as an artifact. The /ParentTree maps each page's /StructParents and each
+// annotation's /StructParent back to its elements, and the catalog is declared /MarkInfo
+// /Marked true. A document that already has tags is refused.
+struct StructurePlanWriter {
+    static void write(QPDF& document, const SharedBytes& source, const PageNumbers& pages,
+                      const std::vector<StructureItem>& plan);
+};
+
+} // namespace pelorin::engine

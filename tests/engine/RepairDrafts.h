@@ -1,0 +1,42 @@
+#pragma once
+
+// Repair requests and structure plans that the repair tests build from an inspection.
+
+#include "core/base/Hashing.h"
+#include "core/json/JsonText.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
+
+#include <string>
+#include <vector>
+
+namespace pelorin::test {
+
+// The "repair" request for `source` with `edits`, as the application sends it.
+inline json::Value repairRequest(const Bytes& source, const PDFEdits& edits) {
+    json::Value request;
+    request["operation"] = "repair";
+    request["source_sha256"] = sha256(source);
+    request["edits"] = json::parse(json::encode(edits.toJson()));
+    return request;
+}
+
+// A whole structure plan for an untagged document: a Document holding, page by page, a heading
+// for the first content item, a paragraph for each other one and a described Link for each link.
+inline std::vector<StructureItem> planFor(const PDFInspection& inspection) {
+    std::vector<StructureItem> plan{StructureItem::make("root", "Document", std::nullopt, {})};
+    std::int64_t page = 0;
+    for (const auto& item : inspection.content.value()) {
+        const bool first = item.page != page;
+        page = item.page;
+        const auto role = item.kind == "link" ? "Link" : (first ? "H1" : "P");
+        auto element = StructureItem::make("item " + item.id, role, "root", {item.id});
+        if (item.kind == "link") {
+            element.alt = "Link to the referenced place";
+        }
+        plan.push_back(element);
+    }
+    return plan;
+}
+
+} // namespace pelorin::test
