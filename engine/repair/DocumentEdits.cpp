@@ -29,10 +29,14 @@ QPDFObjectHandle dictionaryIn(QPDFObjectHandle holder, const std::string& key) {
     return dictionary;
 }
 
-void setTitle(QPDF& document, const std::string& title) {
-    infoOf(document).replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+void displayTitle(QPDF& document) {
     dictionaryIn(document.getRoot(), "/ViewerPreferences")
         .replaceKey("/DisplayDocTitle", QPDFObjectHandle::newBool(true));
+}
+
+void setTitle(QPDF& document, const std::string& title) {
+    infoOf(document).replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+    displayTitle(document);
 }
 
 void editMetadata(QPDF& document, const PDFEdits& edits) {
@@ -52,6 +56,10 @@ void editMetadata(QPDF& document, const PDFEdits& edits) {
             !title.empty()) {
             editor.setTitle(title);
         }
+    }
+    // PDF/UA asks viewers to show the title; a document declared conforming that has one says so.
+    if (edits.pdfuaPart && editor.hasTitle()) {
+        displayTitle(document);
     }
     if (edits.pdfuaPart) {
         editor.setPdfuaPart(*edits.pdfuaPart);

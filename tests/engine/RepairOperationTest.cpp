@@ -13,7 +13,9 @@
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <fstream>
@@ -109,6 +111,21 @@ struct EditCase {
     std::function<void(const PDFInspection&, Written&)> expect;
 };
 
+// `bytes` with an Info dictionary holding `title`, and no XMP.
+Bytes withInfoTitle(const Bytes& bytes, const std::string& title) {
+    QPDF pdf;
+    pdf.processMemoryFile("fixture", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+    pdf.getTrailer().replaceKey("/Info", info);
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.write();
+    const std::unique_ptr<Buffer> buffer(writer.getBuffer());
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
 NodeEdit edited(const std::string& id) {
     NodeEdit edit;
     edit.id = id;
@@ -157,14 +174,21 @@ const EditCase editCases[] = {
          EXPECT_EQ(metadata.find(">1</pdfuaid:part>"), std::string::npos);
          EXPECT_EQ(inspection.title, PdfFixture::taggedTitle);
      }},
-    {"PdfuaPartOneTakesTheInfoTitleIntoNewMetadata", [] { return PdfFixture::forms(false); },
+    {"PdfuaPartOneTakesTheInfoTitleIntoNewMetadata",
+     [] { return withInfoTitle(PdfFixture::untaggedText(), "Garden club sign-up"); },
      [](const PDFInspection&) {
          auto edits = PDFEdits::make({}, "en", {});
          edits.pdfuaPart = 1;
          return edits;
      },
      [](const PDFInspection&, Written& written) {
-         EXPECT_NE(written.metadata().find("<pdfuaid:part>1</pdfuaid:part>"), std::string::npos);
+         const auto metadata = written.metadata();
+         EXPECT_NE(metadata.find("<pdfuaid:part>1</pdfuaid:part>"), std::string::npos);
+         EXPECT_EQ(engine::XmpPacket::parse(metadata).title, "Garden club sign-up");
+         EXPECT_TRUE(written.pdf.getRoot()
+                         .getKey("/ViewerPreferences")
+                         .getKey("/DisplayDocTitle")
+                         .getBoolValue());
      }},
     {"StructureTabOrderOnEveryPage", [] { return PdfFixture::links(); },
      [](const PDFInspection&) {
