@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/model/PDFContentItem.h"
+#include "core/model/PDFInspection.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace pelorin {
+
+// Read-only queries on the page-content items of an inspection. Both look at two levels only: the
+// top-level items and their direct children; a child's own children stay inside the child record.
+// An absent content list counts as empty; nothing is reordered or deduplicated.
+
+// Each top-level item followed by its direct children, in order.
+std::vector<PDFContentItem> allContentItems(const PDFInspection& inspection);
+
+// What a plan that assigns `assigned` must cover: per top-level item, the item itself when its id
+// is assigned, else its direct children when it has any, else the item itself. An untagged plan's
+// content assignment is complete when its assigned ids equal the ids of this list.
+std::vector<PDFContentItem> coveredContent(const PDFInspection& inspection,
+                                           const std::unordered_set<std::string>& assigned);
+
+} // namespace pelorin

@@ -1,0 +1,62 @@
+#include "core/structure/PlanIndex.h"
+
+#include "core/base/Uuid.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pelorin {
+
+PlanIndex::PlanIndex(const std::vector<StructureItem>& plan) : plan_(plan) {
+    first_.reserve(plan.size());
+    for (std::size_t position = 0; position < plan.size(); ++position) {
+        const StructureItem& item = plan[position];
+        first_.try_emplace(item.id, position);
+        if (item.parent)
+            children_[*item.parent].push_back(position);
+        else
+            topElements_.push_back(position);
+    }
+}
+
+std::optional<std::size_t> PlanIndex::position(std::string_view id) const {
+    const auto found = first_.find(id);
+    if (found == first_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+const StructureItem* PlanIndex::find(std::string_view id) const {
+    const auto found = position(id);
+    return found ? &plan_[*found] : nullptr;
+}
+
+const std::vector<std::size_t>&
+PlanIndex::children(const std::optional<std::string>& parent) const {
+    static const std::vector<std::size_t> none;
+    if (!parent)
+        return topElements_;
+    const auto found = children_.find(*parent);
+    return found == children_.end() ? none : found->second;
+}
+
+bool PlanIndex::hasChildren(std::string_view id) const {
+    return children_.contains(id);
+}
+
+namespace PlanEdit {
+
+StructureItem newElement(std::string role, std::optional<std::string> parent) {
+    return StructureItem::make(Uuid::random().text(), std::move(role), std::move(parent), {});
+}
+
+std::vector<std::string> cleanedHeaders(std::vector<std::string> headers) {
+    std::ranges::sort(headers);
+    const auto duplicates = std::ranges::unique(headers);
+    headers.erase(duplicates.begin(), duplicates.end());
+    return headers;
+}
+
+} // namespace PlanEdit
+
+} // namespace pelorin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/structure/StructureItem.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pelorin {
+
+// Lookups over one structure plan, built once in a single pass so that an operation never scans
+// the plan per element: the position of the first element with each id, and the positions of each
+// element's children in plan order. The index refers into the plan, which must outlive it and
+// stay unchanged while the index is used.
+class PlanIndex {
+public:
+    explicit PlanIndex(const std::vector<StructureItem>& plan);
+
+    // Position of the first element with this id.
+    std::optional<std::size_t> position(std::string_view id) const;
+    // The first element with this id, or null.
+    const StructureItem* find(std::string_view id) const;
+    // Positions of the elements whose parent is `parent`, in plan order; absent means the top
+    // elements.
+    const std::vector<std::size_t>& children(const std::optional<std::string>& parent) const;
+    bool hasChildren(std::string_view id) const;
+
+private:
+    const std::vector<StructureItem>& plan_;
+    std::unordered_map<std::string_view, std::size_t> first_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> children_;
+    std::vector<std::size_t> topElements_;
+};
+
+// Plan helpers shared by the plan operations, the table grid and grouping.
+namespace PlanEdit {
+
+// A new element: a fresh upper-case UUID as id, no content, every optional field absent.
+StructureItem newElement(std::string role, std::optional<std::string> parent);
+
+// A header list as a set written back in ascending code-point order.
+std::vector<std::string> cleanedHeaders(std::vector<std::string> headers);
+
+} // namespace PlanEdit
+
+} // namespace pelorin
