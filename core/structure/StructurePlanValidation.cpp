@@ -1,6 +1,7 @@
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/structure/ContentItemQueries.h"
+#include "core/structure/ParentChains.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/StructurePlan.h"
 
@@ -83,15 +84,17 @@ void checkArtifact(const StructureItem& item) {
         refuse("An artifact must contain page content.");
 }
 
-// Ids are unique by now, so a cycle can only end by passing the chain limit.
-void checkParentChain(const StructureItem& item, const PlanIndex& index) {
-    std::size_t ancestors = 0;
-    for (auto parent = item.parent; parent;) {
-        const StructureItem* found = index.find(*parent);
-        if (!found || ++ancestors >= maximumChain || found->role == "Artifact")
-            refuse("A parent is missing, cyclic, too deeply nested or an artifact.");
-        parent = found->parent;
-    }
+// Per element: the number of its ancestors, or -1 when its chain has a missing parent, a cycle,
+// more than 99 ancestors or an Artifact ancestor.
+std::vector<int> ancestorCounts(const std::vector<StructureItem>& plan, const PlanIndex& index) {
+    return foldParentChains<int>(
+        plan, index,
+        [](const StructureItem& item) { return item.parent ? std::nullopt : std::optional(0); }, -1,
+        [](const StructureItem&, const StructureItem& parent, int above) {
+            const bool sound = above >= 0 && parent.role != "Artifact" &&
+                               above + 1 < static_cast<int>(maximumChain);
+            return sound ? above + 1 : -1;
+        });
 }
 
 void checkExistingTags(const std::vector<StructureItem>& plan, const PDFInspection& inspection,
@@ -146,23 +149,35 @@ void checkContentAssignment(const std::vector<StructureItem>& plan,
 } // namespace
 
 std::unordered_map<std::string, std::string> tableIDs(const std::vector<StructureItem>& plan) {
+    // Per element: its nearest Table and how many steps up it stands. A walk that meets an id
+    // twice repeats ids that were not tables, so a cycle ends without an entry.
+    struct Nearest {
+        std::size_t distance = 0;
+        const std::string* table = nullptr;
+    };
     const PlanIndex index(plan);
+    const std::vector<Nearest> nearest = foldParentChains<Nearest>(
+        plan, index,
+        [](const StructureItem& item) -> std::optional<Nearest> {
+            if (item.role == "Table")
+                return Nearest{0, &item.id};
+            if (!item.parent)
+                return Nearest{};
+            return std::nullopt;
+        },
+        Nearest{},
+        [](const StructureItem&, const StructureItem&, const Nearest& above) {
+            // At most 100 elements are looked at: the element and 99 above it.
+            if (!above.table || above.distance + 1 >= maximumChain)
+                return Nearest{};
+            return Nearest{above.distance + 1, above.table};
+        });
     std::unordered_map<std::string, std::string> tables;
-    // A walk that meets an id twice repeats ids that were not tables, so it ends at the limit
-    // without an entry, as a visited set would end it.
     for (const StructureItem& item : plan) {
-        std::optional<std::string_view> current = item.id;
-        for (std::size_t looked = 0; current && looked < maximumChain; ++looked) {
-            const StructureItem* found = index.find(*current);
-            if (!found)
-                break;
-            if (found->role == "Table") {
-                tables.try_emplace(item.id, found->id);
-                break;
-            }
-            current =
-                found->parent ? std::optional<std::string_view>(*found->parent) : std::nullopt;
-        }
+        // A walk starts at the first element with the id, as every id lookup does.
+        const Nearest& found = nearest[*index.position(item.id)];
+        if (found.table)
+            tables.try_emplace(item.id, *found.table);
     }
     return tables;
 }
@@ -179,13 +194,16 @@ void validate(const std::vector<StructureItem>& plan, const PDFInspection& inspe
     checkIdentifiers(plan);
     const PlanIndex index(plan);
     const auto tables = tableIDs(plan);
-    for (const StructureItem& item : plan) {
+    const std::vector<int> ancestors = ancestorCounts(plan, index);
+    for (std::size_t position = 0; position < plan.size(); ++position) {
+        const StructureItem& item = plan[position];
         checkRole(item);
         checkCellAttributes(item);
         checkHeaders(item, index, tables);
         checkLanguage(item);
         checkArtifact(item);
-        checkParentChain(item, index);
+        if (ancestors[position] < 0)
+            refuse("A parent is missing, cyclic, too deeply nested or an artifact.");
     }
     if (!inspection.nodes.empty())
         checkExistingTags(plan, inspection, index);
