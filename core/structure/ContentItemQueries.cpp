@@ -27,12 +27,8 @@ std::vector<PDFContentItem> allContentItems(const PDFInspection& inspection) {
 std::vector<PDFContentItem> coveredContent(const PDFInspection& inspection,
                                            const std::unordered_set<std::string>& assigned) {
     std::vector<PDFContentItem> covered;
-    for (const PDFContentItem& item : topLevelItems(inspection)) {
-        if (hasChildren(item) && !assigned.contains(item.id))
-            covered.insert(covered.end(), item.children->begin(), item.children->end());
-        else
-            covered.push_back(item);
-    }
+    visitCoveredContent(inspection, assigned,
+                        [&](const PDFContentItem& item) { covered.push_back(item); });
     return covered;
 }
 

@@ -22,4 +22,20 @@ std::vector<PDFContentItem> allContentItems(const PDFInspection& inspection);
 std::vector<PDFContentItem> coveredContent(const PDFInspection& inspection,
                                            const std::unordered_set<std::string>& assigned);
 
+// Calls `visit` with each item of `coveredContent(assigned)`, in order, without copying them.
+template <class Visit>
+void visitCoveredContent(const PDFInspection& inspection,
+                         const std::unordered_set<std::string>& assigned, Visit visit) {
+    if (!inspection.content)
+        return;
+    for (const PDFContentItem& item : *inspection.content) {
+        if (item.children && !item.children->empty() && !assigned.contains(item.id)) {
+            for (const PDFContentItem& child : *item.children)
+                visit(child);
+        } else {
+            visit(item);
+        }
+    }
+}
+
 } // namespace pelorin

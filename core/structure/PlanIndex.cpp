@@ -9,9 +9,16 @@ namespace pelorin {
 
 PlanIndex::PlanIndex(const std::vector<StructureItem>& plan) : plan_(plan) {
     first_.reserve(plan.size());
-    for (std::size_t position = 0; position < plan.size(); ++position) {
-        const StructureItem& item = plan[position];
-        first_.try_emplace(item.id, position);
+    for (std::size_t position = 0; position < plan.size(); ++position)
+        first_.try_emplace(plan[position].id, position);
+}
+
+void PlanIndex::indexChildren() const {
+    if (childrenIndexed_)
+        return;
+    childrenIndexed_ = true;
+    for (std::size_t position = 0; position < plan_.size(); ++position) {
+        const StructureItem& item = plan_[position];
         if (item.parent)
             children_[*item.parent].push_back(position);
         else
@@ -34,6 +41,7 @@ const StructureItem* PlanIndex::find(std::string_view id) const {
 const std::vector<std::size_t>&
 PlanIndex::children(const std::optional<std::string>& parent) const {
     static const std::vector<std::size_t> none;
+    indexChildren();
     if (!parent)
         return topElements_;
     const auto found = children_.find(*parent);
@@ -41,6 +49,7 @@ PlanIndex::children(const std::optional<std::string>& parent) const {
 }
 
 bool PlanIndex::hasChildren(std::string_view id) const {
+    indexChildren();
     return children_.contains(id);
 }
 

@@ -11,10 +11,11 @@
 
 namespace pelorin {
 
-// Lookups over one structure plan, built once in a single pass so that an operation never scans
-// the plan per element: the position of the first element with each id, and the positions of each
-// element's children in plan order. The index refers into the plan, which must outlive it and
-// stay unchanged while the index is used.
+// Lookups over one structure plan, each built once in a single pass so that an operation never
+// scans the plan per element: the position of the first element with each id, and (on first use)
+// the positions of each element's children in plan order. The index refers into the plan, which
+// must outlive it and stay unchanged while the index is used. An index belongs to one operation
+// and is not shared between threads.
 class PlanIndex {
 public:
     explicit PlanIndex(const std::vector<StructureItem>& plan);
@@ -29,10 +30,13 @@ public:
     bool hasChildren(std::string_view id) const;
 
 private:
+    void indexChildren() const;
+
     const std::vector<StructureItem>& plan_;
     std::unordered_map<std::string_view, std::size_t> first_;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> children_;
-    std::vector<std::size_t> topElements_;
+    mutable bool childrenIndexed_ = false;
+    mutable std::unordered_map<std::string_view, std::vector<std::size_t>> children_;
+    mutable std::vector<std::size_t> topElements_;
 };
 
 // Plan helpers shared by the plan operations, the table grid and grouping.

@@ -124,10 +124,14 @@ void checkContentAssignment(const std::vector<StructureItem>& plan,
     for (const StructureItem& item : plan)
         for (const std::string& id : item.content)
             unique = assigned.insert(id).second && unique;
-    std::unordered_set<std::string> covered;
-    for (const PDFContentItem& item : coveredContent(inspection, assigned))
+    // Equal sets: every covered id is assigned, and as many distinct ids are covered.
+    std::unordered_set<std::string_view> covered;
+    bool onlyAssigned = true;
+    visitCoveredContent(inspection, assigned, [&](const PDFContentItem& item) {
+        onlyAssigned = onlyAssigned && assigned.contains(item.id);
         covered.insert(item.id);
-    if (!unique || covered != assigned)
+    });
+    if (!unique || !onlyAssigned || covered.size() != assigned.size())
         refuse("Assign every page-content item exactly once.");
 
     // Form controls and links keep their roles; an id listed twice keeps its first kind.
@@ -148,14 +152,16 @@ void checkContentAssignment(const std::vector<StructureItem>& plan,
 
 } // namespace
 
-std::unordered_map<std::string, std::string> tableIDs(const std::vector<StructureItem>& plan) {
+namespace {
+
+std::unordered_map<std::string, std::string> tablesOf(const std::vector<StructureItem>& plan,
+                                                      const PlanIndex& index) {
     // Per element: its nearest Table and how many steps up it stands. A walk that meets an id
     // twice repeats ids that were not tables, so a cycle ends without an entry.
     struct Nearest {
         std::size_t distance = 0;
         const std::string* table = nullptr;
     };
-    const PlanIndex index(plan);
     const std::vector<Nearest> nearest = foldParentChains<Nearest>(
         plan, index,
         [](const StructureItem& item) -> std::optional<Nearest> {
@@ -182,6 +188,12 @@ std::unordered_map<std::string, std::string> tableIDs(const std::vector<Structur
     return tables;
 }
 
+} // namespace
+
+std::unordered_map<std::string, std::string> tableIDs(const std::vector<StructureItem>& plan) {
+    return tablesOf(plan, PlanIndex(plan));
+}
+
 std::optional<std::string> tableID(std::string_view id, const std::vector<StructureItem>& plan) {
     const auto tables = tableIDs(plan);
     const auto found = tables.find(std::string(id));
@@ -193,7 +205,7 @@ std::optional<std::string> tableID(std::string_view id, const std::vector<Struct
 void validate(const std::vector<StructureItem>& plan, const PDFInspection& inspection) {
     checkIdentifiers(plan);
     const PlanIndex index(plan);
-    const auto tables = tableIDs(plan);
+    const auto tables = tablesOf(plan, index);
     const std::vector<int> ancestors = ancestorCounts(plan, index);
     for (std::size_t position = 0; position < plan.size(); ++position) {
         const StructureItem& item = plan[position];

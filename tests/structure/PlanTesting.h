@@ -92,4 +92,26 @@ inline Plan tablePlan(const std::vector<std::vector<std::string>>& rows) {
     return plan;
 }
 
+// The largest valid plan: 100,000 elements for an untagged document, in chains of the deepest
+// allowed nesting below one root, each element holding its own content item, so that every
+// parent walk and the content assignment run at full length.
+struct LargestPlan {
+    Plan plan;
+    PDFInspection inspection;
+};
+
+inline LargestPlan largestPlan() {
+    constexpr int size = 100'000;
+    std::vector<PDFContentItem> content;
+    Plan plan{element("root", "Document")};
+    for (int index = 1; index < size; ++index) {
+        const std::string id = std::to_string(index);
+        content.push_back(contentItem("c" + id));
+        const bool chainStart = index % 99 == 1;
+        plan.push_back(
+            element(id, "Div", chainStart ? "root" : std::to_string(index - 1), {"c" + id}));
+    }
+    return {std::move(plan), untagged(std::move(content))};
+}
+
 } // namespace pelorin::test

@@ -234,20 +234,8 @@ TEST(StructurePlanValidation, ExistingTagsAreKeptOrCombinedOnce) {
         });
 }
 
-// 100,000 elements in chains of the deepest allowed nesting, every one holding its own content
-// item, so each element's parent walk and the content assignment run at full length.
 TEST(StructurePlanValidation, LargestPlanValidates) {
-    constexpr int size = 100'000;
-    std::vector<PDFContentItem> content;
-    Plan plan{element("root", "Document")};
-    for (int index = 1; index < size; ++index) {
-        const std::string id = std::to_string(index);
-        content.push_back(contentItem("c" + id));
-        const bool chainStart = index % 99 == 1;
-        plan.push_back(
-            element(id, "Div", chainStart ? "root" : std::to_string(index - 1), {"c" + id}));
-    }
-    const auto inspection = untagged(std::move(content));
+    auto [plan, inspection] = largestPlan();
     EXPECT_EQ(sentenceOf([&] { StructurePlan::validate(plan, inspection); }), "no failure");
     plan.push_back(element("one more", "P", "root"));
     EXPECT_EQ(sentenceOf([&] { StructurePlan::validate(plan, inspection); }), uniqueIDs);
