@@ -1,10 +1,5 @@
 #include "core/structure/PlanIndex.h"
 
-#include "core/base/Uuid.h"
-
-#include <algorithm>
-#include <utility>
-
 namespace pelorin {
 
 PlanIndex::PlanIndex(const std::vector<StructureItem>& plan) : plan_(plan) {
@@ -52,20 +47,5 @@ bool PlanIndex::hasChildren(std::string_view id) const {
     indexChildren();
     return children_.contains(id);
 }
-
-namespace PlanEdit {
-
-StructureItem newElement(std::string role, std::optional<std::string> parent) {
-    return StructureItem::make(Uuid::random().text(), std::move(role), std::move(parent), {});
-}
-
-std::vector<std::string> cleanedHeaders(std::vector<std::string> headers) {
-    std::ranges::sort(headers);
-    const auto duplicates = std::ranges::unique(headers);
-    headers.erase(duplicates.begin(), duplicates.end());
-    return headers;
-}
-
-} // namespace PlanEdit
 
 } // namespace pelorin

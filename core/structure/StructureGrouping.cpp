@@ -1,6 +1,7 @@
 #include "core/structure/StructureGrouping.h"
 
 #include "core/base/LocalError.h"
+#include "core/structure/PlanEdit.h"
 #include "core/structure/PlanIndex.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "core/base/Uuid.h"
-#include "core/structure/PlanIndex.h"
+#include "core/structure/PlanEdit.h"
 #include "core/structure/StructurePlan.h"
 
 #include <unordered_map>

@@ -59,10 +59,13 @@ void checkHeaders(const StructureItem& item, const PlanIndex& index,
                   const std::unordered_map<std::string, std::string>& tables) {
     if (!item.headers)
         return;
+    constexpr const char* once = "Choose each associated header once.";
     const std::vector<std::string>& headers = *item.headers;
-    std::unordered_set<std::string_view> distinct(headers.begin(), headers.end());
-    if (headers.size() > maximumHeaders || distinct.size() != headers.size())
-        refuse("Choose each associated header once.");
+    if (headers.size() > maximumHeaders)
+        refuse(once);
+    if (std::unordered_set<std::string_view>(headers.begin(), headers.end()).size() !=
+        headers.size())
+        refuse(once);
     const auto table = tables.find(item.id);
     for (const std::string& header : headers) {
         const StructureItem* headerCell = index.find(header);
@@ -135,9 +138,9 @@ void checkContentAssignment(const std::vector<StructureItem>& plan,
         refuse("Assign every page-content item exactly once.");
 
     // Form controls and links keep their roles; an id listed twice keeps its first kind.
-    std::unordered_map<std::string_view, std::string_view> requiredRole;
     if (!inspection.content)
         return;
+    std::unordered_map<std::string_view, std::string_view> requiredRole;
     for (const PDFContentItem& item : *inspection.content)
         if (item.kind == "form" || item.kind == "link")
             requiredRole.try_emplace(item.id, item.kind == "form" ? "Form" : "Link");
@@ -149,10 +152,6 @@ void checkContentAssignment(const std::vector<StructureItem>& plan,
                        "cannot become an artifact.");
         }
 }
-
-} // namespace
-
-namespace {
 
 std::unordered_map<std::string, std::string> tablesOf(const std::vector<StructureItem>& plan,
                                                       const PlanIndex& index) {

@@ -1,4 +1,5 @@
 #include "core/base/LocalError.h"
+#include "core/structure/PlanEdit.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/TableGrid.h"
 
