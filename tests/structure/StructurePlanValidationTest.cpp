@@ -165,6 +165,16 @@ TEST(StructurePlanValidation, NestingStopsAtOneHundredElements) {
     EXPECT_EQ(sentenceOf([&] { StructurePlan::validate(chain(101), inspection); }), parentChain);
 }
 
+// One chain of 100,000 elements closed into a cycle: walking up from its first element passes
+// every other one, so it is refused without a walk whose depth the plan decides.
+TEST(StructurePlanValidation, LongCycleIsRefused) {
+    Plan cyclic = chain(100'000);
+    cyclic.front().parent = cyclic.back().id;
+    EXPECT_EQ(sentenceOf([&] { StructurePlan::validate(cyclic, untagged({contentItem("c1")})); }),
+              parentChain);
+    EXPECT_TRUE(StructurePlan::tableIDs(cyclic).empty());
+}
+
 TEST(StructurePlanValidation, UntaggedContentIsAssignedOnceWithMatchingRoles) {
     expectSentences(
         untaggedPlan(), untaggedDocument(),
