@@ -44,6 +44,40 @@ std::vector<const StructureItem*> collectRows(const std::vector<StructureItem>& 
     return rows;
 }
 
+using Slots = std::vector<std::vector<std::string>>;
+
+// Places a cell of row r at the first free column from `next` and fills the slots it covers.
+// Spans come unchecked from the engine and from stored projects, so each bound is compared by
+// subtraction from a small known value, never by adding to the span.
+TableGrid::Cell placeCell(const StructureItem& item, std::int64_t r, std::int64_t next,
+                          const std::vector<const StructureItem*>& rows, Slots& slots) {
+    const std::vector<std::string>& rowSlots = slots.at(static_cast<std::size_t>(r));
+    std::int64_t i = next;
+    while (i < slotsPerRow && !rowSlots.at(static_cast<std::size_t>(i)).empty())
+        ++i;
+    const std::int64_t n = item.rowSpan.value_or(1);
+    const std::int64_t m = item.colSpan.value_or(1);
+    const auto rowCount = static_cast<std::int64_t>(rows.size());
+    // r < rowCount and i <= 100, so neither subtraction can overflow.
+    if (n < 1 || m < 1 || n > rowCount - r || m > slotsPerRow - i)
+        refuse("A cell span extends beyond the grid. Correct the span in the structure "
+               "inspector.");
+    const StructureItem& row = *rows.at(static_cast<std::size_t>(r));
+    for (std::int64_t l = r + 1; l < r + n; ++l)
+        if (rows.at(static_cast<std::size_t>(l))->parent != row.parent)
+            refuse("A cell cannot span separate table row groups. Keep the span within its "
+                   "header, body or footer group.");
+    for (std::int64_t l = r; l < r + n; ++l)
+        for (std::int64_t k = i; k < i + m; ++k) {
+            std::string& slot =
+                slots.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(k));
+            if (!slot.empty())
+                refuse("Table cells overlap. Correct their spans before editing the grid.");
+            slot = item.id;
+        }
+    return TableGrid::Cell{item, r, i, n, m};
+}
+
 } // namespace
 
 TableGrid::TableGrid(const std::vector<StructureItem>& plan, std::string_view tableID)
@@ -57,7 +91,7 @@ TableGrid::TableGrid(const std::vector<StructureItem>& plan, std::string_view ta
         refuse("The grid supports tables with 1 to 100 rows.");
 
     const auto rowCount = static_cast<std::int64_t>(rows.size());
-    std::vector<std::vector<std::string>> slots(rows.size(), std::vector<std::string>(slotsPerRow));
+    Slots slots(rows.size(), std::vector<std::string>(slotsPerRow));
     for (std::int64_t r = 0; r < rowCount; ++r) {
         const StructureItem& row = *rows.at(static_cast<std::size_t>(r));
         std::int64_t next = 0;
@@ -65,32 +99,9 @@ TableGrid::TableGrid(const std::vector<StructureItem>& plan, std::string_view ta
             const StructureItem& item = plan[child];
             if (item.role != "TH" && item.role != "TD")
                 refuse("Each row must contain only header or data cells.");
-            std::vector<std::string>& rowSlots = slots.at(static_cast<std::size_t>(r));
-            std::int64_t i = next;
-            while (i < slotsPerRow && !rowSlots.at(static_cast<std::size_t>(i)).empty())
-                ++i;
-            // i is at most 100 here, so neither subtraction below can overflow.
-            const std::int64_t n = item.rowSpan.value_or(1);
-            const std::int64_t m = item.colSpan.value_or(1);
-            if (n < 1 || m < 1 || n > rowCount - r || m > slotsPerRow - i)
-                refuse("A cell span extends beyond the grid. Correct the span in the structure "
-                       "inspector.");
-            for (std::int64_t l = r + 1; l < r + n; ++l)
-                if (rows.at(static_cast<std::size_t>(l))->parent != row.parent)
-                    refuse("A cell cannot span separate table row groups. Keep the span within "
-                           "its header, body or footer group.");
-            for (std::int64_t l = r; l < r + n; ++l)
-                for (std::int64_t k = i; k < i + m; ++k) {
-                    std::string& slot =
-                        slots.at(static_cast<std::size_t>(l)).at(static_cast<std::size_t>(k));
-                    if (!slot.empty())
-                        refuse("Table cells overlap. Correct their spans before editing the "
-                               "grid.");
-                    slot = item.id;
-                }
-            cells_.push_back(Cell{item, r, i, n, m});
-            columns_ = std::max(columns_, i + m);
-            next = i + m;
+            const Cell& cell = cells_.emplace_back(placeCell(item, r, next, rows, slots));
+            next = cell.column + cell.columns;
+            columns_ = std::max(columns_, next);
         }
     }
 
