@@ -40,7 +40,7 @@ ValidationEvidence::create(std::string sourceSHA256, std::string outputSHA256,
 }
 
 std::string ValidationEvidence::validationTarget() const {
-    return validationTargetOf(inspection);
+    return validationTargetOf(*inspection);
 }
 
 std::string ValidationEvidence::validatorName() const {
@@ -64,7 +64,7 @@ ValidationEvidence ValidationEvidence::fromJson(const json::ObjectReader& reader
             reader.required<std::string>("outputSHA256"),
             reader.required<Date>("generatedAt"),
             reader.required<std::string>("validatorVersion"),
-            reader.required<PDFInspection>("inspection"),
+            reader.required<Shared<PDFInspection>>("inspection"),
             reader.optional<MachineValidation>("machine"),
             reader.required<std::string>("executionStatus"),
             reader.optional<std::string>("executionMessage"),

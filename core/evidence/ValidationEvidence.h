@@ -3,6 +3,7 @@
 #include "core/agent/AgentObservation.h"
 #include "core/base/Bytes.h"
 #include "core/base/Date.h"
+#include "core/base/Shared.h"
 #include "core/evidence/AppearanceComparison.h"
 #include "core/evidence/ContrastEvidence.h"
 #include "core/evidence/EvidenceSummary.h"
@@ -35,7 +36,8 @@ struct ValidationEvidence {
     Date generatedAt;
     // "<validator name and version> / PDF/UA-<n>", naming the validator that actually ran.
     std::string validatorVersion;
-    PDFInspection inspection;
+    // Shared between copies of the record, so keeping it in a project's history costs little.
+    Shared<PDFInspection> inspection;
     // Absent when validation did not complete.
     std::optional<MachineValidation> machine;
     // `executionComplete` or `executionError`.

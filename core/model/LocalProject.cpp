@@ -35,8 +35,8 @@ LocalProject LocalProject::fromJson(const json::ObjectReader& reader) {
     project.original = reader.required<SharedBytes>("original");
     project.inspection = reader.required<Shared<PDFInspection>>("inspection");
     project.edits = reader.required<PDFEdits>("edits");
-    project.undo = reader.required<std::vector<PDFEdits>>("undo");
-    project.redo = reader.required<std::vector<PDFEdits>>("redo");
+    project.undo = reader.required<std::vector<Shared<PDFEdits>>>("undo");
+    project.redo = reader.required<std::vector<Shared<PDFEdits>>>("redo");
     project.candidate = reader.optional<SharedBytes>("candidate");
     project.evidence = reader.optional<ValidationEvidence>("evidence");
     project.transcript = reader.optional<LocalTranscript>("transcript");

@@ -28,8 +28,8 @@ namespace pelorin {
 
 // One document project: the original PDF and the engine's inspection of it, the repair draft
 // with its undo and redo history, the last checked output (candidate) with its evidence, and
-// everything else kept about the document. A plain value: copies share the PDF bytes and the
-// inspection, so keeping one per undo step or per change costs little.
+// everything else kept about the document. A plain value: copies share the PDF bytes, the
+// inspections and the drafts of the history, so a copy costs little whatever the history holds.
 struct LocalProject {
     static constexpr std::int64_t currentSchema = 2;
     static constexpr std::size_t undoLimit = 40;
@@ -40,8 +40,8 @@ struct LocalProject {
     SharedBytes original;
     Shared<PDFInspection> inspection;
     PDFEdits edits;
-    std::vector<PDFEdits> undo; // oldest first
-    std::vector<PDFEdits> redo; // the most recently undone last
+    std::vector<Shared<PDFEdits>> undo; // oldest first
+    std::vector<Shared<PDFEdits>> redo; // the most recently undone last
     std::optional<SharedBytes> candidate;
     std::optional<ValidationEvidence> evidence;
     std::optional<LocalTranscript> transcript;
@@ -67,8 +67,8 @@ struct LocalProject {
 
     // Makes `draft` the current draft: the old one goes to the undo history (at most 40 kept),
     // redo is emptied, and the checked output follows the draft it was made from. An equal draft
-    // changes nothing at all.
-    void change(const PDFEdits& draft, const Clock& clock = SystemClock::shared());
+    // changes nothing at all. The draft is taken by value, so it may be one the history holds.
+    void change(PDFEdits draft, const Clock& clock = SystemClock::shared());
     // Goes back or forward one draft; nothing happens when there is none.
     void undoChange(const Clock& clock = SystemClock::shared());
     void redoChange(const Clock& clock = SystemClock::shared());

@@ -19,7 +19,7 @@ constexpr const char* checkpointMissingSentence = "That checkpoint is not in thi
 
 } // namespace
 
-void LocalProject::change(const PDFEdits& draft, const Clock& clock) {
+void LocalProject::change(PDFEdits draft, const Clock& clock) {
     if (draft == edits)
         return;
     undo.push_back(edits);
@@ -27,13 +27,13 @@ void LocalProject::change(const PDFEdits& draft, const Clock& clock) {
         undo.erase(undo.begin(), undo.end() - static_cast<std::ptrdiff_t>(undoLimit));
     }
     redo.clear();
-    moveTo(draft, clock);
+    moveTo(std::move(draft), clock);
 }
 
 void LocalProject::undoChange(const Clock& clock) {
     if (undo.empty())
         return;
-    PDFEdits target = std::move(undo.back());
+    PDFEdits target = *undo.back();
     undo.pop_back();
     redo.push_back(edits);
     moveTo(std::move(target), clock);
@@ -42,7 +42,7 @@ void LocalProject::undoChange(const Clock& clock) {
 void LocalProject::redoChange(const Clock& clock) {
     if (redo.empty())
         return;
-    PDFEdits target = std::move(redo.back());
+    PDFEdits target = *redo.back();
     redo.pop_back();
     undo.push_back(edits);
     moveTo(std::move(target), clock);
@@ -89,8 +89,7 @@ void LocalProject::restoreCheckpoint(const Uuid& checkpoint, const Clock& clock)
         const auto found = std::find_if(checkpoints->begin(), checkpoints->end(),
                                         [&](const auto& kept) { return kept.id == checkpoint; });
         if (found != checkpoints->end()) {
-            const PDFEdits draft = found->edits; // `change` may not alias the list it keeps
-            change(draft, clock);
+            change(found->edits, clock);
             return;
         }
     }

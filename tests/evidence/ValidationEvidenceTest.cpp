@@ -89,7 +89,7 @@ TEST(ValidationEvidence, FreshRecordLeavesOutItsOptionalKeysAndReadsBack) {
     EXPECT_EQ(test::writeRecord(read), text);
     EXPECT_EQ(read.validatorVersion, "No validator ran / PDF/UA-2");
     EXPECT_EQ(read.generatedAt, Date(500));
-    EXPECT_EQ(read.inspection.sha256, outputHash);
+    EXPECT_EQ(read.inspection->sha256, outputHash);
 }
 
 // Every key of the record and of its parts, in written order; INSPECTION stands for the

@@ -92,10 +92,37 @@ TEST_F(LocalProjectTest, DecodingIsStrictOnRequiredKeysAndLenientOnOthers) {
     EXPECT_THROW(json::decode<LocalProject>(missing), json::JsonError);
 }
 
-TEST_F(LocalProjectTest, CopiesShareThePdfAndTheInspection) {
+TEST_F(LocalProjectTest, CopiesShareThePdfTheInspectionsAndTheHistory) {
+    validate("A");
+    project.change(draft("B"), clock);
+    project.change(draft("C"), clock);
+    project.undoChange(clock);
+    validate("B");
     const LocalProject copy = project;
     EXPECT_EQ(copy.original.data(), project.original.data());
     EXPECT_TRUE(copy.inspection.sharesWith(project.inspection));
+    EXPECT_TRUE(copy.evidence->inspection.sharesWith(project.evidence->inspection));
+    ASSERT_EQ(copy.undo.size(), 2u);
+    for (std::size_t i = 0; i < copy.undo.size(); ++i)
+        EXPECT_TRUE(copy.undo[i].sharesWith(project.undo[i]));
+    ASSERT_EQ(copy.redo.size(), 1u);
+    EXPECT_TRUE(copy.redo.front().sharesWith(project.redo.front()));
+    // Changing the copy's history leaves the original's as it was.
+    LocalProject changed = copy;
+    changed.undoChange(clock);
+    EXPECT_EQ(project.edits, draft("B"));
+    EXPECT_EQ(project.undo.size(), 2u);
+    EXPECT_EQ(json::encode(copy.toJson()), json::encode(project.toJson()));
+}
+
+TEST_F(LocalProjectTest, ChangingToADraftTheHistoryHoldsAppliesThatDraft) {
+    project.change(draft("A"), clock);
+    project.undoChange(clock);
+    project.change(*project.redo.back(), clock);
+    EXPECT_EQ(project.edits, draft("A"));
+    EXPECT_TRUE(project.redo.empty());
+    project.change(*project.undo.back(), clock);
+    EXPECT_EQ(project.edits, PDFEdits());
 }
 
 TEST_F(LocalProjectTest, EqualDraftIsAFullNoOp) {
@@ -113,8 +140,8 @@ TEST_F(LocalProjectTest, UndoKeepsTheLastFortyDrafts) {
     for (int i = 1; i <= 41; ++i)
         project.change(draft(std::to_string(i)), clock);
     ASSERT_EQ(project.undo.size(), 40u);
-    EXPECT_EQ(project.undo.front(), draft("1"));
-    EXPECT_EQ(project.undo.back(), draft("40"));
+    EXPECT_EQ(*project.undo.front(), draft("1"));
+    EXPECT_EQ(*project.undo.back(), draft("40"));
     EXPECT_EQ(project.revision, 41u);
 }
 
@@ -198,7 +225,7 @@ TEST_F(LocalProjectTest, RestoreCheckpointIsAnOrdinaryChange) {
     project.change(draft("B"), clock);
     project.restoreCheckpoint(project.checkpoints->front().id, clock);
     EXPECT_EQ(project.edits, draft("A"));
-    EXPECT_EQ(project.undo.back(), draft("B"));
+    EXPECT_EQ(*project.undo.back(), draft("B"));
     const auto revision = project.revision;
     try {
         project.restoreCheckpoint(Uuid::random(), clock);
