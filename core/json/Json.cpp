@@ -49,6 +49,12 @@ void failKind(const Path& path, const Value& value, const char* expected) {
     fail(path, std::string(expected) + " is required here, not " + kindName(value));
 }
 
+void failWithin(const JsonError& error, const std::string& step) {
+    const std::string& inner = error.path();
+    const bool joined = inner.empty() || inner.front() == '[';
+    throw JsonError(joined ? step + inner : step + "." + inner, error.problem());
+}
+
 std::string Codec<std::string>::read(const Value& value, const Path& path) {
     if (!value.is_string())
         failKind(path, value, "a text");
@@ -108,7 +114,10 @@ std::uint64_t Codec<std::uint64_t>::read(const Value& value, const Path& path) {
 double Codec<double>::read(const Value& value, const Path& path) {
     if (!value.is_number())
         failKind(path, value, "a number");
-    return value.get<double>();
+    const double number = value.get<double>();
+    if (!std::isfinite(number))
+        fail(path, "this number is out of range");
+    return number;
 }
 
 OrderedValue Codec<double>::write(double value) {

@@ -7,7 +7,8 @@
 // (3.0 is 3; 3.5, "3", true and 2^63 are refused). Booleans are only true and false. Optional keys
 // that are missing or null read as absent, and unknown keys are ignored.
 //
-// Writing leaves absent optionals out (never null) and refuses non-finite numbers. Record writers
+// Writing leaves absent optionals out (never null) and refuses non-finite numbers, naming the path
+// of the offending value as reading does. Reading refuses them too. Record writers
 // build an OrderedValue so each record's keys come out in the order it adds them.
 
 #include "core/base/Bytes.h"
@@ -48,6 +49,9 @@ concept JsonRecord = requires(const T& record, const ObjectReader& reader) {
 std::string kindName(const Value& value);
 [[noreturn]] void fail(const Path& path, const std::string& problem);
 [[noreturn]] void failKind(const Path& path, const Value& value, const char* expected);
+// Rethrows an error met while writing a member with that member's key (or "[index]") in front of
+// its path, so a writing error names its place as a reading error does.
+[[noreturn]] void failWithin(const JsonError& error, const std::string& step);
 
 template <class T> T read(const Value& value, const Path& path) {
     return Codec<T>::read(value, path);
@@ -106,7 +110,11 @@ public:
     ObjectWriter() : value_(OrderedValue::object()) {}
 
     template <class T> ObjectWriter& add(std::string_view key, const T& value) {
-        value_[std::string(key)] = Codec<T>::write(value);
+        try {
+            value_[std::string(key)] = Codec<T>::write(value);
+        } catch (const JsonError& error) {
+            failWithin(error, std::string(key));
+        }
         return *this;
     }
 
@@ -197,8 +205,13 @@ template <class T> struct Codec<std::vector<T>> {
     }
     static OrderedValue write(const std::vector<T>& values) {
         OrderedValue result = OrderedValue::array();
-        for (const T& element : values)
-            result.push_back(Codec<T>::write(element));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            try {
+                result.push_back(Codec<T>::write(values[i]));
+            } catch (const JsonError& error) {
+                failWithin(error, "[" + std::to_string(i) + "]");
+            }
+        }
         return result;
     }
 };
@@ -215,8 +228,13 @@ template <class T> struct Codec<std::map<std::string, T>> {
     }
     static OrderedValue write(const std::map<std::string, T>& values) {
         OrderedValue result = OrderedValue::object();
-        for (const auto& [key, element] : values)
-            result[key] = Codec<T>::write(element);
+        for (const auto& [key, element] : values) {
+            try {
+                result[key] = Codec<T>::write(element);
+            } catch (const JsonError& error) {
+                failWithin(error, key);
+            }
+        }
         return result;
     }
 };

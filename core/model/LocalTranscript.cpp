@@ -1,9 +1,15 @@
 #include "core/model/LocalTranscript.h"
 
+#include "core/base/Finite.h"
+#include "core/base/LocalError.h"
+#include "core/model/TextEquality.h"
+
 namespace pelorin {
 
 OCRLine OCRLine::make(std::string text, double x, double y, double width, double height,
                       float confidence) {
+    if (!allFinite({x, y, width, height, static_cast<double>(confidence)}))
+        throw LocalError("The recognised line's box and confidence must be finite numbers.");
     return {Uuid::random(), std::move(text), x, y, width, height, confidence, false};
 }
 
@@ -25,6 +31,12 @@ json::OrderedValue OCRLine::toJson() const {
         .add("confidence", confidence)
         .add("reviewed", reviewed)
         .take();
+}
+
+bool operator==(const OCRLine& a, const OCRLine& b) {
+    return a.id == b.id && TextEquality::equal(a.text, b.text) && a.x == b.x && a.y == b.y &&
+           a.width == b.width && a.height == b.height && a.confidence == b.confidence &&
+           a.reviewed == b.reviewed;
 }
 
 TranscriptPage TranscriptPage::make(std::int64_t page, std::string text, std::string method,

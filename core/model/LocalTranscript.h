@@ -22,13 +22,15 @@ struct OCRLine {
     float confidence = 0;
     bool reviewed = false;
 
-    // A new line with a new random identity, not yet reviewed.
+    // A new line with a new random identity, not yet reviewed. A box or confidence that is not a
+    // finite number is refused (LocalError), as a project file cannot hold it.
     static OCRLine make(std::string text, double x, double y, double width, double height,
                         float confidence);
 
     static OCRLine fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
-    friend bool operator==(const OCRLine&, const OCRLine&) = default;
+    // The text compares by canonical equivalence, everything else exactly.
+    friend bool operator==(const OCRLine&, const OCRLine&);
 };
 
 // The text of one page: extracted from the PDF, or recognised with its lines.

@@ -1,5 +1,7 @@
 #include "core/model/NewFieldEdit.h"
 
+#include "core/base/Finite.h"
+#include "core/base/LocalError.h"
 #include "core/base/Uuid.h"
 #include "core/model/TextEquality.h"
 
@@ -10,6 +12,8 @@ namespace pelorin {
 NewFieldEdit NewFieldEdit::create(std::string name, std::string label, std::string kind,
                                   std::int64_t page, std::vector<double> bounds, std::string parent,
                                   bool required, bool multiline) {
+    if (!allFinite(bounds))
+        throw LocalError("The new field's bounds must be finite numbers.");
     NewFieldEdit edit;
     edit.id = Uuid::random().text();
     edit.name = std::move(name);

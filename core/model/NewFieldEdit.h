@@ -33,8 +33,9 @@ struct NewFieldEdit {
     std::optional<std::string> formatHint;          // described to the person, not enforced
     std::optional<std::string> errorHelp;           // described to the person, not enforced
 
-    // A new control with a fresh random id and every optional field absent. Nothing is checked
-    // or trimmed.
+    // A new control with a fresh random id and every optional field absent. Bounds that are not
+    // finite numbers are refused (LocalError), as a project file cannot hold them; nothing else is
+    // checked or trimmed.
     static NewFieldEdit create(std::string name, std::string label, std::string kind,
                                std::int64_t page, std::vector<double> bounds, std::string parent,
                                bool required, bool multiline);

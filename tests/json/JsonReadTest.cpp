@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace pelorin::json {
@@ -74,6 +76,8 @@ TEST(JsonRead, ScalarsFollowTheStrictRules) {
         {"number as text", R"({"v":1})", asText, false},
         {"double from integer", R"({"v":2})", asDouble, true},
         {"double from text", R"({"v":"2.5"})", asDouble, false},
+        {"float beyond range", R"({"v":-1e300})",
+         [](const std::string& d) { readScalar<float>(d); }, false},
     };
     for (const auto& c : cases) {
         if (c.accepted) {
@@ -85,6 +89,19 @@ TEST(JsonRead, ScalarsFollowTheStrictRules) {
             } catch (const JsonError& error) {
                 EXPECT_EQ(error.path(), "v") << c.name;
             }
+        }
+    }
+}
+
+TEST(JsonRead, NonFiniteNumbersAreRefusedWithTheirPath) {
+    for (double number : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        Value document = Value::object();
+        document["box"] = Value::array({1.0, number});
+        try {
+            decode<std::map<std::string, std::vector<double>>>(document);
+            ADD_FAILURE() << number << " was accepted";
+        } catch (const JsonError& error) {
+            EXPECT_EQ(error.path(), "box[1]");
         }
     }
 }

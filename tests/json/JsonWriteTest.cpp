@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace pelorin::json {
 namespace {
@@ -35,6 +37,19 @@ TEST(JsonWrite, NonFiniteNumbersAreRefused) {
         EXPECT_THROW(ObjectWriter().add("v", number), JsonError);
         EXPECT_THROW(ObjectWriter().add("v", static_cast<float>(number)), JsonError);
         EXPECT_THROW(formatNumber(number), JsonError);
+    }
+}
+
+TEST(JsonWrite, AWritingErrorNamesThePathOfTheValue) {
+    using Boxes = std::map<std::string, std::vector<double>>;
+    const std::vector<Boxes> pages = {Boxes{{"box", {0, 1}}}, Boxes{{"box", {0, std::nan("")}}}};
+    try {
+        ObjectWriter().add("pages", pages);
+        ADD_FAILURE() << "a non-finite number was written";
+    } catch (const JsonError& error) {
+        EXPECT_EQ(error.path(), "pages[1].box[1]");
+        EXPECT_STREQ(error.what(),
+                     "pages[1].box[1]: a number that is not finite cannot be written");
     }
 }
 

@@ -1,10 +1,14 @@
 #include "core/model/NewFieldEdit.h"
 
+#include "core/base/LocalError.h"
 #include "core/base/Uuid.h"
 
 #include "tests/support/RecordJson.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace pelorin {
 namespace {
@@ -76,6 +80,17 @@ TEST(NewFieldEdit, CreateGivesEachControlAFreshUpperCaseId) {
     EXPECT_TRUE(first.required);
     EXPECT_FALSE(first.options || first.value || first.multiSelect || first.values ||
                  first.formatHint || first.errorHelp);
+}
+
+TEST(NewFieldEdit, CreateRefusesBoundsThatAreNotFinite) {
+    for (double number : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        try {
+            NewFieldEdit::create("name", "Name", "text", 1, {1, 2, number, 4}, "S", true, false);
+            ADD_FAILURE() << number << " was accepted";
+        } catch (const LocalError& error) {
+            EXPECT_STREQ(error.what(), "The new field's bounds must be finite numbers.");
+        }
+    }
 }
 
 TEST(NewFieldEdit, EqualityKeepsAbsentApartFromEmptyAndFalse) {

@@ -1,7 +1,12 @@
+#include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "core/model/LocalTranscript.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace pelorin {
 namespace {
@@ -45,6 +50,39 @@ TEST(Transcript, LinesRoundTripWithShortestFloats) {
     auto unreviewed = json::parse(text);
     unreviewed.erase("reviewed");
     EXPECT_THROW(json::decode<OCRLine>(unreviewed), json::JsonError);
+}
+
+TEST(Transcript, LineTextsCompareByCanonicalEquivalence) {
+    const auto precomposed = OCRLine::make("Caf\u00E9", 0.1, 0.8, 0.5, 0.03, 0.8f);
+    auto decomposed = precomposed;
+    decomposed.text = "Cafe\u0301";
+    EXPECT_EQ(decomposed, precomposed);
+    decomposed.text = "Cafe";
+    EXPECT_NE(decomposed, precomposed);
+}
+
+TEST(Transcript, LinesWithNonFiniteNumbersAreRefusedWhereTheyEnter) {
+    const double nan = std::nan("");
+    const double infinity = std::numeric_limits<double>::infinity();
+    const char* const sentence = "The recognised line's box and confidence must be finite numbers.";
+    for (const auto& [x, width, confidence] :
+         {std::tuple{nan, 0.5, 0.8f}, std::tuple{0.1, infinity, 0.8f},
+          std::tuple{0.1, 0.5, static_cast<float>(nan)}}) {
+        try {
+            OCRLine::make("a", x, 0.8, width, 0.03, confidence);
+            ADD_FAILURE() << "a non-finite line was made";
+        } catch (const LocalError& error) {
+            EXPECT_STREQ(error.what(), sentence);
+        }
+    }
+    auto stored = json::parse(json::encode(OCRLine::make("a", 0, 0, 1, 0.1, 0.5f).toJson()));
+    stored["height"] = infinity;
+    try {
+        json::decode<OCRLine>(stored);
+        ADD_FAILURE() << "a non-finite line was read";
+    } catch (const json::JsonError& error) {
+        EXPECT_EQ(error.path(), "height");
+    }
 }
 
 TEST(Transcript, WholeTranscriptRoundTrips) {
