@@ -78,22 +78,39 @@ Collection defaultCollection(SecretService* service) {
     return collection;
 }
 
-// The item in the collection, or null when there is none. A locked item is an error.
-Item findItem(SecretCollection* collection, const std::string& service, const std::string& account,
+// True when some collection of the service is locked, so it may hold an item a search cannot see.
+bool anyCollectionLocked(SecretService* service) {
+    GList* collections = secret_service_get_collections(service);
+    bool locked = false;
+    for (GList* entry = collections; entry != nullptr; entry = entry->next)
+        locked = locked || secret_collection_get_locked(SECRET_COLLECTION(entry->data));
+    g_list_free_full(collections, g_object_unref);
+    return locked;
+}
+
+// The item, wherever it lives in the service (the default collection may have moved since it
+// was made, or the session may have no default at all), or null when the service certainly holds
+// none. A locked item, or no item while a collection is locked, is an error: the keyring cannot
+// answer, so the item is unavailable rather than absent.
+Item findItem(SecretService* service, const std::string& serviceName, const std::string& account,
               SecretSearchFlags flags) {
     GError* error = nullptr;
-    const Attributes lookup = attributes(service, account);
-    GList* found =
-        secret_collection_search_sync(collection, schema(), lookup.get(), flags, nullptr, &error);
+    const Attributes lookup = attributes(serviceName, account);
+    GList* found = secret_service_search_sync(
+        service, schema(), lookup.get(), static_cast<SecretSearchFlags>(flags | SECRET_SEARCH_ALL),
+        nullptr, &error);
     if (error != nullptr)
         fail(error, 0, "The keyring could not be searched.");
-    if (found == nullptr)
-        return nullptr;
-    Item item(SECRET_ITEM(g_object_ref(found->data)));
-    g_list_free_full(found, g_object_unref);
-    if (secret_item_get_locked(item.get())) {
-        fail(nullptr, SECRET_ERROR_IS_LOCKED, "The keyring item is locked.");
+    Item item;
+    bool locked = false;
+    for (GList* entry = found; entry != nullptr; entry = entry->next) {
+        locked = locked || secret_item_get_locked(SECRET_ITEM(entry->data));
+        if (!item)
+            item.reset(SECRET_ITEM(g_object_ref(entry->data)));
     }
+    g_list_free_full(found, g_object_unref);
+    if (locked || (!item && anyCollectionLocked(service)))
+        fail(nullptr, SECRET_ERROR_IS_LOCKED, "The keyring item is locked.");
     return item;
 }
 
@@ -108,10 +125,7 @@ Value secretValue(ByteView secret) {
 std::optional<Bytes> LibsecretBackend::read(const std::string& service,
                                             const std::string& account) {
     const Service connection = connect();
-    const Collection collection = defaultCollection(connection.get());
-    if (!collection)
-        return std::nullopt;
-    const Item item = findItem(collection.get(), service, account, SECRET_SEARCH_LOAD_SECRETS);
+    const Item item = findItem(connection.get(), service, account, SECRET_SEARCH_LOAD_SECRETS);
     if (!item)
         return std::nullopt;
     const Value value(secret_item_get_secret(item.get()));
@@ -126,10 +140,7 @@ std::optional<Bytes> LibsecretBackend::read(const std::string& service,
 bool LibsecretBackend::update(const std::string& service, const std::string& account,
                               ByteView secret) {
     const Service connection = connect();
-    const Collection collection = defaultCollection(connection.get());
-    if (!collection)
-        return false;
-    const Item item = findItem(collection.get(), service, account, SECRET_SEARCH_NONE);
+    const Item item = findItem(connection.get(), service, account, SECRET_SEARCH_NONE);
     if (!item)
         return false;
     GError* error = nullptr;
@@ -142,12 +153,12 @@ bool LibsecretBackend::update(const std::string& service, const std::string& acc
 void LibsecretBackend::add(const std::string& service, const std::string& account,
                            ByteView secret) {
     const Service connection = connect();
+    if (findItem(connection.get(), service, account, SECRET_SEARCH_NONE)) {
+        fail(nullptr, SECRET_ERROR_ALREADY_EXISTS, "The keyring item already exists.");
+    }
     const Collection collection = defaultCollection(connection.get());
     if (!collection)
         fail(nullptr, SECRET_ERROR_NO_SUCH_OBJECT, "There is no default keyring.");
-    if (findItem(collection.get(), service, account, SECRET_SEARCH_NONE)) {
-        fail(nullptr, SECRET_ERROR_ALREADY_EXISTS, "The keyring item already exists.");
-    }
     GError* error = nullptr;
     const Attributes lookup = attributes(service, account);
     const std::string label = "Pelorin " + account;

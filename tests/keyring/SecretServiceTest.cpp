@@ -48,6 +48,15 @@ int itemCount(const SecureStore& store, const std::string& account) {
     return count;
 }
 
+// Runs `action` on the session's Secret Service, connected apart from SecureStore.
+void onService(const std::function<void(SecretService*)>& action) {
+    SecretService* service =
+        secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, nullptr);
+    ASSERT_NE(service, nullptr);
+    action(service);
+    g_object_unref(service);
+}
+
 TEST(Keyring, AnAccountNeverWrittenReadsAsNothing) {
     EXPECT_EQ(storeFor("absent").read("project-master-key"), std::nullopt);
 }
@@ -121,18 +130,15 @@ TEST(LockedKeyring, ReadsAndWritesFail) {
     const SecureStore store = storeFor("locked");
     store.write("project-master-key", Bytes(32, 7));
 
-    GError* error = nullptr;
-    SecretService* service =
-        secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error);
-    ASSERT_NE(service, nullptr);
-    SecretCollection* collection = secret_collection_for_alias_sync(
-        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    ASSERT_NE(collection, nullptr);
-    GList* objects = g_list_append(nullptr, collection);
-    ASSERT_EQ(secret_service_lock_sync(service, objects, nullptr, nullptr, &error), 1);
-    g_list_free(objects);
-    g_object_unref(collection);
-    g_object_unref(service);
+    onService([](SecretService* service) {
+        SecretCollection* collection = secret_collection_for_alias_sync(
+            service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr);
+        ASSERT_NE(collection, nullptr);
+        GList* objects = g_list_append(nullptr, collection);
+        EXPECT_EQ(secret_service_lock_sync(service, objects, nullptr, nullptr, nullptr), 1);
+        g_list_free(objects);
+        g_object_unref(collection);
+    });
 
     EXPECT_EQ(testing::sentenceOf([&] { store.read("project-master-key"); }), locked);
     EXPECT_EQ(testing::sentenceOf([&] { store.read("never-written"); }), locked);
@@ -144,6 +150,24 @@ TEST(LockedKeyring, ReadsAndWritesFail) {
     EXPECT_EQ(testing::projectFailureOf(
                   [&] { ProjectKeyProvider(projects, folder / "Pelorin" / "Projects")(); }),
               ProjectFailure::Kind::keychainUnavailable);
+}
+
+// Items made before the session lost its "default" alias (or before the alias moved to another
+// collection) are still found, read and replaced: they must never look absent.
+TEST(KeyringWithoutDefault, ExistingItemsAreStillFound) {
+    const SecureStore store = storeFor("moved");
+    store.write("project-master-key", Bytes(32, 9));
+
+    onService([](SecretService* service) {
+        ASSERT_TRUE(secret_service_set_alias_sync(service, SECRET_COLLECTION_DEFAULT, nullptr,
+                                                  nullptr, nullptr));
+    });
+
+    EXPECT_EQ(store.read("project-master-key"), Bytes(32, 9));
+    store.write("project-master-key", Bytes(32, 4));
+    EXPECT_EQ(store.read("project-master-key"), Bytes(32, 4));
+    EXPECT_EQ(itemCount(store, "project-master-key"), 1);
+    EXPECT_EQ(store.read("never-written"), std::nullopt);
 }
 
 TEST(UnreachableKeyring, ReadsAndWritesFail) {
