@@ -41,11 +41,14 @@ LocalRepairRule LocalRepairRule::make(std::string name, std::string language,
             fixContrast,          recognizeScans,  std::nullopt};
 }
 
+void LocalRepairRule::checkName() const {
+    if (Text::trim(name).empty() || Text::graphemeCount(name) > nameLimit)
+        throw LocalError(templateSentence);
+}
+
 PDFEdits LocalRepairRule::edits(const PDFInspection& inspection,
                                 const std::string& filename) const {
-    if (Text::trim(name).empty() || Text::graphemeCount(name) > nameLimit) {
-        throw LocalError(templateSentence);
-    }
+    checkName();
     PDFEdits draft;
     if (!language.empty()) {
         if (!Text::isLanguageTag(language))

@@ -29,6 +29,10 @@ struct LocalRepairRule {
                                 std::optional<bool> fixContrast,
                                 std::optional<bool> recognizeScans);
 
+    // Fails with LocalError when the name is empty or longer than 120 characters: the bound a rule
+    // is held to both when it is saved and when it runs.
+    void checkName() const;
+
     // The edit draft this rule makes for one PDF, or a LocalError when the rule or the PDF does
     // not allow it.
     PDFEdits edits(const PDFInspection& inspection, const std::string& filename) const;

@@ -1,5 +1,7 @@
 #include "core/storage/ProjectStore.h"
 
+#include "core/base/LocalError.h"
+
 #include <cstdlib>
 
 namespace pelorin {
@@ -14,7 +16,11 @@ std::filesystem::path ProjectStore::defaultDirectory() {
     std::filesystem::path base = data != nullptr ? std::filesystem::path(data) : "";
     if (!base.is_absolute()) {
         const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : "") / ".local" / "share";
+        base = std::filesystem::path(home != nullptr ? home : "");
+        // A relative folder would depend on wherever the application was started.
+        if (!base.is_absolute())
+            throw LocalError(noHomeSentence);
+        base = base / ".local" / "share";
     }
     return base / "Pelorin" / "Projects";
 }
@@ -76,11 +82,18 @@ std::future<std::vector<LocalRepairRule>> ProjectStore::rules() {
 }
 
 std::future<void> ProjectStore::saveRule(LocalRepairRule rule) {
-    return executor_.submit([this, rule = std::move(rule)] { rules_.save(rule); });
+    return executor_.submit([this, rule = std::move(rule)] {
+        rule.checkName();
+        rules_.save(rule);
+    });
 }
 
 std::future<void> ProjectStore::addRules(std::vector<LocalRepairRule> rules) {
-    return executor_.submit([this, rules = std::move(rules)] { rules_.add(rules); });
+    return executor_.submit([this, rules = std::move(rules)] {
+        for (const LocalRepairRule& rule : rules)
+            rule.checkName();
+        rules_.add(rules);
+    });
 }
 
 std::future<void> ProjectStore::removeRule(Uuid id) {

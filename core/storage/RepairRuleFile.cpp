@@ -30,6 +30,8 @@ std::optional<Bytes> RepairRuleFile::read() const {
 void RepairRuleFile::write(ByteView plain) const {
     fileSystem_.createFolders(directory_);
     const Bytes sealed = ProjectCryptography::seal(plain, key_());
+    if (sealed.size() >= maximumSize)
+        throw LocalError(tooLargeSentence);
     FileReplacement replacement(fileSystem_, directory_ / fileName);
     replacement.write(sealed);
     replacement.commit();

@@ -19,6 +19,9 @@ public:
     static constexpr const char* fileName = "local-rules.encrypted";
     // Every rule file is smaller than this.
     static constexpr std::size_t maximumSize = 1'048'576;
+    static constexpr const char* tooLargeSentence =
+        "The rules library is too large to save. Remove a rule or shorten its texts, then try "
+        "again.";
 
     RepairRuleFile(std::filesystem::path directory, std::function<SymmetricKey()> key,
                    FileSystem& fileSystem);
@@ -29,8 +32,9 @@ public:
     // passed on.
     std::optional<Bytes> read() const;
 
-    // Creates the folder (0700) when missing and replaces the file with the sealed text. A
-    // failure leaves the previous file as it was.
+    // Creates the folder (0700) when missing and replaces the file with the sealed text. Fails
+    // with LocalError `tooLargeSentence` when the sealed file would be `maximumSize` bytes or
+    // more, as it could not be read back. A failure leaves the previous file as it was.
     void write(ByteView plain) const;
 
 private:

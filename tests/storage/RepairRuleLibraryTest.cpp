@@ -107,6 +107,21 @@ TEST_F(RepairRuleLibraryTest, HoldsAtMostFiftyRules) {
               "This rules library exceeds the supported limit.");
 }
 
+TEST_F(RepairRuleLibraryTest, ALibraryTooLargeToReadBackIsNotWritten) {
+    const TestRule first{Uuid::random(), std::string(600'000, 'a')};
+    library().save(first);
+    EXPECT_EQ(testing::sentenceOf([&] {
+                  library().save({Uuid::random(), first.name});
+              }),
+              "The rules library is too large to save. Remove a rule or shorten its texts, then "
+              "try again.");
+    // The library stays as it was, and usable.
+    EXPECT_EQ(library().rules().size(), 1u);
+    library().save({Uuid::random(), "second"});
+    library().remove(first.id);
+    EXPECT_EQ(namesOf(library().rules()), std::vector<std::string>{"second"});
+}
+
 TEST_F(RepairRuleLibraryTest, UnsafeRuleFilesAreRefused) {
     const std::string unsafe = "The local rules file could not be opened safely.";
     fs::create_directories(directory);
