@@ -77,22 +77,36 @@ Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated, ByteVie
 }
 
 std::optional<Bytes> open(ByteView combined, const SymmetricKey& key, ByteView associated) {
-    if (combined.size() < overhead)
+    Bytes text(combined.begin(), combined.end());
+    if (!openInPlace(text, key, associated))
         return std::nullopt;
-    const ByteView nonce = combined.first(nonceSize);
-    const ByteView cipherText = combined.subspan(nonceSize, combined.size() - overhead);
+    return text;
+}
+
+bool openInPlace(Bytes& combined, const SymmetricKey& key, ByteView associated) {
+    if (combined.size() < overhead) {
+        combined.clear();
+        return false;
+    }
+    const std::size_t textSize = combined.size() - overhead;
+    const auto textStart = combined.begin() + static_cast<std::ptrdiff_t>(nonceSize);
+    const Bytes nonce(combined.begin(), textStart);
     Bytes tag(combined.end() - static_cast<std::ptrdiff_t>(tagSize), combined.end());
-    Bytes plain(cipherText.size());
+    // The cipher writes each plain byte over the cipher byte it came from.
+    std::uint8_t* text = combined.data() + nonceSize;
     const Context context = startContext(key, nonce, false);
     int finalLength = 0;
     if (!update(context.get(), false, associated, nullptr) ||
-        !update(context.get(), false, cipherText, plain.data()) ||
+        !update(context.get(), false, ByteView(text, textSize), text) ||
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(tagSize),
                             tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), plain.data() + plain.size(), &finalLength) != 1) {
-        return std::nullopt;
+        EVP_DecryptFinal_ex(context.get(), text + textSize, &finalLength) != 1) {
+        combined.clear();
+        return false;
     }
-    return plain;
+    combined.erase(combined.begin(), textStart);
+    combined.resize(textSize);
+    return true;
 }
 
 } // namespace pelorin::AesGcm

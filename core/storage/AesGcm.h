@@ -30,6 +30,10 @@ Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated, ByteVie
 // this key and associated data.
 std::optional<Bytes> open(ByteView combined, const SymmetricKey& key, ByteView associated);
 
+// Opens a combined box within its own buffer, so a large box never needs a second copy: true and
+// `combined` holds the plain text, or false and `combined` is emptied.
+bool openInPlace(Bytes& combined, const SymmetricKey& key, ByteView associated);
+
 } // namespace AesGcm
 
 } // namespace pelorin

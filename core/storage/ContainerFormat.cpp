@@ -76,7 +76,8 @@ std::unique_ptr<ReadableFile> openSafely(const std::filesystem::path& file,
     }
 }
 
-// Reads, checks and opens section `index` of a version-2 file.
+// Reads, checks and opens section `index` of a version-2 file, decrypting it where it was read so
+// that a listing never holds more than one copy of a section.
 SharedBytes readSection(ReadableFile& file, const SymmetricKey& key, ByteView fileNonce,
                         std::uint8_t index) {
     const Bytes length = file.read(lengthSize);
@@ -87,13 +88,12 @@ SharedBytes readSection(ReadableFile& file, const SymmetricKey& key, ByteView fi
         boxSize > file.remaining()) {
         damaged();
     }
-    const Bytes box = file.read(static_cast<std::size_t>(boxSize));
-    if (box.size() < boxSize)
+    Bytes section = file.read(static_cast<std::size_t>(boxSize));
+    if (section.size() < boxSize ||
+        !AesGcm::openInPlace(section, key, authenticated(fileNonce, index))) {
         damaged();
-    auto plain = AesGcm::open(box, key, authenticated(fileNonce, index));
-    if (!plain)
-        damaged();
-    return SharedBytes(std::move(*plain));
+    }
+    return SharedBytes(std::move(section));
 }
 
 Contents readLegacy(ReadableFile& file, ByteView magic, const SymmetricKey& key) {

@@ -68,6 +68,24 @@ TEST(AesGcm, EveryChangedByteOrOtherContextFailsToOpen) {
     EXPECT_FALSE(AesGcm::open(ByteView(box).first(AesGcm::overhead - 1), key, associated));
 }
 
+// A large section is decrypted where it was read: the plain text takes the box's own buffer.
+TEST(AesGcm, OpeningInPlaceKeepsOneBuffer) {
+    const SymmetricKey key = SymmetricKey::random();
+    const Bytes plain(100'000, 0x5a);
+    Bytes box = AesGcm::seal(plain, key, Bytes{7});
+    const std::uint8_t* buffer = box.data();
+    ASSERT_TRUE(AesGcm::openInPlace(box, key, Bytes{7}));
+    EXPECT_EQ(box, plain);
+    EXPECT_EQ(box.data(), buffer);
+
+    Bytes tampered = AesGcm::seal(plain, key, Bytes{7});
+    tampered[20] ^= 1;
+    EXPECT_FALSE(AesGcm::openInPlace(tampered, key, Bytes{7}));
+    EXPECT_TRUE(tampered.empty()) << "no unauthenticated text is left behind";
+    Bytes tooShort(AesGcm::overhead - 1);
+    EXPECT_FALSE(AesGcm::openInPlace(tooShort, key, {}));
+}
+
 TEST(AesGcm, FreshNoncesMakeEachSealDiffer) {
     const SymmetricKey key = SymmetricKey::random();
     const Bytes first = AesGcm::seal(byteView("same"), key, {});
