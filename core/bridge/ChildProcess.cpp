@@ -116,8 +116,13 @@ void resetSignals() {
     }
     closeOthersOnExec(prepared.highestDescriptor);
     resetSignals();
+    // A group of its own, so a kill reaches whatever the program starts in turn.
+    if (setpgid(0, 0) != 0)
+        failInChild(report);
+    // The file-size limit's signal would otherwise write a core dump of document content.
     const rlimit fileSize{prepared.maximumFileSize, prepared.maximumFileSize};
-    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+    const rlimit noCore{0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || setrlimit(RLIMIT_CORE, &noCore) != 0)
         failInChild(report);
     if (chdir(prepared.directory.c_str()) != 0)
         failInChild(report);
@@ -135,9 +140,10 @@ int launchError(int report) {
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-// Waits for the child to end and reaps it; false on a failure other than an interruption.
-bool collect(int pidfd, siginfo_t& info) {
-    while (waitid(P_PIDFD, static_cast<id_t>(pidfd), &info, WEXITED) != 0) {
+// Waits for the child to end; with WNOWAIT in `options` it stays unreaped. False on a failure
+// other than an interruption.
+bool collect(int pidfd, siginfo_t& info, int options) {
+    while (waitid(P_PIDFD, static_cast<id_t>(pidfd), &info, WEXITED | options) != 0) {
         if (errno != EINTR)
             return false;
     }
@@ -164,6 +170,8 @@ std::shared_ptr<ChildProcess> ChildProcess::launch(const Launch& launch) {
         close(report[0]);
         throwError(forkError, "The program could not be started");
     }
+    // The child makes its own group too; doing it here as well means no kill can come before it.
+    setpgid(pid, pid);
     // The child is not waited for yet, so its process id cannot have been reused here.
     const int pidfd = pidfdOpen(pid);
     if (pidfd < 0) {
@@ -173,7 +181,7 @@ std::shared_ptr<ChildProcess> ChildProcess::launch(const Launch& launch) {
         close(report[0]);
         throwError(openError, "The program could not be started");
     }
-    std::shared_ptr<ChildProcess> child(new ChildProcess(pidfd));
+    std::shared_ptr<ChildProcess> child(new ChildProcess(pidfd, pid));
     const int error = launchError(report[0]);
     close(report[0]);
     if (error != 0) {
@@ -186,14 +194,28 @@ std::shared_ptr<ChildProcess> ChildProcess::launch(const Launch& launch) {
 ChildProcess::~ChildProcess() {
     if (!waited_) {
         kill();
-        siginfo_t info = {};
-        collect(pidfd_, info);
+        reap();
     }
     close(pidfd_);
 }
 
 void ChildProcess::kill() const noexcept {
+    const std::lock_guard lock(reaping_);
+    // While the leader is unreaped its process id, and so its group's id, cannot be reused.
+    if (!waited_)
+        ::kill(-pid_, SIGKILL);
     pidfdSendSignal(pidfd_, SIGKILL);
+}
+
+bool ChildProcess::reap() {
+    siginfo_t info = {};
+    if (!collect(pidfd_, info, WNOWAIT))
+        return false;
+    const std::lock_guard lock(reaping_);
+    if (!collect(pidfd_, exit_, 0))
+        return false;
+    waited_ = true;
+    return true;
 }
 
 bool ChildProcess::waitUntil(std::chrono::steady_clock::time_point deadline) const {
@@ -213,11 +235,9 @@ bool ChildProcess::waitUntil(std::chrono::steady_clock::time_point deadline) con
 }
 
 ChildProcess::Exit ChildProcess::wait() {
-    siginfo_t info = {};
-    if (!collect(pidfd_, info))
+    if (!reap())
         throwError(errno, "The program could not be waited for");
-    waited_ = true;
-    return {info.si_code != CLD_EXITED, info.si_status};
+    return {exit_.si_code != CLD_EXITED, exit_.si_status};
 }
 
 } // namespace pelorin

@@ -4,17 +4,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace pelorin {
 
 // One outside program started by the application, held through a process file descriptor
-// (pidfd): it is waited for and signalled through that descriptor only, so no signal can ever
-// reach another process that happens to reuse its process id. The child gets exactly the given
-// standard streams, working folder, environment and file-size limit, no other open descriptor,
-// and dies with SIGKILL when the thread that launched it ends. A child still running when its
-// handle is destroyed is killed and waited for, so none is left behind.
+// (pidfd): it is waited for and signalled through that descriptor, so no signal can ever reach
+// another process that happens to reuse its process id. The child leads a process group of its
+// own, and a kill reaches the whole group (only while the leader is unreaped, so the group's id
+// cannot have been reused), so nothing it starts survives it. The child gets exactly the given
+// standard streams, working folder, environment and file-size limit, no core dumps, no other
+// open descriptor, and dies with SIGKILL when the thread that launched it ends. A child still
+// running when its handle is destroyed is killed and waited for, so none is left behind.
 class ChildProcess {
 public:
     struct Launch {
@@ -46,8 +52,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Sends SIGKILL; callable from any thread. Once the child has been waited for, the signal
-    // reaches nothing.
+    // Sends SIGKILL to the child and its group; callable from any thread. Once the child has been
+    // waited for, the signal reaches nothing.
     void kill() const noexcept;
 
     // Blocks until the child has ended or the deadline has passed; true when it has ended.
@@ -57,10 +63,16 @@ public:
     Exit wait();
 
 private:
-    explicit ChildProcess(int pidfd) : pidfd_(pidfd) {}
+    ChildProcess(int pidfd, pid_t pid) : pidfd_(pidfd), pid_(pid) {}
+
+    // Waits for the child to end, then reaps it under the lock `kill` takes; false on failure.
+    bool reap();
 
     int pidfd_;
+    pid_t pid_;
+    mutable std::mutex reaping_;
     bool waited_ = false;
+    siginfo_t exit_ = {};
 };
 
 } // namespace pelorin

@@ -191,6 +191,43 @@ bool processGone(int pid) {
     return !stat || content.find(") Z ") != std::string::npos;
 }
 
+// A killed child takes everything it started with it, and never writes a core dump.
+TEST(ChildProcessTest, AKillReachesTheChildsOwnGroupAndNoCoreIsWritten) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const auto child =
+        ChildProcess::launch({"/bin/sh",
+                              {"-c", "/bin/sleep 60 & echo \"$(ulimit -c) $!\"; wait"},
+                              {"PATH=/usr/bin:/bin"},
+                              "/",
+                              null,
+                              ends[1],
+                              null,
+                              1 << 20});
+    close(null);
+    close(ends[1]);
+    std::string line;
+    char byte = 0;
+    while (read(ends[0], &byte, 1) == 1 && byte != '\n')
+        line += byte;
+    close(ends[0]);
+    std::istringstream fields(line);
+    std::string coreLimit;
+    pid_t grandchild = 0;
+    fields >> coreLimit >> grandchild;
+    EXPECT_EQ(coreLimit, "0");
+    ASSERT_GT(grandchild, 0) << line;
+    EXPECT_NE(getpgid(grandchild), getpgrp());
+
+    child->kill();
+    EXPECT_TRUE(child->wait().signalled);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!processGone(grandchild) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(processGone(grandchild));
+}
+
 TEST_F(WorkerRunTest, CancellingWhileTheChildRunsKillsItAndReportsTheCancellation) {
     const WorkerRun run = engineRun({{"inspect", {{"sleep", 60}}}});
     auto running = std::async(std::launch::async, [&] { return run.run(flag); });
