@@ -2,6 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/model/LocalProject.h"
+#include "core/storage/FileReplacement.h"
 #include "core/storage/ProjectContainer.h"
 
 #include <algorithm>
@@ -226,38 +227,26 @@ void ProjectRepository::keepBeforeMigration(const fs::path& file) const {
     }
 }
 
-// Copies `file` to `copy` when nothing is there (exclusively, mode 0600) and says true; says true
-// as well when `copy` already holds the same bytes, and false when something else is there.
+// Copies `file` to `copy` when nothing is there and says true; says true as well when `copy`
+// already holds the same bytes, and false when something else is there. The copy is written
+// beside its place and renamed into it (mode 0600), so a copy under its own name is always whole.
 bool ProjectRepository::keepAs(const fs::path& file, const fs::path& copy) const {
-    std::unique_ptr<WritableFile> target;
+    std::unique_ptr<ReadableFile> existing;
     try {
-        target = fileSystem_.createNew(copy);
+        existing = fileSystem_.openRegular(copy, ProjectContainer::maximumFileSize);
+    } catch (const UnsafeFileError&) {
+        return false;
     } catch (const std::system_error& error) {
-        if (error.code() != std::errc::file_exists)
+        if (!isNotFound(error))
             throw;
-        try {
-            const auto existing = fileSystem_.openRegular(copy, ProjectContainer::maximumFileSize);
-            const auto source = fileSystem_.openRegular(file, ProjectContainer::maximumFileSize);
-            return sameBytes(*existing, *source);
-        } catch (const UnsafeFileError&) {
-            return false;
-        }
     }
-    try {
-        const auto source = fileSystem_.openRegular(file, ProjectContainer::maximumFileSize);
-        while (source->remaining() > 0)
-            target->write(source->read(copyPiece));
-        target->sync();
-        target->close();
-        fileSystem_.syncFolder(directory_);
-    } catch (...) {
-        target.reset();
-        try {
-            fileSystem_.remove(copy);
-        } catch (const std::system_error&) {
-        }
-        throw;
-    }
+    const auto source = fileSystem_.openRegular(file, ProjectContainer::maximumFileSize);
+    if (existing)
+        return sameBytes(*existing, *source);
+    FileReplacement replacement(fileSystem_, copy);
+    while (source->remaining() > 0)
+        replacement.write(source->read(copyPiece));
+    replacement.commit();
     return true;
 }
 

@@ -246,6 +246,19 @@ TEST_F(ProjectRepositoryTest, AFailedCopyStopsTheOpenAndLeavesNoPartialCopy) {
     EXPECT_EQ(namesIn(directory), std::vector<std::string>{id.text() + ".pelorin"});
 }
 
+// The copy is written beside its place and renamed into it, so even a copy whose failure cannot
+// be cleaned up never leaves a partial file under the copy's name.
+TEST_F(ProjectRepositoryTest, TheCopyAppearsWholeOrNotAtAll) {
+    const Uuid id = savedOlder();
+    testing::FaultyFileSystem fileSystem;
+    fileSystem.fail(testing::FaultyFileSystem::Operation::sync);
+    fileSystem.fail(testing::FaultyFileSystem::Operation::remove);
+    const ProjectRepository failing(
+        directory, [this] { return key; }, fileSystem);
+    EXPECT_THROW(failing.open(id), std::system_error);
+    EXPECT_FALSE(fs::exists(directory / (id.text() + ".pelorin-before-migration")));
+}
+
 TEST(LocalProjectNaming, RenameAndArchive) {
     TestClock clock(Date(50));
     LocalProject project = testing::sampleProject("report.pdf", clock);
