@@ -34,9 +34,12 @@ LocalEngine::LocalEngine(std::filesystem::path resourcesRoot, std::filesystem::p
     : resourcesRoot_(std::move(resourcesRoot)), jobsRoot_(std::move(jobsRoot)),
       services_(std::move(services)) {}
 
-std::filesystem::path LocalEngine::installedResourcesRoot() {
+std::filesystem::path LocalEngine::installedResourcesRoot(const std::filesystem::path& self) {
     std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path executable = std::filesystem::read_symlink(self, error);
+    // A relative folder would depend on wherever the application was started.
+    if (error || !executable.is_absolute())
+        throw LocalError(noInstallationMessage);
     return (executable.parent_path() / ".." / "lib" / "pelorin" / "resources").lexically_normal();
 }
 

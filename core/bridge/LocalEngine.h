@@ -52,8 +52,10 @@ public:
     LocalEngine(std::filesystem::path resourcesRoot, std::filesystem::path jobsRoot,
                 Services services);
 
-    // <folder of the running executable>/../lib/pelorin/resources.
-    static std::filesystem::path installedResourcesRoot();
+    // <folder of the running executable>/../lib/pelorin/resources, the executable being the
+    // target of `self`. Fails with LocalError `noInstallationMessage` when it cannot be read.
+    static std::filesystem::path
+    installedResourcesRoot(const std::filesystem::path& self = "/proc/self/exe");
     // $XDG_CACHE_HOME/Pelorin/Jobs, or ~/.cache/Pelorin/Jobs when that is unset or relative.
     static std::filesystem::path userJobsRoot();
 
@@ -104,6 +106,9 @@ public:
     static constexpr const char* candidateName = "candidate.pdf";
     static constexpr const char* missingEngineMessage =
         "The local PDF engine is missing. Install a complete Pelorin build.";
+    static constexpr const char* noInstallationMessage =
+        "Pelorin cannot find the folder it is installed in, so it cannot reach its PDF engine. "
+        "Install a complete Pelorin build.";
 
 private:
     Bytes workerOutput(const json::OrderedValue& request, const std::filesystem::path& directory,

@@ -34,8 +34,12 @@ public:
                  const Clock& clock = SystemClock::shared());
 
     // The projects folder of this user: $XDG_DATA_HOME/Pelorin/Projects, or
-    // ~/.local/share/Pelorin/Projects when XDG_DATA_HOME is unset or not absolute.
+    // ~/.local/share/Pelorin/Projects when XDG_DATA_HOME is unset or not absolute. Fails with
+    // LocalError `noHomeSentence` when HOME is needed but unset or not absolute.
     static std::filesystem::path defaultDirectory();
+    static constexpr const char* noHomeSentence =
+        "Pelorin cannot find your home folder, so it has nowhere to keep projects. Set HOME to "
+        "your home folder and open Pelorin again.";
 
     const std::filesystem::path& directory() const { return repository_.directory(); }
 
@@ -47,7 +51,8 @@ public:
     std::future<void> setArchived(Uuid id, bool archived);
     std::future<void> remove(std::string fileName);
 
-    // The encrypted library of reusable repair rules, kept beside the projects.
+    // The encrypted library of reusable repair rules, kept beside the projects. A rule whose name
+    // it could not run with (empty, or over 120 characters) is refused when saved or added.
     std::future<std::vector<LocalRepairRule>> rules();
     std::future<void> saveRule(LocalRepairRule rule);
     std::future<void> addRules(std::vector<LocalRepairRule> rules);

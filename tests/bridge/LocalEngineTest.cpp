@@ -1,6 +1,7 @@
 #include "core/bridge/LocalEngine.h"
 
 #include "core/base/CancellationError.h"
+#include "core/base/LocalError.h"
 #include "core/bridge/WorkerRun.h"
 #include "core/json/JsonError.h"
 #include "core/storage/DocumentLimits.h"
@@ -204,6 +205,13 @@ TEST(LocalEnginePathsTest, ResourcesSitBesideTheInstalledProgram) {
     const auto executable = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(LocalEngine::installedResourcesRoot(),
               executable.parent_path().parent_path() / "lib" / "pelorin" / "resources");
+    // An unreadable link would leave a folder relative to wherever the application started.
+    try {
+        LocalEngine::installedResourcesRoot("/proc/self/no-such-link");
+        ADD_FAILURE() << "a resources folder was made up";
+    } catch (const LocalError& error) {
+        EXPECT_STREQ(error.what(), LocalEngine::noInstallationMessage);
+    }
 }
 
 } // namespace

@@ -82,6 +82,20 @@ TEST_F(ProjectStoreTest, RuleLibraryKeepsRulesEncryptedBesideTheProjects) {
     EXPECT_EQ(store.rules().get().size(), 1u);
 }
 
+TEST_F(ProjectStoreTest, RulesAreSavedOnlyWithNamesTheyCanRunWith) {
+    const std::string sentence = "Use a template name and a language code such as en-GB, or leave "
+                                 "language empty to preserve it.";
+    auto rule = LocalRepairRule::make(std::string(600'000, 'n'), "", false, false, std::nullopt,
+                                      std::nullopt, std::nullopt);
+    EXPECT_EQ(testing::sentenceOf([&] { store.saveRule(rule).get(); }), sentence);
+    EXPECT_EQ(testing::sentenceOf([&] { store.addRules({rule}).get(); }), sentence);
+    rule.name = " ";
+    EXPECT_EQ(testing::sentenceOf([&] { store.saveRule(rule).get(); }), sentence);
+    rule.name = std::string(120, 'n');
+    store.saveRule(rule).get();
+    EXPECT_EQ(store.rules().get().size(), 1u);
+}
+
 TEST_F(ProjectStoreTest, StaleSavesAreDropped) {
     LocalProject project = testing::sampleProject();
     project.revision = 5;
@@ -165,6 +179,17 @@ TEST(ProjectStoreFolder, FollowsTheDataHome) {
     ::setenv("XDG_DATA_HOME", "relative", 1);
     EXPECT_EQ(ProjectStore::defaultDirectory(),
               fs::path(std::getenv("HOME")) / ".local/share/Pelorin/Projects");
+    // Without an absolute home the folder would follow the working folder: refused instead.
+    const std::string home = std::getenv("HOME");
+    for (const char* unusable : {"", "relative/home"}) {
+        ::setenv("HOME", unusable, 1);
+        EXPECT_EQ(testing::sentenceOf([] { ProjectStore::defaultDirectory(); }),
+                  ProjectStore::noHomeSentence);
+    }
+    ::unsetenv("HOME");
+    EXPECT_EQ(testing::sentenceOf([] { ProjectStore::defaultDirectory(); }),
+              ProjectStore::noHomeSentence);
+    ::setenv("HOME", home.c_str(), 1);
     if (data != nullptr) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {
