@@ -1,12 +1,22 @@
 #include "core/model/PDFInspection.h"
 
 #include "core/json/JsonText.h"
+#include "core/storage/DocumentLimits.h"
 
 namespace pelorin {
 
 namespace {
 
 using MarksByNode = std::map<std::string, std::vector<PDFMark>>;
+
+// A count no real document states (9e18 pages, say) is damage, refused before any caller loops,
+// allocates or does arithmetic with it.
+std::int64_t statedCount(const json::ObjectReader& reader, std::string_view key) {
+    const auto count = reader.required<std::int64_t>(key);
+    if (count < 0 || count > DocumentLimits::maximumStatedCount)
+        json::fail(reader.path().key(key), "this count is out of range");
+    return count;
+}
 
 } // namespace
 
@@ -42,10 +52,14 @@ PDFInspection PDFInspection::fromJson(const json::ObjectReader& reader) {
     result.pdfVersion = reader.required<std::string>("pdf_version");
     result.hasBookmarks = reader.required<bool>("has_bookmarks");
     result.engineVersion = reader.required<std::string>("engine_version");
-    result.pageCount = reader.required<std::int64_t>("page_count");
+    result.pageCount = readPageCount(reader);
     result.repairBarriers = reader.required<std::vector<std::string>>("repair_barriers");
-    result.sizeBytes = reader.required<std::int64_t>("size_bytes");
+    result.sizeBytes = statedCount(reader, "size_bytes");
     return result;
+}
+
+std::int64_t PDFInspection::readPageCount(const json::ObjectReader& reader) {
+    return statedCount(reader, "page_count");
 }
 
 json::OrderedValue PDFInspection::toJson() const {

@@ -80,6 +80,8 @@ struct PDFInspection {
     // Reads the keys in a fixed order (the optional sections first, then the required keys) and
     // stops at the first failure, so the same broken document always reports the same path.
     static PDFInspection fromJson(const json::ObjectReader& reader);
+    // Reads "page_count": a whole number from 0 to the largest count a record may state.
+    static std::int64_t readPageCount(const json::ObjectReader& reader);
     // Writes the keys in the order they are read; absent sections are left out.
     json::OrderedValue toJson() const;
 };

@@ -15,6 +15,9 @@ inline constexpr std::int64_t maximumPages = 1000;
 inline constexpr std::int64_t maximumWorkerFileBytes = 629'145'600;     // 600 MiB output
 inline constexpr std::int64_t maximumWorkerResponseBytes = 134'217'728; // 128 MiB reply
 inline constexpr std::int64_t maximumValidatorReportBytes = 16'777'216; // 16 MiB report
+// The largest page count or byte size a stored record may state: that of the largest file any
+// worker writes, far beyond any real document. A record stating more is damaged and refused.
+inline constexpr std::int64_t maximumStatedCount = maximumWorkerFileBytes;
 inline constexpr std::string_view summary = "up to 250 MB and 1,000 pages";
 
 // The engine's processor-time budget in whole seconds, 90 to 600.

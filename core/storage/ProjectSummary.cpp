@@ -18,8 +18,8 @@ ProjectSummary ProjectSummary::fromJson(const json::ObjectReader& reader) {
     const json::Value* inspection = reader.find("inspection");
     if (inspection == nullptr)
         json::fail(reader.path().key("inspection"), "this required key is missing");
-    summary.pages = json::ObjectReader(*inspection, reader.path().key("inspection"))
-                        .required<std::int64_t>("page_count");
+    const json::Path at = reader.path().key("inspection");
+    summary.pages = PDFInspection::readPageCount(json::ObjectReader(*inspection, at));
     return summary;
 }
 

@@ -149,6 +149,13 @@ TEST_F(ProjectContainerTest, SummariesReadOnlyTheDescription) {
     EXPECT_EQ(testing::projectFailureOf(
                   [&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
               Kind::notAProject);
+
+    json::Value endless = description();
+    endless["inspection"]["page_count"] = 9e18;
+    writeDescription(endless);
+    EXPECT_EQ(testing::projectFailureOf(
+                  [&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
+              Kind::notAProject);
 }
 
 } // namespace
