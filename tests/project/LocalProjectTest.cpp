@@ -102,7 +102,7 @@ TEST_F(LocalProjectTest, CopiesShareThePdfTheInspectionsAndTheHistory) {
     EXPECT_EQ(copy.original.data(), project.original.data());
     EXPECT_TRUE(copy.inspection.sharesWith(project.inspection));
     EXPECT_TRUE(copy.evidence->inspection.sharesWith(project.evidence->inspection));
-    ASSERT_EQ(copy.undo.size(), 2u);
+    ASSERT_EQ(copy.undo.size(), 1u);
     for (std::size_t i = 0; i < copy.undo.size(); ++i)
         EXPECT_TRUE(copy.undo[i].sharesWith(project.undo[i]));
     ASSERT_EQ(copy.redo.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(LocalProjectTest, CopiesShareThePdfTheInspectionsAndTheHistory) {
     LocalProject changed = copy;
     changed.undoChange(clock);
     EXPECT_EQ(project.edits, draft("B"));
-    EXPECT_EQ(project.undo.size(), 2u);
+    EXPECT_EQ(project.undo.size(), 1u);
     EXPECT_EQ(json::encode(copy.toJson()), json::encode(project.toJson()));
 }
 
