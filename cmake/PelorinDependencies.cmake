@@ -7,6 +7,10 @@ find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc>=72 icu-i18n>=72)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf>=11.3)
+# Every user of qpdf's headers gets qpdf's own pointer classes as std::shared_ptr, without the
+# deprecated conversions.
+set_property(TARGET PkgConfig::QPDF APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
+    POINTERHOLDER_TRANSITION=4)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler>=22.12)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

@@ -8,14 +8,23 @@ if(PELORIN_WARNINGS_AS_ERRORS)
     target_compile_options(pelorin_warnings INTERFACE -Werror)
 endif()
 
-if(PELORIN_SANITIZE)
-    set(_pelorin_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
-        -fno-omit-frame-pointer)
-    add_compile_options(${_pelorin_sanitizers})
-    add_link_options(-fsanitize=address,undefined)
+# AddressSanitizer and UndefinedBehaviorSanitizer, for the targets PELORIN_SANITIZE names.
+set(PELORIN_SANITIZE_CHOICES off programs all)
+if(NOT PELORIN_SANITIZE IN_LIST PELORIN_SANITIZE_CHOICES)
+    message(FATAL_ERROR "PELORIN_SANITIZE must be one of: ${PELORIN_SANITIZE_CHOICES}")
 endif()
+set_property(CACHE PELORIN_SANITIZE PROPERTY STRINGS ${PELORIN_SANITIZE_CHOICES})
 
-# Applies our warnings to a target of ours.
+# pelorin_target_defaults(<target> [SHIPPED]): applies our warnings to a target of ours, and the
+# sanitizers when PELORIN_SANITIZE asks for them: "all" sanitises every target, "programs" only
+# the targets marked SHIPPED (the programs a user installs and the libraries they are made of).
+# Whatever links a sanitised library links the sanitizers' runtime with it.
 function(pelorin_target_defaults target)
+    cmake_parse_arguments(ARG "SHIPPED" "" "" ${ARGN})
     target_link_libraries(${target} PRIVATE pelorin_warnings)
+    if(PELORIN_SANITIZE STREQUAL "all" OR (PELORIN_SANITIZE STREQUAL "programs" AND ARG_SHIPPED))
+        target_compile_options(${target} PRIVATE
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
 endfunction()

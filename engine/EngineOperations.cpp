@@ -1,7 +1,7 @@
 #include "engine/EngineOperations.h"
 
-#include "engine/InspectOperation.h"
-#include "engine/ParseValidationOperation.h"
+#include "engine/inspect/InspectOperation.h"
+#include "engine/validation/ParseValidationOperation.h"
 #include "engine/repair/RepairOperation.h"
 
 namespace pelorin::engine {

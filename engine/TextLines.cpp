@@ -1,15 +1,12 @@
 #include "engine/TextLines.h"
 
 #include "core/base/Text.h"
-#include "engine/PageBoxes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace pelorin::engine {
-
-using PageBoxes::unite;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "validator/CMapFile.h"
 
+#include "core/base/Hashing.h"
 #include "validator/PostScriptSyntax.h"
 
 #include <charconv>
@@ -78,7 +79,7 @@ private:
         std::string bytes;
         int high = -1;
         while (at_ < data_.size() && data_[at_] != '>') {
-            int value = PostScriptSyntax::hexValue(data_[at_++]);
+            int value = hexDigitValue(data_[at_++]);
             if (value < 0) {
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "validator/Type1Program.h"
 
+#include "core/base/Hashing.h"
 #include "validator/PostScriptSyntax.h"
 
 #include <cctype>
@@ -19,7 +20,7 @@ std::string encryptedPart(const std::string& program, std::size_t start) {
     }
     bool hex = program.size() >= start + 4;
     for (std::size_t index = start; hex && index < start + 4; ++index) {
-        hex = PostScriptSyntax::hexValue(program[index]) >= 0;
+        hex = hexDigitValue(program[index]) >= 0;
     }
     if (!hex) {
         return program.substr(start);
@@ -27,7 +28,7 @@ std::string encryptedPart(const std::string& program, std::size_t start) {
     std::string binary;
     int high = -1;
     for (std::size_t index = start; index < program.size(); ++index) {
-        int value = PostScriptSyntax::hexValue(program[index]);
+        int value = hexDigitValue(program[index]);
         if (value < 0) {
             continue;
         }

@@ -1,7 +1,7 @@
 #include "core/agent/AgentActivity.h"
 
 #include "core/base/Text.h"
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 namespace pelorin {
 

@@ -3,8 +3,8 @@
 #include "core/agent/AgentActivity.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/Text.h"
+#include "core/base/TextEquality.h"
 #include "core/evidence/ReviewCatalog.h"
-#include "core/model/TextEquality.h"
 
 #include <cstddef>
 

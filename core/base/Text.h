@@ -66,6 +66,10 @@ bool isValidUtf8(std::string_view text);
 std::u16string toUtf16(std::string_view text);
 std::string toUtf8(std::u16string_view text);
 
+// Appends one code point to `text` as UTF-8; a surrogate or a value past U+10FFFF is appended
+// as U+FFFD.
+void appendUtf8(std::string& text, char32_t c);
+
 // Whole-text pattern checks (the whole text must match; a trailing line feed never does).
 // "#" followed by six hexadecimal digits of either case, such as "#1a2B3c".
 bool isHexColor(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include "core/bridge/JobFiles.h"
 #include "core/bridge/WorkerRun.h"
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 
 #include <pwd.h>
 #include <unistd.h>

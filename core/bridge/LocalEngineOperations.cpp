@@ -4,9 +4,9 @@
 #include "core/bridge/JobFiles.h"
 #include "core/bridge/LocalEngine.h"
 #include "core/bridge/ValidationRun.h"
+#include "core/model/DocumentLimits.h"
 #include "core/model/LocalProject.h"
 #include "core/model/PagePlan.h"
-#include "core/storage/DocumentLimits.h"
 
 namespace pelorin {
 namespace {

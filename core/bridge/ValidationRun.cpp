@@ -5,8 +5,8 @@
 #include "core/bridge/JobFiles.h"
 #include "core/bridge/WorkerRun.h"
 #include "core/evidence/ValidatorIdentity.h"
+#include "core/model/DocumentLimits.h"
 #include "core/model/LocalProject.h"
-#include "core/storage/DocumentLimits.h"
 
 namespace pelorin {
 namespace {

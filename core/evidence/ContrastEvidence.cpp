@@ -1,8 +1,8 @@
 #include "core/evidence/ContrastEvidence.h"
 
+#include "core/base/TextEquality.h"
 #include "core/checks/ContrastAudit.h"
 #include "core/checks/ContrastReport.h"
-#include "core/model/TextEquality.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "core/evidence/EvidenceSummary.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 namespace pelorin {
 

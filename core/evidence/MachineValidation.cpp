@@ -1,7 +1,7 @@
 #include "core/evidence/MachineValidation.h"
 
+#include "core/base/TextEquality.h"
 #include "core/model/PDFInspection.h"
-#include "core/model/TextEquality.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>

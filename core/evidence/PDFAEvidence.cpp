@@ -1,6 +1,6 @@
 #include "core/evidence/PDFAEvidence.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 #include <algorithm>
 #include <iterator>

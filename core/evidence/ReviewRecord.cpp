@@ -2,8 +2,8 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
+#include "core/base/TextEquality.h"
 #include "core/evidence/ReviewCatalog.h"
-#include "core/model/TextEquality.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "core/model/ElapsedWorkReport.h"
 
+#include "core/base/TextEquality.h"
 #include "core/model/ActiveWorkRecord.h"
-#include "core/model/TextEquality.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "core/model/ImageRegion.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/base/Finite.h"
 #include "core/base/LocalError.h"
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 namespace pelorin {
 

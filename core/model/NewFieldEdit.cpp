@@ -2,8 +2,8 @@
 
 #include "core/base/Finite.h"
 #include "core/base/LocalError.h"
+#include "core/base/TextEquality.h"
 #include "core/base/Uuid.h"
-#include "core/model/TextEquality.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "core/model/PDFContentItem.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 namespace pelorin {
 

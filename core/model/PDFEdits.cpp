@@ -1,6 +1,6 @@
 #include "core/model/PDFEdits.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 #include <utility>
 

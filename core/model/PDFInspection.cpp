@@ -1,7 +1,7 @@
 #include "core/model/PDFInspection.h"
 
 #include "core/json/JsonText.h"
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 
 namespace pelorin {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,6 +46,11 @@ struct PageRect {
 
     friend bool operator==(const PageRect&, const PageRect&) = default;
 };
+
+// The smallest box that holds both boxes.
+inline PageRect unite(const PageRect& a, const PageRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 // A colour as the interpreter applied it.
 struct ContentColor {

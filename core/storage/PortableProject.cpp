@@ -3,7 +3,7 @@
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 
 namespace pelorin::PortableProject {
 

@@ -1,6 +1,6 @@
 #include "core/structure/StructureItem.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 #include <algorithm>
 #include <string_view>

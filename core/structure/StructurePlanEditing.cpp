@@ -1,5 +1,5 @@
 #include "core/base/LocalError.h"
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/StructurePlan.h"
 #include "core/structure/StructureRow.h"

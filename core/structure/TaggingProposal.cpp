@@ -1,6 +1,6 @@
 #include "core/structure/TaggingProposal.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 namespace pelorin {
 

@@ -1,6 +1,6 @@
 #include "core/structure/TypedEditRecovery.h"
 
-#include "core/model/TextEquality.h"
+#include "core/base/TextEquality.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #include "engine/repair/CandidateWriter.h"
 
 #include "core/base/LocalError.h"
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

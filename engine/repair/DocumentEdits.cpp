@@ -1,7 +1,7 @@
 #include "engine/repair/DocumentEdits.h"
 
-#include "engine/ObjectValues.h"
-#include "engine/PageNumbers.h"
+#include "engine/inspect/ObjectValues.h"
+#include "engine/inspect/PageNumbers.h"
 #include "engine/repair/XmpEditor.h"
 
 #include <qpdf/QPDF.hh>

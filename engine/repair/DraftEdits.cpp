@@ -1,7 +1,7 @@
 #include "engine/repair/DraftEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/PageNumbers.h"
+#include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ColorEdits.h"
 #include "engine/repair/DocumentEdits.h"
 #include "engine/repair/InteractiveEdits.h"

@@ -1,11 +1,11 @@
 #include "engine/repair/InteractiveEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/FormFields.h"
-#include "engine/Numbers.h"
-#include "engine/ObjectValues.h"
-#include "engine/PageNumbers.h"
-#include "engine/StructureReader.h"
+#include "engine/inspect/FormFields.h"
+#include "engine/inspect/Numbers.h"
+#include "engine/inspect/ObjectValues.h"
+#include "engine/inspect/PageNumbers.h"
+#include "engine/inspect/StructureReader.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>

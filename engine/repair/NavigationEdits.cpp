@@ -1,7 +1,7 @@
 #include "engine/repair/NavigationEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/PageNumbers.h"
+#include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>

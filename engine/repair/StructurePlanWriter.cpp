@@ -3,8 +3,8 @@
 #include "core/base/LocalError.h"
 #include "core/pdf/ContentTokenizer.h"
 #include "core/pdf/PDFDocument.h"
-#include "engine/ContentSections.h"
-#include "engine/PageNumbers.h"
+#include "engine/inspect/ContentSections.h"
+#include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
 #include "engine/repair/TableAttributes.h"
 

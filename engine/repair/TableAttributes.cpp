@@ -1,6 +1,6 @@
 #include "engine/repair/TableAttributes.h"
 
-#include "engine/ObjectValues.h"
+#include "engine/inspect/ObjectValues.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>

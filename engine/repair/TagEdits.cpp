@@ -1,7 +1,7 @@
 #include "engine/repair/TagEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/StructureReader.h"
+#include "engine/inspect/StructureReader.h"
 #include "engine/repair/FormulaMarkup.h"
 #include "engine/repair/TableAttributes.h"
 

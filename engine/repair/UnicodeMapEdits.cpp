@@ -2,7 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/pdf/PDFDocument.h"
-#include "engine/ContentSections.h"
+#include "engine/inspect/ContentSections.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>

@@ -2,9 +2,9 @@
 
 #include "core/base/CancellationError.h"
 #include "core/base/Hashing.h"
+#include "core/model/DocumentLimits.h"
 #include "core/model/LocalProject.h"
 #include "core/model/PagePlan.h"
-#include "core/storage/DocumentLimits.h"
 #include "core/storage/FileSystem.h"
 
 #include "EngineReplies.h"

@@ -4,7 +4,7 @@
 #include "core/base/LocalError.h"
 #include "core/bridge/WorkerRun.h"
 #include "core/json/JsonError.h"
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 
 #include "EngineReplies.h"
 #include "ScriptedResources.h"

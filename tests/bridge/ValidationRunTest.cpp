@@ -6,8 +6,8 @@
 #include "core/bridge/ValidatorCommand.h"
 #include "core/bridge/WorkerRun.h"
 #include "core/evidence/ValidatorIdentity.h"
+#include "core/model/DocumentLimits.h"
 #include "core/model/LocalProject.h"
-#include "core/storage/DocumentLimits.h"
 
 #include "EngineReplies.h"
 #include "ScriptedResources.h"

@@ -3,7 +3,7 @@
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
 #include "core/bridge/CancellationFlag.h"
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 
 #include "ScriptedResources.h"
 

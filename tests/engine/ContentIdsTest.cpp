@@ -1,4 +1,4 @@
-#include "engine/ContentIds.h"
+#include "engine/inspect/ContentIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/ContentSections.h"
+#include "engine/inspect/ContentSections.h"
 
 #include "core/json/JsonText.h"
 #include "core/pdf/PDFDocument.h"
-#include "engine/SubstituteFonts.h"
+#include "engine/inspect/SubstituteFonts.h"
 #include "tests/support/ContentStream.h"
 #include "tests/support/FixtureDocument.h"
 #include "tests/support/PdfFixture.h"

@@ -1,7 +1,7 @@
-#include "engine/DocumentFacts.h"
+#include "engine/inspect/DocumentFacts.h"
 #include "core/pdf/PDFDocument.h"
 #include "engine/CaseName.h"
-#include "engine/XmpPacket.h"
+#include "engine/inspect/XmpPacket.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/GlyphNames.h"
+#include "engine/inspect/GlyphNames.h"
 
 #include <gtest/gtest.h>
 

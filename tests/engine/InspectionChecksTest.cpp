@@ -1,4 +1,4 @@
-#include "engine/InspectionChecks.h"
+#include "engine/checks/InspectionChecks.h"
 #include "engine/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +79,9 @@ std::map<std::string, std::string> statuses(const PDFInspection& inspection,
 
 TEST(InspectionChecks, RunsEveryCheckOnceInOrder) {
     const auto checks = InspectionChecks::run(wellMade(), wellMadeFacts());
-    ASSERT_EQ(checks.size(), std::size(InspectionChecks::ids));
+    ASSERT_EQ(checks.size(), InspectionChecks::table().size());
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        EXPECT_EQ(checks[i].id, InspectionChecks::ids[i]);
+        EXPECT_EQ(checks[i].id, InspectionChecks::table()[i].id);
         EXPECT_FALSE(checks[i].title.empty());
         EXPECT_TRUE(checks[i].detail.ends_with(".")) << checks[i].id << ": " << checks[i].detail;
     }

@@ -1,4 +1,4 @@
-#include "engine/InteractiveReader.h"
+#include "engine/inspect/InteractiveReader.h"
 #include "ObjectReading.h"
 #include "core/base/Text.h"
 #include "support/ContentStream.h"

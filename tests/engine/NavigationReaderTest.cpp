@@ -1,4 +1,4 @@
-#include "engine/NavigationReader.h"
+#include "engine/inspect/NavigationReader.h"
 #include "ObjectReading.h"
 #include "core/pdf/PDFDocument.h"
 #include "support/ContentStream.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/Bytes.h"
 #include "core/pdf/PDFDocument.h"
-#include "engine/PageNumbers.h"
+#include "engine/inspect/PageNumbers.h"
 
 namespace pelorin::test {
 

@@ -4,7 +4,7 @@
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
-#include "engine/InspectOperation.h"
+#include "engine/inspect/InspectOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "support/PdfFixture.h"
 #include "validator/Flavour.h"

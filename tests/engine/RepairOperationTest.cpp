@@ -7,8 +7,8 @@
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
-#include "engine/InspectOperation.h"
-#include "engine/XmpPacket.h"
+#include "engine/inspect/InspectOperation.h"
+#include "engine/inspect/XmpPacket.h"
 #include "engine/repair/RepairOperation.h"
 #include "support/PdfFixture.h"
 

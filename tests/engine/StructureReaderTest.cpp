@@ -1,7 +1,7 @@
 #include "ObjectReading.h"
 
 #include "engine/CaseName.h"
-#include "engine/StructureReader.h"
+#include "engine/inspect/StructureReader.h"
 #include "support/ContentStream.h"
 #include "support/FixtureDocument.h"
 #include "support/PdfFixture.h"

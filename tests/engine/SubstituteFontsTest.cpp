@@ -1,4 +1,4 @@
-#include "engine/SubstituteFonts.h"
+#include "engine/inspect/SubstituteFonts.h"
 
 #include <gtest/gtest.h>
 

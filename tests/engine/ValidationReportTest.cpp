@@ -2,7 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
-#include "engine/ValidationReport.h"
+#include "engine/validation/ValidationReport.h"
 
 #include <gtest/gtest.h>
 

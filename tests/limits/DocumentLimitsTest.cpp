@@ -1,4 +1,4 @@
-#include "core/storage/DocumentLimits.h"
+#include "core/model/DocumentLimits.h"
 #include "core/storage/ProjectFailure.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "core/pdf/internal/ContentRecorder.h"
 
+#include "core/base/Text.h"
 #include "core/pdf/internal/TrackedOperator.h"
 
 #include <GfxFont.h>
@@ -12,27 +13,6 @@
 namespace pelorin {
 
 namespace {
-
-void appendUtf8(std::string& text, Unicode value) {
-    const auto c = static_cast<std::uint32_t>(value);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        appendUtf8(text, 0xFFFD);
-    } else if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::string objectRef(Object* ref) {
     if (ref == nullptr || !ref->isRef()) {
@@ -143,7 +123,7 @@ void ContentRecorder::glyph(GfxState* state, const OperatorContext& context, dou
 
     TextGlyph glyph;
     for (int i = 0; unicode != nullptr && i < unicodeLength; ++i) {
-        appendUtf8(glyph.text, unicode[i]);
+        Text::appendUtf8(glyph.text, static_cast<char32_t>(unicode[i]));
     }
     glyph.code = code;
     glyph.codeBytes = codeBytes;

@@ -70,8 +70,4 @@ private:
     bool empty_ = true;
 };
 
-inline PageRect unite(const PageRect& a, const PageRect& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 } // namespace pelorin

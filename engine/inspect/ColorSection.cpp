@@ -1,0 +1,117 @@
+#include "engine/inspect/ColorSection.h"
+
+#include "engine/inspect/ContentIds.h"
+
+#include <algorithm>
+
+namespace pelorin::engine {
+
+namespace {
+
+bool fills(int renderMode) {
+    return renderMode == 0 || renderMode == 2 || renderMode == 4 || renderMode == 6;
+}
+
+bool strokes(int renderMode) {
+    return renderMode == 1 || renderMode == 2 || renderMode == 5 || renderMode == 6;
+}
+
+const ColorSetting* settingAt(const PageContent& content, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= content.colorSettings.size()) {
+        return nullptr;
+    }
+    return &content.colorSettings[static_cast<std::size_t>(index)];
+}
+
+// The colour of an applied setting; null when it has none.
+const ContentColor* colorOf(const PageContent& content, const ColorSetting& setting) {
+    if (!setting.resolved || setting.op.index < 0 || setting.color < 0 ||
+        static_cast<std::size_t>(setting.color) >= content.colors.size()) {
+        return nullptr;
+    }
+    const auto& color = content.colors[static_cast<std::size_t>(setting.color)];
+    return color.srgb.empty() ? nullptr : &color;
+}
+
+bool selectsSpace(const ColorSetting& setting) {
+    return setting.operatorName == "cs" || setting.operatorName == "CS";
+}
+
+// Which settings of the page paint something, and which paint text.
+struct SettingUse {
+    std::vector<bool> paints;
+    std::vector<bool> paintsText;
+
+    explicit SettingUse(const PageContent& content)
+        : paints(content.colorSettings.size()), paintsText(content.colorSettings.size()) {
+        for (const auto& run : content.runs) {
+            mark(run.fillSetting, fills(run.renderMode), true);
+            mark(run.strokeSetting, strokes(run.renderMode), true);
+        }
+        for (const auto& path : content.paths) {
+            mark(path.fillSetting, path.filled, false);
+            mark(path.strokeSetting, path.stroked, false);
+        }
+        for (const auto& image : content.images) {
+            mark(image.fillSetting, image.stencilMask, false);
+        }
+    }
+
+    void mark(int setting, bool painted, bool text) {
+        if (!painted || setting < 0 || static_cast<std::size_t>(setting) >= paints.size()) {
+            return;
+        }
+        paints[static_cast<std::size_t>(setting)] = true;
+        if (text) {
+            paintsText[static_cast<std::size_t>(setting)] = true;
+        }
+    }
+};
+
+} // namespace
+
+std::string ColorSection::idOf(const PageContent& content, int setting) {
+    const auto* found = settingAt(content, setting);
+    return found != nullptr && colorOf(content, *found) != nullptr
+               ? "color " + ContentIds::op(found->op)
+               : std::string();
+}
+
+void ColorSection::add(const CollectedPage& page) {
+    const auto& content = page.content;
+    const SettingUse use(content);
+    for (std::size_t i = 0; i < content.colorSettings.size(); ++i) {
+        const auto& setting = content.colorSettings[i];
+        const auto* color = colorOf(content, setting);
+        if (color == nullptr || (selectsSpace(setting) && !use.paints[i])) {
+            continue;
+        }
+        const Key key{setting.op.stream, setting.op.generation, setting.op.index};
+        auto [found, added] = index_.try_emplace(key, instructions_.size());
+        if (added) {
+            PDFColorInstruction instruction;
+            instruction.id = "color " + ContentIds::op(setting.op);
+            instruction.usage = setting.stroke ? "Stroke" : "Fill";
+            instruction.space = color->space;
+            instruction.color = color->srgb;
+            instruction.drawsText = false;
+            instruction.approximate = color->space != "DeviceGray" && color->space != "DeviceRGB";
+            instructions_.push_back(std::move(instruction));
+            pages_.emplace_back();
+        }
+        auto& instruction = instructions_[found->second];
+        if (use.paintsText[i]) {
+            instruction.drawsText = true;
+        }
+        pages_[found->second].insert(page.number);
+    }
+}
+
+std::vector<PDFColorInstruction> ColorSection::take() {
+    for (std::size_t i = 0; i < instructions_.size(); ++i) {
+        instructions_[i].pages.assign(pages_[i].begin(), pages_[i].end());
+    }
+    return std::move(instructions_);
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,156 @@
+#include "engine/inspect/ContentItems.h"
+
+#include "core/base/Text.h"
+#include "engine/inspect/DrawingOrder.h"
+#include "engine/inspect/MarkedContent.h"
+#include "engine/inspect/PageBoxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace pelorin::engine {
+
+namespace {
+
+constexpr double minLineStep = 0.3; // ems from one line of a block to the next
+constexpr double maxLineStep = 1.8;
+constexpr double maxSizeRatio = 1.25; // font sizes within one block
+
+double centerY(const PageRect& box) {
+    return (box.y0 + box.y1) / 2;
+}
+
+bool joinsBlock(const TextLine& previous, const TextLine& next) {
+    const double small = std::min(previous.fontSize, next.fontSize);
+    const double large = std::max(previous.fontSize, next.fontSize);
+    if (small <= 0 || large / small > maxSizeRatio) {
+        return false;
+    }
+    const double step = centerY(previous.box) - centerY(next.box);
+    return step >= minLineStep * large && step <= maxLineStep * large &&
+           next.box.x0 < previous.box.x1 && next.box.x1 > previous.box.x0;
+}
+
+std::vector<std::vector<TextLine>> blocksOf(std::vector<TextLine> lines) {
+    std::vector<std::vector<TextLine>> blocks;
+    for (auto& line : lines) {
+        if (blocks.empty() || !joinsBlock(blocks.back().back(), line)) {
+            blocks.emplace_back();
+        }
+        blocks.back().push_back(std::move(line));
+    }
+    return blocks;
+}
+
+// Two runs drawn one right after the other in the same text object of the same stream.
+bool consecutive(const TextRun& first, const TextRun& second) {
+    return second.op.stream == first.op.stream && second.op.generation == first.op.generation &&
+           second.pageOperator == first.pageOperator && second.textObject == first.textObject;
+}
+
+PDFContentItem item(std::string id, std::int64_t page, std::string kind, std::string text,
+                    const PageRect& box) {
+    PDFContentItem made;
+    made.id = std::move(id);
+    made.page = page;
+    made.kind = std::move(kind);
+    made.text = std::move(text);
+    made.bounds = PageBoxes::bounds(box);
+    return made;
+}
+
+} // namespace
+
+void ContentItems::add(const CollectedPage& page) {
+    const auto& content = page.content;
+    TextLines lines(content);
+    for (std::size_t i = 0; i < content.glyphs.size(); ++i) {
+        const auto run = static_cast<std::size_t>(content.glyphs[i].run);
+        if (run < content.runs.size() &&
+            !MarkedContent::isArtifact(content, content.runs[run].markedContent)) {
+            lines.add(i);
+        }
+    }
+    std::vector<std::pair<DrawingOrder, std::size_t>> order;
+    const auto first = items_.size();
+    for (const auto& block : blocksOf(lines.take())) {
+        const auto& run = content.runs[block.front().segments.front().run];
+        order.emplace_back(drawingOrder(run.op, run.pageOperator), items_.size());
+        addBlock(page, block);
+    }
+    for (const auto& image : content.images) {
+        if (!MarkedContent::isArtifact(content, image.markedContent)) {
+            order.emplace_back(drawingOrder(image.op, image.pageOperator), items_.size());
+            addImage(page, image);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PDFContentItem> drawn;
+    drawn.reserve(order.size());
+    for (const auto& [position, index] : order) {
+        drawn.push_back(std::move(items_[index]));
+    }
+    items_.resize(first);
+    std::move(drawn.begin(), drawn.end(), std::back_inserter(items_));
+    for (const auto& annotation : page.annotations) {
+        addAnnotation(page, annotation);
+    }
+}
+
+void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLine>& lines) {
+    const auto& runs = page.content.runs;
+    std::vector<PDFContentItem> children;
+    const TextRun* blockFirst = nullptr;
+    const TextRun* blockLast = nullptr;
+    for (const auto& line : lines) {
+        for (std::size_t s = 0; s < line.segments.size();) {
+            std::size_t end = s + 1;
+            while (end < line.segments.size() &&
+                   line.segments[end].run == line.segments[end - 1].run + 1 &&
+                   consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run])) {
+                ++end;
+            }
+            const auto& firstRun = runs[line.segments[s].run];
+            const auto& lastRun = runs[line.segments[end - 1].run];
+            PageRect box = line.segments[s].box;
+            for (std::size_t k = s + 1; k < end; ++k) {
+                box = unite(box, line.segments[k].box);
+            }
+            const auto begin = line.segments[s].begin;
+            auto text = Text::trim(
+                std::string_view(line.text).substr(begin, line.segments[end - 1].end - begin));
+            const auto id = ContentIds::span(firstRun.op, firstRun.pageOperator, lastRun.op,
+                                             lastRun.pageOperator);
+            children.push_back(item(ids_.take("run " + id), page.number, "text", text, box));
+            blockFirst = blockFirst != nullptr ? blockFirst : &firstRun;
+            blockLast = &lastRun;
+            s = end;
+        }
+    }
+    PageRect box = lines.front().box;
+    for (const auto& line : lines) {
+        box = unite(box, line.box);
+    }
+    const auto id = ContentIds::span(blockFirst->op, blockFirst->pageOperator, blockLast->op,
+                                     blockLast->pageOperator);
+    auto block = item(ids_.take("text " + id), page.number, "text", joinLines(lines), box);
+    block.children = std::move(children);
+    items_.push_back(std::move(block));
+}
+
+void ContentItems::addImage(const CollectedPage& page, const ImagePainting& image) {
+    items_.push_back(item(ids_.take("image " + ContentIds::place(image.op, image.pageOperator)),
+                          page.number, "image", "", image.box));
+}
+
+void ContentItems::addAnnotation(const CollectedPage& page, const PageAnnotation& annotation) {
+    const bool link = annotation.kind == PageAnnotation::Kind::link;
+    items_.push_back(
+        item(ids_.take((link ? "link " : "form ") + ContentIds::annotation(annotation.ref)),
+             page.number, link ? "link" : "form", annotation.text, annotation.rect));
+}
+
+} // namespace pelorin::engine

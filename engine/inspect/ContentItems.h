@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/model/PDFContentItem.h"
+#include "engine/TextLines.h"
+#include "engine/inspect/ContentIds.h"
+#include "engine/inspect/PageAnnotations.h"
+
+#include <vector>
+
+namespace pelorin::engine {
+
+// The page-content items of an untagged document, which a structure plan assigns to tags.
+//
+// Per page, in the order drawn: text blocks (kind "text") and images (kind "image"), then the
+// link and widget annotations in /Annots order (kinds "link" and "form", with the link's
+// /Contents or the field's name as text and the annotation's /Rect as bounds). Content inside
+// /Artifact sequences is left out. A text block is a series of lines drawn one after the other,
+// each a line height or so below the one before, overlapping it across and of a similar size;
+// its text is its lines joined by spaces. Its children are its runs: the text-showing operators
+// of one line drawn one after another in one text object, so that a plan can assign part of a
+// block (a heading drawn in one block with its paragraph, say) to another tag. Ids: ContentIds.
+class ContentItems {
+public:
+    void add(const CollectedPage& page);
+
+    std::vector<PDFContentItem> take() { return std::move(items_); }
+
+private:
+    void addBlock(const CollectedPage& page, const std::vector<TextLine>& lines);
+    void addImage(const CollectedPage& page, const ImagePainting& image);
+    void addAnnotation(const CollectedPage& page, const PageAnnotation& annotation);
+
+    ContentIds::UniqueIds ids_;
+    std::vector<PDFContentItem> items_;
+};
+
+} // namespace pelorin::engine

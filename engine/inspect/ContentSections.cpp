@@ -1,0 +1,123 @@
+#include "engine/inspect/ContentSections.h"
+
+#include "core/pdf/ContentCollector.h"
+#include "core/pdf/PDFDocument.h"
+#include "engine/inspect/ColorSection.h"
+#include "engine/inspect/ContentItems.h"
+#include "engine/inspect/FontSection.h"
+#include "engine/inspect/GraphicSection.h"
+#include "engine/inspect/MarkSection.h"
+#include "engine/inspect/UnlessDamaged.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <utility>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string unreadablePage =
+    "A page of this PDF could not be read, so its page content is not reported.";
+const std::string tooMuchContent =
+    "This PDF's pages hold more content than can be inspected, so its page content is not "
+    "reported.";
+const std::string unnumberedContent =
+    "Part of this PDF's page content could not be decoded, so it cannot be listed for repair.";
+const std::string alreadyTagged =
+    "This PDF already has tags. Edit its existing tags in the structure workspace.";
+
+// What kept the sections from being complete.
+struct Problems {
+    bool unreadable = false;
+    bool truncated = false;
+    bool unnumbered = false;
+
+    // The reason of a section that needs operator ids (`numbered`), or of one that does not.
+    std::string reason(bool numbered) const {
+        if (unreadable) {
+            return unreadablePage;
+        }
+        if (truncated) {
+            return tooMuchContent;
+        }
+        return numbered && unnumbered ? unnumberedContent : std::string();
+    }
+};
+
+template <typename Section>
+void place(std::optional<Section>& data, std::string& reasonField, const std::string& reason,
+           Section&& section) {
+    reasonField = reason;
+    if (reason.empty()) {
+        data = std::move(section);
+    }
+}
+
+ContentSections unavailable(const std::string& reason, bool tagged) {
+    ContentSections sections;
+    sections.marksReason = sections.colorReason = sections.graphicsReason = sections.fontReason =
+        reason;
+    sections.authoringReason = tagged ? alreadyTagged : reason;
+    return sections;
+}
+
+ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagged) {
+    SubstituteFonts substitutes;
+    MarkSection marks(owners);
+    ContentItems items;
+    ColorSection colors;
+    GraphicSection graphics;
+    FontSection fonts(document.objects(), substitutes);
+    Problems problems;
+    const auto& pages = document.objects().getAllPages();
+    for (std::size_t i = 0; i < document.pageCount() && i < pages.size(); ++i) {
+        auto collected = unlessDamaged([&] {
+            return std::pair{ContentCollector::collect(document, i), readPageAnnotations(pages[i])};
+        });
+        if (!collected) {
+            problems.unreadable = true;
+            break;
+        }
+        const auto& [content, annotations] = *collected;
+        problems.truncated |= content.truncated;
+        problems.unnumbered |= !content.unindexedStreams.empty();
+        if (problems.truncated) {
+            break;
+        }
+        const CollectedPage page{content, static_cast<std::int64_t>(i) + 1, annotations};
+        marks.add(page);
+        if (!tagged) {
+            items.add(page);
+        }
+        colors.add(page);
+        graphics.add(page);
+        fonts.add(page);
+    }
+
+    ContentSections sections;
+    const auto numbered = problems.reason(true);
+    sections.marksReason = numbered;
+    if (numbered.empty()) {
+        sections.nodeMarks = marks.takeNodeMarks();
+        sections.unmarked = marks.takeUnmarked();
+    }
+    if (tagged) {
+        sections.authoringReason = alreadyTagged;
+    } else {
+        place(sections.content, sections.authoringReason, numbered, items.take());
+    }
+    place(sections.colors, sections.colorReason, numbered, colors.take());
+    place(sections.graphics, sections.graphicsReason, numbered, graphics.take());
+    place(sections.fonts, sections.fontReason, problems.reason(false), fonts.take());
+    return sections;
+}
+
+} // namespace
+
+ContentSections readContentSections(PDFDocument& document, const MarkOwners& owners, bool tagged) {
+    auto sections = unlessDamaged([&] { return read(document, owners, tagged); });
+    return sections ? std::move(*sections) : unavailable(unreadablePage, tagged);
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/checks/GraphicFact.h"
+#include "core/model/PDFColorInstruction.h"
+#include "core/model/PDFContentItem.h"
+#include "core/model/PDFFont.h"
+#include "core/model/PDFMark.h"
+#include "engine/inspect/MarkOwners.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelorin {
+class PDFDocument;
+}
+
+namespace pelorin::engine {
+
+// The sections of an inspection that come from page content, read in one pass of the content
+// collector over every page. Each section is present when it was produced; otherwise its reason
+// is a sentence saying why not (and the reason is the empty text when the section is present).
+struct ContentSections {
+    std::optional<std::map<std::string, std::vector<PDFMark>>> nodeMarks;
+    std::optional<std::vector<PDFMark>> unmarked;
+    std::string marksReason;
+    std::optional<std::vector<PDFContentItem>> content;
+    std::string authoringReason;
+    std::optional<std::vector<PDFColorInstruction>> colors;
+    std::string colorReason;
+    std::optional<std::vector<GraphicFact>> graphics;
+    std::string graphicsReason;
+    std::optional<std::vector<PDFFont>> fonts;
+    std::string fontReason;
+};
+
+// Reads the content sections of the whole document. `owners` maps marked content to the tags of
+// the structure tree (empty for an untagged document); `tagged` tells whether the document has a
+// structure tree. Never throws for damaged content: a section that cannot be produced gets its
+// reason instead.
+ContentSections readContentSections(PDFDocument& document, const MarkOwners& owners, bool tagged);
+
+} // namespace pelorin::engine

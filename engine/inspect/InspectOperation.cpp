@@ -1,0 +1,198 @@
+#include "engine/inspect/InspectOperation.h"
+
+#include "core/base/Hashing.h"
+#include "core/base/LocalError.h"
+#include "core/model/DocumentLimits.h"
+#include "core/model/EngineVersion.h"
+#include "core/pdf/PDFDocument.h"
+#include "engine/checks/InspectionChecks.h"
+#include "engine/inspect/AnnotationMarks.h"
+#include "engine/inspect/ContentSections.h"
+#include "engine/inspect/DocumentFacts.h"
+#include "engine/inspect/InteractiveReader.h"
+#include "engine/inspect/NavigationReader.h"
+#include "engine/inspect/NodeLabels.h"
+#include "engine/inspect/PageNumbers.h"
+#include "engine/inspect/RepairBarriers.h"
+#include "engine/inspect/StructureReader.h"
+#include "engine/inspect/UnlessDamaged.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <set>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string unreadableNavigation =
+    "The bookmarks and page labels of this PDF could not be read.";
+const std::string unreadableContent = "The page content of this PDF could not be read.";
+
+Bytes readSource(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw LocalError("The PDF to inspect is missing.");
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        throw LocalError("The PDF to inspect could not be read.");
+    }
+    if (size > static_cast<std::uintmax_t>(DocumentLimits::maximumBytes)) {
+        throw LocalError("Choose a PDF no larger than 250 MB.");
+    }
+    std::ifstream file(path, std::ios::binary);
+    Bytes bytes(static_cast<std::size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
+        file.peek() != std::ifstream::traits_type::eof()) {
+        throw LocalError("The PDF to inspect could not be read.");
+    }
+    return bytes;
+}
+
+// Runs one reader of the document's objects; a reader that fails marks the document damaged.
+template <class Read> auto guarded(Read read, bool& damaged) -> std::optional<decltype(read())> {
+    auto result = unlessDamaged(read);
+    damaged |= !result;
+    return result;
+}
+
+// qpdf had to rebuild the cross-reference table: the file's structure was broken.
+bool xrefReconstructed(QPDF& objects) {
+    for (const auto& warning : objects.getWarnings()) {
+        if (warning.getMessageDetail().find("reconstruct cross-reference table") !=
+            std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void placeContent(PDFInspection& inspection, ContentSections content) {
+    inspection.nodeMarks = std::move(content.nodeMarks);
+    inspection.unmarked = std::move(content.unmarked);
+    inspection.marksReason = std::move(content.marksReason);
+    inspection.content = std::move(content.content);
+    inspection.authoringReason = std::move(content.authoringReason);
+    inspection.colors = std::move(content.colors);
+    inspection.colorReason = std::move(content.colorReason);
+    inspection.graphics = std::move(content.graphics);
+    inspection.graphicsReason = std::move(content.graphicsReason);
+    inspection.fonts = std::move(content.fonts);
+    inspection.fontReason = std::move(content.fontReason);
+}
+
+void placeNavigation(PDFInspection& inspection, std::optional<NavigationReader::Result> read) {
+    if (read) {
+        inspection.outline = std::move(read->outline);
+        inspection.pageLabels = std::move(read->pageLabels);
+        inspection.navigationReason = "";
+    } else {
+        inspection.navigationReason = unreadableNavigation;
+    }
+}
+
+// The annotations (links and widgets) that no tag holds.
+void countUntagged(const InteractiveReader::Result& interactive,
+                   const std::vector<HeldAnnotation>& held, InspectionFacts& facts) {
+    std::set<QPDFObjGen> tagged;
+    for (const auto& reference : held) {
+        tagged.insert(reference.annotation);
+    }
+    facts.untaggedLinks = interactive.directLinks;
+    facts.untaggedWidgets = interactive.directWidgets;
+    for (const auto& [object, annotation] : interactive.annotations) {
+        if (tagged.contains(object)) {
+            continue;
+        }
+        facts.untaggedLinks += annotation.kind == PageAnnotationFacts::Kind::link ? 1 : 0;
+        facts.untaggedWidgets += annotation.kind == PageAnnotationFacts::Kind::widget ? 1 : 0;
+    }
+}
+
+} // namespace
+
+json::OrderedValue InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
+    return inspect(SharedBytes(readSource(folder / sourceName))).toJson();
+}
+
+PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
+    PDFDocument document(bytes);
+    auto& objects = document.objects();
+    const PageNumbers pages(objects);
+    bool damaged = false;
+
+    const auto facts = guarded([&] { return DocumentFacts::read(objects); }, damaged);
+    const auto structure = guarded([&] { return StructureReader::read(objects, pages); }, damaged);
+    const auto interactive =
+        guarded([&] { return InteractiveReader::read(objects, pages); }, damaged);
+    const auto navigation =
+        guarded([&] { return NavigationReader::read(objects, pages); }, damaged);
+    const bool hasOutline =
+        guarded([&] { return NavigationReader::hasOutline(objects); }, damaged).value_or(false);
+
+    PDFInspection inspection;
+    inspection.engineVersion = currentEngineVersion;
+    inspection.sha256 = sha256(bytes.view());
+    inspection.sizeBytes = static_cast<std::int64_t>(bytes.size());
+    inspection.pageCount = pages.count();
+    if (facts) {
+        inspection.title = facts->title;
+        inspection.language = facts->language;
+        inspection.pdfVersion = facts->pdfVersion;
+        inspection.pdfaClaim = facts->pdfaClaim;
+    }
+    if (structure) {
+        inspection.nodes = structure->nodes;
+        inspection.roleMap = structure->roleMap;
+    }
+    if (interactive) {
+        inspection.forms = interactive->forms;
+        inspection.links = interactive->links;
+    }
+    placeNavigation(inspection, navigation);
+    inspection.hasBookmarks = hasOutline;
+
+    // A damaged tag tree counts as tagged, so that no new tree is offered in its place.
+    const bool tagged = !structure || !structure->nodes.empty();
+    static const MarkOwners noOwners;
+    placeContent(inspection,
+                 readContentSections(document, structure ? structure->owners : noOwners, tagged));
+    if (inspection.nodeMarks && structure && interactive) {
+        AnnotationMarks::add(*inspection.nodeMarks, structure->annotations,
+                             interactive->annotations);
+    }
+    NodeLabels::fill(inspection.nodes, inspection.nodeMarks ? &*inspection.nodeMarks : nullptr);
+
+    InspectionFacts checked;
+    if (facts) {
+        checked.marked = facts->marked;
+        checked.displaysTitle = facts->displaysTitle;
+    }
+    checked.tagTreeUnreadable = !structure;
+    if (structure) {
+        checked.tagTreeTruncated = structure->truncated;
+        checked.repeatedTags = structure->repeated;
+        checked.unresolvedHeaders = structure->unresolvedHeaders;
+    }
+    if (interactive) {
+        checked.pagesWithoutTabOrder = interactive->pagesWithoutTabOrder;
+        countUntagged(*interactive,
+                      structure ? structure->annotations : std::vector<HeldAnnotation>{}, checked);
+    }
+    inspection.checks = InspectionChecks::run(inspection, checked);
+
+    RepairBarriers barriers;
+    barriers.encrypted = objects.isEncrypted();
+    barriers.signedDocument = interactive && interactive->hasSignature;
+    barriers.xfa = facts && facts->xfa;
+    barriers.damaged = damaged || xrefReconstructed(objects);
+    inspection.repairBarriers = barriers.sentences();
+    return inspection;
+}
+
+} // namespace pelorin::engine

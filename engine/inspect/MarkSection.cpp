@@ -1,0 +1,156 @@
+#include "engine/inspect/MarkSection.h"
+
+#include "engine/TextLines.h"
+#include "engine/inspect/ContentIds.h"
+#include "engine/inspect/DrawingOrder.h"
+#include "engine/inspect/MarkedContent.h"
+#include "engine/inspect/PageBoxes.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace pelorin::engine {
+
+// What one marked-content sequence, or the unmarked content of a page, drew.
+struct MarkSection::Drawn {
+    std::vector<std::size_t> glyphs;
+    std::optional<PageRect> box;
+    bool images = false;
+    bool paths = false;
+
+    void cover(const PageRect& more) { box = box ? unite(*box, more) : more; }
+};
+
+namespace {
+
+PDFMark mark(std::int64_t page, std::string kind, std::string text,
+             const std::optional<PageRect>& box, std::optional<std::string> ref) {
+    PDFMark made;
+    made.page = page;
+    made.kind = std::move(kind);
+    made.text = std::move(text);
+    if (box) {
+        made.bounds = PageBoxes::bounds(*box);
+    }
+    made.ref = std::move(ref);
+    return made;
+}
+
+std::string kindOf(const MarkSection::Drawn& drawn) {
+    return !drawn.glyphs.empty() ? "text" : drawn.images ? "image" : "graphic";
+}
+
+int runMarkedContent(const PageContent& content, const TextGlyph& glyph) {
+    const auto run = static_cast<std::size_t>(glyph.run);
+    return glyph.run >= 0 && run < content.runs.size() ? content.runs[run].markedContent : -1;
+}
+
+} // namespace
+
+const std::string* MarkSection::ownerOf(const PageContent& content, int markedContent) const {
+    const auto* entry = MarkedContent::entry(content, markedContent);
+    const auto* owner =
+        entry != nullptr ? MarkedContent::entry(content, entry->mcidOwner) : nullptr;
+    if (owner == nullptr || !owner->mcid) {
+        return nullptr;
+    }
+    // MCIDs in a form XObject with its own /StructParents are the form's; in one without, they
+    // are the page's, and the structure tree names them by the page alone.
+    auto found = owners_.find({content.pageObject, owner->op.stream, *owner->mcid});
+    if (found == owners_.end() && owner->op.stream != content.pageObject) {
+        found = owners_.find({content.pageObject, content.pageObject, *owner->mcid});
+    }
+    return found != owners_.end() ? &found->second : nullptr;
+}
+
+void MarkSection::add(const CollectedPage& page) {
+    const auto& content = page.content;
+    std::map<int, Drawn> owned; // by the sequence that holds the MCID, in drawing order
+    Drawn unowned;
+    std::vector<std::pair<DrawingOrder, PDFMark>> loose; // unmarked marks of this page
+    // Files an item under the sequence of the tag that owns it, or under the unowned content;
+    // null for an artifact.
+    const auto file = [&](int markedContent, const PageRect& box) -> Drawn* {
+        if (MarkedContent::isArtifact(content, markedContent)) {
+            return nullptr;
+        }
+        Drawn* drawn = &unowned;
+        if (ownerOf(content, markedContent) != nullptr) {
+            drawn =
+                &owned[content.markedContent[static_cast<std::size_t>(markedContent)].mcidOwner];
+        }
+        drawn->cover(box);
+        return drawn;
+    };
+    for (std::size_t i = 0; i < content.glyphs.size(); ++i) {
+        if (auto* drawn =
+                file(runMarkedContent(content, content.glyphs[i]), content.glyphs[i].box)) {
+            drawn->glyphs.push_back(i);
+        }
+    }
+    for (const auto& image : content.images) {
+        if (auto* drawn = file(image.markedContent, image.box); drawn != nullptr) {
+            drawn->images = true;
+            if (drawn == &unowned) {
+                loose.emplace_back(drawingOrder(image.op, image.pageOperator),
+                                   mark(page.number, "image", "", image.box, std::nullopt));
+            }
+        }
+    }
+    // Paths drawn one after another without other unmarked content between them are one mark.
+    std::optional<PageRect> series;
+    for (const auto& path : content.paths) {
+        auto* drawn = file(path.markedContent, path.box);
+        if (drawn != nullptr) {
+            drawn->paths = true;
+        }
+        if (drawn != &unowned) {
+            series.reset();
+        } else if (series) {
+            series = unite(*series, path.box);
+            loose.back().second.bounds = PageBoxes::bounds(*series);
+        } else {
+            series = path.box;
+            loose.emplace_back(drawingOrder(path.op, path.pageOperator),
+                               mark(page.number, "graphic", "", path.box, std::nullopt));
+        }
+    }
+    addOwned(page, owned);
+
+    TextLines lines(content);
+    for (auto glyph : unowned.glyphs) {
+        lines.add(glyph);
+    }
+    for (const auto& line : lines.take()) {
+        const auto& run = content.runs[line.segments.front().run];
+        loose.emplace_back(drawingOrder(run.op, run.pageOperator),
+                           mark(page.number, "text", joinLines({line}), line.box, std::nullopt));
+    }
+    std::stable_sort(loose.begin(), loose.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, found] : loose) {
+        unmarked_.push_back(std::move(found));
+    }
+    for (const auto& annotation : page.annotations) {
+        if (annotation.kind == PageAnnotation::Kind::link && !annotation.structParent) {
+            unmarked_.push_back(
+                mark(page.number, "link", annotation.text, annotation.rect, annotation.ref));
+        }
+    }
+}
+
+void MarkSection::addOwned(const CollectedPage& page, const std::map<int, Drawn>& owned) {
+    const auto& content = page.content;
+    for (const auto& [entryIndex, drawn] : owned) {
+        const auto& entry = content.markedContent[static_cast<std::size_t>(entryIndex)];
+        TextLines lines(content);
+        for (auto glyph : drawn.glyphs) {
+            lines.add(glyph);
+        }
+        nodeMarks_[*ownerOf(content, entryIndex)].push_back(mark(page.number, kindOf(drawn),
+                                                                 joinLines(lines.take()), drawn.box,
+                                                                 "mc " + ContentIds::op(entry.op)));
+    }
+}
+
+} // namespace pelorin::engine

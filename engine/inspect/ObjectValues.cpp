@@ -1,0 +1,122 @@
+#include "engine/inspect/ObjectValues.h"
+
+#include "core/base/Text.h"
+#include "engine/inspect/Numbers.h"
+
+#include <qpdf/Pipeline.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace pelorin::engine::ObjectValues {
+
+namespace {
+
+constexpr double coordinateLimit = 1e9;
+
+double coordinate(QPDFObjectHandle value) {
+    const double read = value.getNumericValue();
+    return std::isfinite(read) ? std::clamp(read, -coordinateLimit, coordinateLimit) : 0.0;
+}
+
+// Keeps decoded stream data up to a limit and stops the decoding past it.
+class BoundedSink : public Pipeline {
+public:
+    explicit BoundedSink(std::size_t limit) : Pipeline("bounded sink", nullptr), limit_(limit) {}
+
+    void write(unsigned char const* data, std::size_t length) override {
+        if (length > limit_ - std::min(limit_, data_.size())) {
+            overflowed_ = true;
+            throw std::length_error("stream data over its limit");
+        }
+        data_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    bool overflowed() const { return overflowed_; }
+    std::string take() { return std::move(data_); }
+
+private:
+    std::size_t limit_;
+    std::string data_;
+    bool overflowed_ = false;
+};
+
+} // namespace
+
+std::string text(QPDFObjectHandle value) {
+    if (!value.isString()) {
+        return {};
+    }
+    return wellFormed(value.getUTF8Value());
+}
+
+std::string wellFormed(std::string bytes) {
+    return Text::isValidUtf8(bytes) ? bytes : Text::toUtf8(Text::toUtf16(bytes));
+}
+
+std::string name(QPDFObjectHandle value) {
+    if (!value.isName()) {
+        return {};
+    }
+    auto written = value.getName();
+    return written.empty() ? written : written.substr(1);
+}
+
+std::optional<std::int64_t> integer(QPDFObjectHandle value) {
+    if (!value.isInteger()) {
+        return std::nullopt;
+    }
+    return value.getIntValue();
+}
+
+std::string reference(QPDFObjectHandle object) {
+    return object.isIndirect() ? reference(object.getObjGen()) : std::string();
+}
+
+std::string reference(QPDFObjGen objectGeneration) {
+    return Numbers::integer(objectGeneration.getObj()) + " " +
+           Numbers::integer(objectGeneration.getGen());
+}
+
+std::optional<std::array<double, 4>> rectangle(QPDFObjectHandle value) {
+    if (!value.isArray() || value.getArrayNItems() != 4) {
+        return std::nullopt;
+    }
+    std::array<double, 4> corners{};
+    for (int i = 0; i < 4; ++i) {
+        auto item = value.getArrayItem(i);
+        if (!item.isNumber()) {
+            return std::nullopt;
+        }
+        corners[static_cast<std::size_t>(i)] = coordinate(item);
+    }
+    return std::array<double, 4>{std::min(corners[0], corners[2]), std::min(corners[1], corners[3]),
+                                 std::max(corners[0], corners[2]),
+                                 std::max(corners[1], corners[3])};
+}
+
+std::optional<std::string> streamData(QPDFObjectHandle object, std::size_t limit) {
+    if (!object.isStream()) {
+        return std::nullopt;
+    }
+    BoundedSink sink(limit);
+    bool decoded = false;
+    bool filtered = false;
+    try {
+        decoded = object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true);
+    } catch (const std::exception&) {
+        decoded = false;
+    }
+    if (!decoded || !filtered || sink.overflowed()) {
+        return std::nullopt;
+    }
+    return sink.take();
+}
+
+QPDFObjectHandle member(QPDFObjectHandle object, const std::string& key) {
+    return object.isDictionary() ? object.getKey(key) : QPDFObjectHandle::newNull();
+}
+
+} // namespace pelorin::engine::ObjectValues
