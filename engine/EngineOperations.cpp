@@ -1,8 +1,8 @@
 #include "engine/EngineOperations.h"
 
 #include "engine/inspect/InspectOperation.h"
-#include "engine/validation/ParseValidationOperation.h"
 #include "engine/repair/RepairOperation.h"
+#include "engine/validation/ParseValidationOperation.h"
 
 namespace pelorin::engine {
 
