@@ -4,7 +4,9 @@
 #include "core/pdf/PDFError.h"
 #include "core/pdf/internal/CollectorDevice.h"
 #include "core/pdf/internal/DocumentEngines.h"
+#include "core/pdf/internal/InterpreterPage.h"
 #include "core/pdf/internal/MemoryStream.h"
+#include "core/pdf/internal/PageFailure.h"
 #include "core/pdf/internal/PageGeometry.h"
 #include "core/pdf/internal/PageStreams.h"
 
@@ -19,19 +21,6 @@
 namespace pelorin {
 
 namespace {
-
-// Poppler's page for qpdf's page: the same object, normally at the same place in the page tree.
-Page* interpreterPage(PDFDoc& interpreter, QPDFObjectHandle page, std::size_t pageIndex) {
-    const Ref ref{page.getObjectID(), page.getGeneration()};
-    if (pageIndex < static_cast<std::size_t>(interpreter.getNumPages())) {
-        Page* candidate = interpreter.getPage(static_cast<int>(pageIndex) + 1);
-        if (candidate != nullptr && candidate->getRef() == ref) {
-            return candidate;
-        }
-    }
-    const int number = interpreter.findPage(ref);
-    return number > 0 ? interpreter.getPage(number) : nullptr;
-}
 
 PageRect pageRect(const PDFRectangle* box) {
     BoundsAccumulator bounds{Affine{}};
@@ -61,10 +50,7 @@ void interpret(Page& page, PageStreams& streams, CollectorDevice& device, XRef* 
 
 PageContent collectPage(DocumentEngines& engines, QPDFObjectHandle page, std::size_t pageIndex,
                         const ContentLimits& limits) {
-    Page* interpreted = interpreterPage(*engines.interpreter, page, pageIndex);
-    if (interpreted == nullptr) {
-        throw PDFError(PDFError::Reason::damaged, "A page of this PDF cannot be read.");
-    }
+    Page* interpreted = &interpreterPage(engines, pageIndex);
     PageContent content;
     content.pageIndex = pageIndex;
     content.pageObject = page.getObjectID();
@@ -84,15 +70,8 @@ PageContent ContentCollector::collect(PDFDocument& document, std::size_t pageInd
     if (pageIndex >= pages.size()) {
         throw std::out_of_range("page index beyond the document's pages");
     }
-    try {
-        return collectPage(engines, pages[pageIndex], pageIndex, limits);
-    } catch (const PDFError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        throw PDFError(PDFError::Reason::damaged, "A page of this PDF cannot be read.");
-    }
+    return failingAs(unreadablePage,
+                     [&] { return collectPage(engines, pages[pageIndex], pageIndex, limits); });
 }
 
 } // namespace pelorin

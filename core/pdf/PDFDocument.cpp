@@ -8,6 +8,7 @@
 
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
+#include <SplashOutputDev.h>
 #include <Stream.h>
 #include <qpdf/QPDFExc.hh>
 

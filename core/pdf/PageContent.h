@@ -68,6 +68,10 @@ struct ContentFont {
     std::string ref;          // "<obj> <gen>" of the font dictionary; empty when it is direct
     std::string name;         // the /BaseFont name (subset prefix included); empty when none
     std::string resourceName; // the key under /Font in the resources, without the slash
+    // A bold face: the descriptor's /FontWeight is 600 or more or its ForceBold flag is set, or
+    // the name says "Bold", "Black" or "Heavy" (in any case, as in "Arial,Bold" or
+    // "Helvetica-Bold").
+    bool bold = false;
 
     friend bool operator==(const ContentFont&, const ContentFont&) = default;
 };

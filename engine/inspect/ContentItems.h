@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/PDFContentItem.h"
-#include "engine/TextLines.h"
+#include "core/pdf/TextLines.h"
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/PageAnnotations.h"
 

@@ -1,6 +1,6 @@
 #include "engine/inspect/MarkSection.h"
 
-#include "engine/TextLines.h"
+#include "core/pdf/TextLines.h"
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/MarkedContent.h"

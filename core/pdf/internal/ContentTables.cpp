@@ -1,5 +1,7 @@
 #include "core/pdf/internal/ContentTables.h"
 
+#include "core/base/Text.h"
+
 #include <GfxFont.h>
 #include <GfxState.h>
 
@@ -45,6 +47,15 @@ std::string number(long long value) {
 
 // Poppler gives a font without an object of its own a made-up reference with a generation no
 // file can have (above 65535).
+bool isBold(const GfxFont& font) {
+    if (font.isBold() || font.getWeight() >= GfxFont::W600) {
+        return true;
+    }
+    const auto name = Text::lowercased(font.getName().value_or(""));
+    return name.find("bold") != std::string::npos || name.find("black") != std::string::npos ||
+           name.find("heavy") != std::string::npos;
+}
+
 std::string fontRef(const GfxFont* font) {
     const Ref* id = font->getID();
     if (id->num <= 0 || id->gen < 0 || id->gen > 65535) {
@@ -93,7 +104,7 @@ int ContentTables::font(const GfxFont* font) {
     if (font == nullptr) {
         return -1;
     }
-    ContentFont read{fontRef(font), font->getName().value_or(""), font->getTag()};
+    ContentFont read{fontRef(font), font->getName().value_or(""), font->getTag(), isBold(*font)};
     std::string key = read.ref + '\n' + read.name + '\n' + read.resourceName;
     return intern(content_.fonts, fontIndex_, std::move(key), std::move(read));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class PDFDoc;
+class SplashOutputDev;
 
 namespace pelorin {
 
@@ -19,6 +20,7 @@ struct DocumentEngines {
     SharedBytes bytes;
     QPDF objects;                        // reads over `bytes` without copying them
     std::unique_ptr<PDFDoc> interpreter; // Poppler, reading over `bytes` as well
+    std::unique_ptr<SplashOutputDev> renderer; // made by the first rendering, for all pages
     // Start of the names of the marker operators put into content for the collector, chosen at
     // random per document so that no content of the file can pass for a marker.
     std::string markerPrefix;

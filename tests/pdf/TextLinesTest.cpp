@@ -1,10 +1,10 @@
-#include "engine/TextLines.h"
+#include "core/pdf/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace pelorin::engine {
+namespace pelorin {
 namespace {
 
 // Builds page content by hand: each run places its glyphs one after another along a baseline,
@@ -154,4 +154,4 @@ TEST(TextLines, JoinedLinesAreTrimmedAndSpaced) {
 }
 
 } // namespace
-} // namespace pelorin::engine
+} // namespace pelorin

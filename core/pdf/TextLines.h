@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pelorin::engine {
+namespace pelorin {
 
 // The part of a line that one text run (one execution of a text-showing operator) drew.
 struct TextSegment {
@@ -61,4 +61,4 @@ private:
 // lines left out.
 std::string joinLines(const std::vector<TextLine>& lines);
 
-} // namespace pelorin::engine
+} // namespace pelorin

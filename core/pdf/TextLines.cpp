@@ -1,12 +1,13 @@
-#include "engine/TextLines.h"
+#include "core/pdf/TextLines.h"
 
 #include "core/base/Text.h"
+#include "core/pdf/internal/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-namespace pelorin::engine {
+namespace pelorin {
 
 namespace {
 
@@ -171,4 +172,4 @@ std::string joinLines(const std::vector<TextLine>& lines) {
     return joined;
 }
 
-} // namespace pelorin::engine
+} // namespace pelorin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/pdf/PageContent.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pelorin {
+
+class PDFDocument;
+
+// An affine map of the plane as PDF writes it: x' = a x + c y + e, y' = b x + d y + f.
+struct PageTransform {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    double x(double px, double py) const { return a * px + c * py + e; }
+    double y(double px, double py) const { return b * px + d * py + f; }
+};
+
+// Where a page lies and how a viewer turns it: its crop box in default user space (as the
+// renderer uses it: clipped to the media box) and its /Rotate as written (inherited through the
+// page tree; 0 when absent or not an integer), which may be any integer.
+struct PageFrame {
+    PageRect cropBox;
+    std::int64_t rotation = 0;
+
+    // The frame of page `pageIndex` (0-based, below document.pageCount(); throws
+    // std::out_of_range otherwise). Throws PDFError when the page cannot be read.
+    static PageFrame of(PDFDocument& document, std::size_t pageIndex);
+
+    // Clockwise quarter turns a viewer applies: the rotation reduced to 0 to 359, divided by 90;
+    // 0 for a rotation that is not a multiple of 90, which viewers ignore.
+    int quarterTurns() const;
+
+    // Size of the displayed page in points: the crop box, its sides exchanged on a quarter turn.
+    double displayWidth() const;
+    double displayHeight() const;
+
+    // Maps default user space onto the displayed page in pixels, origin at its top-left corner
+    // and y downward, `scaleX` and `scaleY` pixels per point across and down the displayed page.
+    PageTransform toDevice(double scaleX, double scaleY) const;
+};
+
+} // namespace pelorin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/pdf/PageContent.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pelorin {
+
+class PDFDocument;
+
+// The characters of a line that one text-showing operator drew, with their look.
+struct PageTextSpan {
+    std::size_t begin = 0; // its bytes of the line's text: [begin, end)
+    std::size_t end = 0;
+    PageRect box;
+    double fontSize = 0;    // one em on the page, in points
+    bool bold = false;      // drawn with a bold face (ContentFont::bold)
+    std::string fill;       // fill colour as "#RRGGBB"; empty when painted with a pattern
+    bool invisible = false; // text render mode 3 or 7: nothing is painted (a recognised layer)
+
+    friend bool operator==(const PageTextSpan&, const PageTextSpan&) = default;
+};
+
+// One line of text as drawn (TextLines), a plain value that outlives its document.
+struct PageTextLine {
+    std::string text;
+    PageRect box; // in default user space, without the page's /Rotate
+    std::vector<PageTextSpan> spans;
+
+    friend bool operator==(const PageTextLine&, const PageTextLine&) = default;
+};
+
+// The text of a page as the engine reads it too: glyphs collected in one pass
+// (ContentCollector) and joined into lines (TextLines). Throws like ContentCollector::collect.
+struct PageText {
+    // The page's lines in drawing order, which is the same on every reading of the same bytes.
+    static std::vector<PageTextLine> lines(PDFDocument& document, std::size_t pageIndex);
+
+    // The text of the glyphs whose centres lie inside `area` (default user space), joined into
+    // lines in drawing order, each line trimmed and the lines joined by single spaces.
+    static std::string inRectangle(PDFDocument& document, std::size_t pageIndex,
+                                   const PageRect& area);
+};
+
+} // namespace pelorin
