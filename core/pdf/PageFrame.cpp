@@ -8,6 +8,8 @@
 #include <Page.h>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <cmath>
+
 namespace pelorin {
 
 namespace {
@@ -18,6 +20,14 @@ std::int64_t writtenRotation(QPDFObjectHandle page) {
 }
 
 } // namespace
+
+PageTransform PageTransform::inverted() const {
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || det == 0) {
+        return {};
+    }
+    return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+}
 
 PageFrame PageFrame::of(PDFDocument& document, std::size_t pageIndex) {
     auto& engines = document.engines();

@@ -15,6 +15,9 @@ struct PageTransform {
 
     double x(double px, double py) const { return a * px + c * py + e; }
     double y(double px, double py) const { return b * px + d * py + f; }
+
+    // The map back; the identity when this map flattens the plane.
+    PageTransform inverted() const;
 };
 
 // Where a page lies and how a viewer turns it: its crop box in default user space (as the
