@@ -5,11 +5,14 @@
 #include <unicode/casemap.h>
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -273,6 +276,44 @@ std::u16string toUtf16(std::string_view text) {
         throw std::runtime_error("Unicode UTF-8 decoding failed: out of memory");
     }
     return {converted.getBuffer(), static_cast<std::size_t>(converted.length())};
+}
+
+std::u32string codePoints(std::string_view text) {
+    const auto units = toUtf16(text);
+    std::u32string points;
+    for (std::size_t i = 0; i < units.size();) {
+        UChar32 point = 0;
+        U16_NEXT(units.data(), i, units.size(), point);
+        points.push_back(static_cast<char32_t>(point));
+    }
+    return points;
+}
+
+std::vector<std::size_t> visualPositions(std::string_view text) {
+    const auto units = toUtf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(
+        ubidi_openSized(icuLength(units.size()), 0, &status), &ubidi_close);
+    ubidi_setPara(bidi.get(), units.data(), icuLength(units.size()), UBIDI_DEFAULT_LTR, nullptr,
+                  &status);
+    // Each code point at the visual index of its first code unit, then ranked from the left.
+    std::vector<std::pair<std::int32_t, std::size_t>> order;
+    for (std::size_t i = 0; i < units.size() && U_SUCCESS(status);) {
+        order.emplace_back(ubidi_getVisualIndex(bidi.get(), static_cast<std::int32_t>(i), &status),
+                           order.size());
+        UChar32 point = 0;
+        U16_NEXT(units.data(), i, units.size(), point);
+    }
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("Unicode bidirectional reordering failed: ") +
+                                 u_errorName(status));
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::size_t> positions(order.size());
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        positions[order[rank].second] = rank;
+    }
+    return positions;
 }
 
 std::string toUtf8(std::u16string_view text) {

@@ -70,6 +70,15 @@ std::string toUtf8(std::u16string_view text);
 // as U+FFFD.
 void appendUtf8(std::string& text, char32_t c);
 
+// The code points of `text` in logical order; ill-formed UTF-8 becomes U+FFFD as in toUtf16.
+std::u32string codePoints(std::string_view text);
+
+// Where each code point of codePoints(text) stands when the text is shown as one line: its index
+// counted from the left, after the Unicode Bidirectional Algorithm (UAX #9) has reordered
+// right-to-left runs (paragraph direction from the first strong character, left to right when
+// there is none). A text without right-to-left characters gives 0, 1, 2, ...
+std::vector<std::size_t> visualPositions(std::string_view text);
+
 // Whole-text pattern checks (the whole text must match; a trailing line feed never does).
 // "#" followed by six hexadecimal digits of either case, such as "#1a2B3c".
 bool isHexColor(std::string_view text);

@@ -231,6 +231,18 @@ TEST(TextTest, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(Text::toUtf16("\U0001F600").size(), 2U);
 }
 
+TEST(TextTest, CodePointsAndTheirPlacesOnADisplayedLine) {
+    using Places = std::vector<std::size_t>;
+    EXPECT_EQ(Text::codePoints("a\U0001F600\xFF"), U"a\U0001F600\uFFFD");
+    EXPECT_EQ(Text::visualPositions("ab\U0001F600"), (Places{0, 1, 2}));
+    // Hebrew alef, bet, gimel read right to left; a right-to-left run inside left-to-right text
+    // turns around in place, and a left-to-right number inside right-to-left text keeps its order.
+    EXPECT_EQ(Text::visualPositions("\u05D0\u05D1\u05D2"), (Places{2, 1, 0}));
+    EXPECT_EQ(Text::visualPositions("x \u05D0\u05D1"), (Places{0, 1, 3, 2}));
+    EXPECT_EQ(Text::visualPositions("\u05D0 12"), (Places{3, 2, 0, 1}));
+    EXPECT_TRUE(Text::visualPositions("").empty());
+}
+
 TEST(TextTest, IllFormedInputIsReplacedInUtf16AndKeptInUtf8) {
     EXPECT_EQ(Text::toUtf16("a\xFFz\xE2\x82"), u"a\uFFFDz\uFFFD");
     const std::u16string loneSurrogate{u'a', char16_t{0xD800}, u'b'};

@@ -31,20 +31,6 @@ void appendHex(std::string& out, std::uint32_t value, int digits) {
     }
 }
 
-std::vector<char32_t> codePoints(const std::string& text) {
-    const auto units = Text::toUtf16(text);
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char32_t unit = units[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size()) {
-            points.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
-        } else {
-            points.push_back(unit);
-        }
-    }
-    return points;
-}
-
 // The UTF-16 of one code point as ToUnicode writes it.
 std::string utf16Hex(char32_t point) {
     std::string hex;
@@ -61,13 +47,22 @@ std::string utf16Hex(char32_t point) {
 
 bool InvisibleText::addLine(const std::string& text, double x, double y, double width,
                             double height) {
-    const auto points = codePoints(text);
+    const auto points = Text::codePoints(text);
+    const auto positions = Text::visualPositions(text);
     if (points.empty()) {
         return false;
     }
-    std::string shown = "<";
-    for (char32_t point : points) {
-        auto [entry, added] = codes_.try_emplace(point, 0);
+    // Glyphs are shown in logical order, each moved to its place on the displayed line, so that
+    // right-to-left text stands as it looks and extracts in the order it is read.
+    std::string shown = "[";
+    double pen = 0; // in ems from the line's left end
+    const auto moveTo = [&](double position) {
+        if (position != pen) {
+            shown += ' ' + number((pen - position) * 1000) + ' ';
+        }
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        auto [entry, added] = codes_.try_emplace(points[i], 0);
         if (added) {
             if (codes_.size() + separatorCode >= maxCodes) {
                 codes_.erase(entry);
@@ -75,13 +70,20 @@ bool InvisibleText::addLine(const std::string& text, double x, double y, double 
             }
             entry->second = static_cast<std::uint16_t>(codes_.size() + separatorCode);
         }
+        moveTo(static_cast<double>(positions[i]));
+        shown += '<';
         appendHex(shown, entry->second, 4);
+        shown += '>';
+        pen = static_cast<double>(positions[i]) + 1;
     }
+    moveTo(static_cast<double>(points.size()));
+    shown += '<';
     appendHex(shown, separatorCode, 4);
+    shown += ">]";
     const double sx = width / static_cast<double>(points.size());
     const double sy = height / (ascent + descent);
     content_ += number(sx) + " 0 0 " + number(sy) + ' ' + number(x) + ' ' +
-                number(y + sy * descent) + " Tm " + shown + "> Tj\n";
+                number(y + sy * descent) + " Tm " + shown + " TJ\n";
     return true;
 }
 

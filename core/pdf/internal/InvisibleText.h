@@ -13,7 +13,8 @@ namespace pelorin {
 // render mode 3 (neither filled nor stroked) with a glyph-less CID font: each code point of the
 // text is one glyph code one em wide, which the page's ToUnicode map turns back into exactly
 // that code point, so that any script, also beyond the Basic Multilingual Plane, extracts as
-// written. A zero-width space closes every line, so that lines placed side by side extract as
+// written. Right-to-left runs are placed as the Unicode Bidirectional Algorithm shows them. A
+// zero-width space closes every line, so that lines placed side by side extract as
 // separate words.
 class InvisibleText {
 public:
