@@ -22,11 +22,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 document="${2:-}"
 if [[ -z "$document" ]]; then
-    corpus="$(sed -n 's/^PELORIN_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")"
-    page="$corpus/pdfua1/7.1-t03-pass-a.pdf"
-    document="$work/hundred-pages.pdf"
-    mapfile -t copies < <(yes "$page" | head -n 100)
-    qpdf --empty --pages "${copies[@]}" -- "$document"
+    document="$(corpus_copies "$build" "$work" 100)"
 fi
 
 poppler=$(best_time pdftoppm -r 150 -cropbox "$document" "$work/page")

@@ -9,6 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/dev}"
 runs=5
+source "$root/bench/timing.sh"
 
 cmake --build "$build" --target bench_content_collector >/dev/null
 collector="$(find "$build" -name bench_content_collector -type f -perm -u+x | head -n 1)"
@@ -17,19 +18,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 document="${2:-}"
 if [[ -z "$document" ]]; then
-    corpus="$(sed -n 's/^PELORIN_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")"
-    page="$corpus/pdfua1/7.1-t03-pass-a.pdf"
-    document="$work/many-pages.pdf"
-    mapfile -t copies < <(yes "$page" | head -n 500)
-    qpdf --empty --pages "${copies[@]}" -- "$document"
+    document="$(corpus_copies "$build" "$work" 500)"
 fi
-
-# Best wall-clock time in seconds of $runs runs of the command.
-best_time() {
-    for _ in $(seq "$runs"); do
-        { TIMEFORMAT=%R; time "$@" >/dev/null 2>&1 || true; } 2>&1
-    done | sort -n | head -n 1
-}
 
 text=$(best_time pdftotext "$document" -)
 collect=$(best_time "$collector" "$document")
