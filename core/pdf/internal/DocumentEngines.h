@@ -18,8 +18,8 @@ struct DocumentEngines {
     ~DocumentEngines();
 
     SharedBytes bytes;
-    QPDF objects;                        // reads over `bytes` without copying them
-    std::unique_ptr<PDFDoc> interpreter; // Poppler, reading over `bytes` as well
+    QPDF objects;                              // reads over `bytes` without copying them
+    std::unique_ptr<PDFDoc> interpreter;       // Poppler, reading over `bytes` as well
     std::unique_ptr<SplashOutputDev> renderer; // made by the first rendering, for all pages
     // Start of the names of the marker operators put into content for the collector, chosen at
     // random per document so that no content of the file can pass for a marker.
