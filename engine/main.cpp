@@ -3,6 +3,7 @@
 
 #include "engine/EngineOperations.h"
 #include "engine/EngineProtocol.h"
+#include "engine/XmlMessages.h"
 
 #include <clocale>
 #include <cstdio>
@@ -14,6 +15,7 @@
 int main() {
     std::setlocale(LC_ALL, "C");
     std::ios::sync_with_stdio(false);
+    pelorin::engine::XmlMessages::route();
 
     std::string request;
     request.reserve(4096);

@@ -6,6 +6,7 @@
 #include "validator/ReportWriter.h"
 #include "validator/Validator.h"
 #include "validator/ValidatorFailure.h"
+#include "validator/XmlMessages.h"
 
 #include <cstdio>
 #include <iostream>
@@ -26,6 +27,7 @@ int couldNotCheck(const std::string& sentence) {
 
 int main(int argc, char** argv) {
     using namespace pelorin::validator;
+    XmlMessages::silence();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = CommandLine::parse(arguments);
     if (auto* problem = std::get_if<std::string>(&parsed)) {

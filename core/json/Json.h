@@ -226,11 +226,16 @@ template <class T> struct Codec<std::map<std::string, T>> {
         }
         return result;
     }
+    // The keys of a map are unique and sorted, so each entry is appended: the ordered object's
+    // own insertion looks for the key first, which makes a large map quadratic to write.
     static OrderedValue write(const std::map<std::string, T>& values) {
         OrderedValue result = OrderedValue::object();
+        auto& entries = static_cast<OrderedValue::object_t::Container&>(
+            result.get_ref<OrderedValue::object_t&>());
+        entries.reserve(values.size());
         for (const auto& [key, element] : values) {
             try {
-                result[key] = Codec<T>::write(element);
+                entries.emplace_back(key, Codec<T>::write(element));
             } catch (const JsonError& error) {
                 failWithin(error, key);
             }

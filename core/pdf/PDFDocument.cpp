@@ -25,7 +25,13 @@ void openObjects(DocumentEngines& engines) {
         const auto& bytes = engines.bytes;
         engines.objects.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()),
                                           bytes.size());
-        engines.objects.getAllPages(); // reads the page tree now, so that damage shows here
+        // Reads the page tree now, so that damage shows here. A PDF has at least one page: a
+        // page tree that yields none is damaged beyond what a reader can use.
+        if (engines.objects.getAllPages().empty()) {
+            throw PDFError(PDFError::Reason::damaged);
+        }
+    } catch (const PDFError&) {
+        throw;
     } catch (const QPDFExc& failure) {
         throw PDFError(failure.getErrorCode() == qpdf_e_password
                            ? PDFError::Reason::passwordProtected

@@ -16,7 +16,8 @@ struct DocumentEngines;
 // (several may share the same bytes).
 class PDFDocument {
 public:
-    // Throws PDFError when the bytes are no readable PDF or opening them needs a password.
+    // Throws PDFError when the bytes are no readable PDF (also when its page tree yields no
+    // page) or opening them needs a password.
     explicit PDFDocument(SharedBytes bytes);
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;

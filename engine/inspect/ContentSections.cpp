@@ -11,6 +11,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <tuple>
 #include <utility>
 
 namespace pelorin::engine {
@@ -59,6 +60,7 @@ ContentSections unavailable(const std::string& reason, bool tagged) {
     sections.marksReason = sections.colorReason = sections.graphicsReason = sections.fontReason =
         reason;
     sections.authoringReason = tagged ? alreadyTagged : reason;
+    sections.damaged = true;
     return sections;
 }
 
@@ -73,13 +75,14 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
     const auto& pages = document.objects().getAllPages();
     for (std::size_t i = 0; i < document.pageCount() && i < pages.size(); ++i) {
         auto collected = unlessDamaged([&] {
-            return std::pair{ContentCollector::collect(document, i), readPageAnnotations(pages[i])};
+            return std::tuple{ContentCollector::collect(document, i), readPageAnnotations(pages[i]),
+                              AppearanceFonts::read(pages[i])};
         });
         if (!collected) {
             problems.unreadable = true;
             break;
         }
-        const auto& [content, annotations] = *collected;
+        const auto& [content, annotations, appearanceFonts] = *collected;
         problems.truncated |= content.truncated;
         problems.unnumbered |= !content.unindexedStreams.empty();
         if (problems.truncated) {
@@ -93,14 +96,19 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
         colors.add(page);
         graphics.add(page);
         fonts.add(page);
+        for (const auto& selected : appearanceFonts) {
+            fonts.addAppearance(selected, page.number, i);
+        }
     }
 
     ContentSections sections;
+    sections.damaged = problems.unreadable || problems.unnumbered;
     const auto numbered = problems.reason(true);
     sections.marksReason = numbered;
     if (numbered.empty()) {
         sections.nodeMarks = marks.takeNodeMarks();
         sections.unmarked = marks.takeUnmarked();
+        sections.markTexts = marks.takeTexts();
     }
     if (tagged) {
         sections.authoringReason = alreadyTagged;

@@ -25,6 +25,8 @@ struct ContentSections {
     std::optional<std::map<std::string, std::vector<PDFMark>>> nodeMarks;
     std::optional<std::vector<PDFMark>> unmarked;
     std::string marksReason;
+    // The text of each marked-content sequence that a tag owns (with nodeMarks), for labels.
+    std::map<MarkKey, std::string> markTexts;
     std::optional<std::vector<PDFContentItem>> content;
     std::string authoringReason;
     std::optional<std::vector<PDFColorInstruction>> colors;
@@ -33,6 +35,8 @@ struct ContentSections {
     std::string graphicsReason;
     std::optional<std::vector<PDFFont>> fonts;
     std::string fontReason;
+    // A page could not be read, or one of its content streams could not be decoded or parsed.
+    bool damaged = false;
 };
 
 // Reads the content sections of the whole document. `owners` maps marked content to the tags of

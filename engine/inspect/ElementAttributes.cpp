@@ -1,5 +1,6 @@
 #include "engine/inspect/ElementAttributes.h"
 
+#include "core/base/PdfText.h"
 #include "core/base/Text.h"
 #include "engine/inspect/ObjectValues.h"
 
@@ -95,7 +96,7 @@ std::optional<std::string> mathml(QPDFObjectHandle element) {
         if (!data) {
             return std::nullopt;
         }
-        return ObjectValues::wellFormed(std::move(*data));
+        return PdfText::wellFormed(std::move(*data));
     }
     return std::nullopt;
 }

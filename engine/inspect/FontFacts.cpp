@@ -1,5 +1,7 @@
 #include "engine/inspect/FontFacts.h"
 
+#include "engine/inspect/ObjectValues.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -10,10 +12,6 @@ namespace pelorin::engine {
 namespace {
 
 constexpr int maxDifferences = 4096;
-
-std::string nameOf(QPDFObjectHandle value) {
-    return value.isName() ? value.getName().substr(1) : std::string();
-}
 
 bool hasFontFile(QPDFObjectHandle font) {
     auto descriptor = font.getKey("/FontDescriptor");
@@ -34,7 +32,7 @@ std::map<std::uint32_t, std::string> differencesOf(QPDFObjectHandle list) {
         if (item.isInteger()) {
             code = item.getIntValue();
         } else if (item.isName() && code >= 0 && code <= 0xFF) {
-            names.try_emplace(static_cast<std::uint32_t>(code), nameOf(item));
+            names.try_emplace(static_cast<std::uint32_t>(code), ObjectValues::name(item));
             ++code;
         }
     }
@@ -43,9 +41,9 @@ std::map<std::uint32_t, std::string> differencesOf(QPDFObjectHandle list) {
 
 void readSimpleEncoding(FontFacts& facts, QPDFObjectHandle encoding) {
     if (encoding.isName()) {
-        facts.encoding = facts.baseEncoding = nameOf(encoding);
+        facts.encoding = facts.baseEncoding = ObjectValues::name(encoding);
     } else if (encoding.isDictionary()) {
-        facts.baseEncoding = nameOf(encoding.getKey("/BaseEncoding"));
+        facts.baseEncoding = ObjectValues::name(encoding.getKey("/BaseEncoding"));
         facts.differences = differencesOf(encoding.getKey("/Differences"));
         facts.encoding = facts.baseEncoding.empty() ? "built-in" : facts.baseEncoding;
         if (!facts.differences.empty()) {
@@ -86,13 +84,13 @@ std::optional<FontFacts> readFontFacts(QPDFObjectHandle font) {
         return std::nullopt;
     }
     FontFacts facts;
-    facts.subtype = nameOf(font.getKey("/Subtype"));
-    facts.name = nameOf(font.getKey(facts.subtype == "Type3" ? "/Name" : "/BaseFont"));
+    facts.subtype = ObjectValues::name(font.getKey("/Subtype"));
+    facts.name = ObjectValues::name(font.getKey(facts.subtype == "Type3" ? "/Name" : "/BaseFont"));
     facts.hasUnicodeMap = font.getKey("/ToUnicode").isStream();
     facts.composite = facts.subtype == "Type0";
     if (facts.composite) {
         auto encoding = font.getKey("/Encoding");
-        facts.encoding = encoding.isStream() ? "embedded CMap" : nameOf(encoding);
+        facts.encoding = encoding.isStream() ? "embedded CMap" : ObjectValues::name(encoding);
         auto descendants = font.getKey("/DescendantFonts");
         facts.embedded = descendants.isArray() && descendants.getArrayNItems() > 0 &&
                          hasFontFile(descendants.getArrayItem(0));

@@ -4,6 +4,7 @@
 #include "engine/inspect/FontFacts.h"
 #include "engine/inspect/GlyphNames.h"
 #include "engine/inspect/Numbers.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/UnlessDamaged.h"
 
 #include <qpdf/QPDF.hh>
@@ -87,12 +88,29 @@ std::size_t FontSection::useOf(const PageContent& content, const TextRun& run) {
         return noUse;
     }
     const auto& font = content.fonts[static_cast<std::size_t>(run.font)];
-    auto id = ContentIds::font(font.ref, run.op, font.resourceName);
+    return useFor(ContentIds::font(font.ref, run.op, font.resourceName), font, run.op,
+                  content.pageIndex, QPDFObjectHandle::newNull());
+}
+
+std::size_t FontSection::useFor(std::string id, const ContentFont& font,
+                                const OperatorRef& selectedIn, std::size_t pageIndex,
+                                QPDFObjectHandle dictionary) {
     auto [found, added] = index_.try_emplace(id, uses_.size());
     if (added) {
-        uses_.push_back({std::move(id), font, run.op, content.pageIndex, {}, {}});
+        uses_.push_back({std::move(id), font, selectedIn, pageIndex, {}, {}, dictionary});
     }
     return found->second;
+}
+
+void FontSection::addAppearance(const AppearanceFont& selected, std::int64_t pageNumber,
+                                std::size_t pageIndex) {
+    QPDFObjectHandle dictionary = selected.dictionary;
+    const ContentFont font{ObjectValues::reference(dictionary),
+                           ObjectValues::name(ObjectValues::member(dictionary, "/BaseFont")),
+                           selected.resourceName};
+    const auto use = useFor(ContentIds::font(font.ref, selected.selectedIn, font.resourceName),
+                            font, selected.selectedIn, pageIndex, selected.dictionary);
+    uses_[use].pages.insert(pageNumber);
 }
 
 void FontSection::add(const CollectedPage& page) {
@@ -125,7 +143,10 @@ std::vector<PDFFont> FontSection::take() {
 
 PDFFont FontSection::fontOf(const Use& use) {
     const auto facts = unlessDamaged([&] {
-        return readFontFacts(findFontDictionary(pdf_, use.pageIndex, use.font, use.selectedIn));
+        const QPDFObjectHandle dictionary = use.dictionary;
+        return readFontFacts(dictionary.isNull()
+                                 ? findFontDictionary(pdf_, use.pageIndex, use.font, use.selectedIn)
+                                 : dictionary);
     });
     const FontFacts known = facts.value_or(std::nullopt).value_or(FontFacts{});
     PDFFont font;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/PDFFont.h"
+#include "engine/inspect/AppearanceFonts.h"
 #include "engine/inspect/PageAnnotations.h"
 #include "engine/inspect/SubstituteFonts.h"
 
@@ -31,6 +32,9 @@ public:
     FontSection(QPDF& pdf, SubstituteFonts& substitutes) : pdf_(pdf), substitutes_(substitutes) {}
 
     void add(const CollectedPage& page);
+    // A font that an annotation's appearance on the page (`pageIndex`, 0-based) selects.
+    void addAppearance(const AppearanceFont& selected, std::int64_t pageNumber,
+                       std::size_t pageIndex);
 
     std::vector<PDFFont> take();
 
@@ -42,9 +46,12 @@ private:
         std::size_t pageIndex = 0;
         std::set<std::int64_t> pages;
         std::map<std::pair<int, std::uint32_t>, std::string> codes; // (bytes, code) -> text
+        QPDFObjectHandle dictionary; // known already (an appearance's font), else null
     };
 
     std::size_t useOf(const PageContent& content, const TextRun& run);
+    std::size_t useFor(std::string id, const ContentFont& font, const OperatorRef& selectedIn,
+                       std::size_t pageIndex, QPDFObjectHandle dictionary);
     PDFFont fontOf(const Use& use);
 
     QPDF& pdf_;

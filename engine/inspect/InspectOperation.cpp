@@ -31,7 +31,6 @@ namespace {
 
 const std::string unreadableNavigation =
     "The bookmarks and page labels of this PDF could not be read.";
-const std::string unreadableContent = "The page content of this PDF could not be read.";
 
 Bytes readSource(const std::filesystem::path& path) {
     std::error_code error;
@@ -61,15 +60,10 @@ template <class Read> auto guarded(Read read, bool& damaged) -> std::optional<de
     return result;
 }
 
-// qpdf had to rebuild the cross-reference table: the file's structure was broken.
-bool xrefReconstructed(QPDF& objects) {
-    for (const auto& warning : objects.getWarnings()) {
-        if (warning.getMessageDetail().find("reconstruct cross-reference table") !=
-            std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+// qpdf had to recover from damage while reading: it rebuilt the cross-reference table, or read
+// past a wrong stream length, a broken object or an undecodable stream.
+bool readerRecovered(const QPDF& objects) {
+    return objects.anyWarnings();
 }
 
 void placeContent(PDFInspection& inspection, ContentSections content) {
@@ -160,13 +154,17 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
     // A damaged tag tree counts as tagged, so that no new tree is offered in its place.
     const bool tagged = !structure || !structure->nodes.empty();
     static const MarkOwners noOwners;
-    placeContent(inspection,
-                 readContentSections(document, structure ? structure->owners : noOwners, tagged));
+    auto content = readContentSections(document, structure ? structure->owners : noOwners, tagged);
+    const bool contentDamaged = content.damaged;
+    const auto markTexts = std::move(content.markTexts);
+    placeContent(inspection, std::move(content));
     if (inspection.nodeMarks && structure && interactive) {
         AnnotationMarks::add(*inspection.nodeMarks, structure->annotations,
                              interactive->annotations);
     }
-    NodeLabels::fill(inspection.nodes, inspection.nodeMarks ? &*inspection.nodeMarks : nullptr);
+    static const std::vector<std::vector<ContentPart>> noParts;
+    NodeLabels::fill(inspection.nodes, structure ? structure->parts : noParts, markTexts,
+                     inspection.nodeMarks ? &*inspection.nodeMarks : nullptr);
 
     InspectionFacts checked;
     if (facts) {
@@ -190,7 +188,7 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
     barriers.encrypted = objects.isEncrypted();
     barriers.signedDocument = interactive && interactive->hasSignature;
     barriers.xfa = facts && facts->xfa;
-    barriers.damaged = damaged || xrefReconstructed(objects);
+    barriers.damaged = damaged || contentDamaged || readerRecovered(objects);
     inspection.repairBarriers = barriers.sentences();
     return inspection;
 }

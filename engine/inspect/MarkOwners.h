@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -21,5 +23,12 @@ struct MarkKey {
 // of the structure element whose kids name the sequence. The first element that claims a
 // sequence keeps it.
 using MarkOwners = std::map<MarkKey, std::string>;
+
+// One entry of a tag's /K that shows content, in /K order: a marked-content sequence the tag owns
+// (`mark`), or a child tag (`child`, its index in the inspection's node list).
+struct ContentPart {
+    std::optional<MarkKey> mark;
+    std::size_t child = 0;
+};
 
 } // namespace pelorin::engine

@@ -47,7 +47,8 @@ int runMarkedContent(const PageContent& content, const TextGlyph& glyph) {
 
 } // namespace
 
-const std::string* MarkSection::ownerOf(const PageContent& content, int markedContent) const {
+const MarkOwners::value_type* MarkSection::ownerOf(const PageContent& content,
+                                                   int markedContent) const {
     const auto* entry = MarkedContent::entry(content, markedContent);
     const auto* owner =
         entry != nullptr ? MarkedContent::entry(content, entry->mcidOwner) : nullptr;
@@ -60,7 +61,7 @@ const std::string* MarkSection::ownerOf(const PageContent& content, int markedCo
     if (found == owners_.end() && owner->op.stream != content.pageObject) {
         found = owners_.find({content.pageObject, content.pageObject, *owner->mcid});
     }
-    return found != owners_.end() ? &found->second : nullptr;
+    return found != owners_.end() ? &*found : nullptr;
 }
 
 void MarkSection::add(const CollectedPage& page) {
@@ -147,9 +148,12 @@ void MarkSection::addOwned(const CollectedPage& page, const std::map<int, Drawn>
         for (auto glyph : drawn.glyphs) {
             lines.add(glyph);
         }
-        nodeMarks_[*ownerOf(content, entryIndex)].push_back(mark(page.number, kindOf(drawn),
-                                                                 joinLines(lines.take()), drawn.box,
-                                                                 "mc " + ContentIds::op(entry.op)));
+        const auto& [key, owner] = *ownerOf(content, entryIndex);
+        auto text = joinLines(lines.take());
+        auto& known = texts_[key];
+        known += known.empty() || text.empty() ? text : " " + text;
+        nodeMarks_[owner].push_back(mark(page.number, kindOf(drawn), std::move(text), drawn.box,
+                                         "mc " + ContentIds::op(entry.op)));
     }
 }
 

@@ -28,16 +28,19 @@ public:
 
     std::map<std::string, std::vector<PDFMark>> takeNodeMarks() { return std::move(nodeMarks_); }
     std::vector<PDFMark> takeUnmarked() { return std::move(unmarked_); }
+    // The text each owned sequence drew, by the structure tree's key of the sequence.
+    std::map<MarkKey, std::string> takeTexts() { return std::move(texts_); }
 
     struct Drawn;
 
 private:
     void addOwned(const CollectedPage& page, const std::map<int, Drawn>& owned);
-    const std::string* ownerOf(const PageContent& content, int markedContent) const;
+    const MarkOwners::value_type* ownerOf(const PageContent& content, int markedContent) const;
 
     const MarkOwners& owners_;
     std::map<std::string, std::vector<PDFMark>> nodeMarks_;
     std::vector<PDFMark> unmarked_;
+    std::map<MarkKey, std::string> texts_;
 };
 
 } // namespace pelorin::engine

@@ -2,8 +2,6 @@
 
 #include "core/base/Text.h"
 
-#include <unordered_map>
-
 namespace pelorin::engine {
 
 namespace {
@@ -32,26 +30,34 @@ private:
     std::string text_;
 };
 
-std::string ownText(const PDFNode& node, const std::map<std::string, std::vector<PDFMark>>* marks) {
+// What the node shows in /K order; its children are labelled already.
+std::string contentText(const std::vector<PDFNode>& nodes, const std::vector<ContentPart>& parts,
+                        const std::map<MarkKey, std::string>& texts) {
     LabelText label;
-    label.add(node.actualText);
-    if (!label.empty() || marks == nullptr) {
-        return label.take();
-    }
-    const auto found = marks->find(node.id);
-    if (found == marks->end()) {
-        return {};
-    }
-    for (const auto& mark : found->second) {
-        if (mark.kind == "text") {
-            label.add(mark.text);
+    for (const auto& part : parts) {
+        if (!part.mark) {
+            label.add(part.child < nodes.size() ? nodes[part.child].label : std::string());
+        } else if (const auto found = texts.find(*part.mark); found != texts.end()) {
+            label.add(found->second);
         }
     }
-    // A tag that shows no text, such as a form field's, is named by what its marks describe.
-    for (const auto& mark : found->second) {
-        if (label.empty()) {
-            label.add(mark.text);
+    return label.take();
+}
+
+// A tag that shows no text, such as a form field's, is named by what its marks describe.
+std::string describedText(const PDFNode& node,
+                          const std::map<std::string, std::vector<PDFMark>>* marks) {
+    LabelText label;
+    const auto found = marks != nullptr ? marks->find(node.id) : decltype(marks->end())();
+    if (marks != nullptr && found != marks->end()) {
+        for (const auto& mark : found->second) {
+            if (label.empty()) {
+                label.add(mark.text);
+            }
         }
+    }
+    if (label.empty()) {
+        label.add(node.alt);
     }
     return label.take();
 }
@@ -59,29 +65,21 @@ std::string ownText(const PDFNode& node, const std::map<std::string, std::vector
 } // namespace
 
 void NodeLabels::fill(std::vector<PDFNode>& nodes,
+                      const std::vector<std::vector<ContentPart>>& parts,
+                      const std::map<MarkKey, std::string>& texts,
                       const std::map<std::string, std::vector<PDFMark>>* marks) {
-    std::unordered_map<std::string, std::size_t> indexOf;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        indexOf.try_emplace(nodes[i].id, i);
-    }
     // Children follow their parent in the list, so walking it backwards labels them first.
     for (std::size_t i = nodes.size(); i-- > 0;) {
         auto& node = nodes[i];
-        node.label = ownText(node, marks);
-        if (!node.label.empty()) {
-            continue;
+        LabelText own;
+        own.add(node.actualText);
+        node.label = own.take();
+        if (node.label.empty() && i < parts.size()) {
+            node.label = contentText(nodes, parts[i], texts);
         }
-        LabelText label;
-        for (const auto& child : node.children) {
-            if (const auto found = indexOf.find(child);
-                found != indexOf.end() && found->second > i) {
-                label.add(nodes[found->second].label);
-            }
+        if (node.label.empty()) {
+            node.label = describedText(node, marks);
         }
-        if (label.empty()) {
-            label.add(node.alt);
-        }
-        node.label = label.take();
     }
 }
 

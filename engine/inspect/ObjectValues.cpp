@@ -1,5 +1,6 @@
 #include "engine/inspect/ObjectValues.h"
 
+#include "core/base/PdfText.h"
 #include "core/base/Text.h"
 #include "engine/inspect/Numbers.h"
 
@@ -49,19 +50,15 @@ std::string text(QPDFObjectHandle value) {
     if (!value.isString()) {
         return {};
     }
-    return wellFormed(value.getUTF8Value());
-}
-
-std::string wellFormed(std::string bytes) {
-    return Text::isValidUtf8(bytes) ? bytes : Text::toUtf8(Text::toUtf16(bytes));
+    return PdfText::wellFormed(value.getUTF8Value());
 }
 
 std::string name(QPDFObjectHandle value) {
     if (!value.isName()) {
         return {};
     }
-    auto written = value.getName();
-    return written.empty() ? written : written.substr(1);
+    const auto written = value.getName();
+    return written.empty() ? written : PdfText::nameText(std::string_view(written).substr(1));
 }
 
 std::optional<std::int64_t> integer(QPDFObjectHandle value) {

@@ -17,10 +17,8 @@ namespace pelorin::engine::ObjectValues {
 // ill-formed sequences become U+FFFD. Empty for anything that is no string.
 std::string text(QPDFObjectHandle value);
 
-// `bytes` as well-formed UTF-8: ill-formed sequences become U+FFFD.
-std::string wellFormed(std::string bytes);
-
-// A name without its slash, such as "Table" for /Table; empty for anything that is no name.
+// A name without its slash as text, such as "Table" for /Table (PdfText::nameText: bytes that
+// are no UTF-8 written as "#xx"); empty for anything that is no name.
 std::string name(QPDFObjectHandle value);
 
 // An integer; nothing for anything that is no integer.

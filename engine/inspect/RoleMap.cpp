@@ -1,5 +1,6 @@
 #include "engine/inspect/RoleMap.h"
 
+#include "core/base/PdfText.h"
 #include "engine/inspect/ObjectValues.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ RoleMap::RoleMap(QPDFObjectHandle roleMap) {
         }
         auto target = ObjectValues::name(roleMap.getKey(key));
         if (key.size() > 1 && !target.empty()) {
-            targets_.emplace(key.substr(1), std::move(target));
+            targets_.emplace(PdfText::nameText(std::string_view(key).substr(1)), std::move(target));
         }
     }
 }

@@ -128,8 +128,10 @@ private:
         const int pageObject = page.getObjectID();
         const int streamObject =
             stream.isStream() && stream.isIndirect() ? stream.getObjectID() : pageObject;
-        result_.owners.try_emplace({pageObject, streamObject, mcid.getIntValue()},
-                                   result_.nodes[frame.node].id);
+        const MarkKey key{pageObject, streamObject, mcid.getIntValue()};
+        if (result_.owners.try_emplace(key, result_.nodes[frame.node].id).second) {
+            result_.parts[frame.node].push_back({key, 0});
+        }
         ownPage(frame.node, number);
     }
 
@@ -173,11 +175,13 @@ private:
         const std::size_t node = result_.nodes.size();
         result_.nodes.push_back(describe(object, id, frame));
         result_.elements.emplace(id, object);
+        result_.parts.emplace_back();
         children_.emplace_back();
         headerIds_.push_back(headerIdsOf(object));
         if (frame.node != noNode) {
             result_.nodes[frame.node].children.push_back(id);
             children_[frame.node].push_back(node);
+            result_.parts[frame.node].push_back({std::nullopt, node});
         }
         if (auto elementId = object.getKey("/ID"); elementId.isString()) {
             byElementId_.try_emplace(elementId.getStringValue(), id);

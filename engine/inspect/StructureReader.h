@@ -49,6 +49,7 @@ struct StructureReader {
         std::vector<PDFNode> nodes; // without labels (see NodeLabels)
         // The element behind each node id, so that a repair changes exactly the tag it names.
         std::map<std::string, QPDFObjectHandle, std::less<>> elements;
+        std::vector<std::vector<ContentPart>> parts; // of each node, parallel to `nodes`
         std::vector<PDFRoleMapping> roleMap;
         MarkOwners owners;
         std::vector<HeldAnnotation> annotations;

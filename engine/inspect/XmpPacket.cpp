@@ -1,5 +1,6 @@
 #include "engine/inspect/XmpPacket.h"
 
+#include "core/base/PdfText.h"
 #include "engine/UntrustedXml.h"
 #include "engine/inspect/ObjectValues.h"
 
@@ -37,7 +38,7 @@ bool is(const xmlAttr* attribute, std::string_view space, std::string_view name)
 
 std::string content(const xmlNode* node) {
     const XmlText text(xmlNodeGetContent(node));
-    return ObjectValues::wellFormed(std::string(view(text.get())));
+    return PdfText::wellFormed(std::string(view(text.get())));
 }
 
 std::string attributeValue(const xmlAttr* attribute) {

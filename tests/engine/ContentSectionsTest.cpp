@@ -541,13 +541,5 @@ TEST(ContentSections, TheSameBytesGiveTheSameSections) {
     }
 }
 
-TEST(ContentSections, ADocumentWithoutPagesHasEmptySections) {
-    FixtureDocument document;
-    const auto sections = inspect(document.bytes()).sections;
-    EXPECT_EQ(encoded(sections),
-              R"({"unmarked":[],"node_marks":{},"content":[],"colors":[],"graphics":[],)"
-              R"("fonts":[],"reasons":["","","","",""]})");
-}
-
 } // namespace
 } // namespace pelorin::engine

@@ -4,16 +4,24 @@
 #include "core/bridge/EngineResponse.h"
 #include "core/model/EngineVersion.h"
 #include "core/model/PDFInspection.h"
+#include "support/ContentStream.h"
+#include "support/FixtureDocument.h"
 #include "support/PdfFixture.h"
+#include "support/StructureTree.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <fstream>
+
 namespace pelorin {
 namespace {
 
+using test::ContentStream;
+using test::FixtureDocument;
 using test::PdfFixture;
+using test::StructureTree;
 
 struct Reply {
     int exitStatus = -1;
@@ -70,6 +78,31 @@ Bytes withWrongXrefOffset(Bytes bytes) {
         bytes[digit] = '9';
     }
     return bytes;
+}
+
+// The bytes with the first `from` replaced by `to`.
+Bytes replaced(const Bytes& bytes, std::string_view from, std::string_view to) {
+    std::string text(textView(bytes));
+    const auto at = text.find(from);
+    if (at == std::string::npos) {
+        throw std::runtime_error("nothing to replace");
+    }
+    text.replace(at, from.size(), to);
+    return {text.begin(), text.end()};
+}
+
+// One untagged page whose content stream is `content`, with the stream dictionary `dictionary`.
+Bytes pageWithContent(const std::string& content, const std::string& dictionary = "<< >>") {
+    FixtureDocument document;
+    auto page = document.addPage();
+    page.replaceKey("/Contents", document.addStream(content, dictionary));
+    return document.bytes();
+}
+
+bool damagedBarrier(const PDFInspection& inspection) {
+    return std::ranges::any_of(inspection.repairBarriers, [](const std::string& sentence) {
+        return sentence.find("damaged") != std::string::npos;
+    });
 }
 
 std::string statusOf(const PDFInspection& inspection, const std::string& check) {
@@ -188,6 +221,107 @@ TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
     EXPECT_EQ(rebuilt.pageCount, 1);
 }
 
+TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableContent) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const std::string shown = "BT /F1 12 Tf 72 700 Td (Damaged page) Tj ET";
+    const Case cases[] = {
+        {"stream length wrong", replaced(pageWithContent(shown), "/Length 43", "/Length 40")},
+        {"content not decodable", pageWithContent("not deflated", "<< /Filter /FlateDecode >>")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const auto inspection = inspected(bytes);
+        EXPECT_EQ(inspection.pageCount, 1);
+        EXPECT_TRUE(damagedBarrier(inspection));
+    }
+    EXPECT_FALSE(damagedBarrier(inspected(pageWithContent(shown))));
+}
+
+TEST_F(InspectOperation, ReadsIllFormedTextsAndNamesAsWellFormedText) {
+    FixtureDocument document;
+    StructureTree tree(document);
+    tree.mapRole("Rectangle\xC2", "Figure");
+    const auto root = tree.add(tree.root(), "Document");
+    auto page = document.addPage();
+    ContentStream content;
+    tree.mark(root, "Rectangle\xC2", page, content);
+    content.beginMarked("Span", "<</ActualText <EFBBBF6162FFFE>>>")
+        .text(72, 700, 12, "xy")
+        .endMarked()
+        .endMarked();
+    document.setContents(page, content);
+
+    const auto inspection = inspected(document.bytes());
+    const auto& shape = firstWithRole(inspection, "Rectangle#C2");
+    EXPECT_EQ(shape.effectiveRole, "Figure");
+    EXPECT_NE(shape.label.find("ab\uFFFD\uFFFD"), std::string::npos) << shape.label;
+    ASSERT_TRUE(inspection.roleMap);
+    ASSERT_EQ(inspection.roleMap->size(), 1u);
+    EXPECT_EQ(inspection.roleMap->front().custom, "Rectangle#C2");
+}
+
+TEST_F(InspectOperation, KeepsTheXmlParsersMessagesOffTheTerminal) {
+    inspected(PdfFixture::utf32Metadata());
+    std::ifstream diagnostics(folder / "worker-error.txt");
+    for (std::string line; std::getline(diagnostics, line);) {
+        EXPECT_TRUE(line.starts_with("pdf-engine: ")) << line;
+        EXPECT_EQ(line.find(PdfFixture::pdfaTitle), std::string::npos) << line;
+    }
+}
+
+TEST_F(InspectOperation, LabelsATagByItsContentInKOrder) {
+    FixtureDocument document;
+    StructureTree tree(document);
+    const auto root = tree.add(tree.root(), "Document");
+    auto page = document.addPage();
+    ContentStream content;
+    // H1: its own "7.1.1.1", then a child Span "SHA256".
+    auto heading = tree.mark(root, "H1", page, content);
+    content.text(72, 700, 18, "7.1.1.1").endMarked();
+    heading.replaceKey("/K", document.parse("[0]"));
+    tree.mark(heading, "Span", page, content);
+    content.text(160, 700, 18, "SHA256").endMarked();
+    // H2: a child Span "Chapter" before its own "7" in /K, though drawn after it.
+    auto second = tree.mark(root, "H2", page, content);
+    content.text(140, 650, 14, "7").endMarked();
+    second.replaceKey("/K", QPDFObjectHandle::newArray());
+    tree.mark(second, "Span", page, content);
+    content.text(72, 650, 14, "Chapter").endMarked();
+    second.getKey("/K").appendItem(QPDFObjectHandle::newInteger(2));
+    document.setContents(page, content);
+
+    const auto inspection = inspected(document.bytes());
+    EXPECT_EQ(firstWithRole(inspection, "H1").label, "7.1.1.1 SHA256");
+    EXPECT_EQ(firstWithRole(inspection, "H2").label, "Chapter 7");
+}
+
+TEST_F(InspectOperation, ListsTheFontsOfAnnotationAppearances) {
+    FixtureDocument document;
+    document.addPage(ContentStream().text(72, 700, 12, "First page"));
+    auto page = document.addPage();
+    const auto courier = document.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    const auto appearance = document.addStream(
+        "BT /Cour 10 Tf 2 6 Td (A note) Tj ET",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 20] /Resources << /Font << /Cour " +
+            test::ref(courier) + " >> >> >>");
+    const auto note =
+        document.add("<< /Type /Annot /Subtype /FreeText /Rect [72 600 172 620] /Contents (A note) "
+                     "/DA (/Cour 10 Tf 0 g) /F 4 /AP << /N " +
+                     test::ref(appearance) + " >> /P " + test::ref(page) + " >>");
+    page.replaceKey("/Annots", document.parse("[" + test::ref(note) + "]"));
+
+    const auto inspection = inspected(document.bytes());
+    ASSERT_TRUE(inspection.fonts);
+    const auto found = std::ranges::find(*inspection.fonts, "Courier", &PDFFont::name);
+    ASSERT_NE(found, inspection.fonts->end());
+    EXPECT_EQ(found->pages, std::vector<std::int64_t>{2});
+    EXPECT_FALSE(found->embedded);
+}
+
 TEST_F(InspectOperation, ReportsEmbeddedFontsAndManyPages) {
     if (const auto embedded = PdfFixture::embeddedFont()) {
         const auto inspection = inspected(*embedded);
@@ -217,6 +351,7 @@ TEST_F(InspectOperation, RefusesWhatCannotBeOpenedWithASentence) {
         {"truncated", PdfFixture::truncated(), "This PDF is damaged and cannot be read."},
         {"garbage cross-reference table", PdfFixture::garbageXref(),
          "This PDF is damaged and cannot be read."},
+        {"no page", FixtureDocument().bytes(), "This PDF is damaged and cannot be read."},
         {"password", PdfFixture::encryptedWithUserPassword(),
          "This PDF is protected by a password and cannot be opened."},
         {"no source", std::nullopt, "The PDF to inspect is missing."},

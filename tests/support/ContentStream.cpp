@@ -40,7 +40,11 @@ ContentStream& ContentStream::text(double x, double y, double size, std::string_
 }
 
 ContentStream& ContentStream::beginMarked(std::string_view tag, int mcid) {
-    return operand(pdfName(tag)).operand("<</MCID " + pdfNumber(mcid) + ">>").op("BDC");
+    return beginMarked(tag, "<</MCID " + pdfNumber(mcid) + ">>");
+}
+
+ContentStream& ContentStream::beginMarked(std::string_view tag, std::string_view properties) {
+    return operand(pdfName(tag)).operand(properties).op("BDC");
 }
 
 ContentStream& ContentStream::beginArtifact(std::string_view type) {

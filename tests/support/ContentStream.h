@@ -16,6 +16,8 @@ public:
                         std::string_view font = "F1");
     // /<tag> <</MCID <mcid>>> BDC: opens marked content that a structure element owns.
     ContentStream& beginMarked(std::string_view tag, int mcid);
+    // /<tag> <properties> BDC, with the property list written in PDF syntax.
+    ContentStream& beginMarked(std::string_view tag, std::string_view properties);
     // /Artifact <</Type /<type>>> BDC (type: Pagination, Layout, Page or Background).
     ContentStream& beginArtifact(std::string_view type);
     // EMC: closes the innermost marked content.

@@ -128,6 +128,26 @@ Bytes PdfFixture::pdfaClaim() {
     return document.bytes();
 }
 
+Bytes PdfFixture::utf32Metadata() {
+    XmpMetadata metadata;
+    metadata.title = pdfaTitle;
+    metadata.pdfaPart = "2";
+    metadata.pdfaConformance = "B";
+    std::string packet = "\xFF\xFE";
+    packet += '\0';
+    packet += '\0';
+    for (const char c : metadata.packet()) {
+        packet += c;
+        packet.append(3, '\0');
+    }
+    FixtureDocument document;
+    addUntaggedPages(document, 1);
+    document.setMetadata(metadata);
+    document.catalog().replaceKey(
+        "/Metadata", document.addStream(packet, "<< /Type /Metadata /Subtype /XML >>"));
+    return document.bytes();
+}
+
 Bytes PdfFixture::pdf20() {
     FixtureDocument::WriteOptions options;
     options.pdfVersion = "2.0";

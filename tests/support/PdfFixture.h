@@ -93,6 +93,10 @@ struct PdfFixture {
     static Bytes pdfaClaim();
     static constexpr std::string_view pdfaTitle = "Archived garden report";
 
+    // pdfaClaim() with its XMP packet written in UTF-32 (little-endian, with a byte order mark),
+    // an encoding that XML parsers need not read.
+    static Bytes utf32Metadata();
+
     // untaggedText(1) with the header %PDF-2.0.
     static Bytes pdf20();
 

@@ -1,5 +1,7 @@
 #include "core/pdf/internal/CollectorDevice.h"
 
+#include "core/base/PdfText.h"
+
 #include <GfxState.h>
 
 #include <algorithm>
@@ -181,7 +183,7 @@ void CollectorDevice::pushMarked() {
         return;
     }
     MarkedContentEntry entry;
-    entry.tag = op_->nameOperand;
+    entry.tag = PdfText::nameText(op_->nameOperand);
     entry.mcid = op_->mcid;
     entry.actualText = op_->actualText;
     entry.op = context_.op;

@@ -1,5 +1,6 @@
 #include "core/pdf/internal/ContentTables.h"
 
+#include "core/base/PdfText.h"
 #include "core/base/Text.h"
 
 #include <GfxFont.h>
@@ -104,7 +105,8 @@ int ContentTables::font(const GfxFont* font) {
     if (font == nullptr) {
         return -1;
     }
-    ContentFont read{fontRef(font), font->getName().value_or(""), font->getTag(), isBold(*font)};
+    ContentFont read{fontRef(font), PdfText::nameText(font->getName().value_or("")),
+                     PdfText::nameText(font->getTag()), isBold(*font)};
     std::string key = read.ref + '\n' + read.name + '\n' + read.resourceName;
     return intern(content_.fonts, fontIndex_, std::move(key), std::move(read));
 }

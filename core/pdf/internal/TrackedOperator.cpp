@@ -1,5 +1,7 @@
 #include "core/pdf/internal/TrackedOperator.h"
 
+#include "core/base/PdfText.h"
+
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -73,7 +75,7 @@ void readProperties(TrackedOperator& tracked, const ParsedOperator& op,
         tracked.mcid = mcid.getIntValue();
     }
     if (auto text = entry(properties, "/ActualText"); text.isString()) {
-        tracked.actualText = text.getUTF8Value();
+        tracked.actualText = PdfText::wellFormed(text.getUTF8Value());
     }
 }
 
