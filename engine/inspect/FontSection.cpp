@@ -143,7 +143,7 @@ std::vector<PDFFont> FontSection::take() {
 
 PDFFont FontSection::fontOf(const Use& use) {
     const auto facts = unlessDamaged([&] {
-        const QPDFObjectHandle dictionary = use.dictionary;
+        QPDFObjectHandle dictionary = use.dictionary;
         return readFontFacts(dictionary.isNull()
                                  ? findFontDictionary(pdf_, use.pageIndex, use.font, use.selectedIn)
                                  : dictionary);

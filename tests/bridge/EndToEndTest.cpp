@@ -78,7 +78,7 @@ TEST(EndToEndTest, RepairsADraftAndValidatesTheCandidate) {
     EXPECT_NE(candidate.view().size(), 0U);
     EXPECT_EQ(evidence.outputSHA256, sha256(candidate.view()));
     EXPECT_EQ(evidence.sourceSHA256, sha256(pdf));
-    EXPECT_EQ(evidence.inspection.title, "Conformance test");
+    EXPECT_EQ(evidence.inspection->title, "Conformance test");
     EXPECT_EQ(evidence.executionStatus, "complete") << evidence.executionMessage.value_or("");
     ASSERT_TRUE(evidence.machine);
     EXPECT_FALSE(fails(*evidence.machine, "7.1", "10"));
