@@ -2,6 +2,7 @@
 // metadata (annotations and forms: Ua2AnnotationRules.cpp). Where a rule states the condition of a
 // PDF/UA-1 rule, its row names that rule and shares its check; the other checks are PDF/UA-2's own.
 
+#include "validator/rules/PredefinedCMaps.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -222,30 +223,8 @@ const std::vector<Rule>& rules() {
          "All CMaps used within a file that conforms to PDF/UA-2, except those listed in ISO "
          "32000-2:2020, Table 116, shall be embedded in that file, as described in ISO "
          "32000-2:2020, 9.7.5",
-         "CMapName == \"Identity-H\" || CMapName == \"Identity-V\" || CMapName == \"GB-EUC-H\" || "
-         "CMapName == \"GB-EUC-V\" || CMapName == \"GBpc-EUC-H\" || CMapName == \"GBpc-EUC-V\" || "
-         "CMapName == \"GBK-EUC-H\" || CMapName == \"GBK-EUC-V\" || CMapName == \"GBKp-EUC-H\" || "
-         "CMapName == \"GBKp-EUC-V\" || CMapName == \"GBK2K-H\" || CMapName == \"GBK2K-V\" || "
-         "CMapName == \"UniGB-UCS2-H\" || CMapName == \"UniGB-UCS2-V\" || CMapName == "
-         "\"UniGB-UTF16-H\" || CMapName == \"UniGB-UTF16-V\" || CMapName == \"B5pc-H\" || CMapName "
-         "== \"B5pc-V\" || CMapName == \"HKscs-B5-H\" || CMapName == \"HKscs-B5-V\" || CMapName == "
-         "\"ETen-B5-H\" || CMapName == \"ETen-B5-V\" || CMapName == \"ETenms-B5-H\" || CMapName == "
-         "\"ETenms-B5-V\" || CMapName == \"CNS-EUC-H\" || CMapName == \"CNS-EUC-V\" || CMapName == "
-         "\"UniCNS-UCS2-H\" || CMapName == \"UniCNS-UCS2-V\" || CMapName == \"UniCNS-UTF16-H\" || "
-         "CMapName == \"UniCNS-UTF16-V\" || CMapName == \"83pv-RKSJ-H\" || CMapName == "
-         "\"90ms-RKSJ-H\" || CMapName == \"90ms-RKSJ-V\" || CMapName == \"90msp-RKSJ-H\" || "
-         "CMapName == \"90msp-RKSJ-V\" || CMapName == \"90pv-RKSJ-H\" || CMapName == "
-         "\"Add-RKSJ-H\" || CMapName == \"Add-RKSJ-V\" || CMapName == \"EUC-H\" || CMapName == "
-         "\"EUC-V\" || CMapName == \"Ext-RKSJ-H\" || CMapName == \"Ext-RKSJ-V\" || CMapName == "
-         "\"H\" || CMapName == \"V\" || CMapName == \"UniJIS-UCS2-H\" || CMapName == "
-         "\"UniJIS-UCS2-V\" || CMapName == \"UniJIS-UCS2-HW-H\" || CMapName == "
-         "\"UniJIS-UCS2-HW-V\" || CMapName == \"UniJIS-UTF16-H\" || CMapName == \"UniJIS-UTF16-V\" "
-         "|| CMapName == \"KSC-EUC-H\" || CMapName == \"KSC-EUC-V\" || CMapName == \"KSCms-UHC-H\" "
-         "|| CMapName == \"KSCms-UHC-V\" || CMapName == \"KSCms-UHC-HW-H\" || CMapName == "
-         "\"KSCms-UHC-HW-V\" || CMapName == \"KSCpc-EUC-H\" || CMapName == \"UniKS-UCS2-H\" || "
-         "CMapName == \"UniKS-UCS2-V\" || CMapName == \"UniKS-UTF16-H\" || CMapName == "
-         "\"UniKS-UTF16-V\" || containsEmbeddedFile == true",
-         "A non-standard CMap %1 is not embedded", sameAs("7.21.3.3", 1)},
+         predefinedOrEmbeddedCMapTest, "A non-standard CMap %1 is not embedded",
+         sameAs("7.21.3.3", 1)},
         {pdfUA2, "8.4.5.4", 2, "CMapFile",
          "For those CMaps that are embedded, the integer value of the WMode entry in the CMap "
          "dictionary shall be identical to the WMode value in the embedded CMap stream",
@@ -256,30 +235,8 @@ const std::vector<Rule>& rules() {
         {pdfUA2, "8.4.5.4", 3, "PDReferencedCMap",
          "A CMap shall not reference any other CMap except those listed in ISO 32000-2:2020, "
          "9.7.5.2 Table 116",
-         "CMapName == \"Identity-H\" || CMapName == \"Identity-V\" || CMapName == \"GB-EUC-H\" || "
-         "CMapName == \"GB-EUC-V\" || CMapName == \"GBpc-EUC-H\" || CMapName == \"GBpc-EUC-V\" || "
-         "CMapName == \"GBK-EUC-H\" || CMapName == \"GBK-EUC-V\" || CMapName == \"GBKp-EUC-H\" || "
-         "CMapName == \"GBKp-EUC-V\" || CMapName == \"GBK2K-H\" || CMapName == \"GBK2K-V\" || "
-         "CMapName == \"UniGB-UCS2-H\" || CMapName == \"UniGB-UCS2-V\" || CMapName == "
-         "\"UniGB-UTF16-H\" || CMapName == \"UniGB-UTF16-V\" || CMapName == \"B5pc-H\" || CMapName "
-         "== \"B5pc-V\" || CMapName == \"HKscs-B5-H\" || CMapName == \"HKscs-B5-V\" || CMapName == "
-         "\"ETen-B5-H\" || CMapName == \"ETen-B5-V\" || CMapName == \"ETenms-B5-H\" || CMapName == "
-         "\"ETenms-B5-V\" || CMapName == \"CNS-EUC-H\" || CMapName == \"CNS-EUC-V\" || CMapName == "
-         "\"UniCNS-UCS2-H\" || CMapName == \"UniCNS-UCS2-V\" || CMapName == \"UniCNS-UTF16-H\" || "
-         "CMapName == \"UniCNS-UTF16-V\" || CMapName == \"83pv-RKSJ-H\" || CMapName == "
-         "\"90ms-RKSJ-H\" || CMapName == \"90ms-RKSJ-V\" || CMapName == \"90msp-RKSJ-H\" || "
-         "CMapName == \"90msp-RKSJ-V\" || CMapName == \"90pv-RKSJ-H\" || CMapName == "
-         "\"Add-RKSJ-H\" || CMapName == \"Add-RKSJ-V\" || CMapName == \"EUC-H\" || CMapName == "
-         "\"EUC-V\" || CMapName == \"Ext-RKSJ-H\" || CMapName == \"Ext-RKSJ-V\" || CMapName == "
-         "\"H\" || CMapName == \"V\" || CMapName == \"UniJIS-UCS2-H\" || CMapName == "
-         "\"UniJIS-UCS2-V\" || CMapName == \"UniJIS-UCS2-HW-H\" || CMapName == "
-         "\"UniJIS-UCS2-HW-V\" || CMapName == \"UniJIS-UTF16-H\" || CMapName == \"UniJIS-UTF16-V\" "
-         "|| CMapName == \"KSC-EUC-H\" || CMapName == \"KSC-EUC-V\" || CMapName == \"KSCms-UHC-H\" "
-         "|| CMapName == \"KSCms-UHC-V\" || CMapName == \"KSCms-UHC-HW-H\" || CMapName == "
-         "\"KSCms-UHC-HW-V\" || CMapName == \"KSCpc-EUC-H\" || CMapName == \"UniKS-UCS2-H\" || "
-         "CMapName == \"UniKS-UCS2-V\" || CMapName == \"UniKS-UTF16-H\" || CMapName == "
-         "\"UniKS-UTF16-V\"",
-         "A CMap references another non-standard CMap %1", sameAs("7.21.3.3", 3)},
+         predefinedCMapTest, "A CMap references another non-standard CMap %1",
+         sameAs("7.21.3.3", 3)},
         {pdfUA2, "8.4.5.5.1", 1, "PDFont",
          "The font programs for all fonts used for rendering within a conforming file shall be "
          "embedded within that file, as defined in ISO 32000-2:2020, 9.9",
