@@ -7,6 +7,7 @@
 
 #include "storage/StorageTesting.h"
 #include "storage/TemporaryFolder.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -140,9 +141,9 @@ TEST(LockedKeyring, ReadsAndWritesFail) {
         g_object_unref(collection);
     });
 
-    EXPECT_EQ(testing::sentenceOf([&] { store.read("project-master-key"); }), locked);
-    EXPECT_EQ(testing::sentenceOf([&] { store.read("never-written"); }), locked);
-    EXPECT_NE(testing::sentenceOf([&] { store.write("never-written", Bytes{1}); }), "no failure");
+    EXPECT_EQ(test::sentenceOf([&] { store.read("project-master-key"); }), locked);
+    EXPECT_EQ(test::sentenceOf([&] { store.read("never-written"); }), locked);
+    EXPECT_NE(test::sentenceOf([&] { store.write("never-written", Bytes{1}); }), "no failure");
 
     // Even with an empty projects folder, a locked keyring makes no new project key.
     const testing::TemporaryFolder folder;
@@ -172,9 +173,8 @@ TEST(KeyringWithoutDefault, ExistingItemsAreStillFound) {
 
 TEST(UnreachableKeyring, ReadsAndWritesFail) {
     const SecureStore store = storeFor("unreachable");
-    EXPECT_EQ(testing::sentenceOf([&] { store.read("project-master-key"); }), locked);
-    EXPECT_NE(testing::sentenceOf([&] { store.write("project-master-key", Bytes{1}); }),
-              "no failure");
+    EXPECT_EQ(test::sentenceOf([&] { store.read("project-master-key"); }), locked);
+    EXPECT_NE(test::sentenceOf([&] { store.write("project-master-key", Bytes{1}); }), "no failure");
     const testing::TemporaryFolder folder;
     EXPECT_EQ(testing::projectFailureOf([&] { ProjectKeyProvider(store, folder / "Projects")(); }),
               ProjectFailure::Kind::keychainUnavailable);

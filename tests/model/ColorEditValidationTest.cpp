@@ -2,7 +2,7 @@
 
 #include "core/model/PDFInspection.h"
 
-#include "tests/model/FailureSentence.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@ PDFInspection withInstructions(std::size_t count) {
 }
 
 std::string failure(const std::vector<ColorEdit>& edits, const PDFInspection& inspection) {
-    return test::failureSentence([&] { ColorEdit::validate(edits, inspection); });
+    return test::sentenceOf([&] { ColorEdit::validate(edits, inspection); });
 }
 
 TEST(ColorEditValidation, EmptyListPassesEvenWithoutAColourSection) {
-    EXPECT_EQ(failure({}, PDFInspection::emptyState()), "");
+    EXPECT_EQ(failure({}, PDFInspection::emptyState()), "no failure");
 }
 
 TEST(ColorEditValidation, EachEditNamesOneReportedInstructionWithASixDigitColour) {
@@ -52,7 +52,7 @@ TEST(ColorEditValidation, EachEditNamesOneReportedInstructionWithASixDigitColour
         {"trailing line feed", {{"c0", "#18202B\n"}}, pdf, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(failure(c.edits, c.inspection), c.passes ? "" : refusal) << c.name;
+        EXPECT_EQ(failure(c.edits, c.inspection), c.passes ? "no failure" : refusal) << c.name;
 }
 
 TEST(ColorEditValidation, AtMostOneThousandEdits) {
@@ -62,7 +62,7 @@ TEST(ColorEditValidation, AtMostOneThousandEdits) {
         edits.push_back({instruction.id, "#000000"});
     EXPECT_EQ(failure(edits, pdf), refusal);
     edits.pop_back();
-    EXPECT_EQ(failure(edits, pdf), "");
+    EXPECT_EQ(failure(edits, pdf), "no failure");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "core/model/PDFInspection.h"
 
-#include "tests/model/FailureSentence.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ NewFieldEdit list() {
 std::string failure(const std::vector<NewFieldEdit>& controls,
                     const PDFInspection& inspection = form(),
                     const std::optional<std::vector<StructureItem>>& structure = std::nullopt) {
-    return test::failureSentence([&] { NewFieldEdit::validate(controls, inspection, structure); });
+    return test::sentenceOf([&] { NewFieldEdit::validate(controls, inspection, structure); });
 }
 
 const std::string options = "Use distinct, nonempty choices of at most 200 characters and an "
@@ -99,8 +99,8 @@ TEST(NewFieldEditValidation, SoundControlsOfEveryKindPass) {
     NewFieldEdit selections = list();
     selections.multiSelect = true;
     selections.values = std::vector<std::string>{"Blue", "Red"};
-    EXPECT_EQ(failure({}), "");
-    EXPECT_EQ(failure({text, checkbox, chosen, radio(3, 60), selections}), "");
+    EXPECT_EQ(failure({}), "no failure");
+    EXPECT_EQ(failure({text, checkbox, chosen, radio(3, 60), selections}), "no failure");
 }
 
 TEST(NewFieldEditValidation, EachSingleFaultGivesItsSentence) {
@@ -233,7 +233,7 @@ TEST(NewFieldEditValidation, EachSingleFaultGivesItsSentence) {
     };
     for (const auto& c : cases) {
         NewFieldEdit edit = c.base;
-        EXPECT_EQ(failure({edit}), "") << c.name << " (baseline)";
+        EXPECT_EQ(failure({edit}), "no failure") << c.name << " (baseline)";
         c.mutate(edit);
         EXPECT_EQ(failure({edit}), c.sentence) << c.name;
     }
@@ -249,7 +249,7 @@ TEST(NewFieldEditValidation, BoundariesThatPass) {
     NewFieldEdit smallest = control("Small", "text");
     smallest.bounds = {5, 5, 17, 17};
     smallest.page = 3;
-    EXPECT_EQ(failure({street, longest, checkbox, smallest, radio(20, 400)}), "");
+    EXPECT_EQ(failure({street, longest, checkbox, smallest, radio(20, 400)}), "no failure");
 }
 
 TEST(NewFieldEditValidation, ListRulesComeFirst) {
@@ -258,7 +258,7 @@ TEST(NewFieldEditValidation, ListRulesComeFirst) {
     std::vector<NewFieldEdit> controls;
     for (int index = 0; index < 100; ++index)
         controls.push_back(control("Field" + std::to_string(index), "text"));
-    EXPECT_EQ(failure(controls), "");
+    EXPECT_EQ(failure(controls), "no failure");
     // The 101st control is unsound in every way, but the count is checked first.
     controls.push_back(control("1", "?"));
     EXPECT_EQ(failure(controls), sentence);
@@ -288,9 +288,9 @@ TEST(NewFieldEditValidation, ContainersComeFromThePlanWhenThereIsOne) {
     EXPECT_EQ(ids, (std::vector<std::string>{"NEW", "PART"}));
     NewFieldEdit inDiv = control("Total", "text");
     inDiv.parent = "NEW";
-    EXPECT_EQ(failure({inDiv}, untagged, plan), "");
+    EXPECT_EQ(failure({inDiv}, untagged, plan), "no failure");
     // The plan replaces the PDF's tags: the section "S" is a paragraph there.
-    EXPECT_NE(failure({control("Total", "text")}, form(), plan), "");
+    EXPECT_NE(failure({control("Total", "text")}, form(), plan), "no failure");
 
     ids.clear();
     for (const auto& item : NewFieldEdit::parents(form(), std::nullopt)) {
@@ -337,8 +337,8 @@ TEST(ButtonStateEditValidation, EditableButtonFieldsOnceEachWithTheirOwnStates) 
         std::vector<ButtonStateEdit> edits;
         std::string sentence;
     } cases[] = {
-        {"empty list", {}, ""},
-        {"two fields", {{"f1", "Yes"}, {"f2", "Off"}}, ""},
+        {"empty list", {}, "no failure"},
+        {"two fields", {{"f1", "Yes"}, {"f2", "Off"}}, "no failure"},
         {"one field twice", {{"f1", "Yes"}, {"f1", "Yes"}}, once},
         {"unknown field", {{"f9", "Yes"}}, state},
         {"field not editable", {{"locked", "Yes"}}, state},
@@ -346,14 +346,13 @@ TEST(ButtonStateEditValidation, EditableButtonFieldsOnceEachWithTheirOwnStates) 
         {"state in another case", {{"f1", "yes"}}, state},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(test::failureSentence([&] { ButtonStateEdit::validate(c.edits, pdf); }),
-                  c.sentence)
+        EXPECT_EQ(test::sentenceOf([&] { ButtonStateEdit::validate(c.edits, pdf); }), c.sentence)
             << c.name;
     }
     std::vector<ButtonStateEdit> many(1001, ButtonStateEdit{"f1", "Yes"});
     for (std::size_t index = 0; index < many.size(); ++index)
         many[index].id = "b" + std::to_string(index);
-    EXPECT_EQ(test::failureSentence([&] { ButtonStateEdit::validate(many, pdf); }), once);
+    EXPECT_EQ(test::sentenceOf([&] { ButtonStateEdit::validate(many, pdf); }), once);
 }
 
 } // namespace

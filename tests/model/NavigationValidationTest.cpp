@@ -3,7 +3,7 @@
 
 #include "core/model/PDFInspection.h"
 
-#include "tests/model/FailureSentence.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ PDFInspection bookmarked() {
 
 std::string outlineFailure(const std::vector<OutlineEntry>& outline,
                            const PDFInspection& inspection = bookmarked()) {
-    return test::failureSentence([&] { OutlineEntry::validate(outline, inspection); });
+    return test::sentenceOf([&] { OutlineEntry::validate(outline, inspection); });
 }
 
 // Bookmark "b0" at the top, then each next one a child of the one before.
@@ -55,14 +55,15 @@ TEST(OutlineEntryValidation, EachSingleFaultGivesItsSentence) {
         Mutation mutate;
         std::string sentence;
     } cases[] = {
-        {"unchanged", [](auto&) {}, ""},
-        {"title of 500 characters", [](auto& o) { o[0].title = std::string(500, 't'); }, ""},
+        {"unchanged", [](auto&) {}, "no failure"},
+        {"title of 500 characters", [](auto& o) { o[0].title = std::string(500, 't'); },
+         "no failure"},
         {"id of 120 characters",
          [](auto& o) {
              o[0].id = std::string(120, 'i');
              o[2].parent = o[0].id;
          },
-         ""},
+         "no failure"},
         {"duplicate id", [](auto& o) { o[2].id = "intro"; }, countSentence},
         {"empty id", [](auto& o) { o[0].id = ""; }, destinationSentence},
         {"id of 121 characters", [](auto& o) { o[0].id = std::string(121, 'i'); },
@@ -91,16 +92,16 @@ TEST(OutlineEntryValidation, EachSingleFaultGivesItsSentence) {
 }
 
 TEST(OutlineEntryValidation, CountAndDepthLimits) {
-    EXPECT_EQ(outlineFailure({}), "");
-    EXPECT_EQ(outlineFailure({}, PDFInspection::emptyState()), "");
+    EXPECT_EQ(outlineFailure({}), "no failure");
+    EXPECT_EQ(outlineFailure({}, PDFInspection::emptyState()), "no failure");
     // One top-level bookmark and 32 levels below it; one level more is refused.
-    EXPECT_EQ(outlineFailure(chain(33)), "");
+    EXPECT_EQ(outlineFailure(chain(33)), "no failure");
     EXPECT_EQ(outlineFailure(chain(34)), parentSentence);
 
     std::vector<OutlineEntry> many;
     for (int index = 0; index < 1000; ++index)
         many.push_back({"m" + std::to_string(index), std::nullopt, "Entry", 1});
-    EXPECT_EQ(outlineFailure(many), "");
+    EXPECT_EQ(outlineFailure(many), "no failure");
     many.push_back({"m1000", std::nullopt, "Entry", 1});
     EXPECT_EQ(outlineFailure(many), countSentence);
 }
@@ -109,7 +110,7 @@ TEST(OutlineEntryValidation, NoPageIsAcceptedWithoutPages) {
     PDFInspection empty = bookmarked();
     empty.pageCount = 0;
     EXPECT_EQ(outlineFailure({{"x", std::nullopt, "X", 1}}, empty), destinationSentence);
-    EXPECT_EQ(outlineFailure({{"old", std::nullopt, "Old", std::nullopt}}, empty), "");
+    EXPECT_EQ(outlineFailure({{"old", std::nullopt, "Old", std::nullopt}}, empty), "no failure");
 }
 
 TEST(PageLabelRangeValidation, TableOfRanges) {
@@ -122,16 +123,16 @@ TEST(PageLabelRangeValidation, TableOfRanges) {
         std::int64_t pages;
         std::string sentence;
     } cases[] = {
-        {"empty table", {}, 2, ""},
-        {"empty table without pages", {}, 0, ""},
-        {"one decimal range", {{1, "D", "", 1}}, 2, ""},
-        {"roman front matter, then decimal", {{1, "r", "", 1}, {2, "D", "", 1}}, 2, ""},
+        {"empty table", {}, 2, "no failure"},
+        {"empty table without pages", {}, 0, "no failure"},
+        {"one decimal range", {{1, "D", "", 1}}, 2, "no failure"},
+        {"roman front matter, then decimal", {{1, "r", "", 1}, {2, "D", "", 1}}, 2, "no failure"},
         {"every style",
          {{1, "", "Cover", 1}, {2, "R", "", 1}, {3, "a", "", 1}, {4, "A", "", 1}},
          4,
-         ""},
-        {"start 1,000,000", {{1, "D", "", 1'000'000}}, 1, ""},
-        {"prefix of 120 characters", {{1, "D", std::string(120, 'p'), 1}}, 1, ""},
+         "no failure"},
+        {"start 1,000,000", {{1, "D", "", 1'000'000}}, 1, "no failure"},
+        {"prefix of 120 characters", {{1, "D", std::string(120, 'p'), 1}}, 1, "no failure"},
         {"three ranges for two pages",
          {{1, "D", "", 1}, {2, "D", "", 1}, {3, "D", "", 1}},
          2,
@@ -148,7 +149,7 @@ TEST(PageLabelRangeValidation, TableOfRanges) {
         {"prefix of 121 characters", {{1, "D", std::string(121, 'p'), 1}}, 1, rule},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(test::failureSentence([&] { PageLabelRange::validate(c.ranges, c.pages); }),
+        EXPECT_EQ(test::sentenceOf([&] { PageLabelRange::validate(c.ranges, c.pages); }),
                   c.sentence)
             << c.name;
     }

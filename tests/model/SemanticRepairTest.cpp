@@ -2,7 +2,7 @@
 
 #include "core/model/PDFInspection.h"
 
-#include "tests/model/FailureSentence.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ using Maps = std::optional<std::vector<UnicodeMapEdit>>;
 
 std::string failure(const Roles& roles, const Maps& maps,
                     const PDFInspection& inspection = tagged()) {
-    return test::failureSentence([&] { SemanticRepair::validate(roles, maps, inspection); });
+    return test::sentenceOf([&] { SemanticRepair::validate(roles, maps, inspection); });
 }
 
 TEST(SemanticRepair, StandardRolesAreTheFortyNineInCodePointOrder) {
@@ -74,17 +74,17 @@ TEST(SemanticRepair, RoleMapTable) {
         Mutation mutate;
         std::string sentence;
     } cases[] = {
-        {"used role mapped", [](auto&, auto&) {}, ""},
+        {"used role mapped", [](auto&, auto&) {}, "no failure"},
         {"unused role mapped as well",
          [](auto& r, auto&) {
              r.push_back({"Unused", "Span"});
          },
-         ""},
+         "no failure"},
         {"custom role of 120 characters",
          [](auto& r, auto&) {
              r.push_back({std::string(120, 'c'), "P"});
          },
-         ""},
+         "no failure"},
         {"used role missing", [](auto& r, auto&) { r[0].custom = "Other"; }, roleSentence},
         {"mapped to Artifact", [](auto& r, auto&) { r[0].standard = "Artifact"; }, roleSentence},
         {"mapped to a role in another case", [](auto& r, auto&) { r[0].standard = "h1"; },
@@ -115,7 +115,7 @@ TEST(SemanticRepair, RoleMapTable) {
              pdf.roleMap.reset();
              r.clear();
          },
-         ""},
+         "no failure"},
     };
     for (const auto& c : cases) {
         std::vector<RoleMappingEdit> roles = {{"Heading", "H1"}};
@@ -124,14 +124,14 @@ TEST(SemanticRepair, RoleMapTable) {
         EXPECT_EQ(failure(roles, std::nullopt, pdf), c.sentence) << c.name;
     }
     EXPECT_EQ(failure(std::vector<RoleMappingEdit>{}, std::nullopt), roleSentence);
-    EXPECT_EQ(failure(std::nullopt, std::nullopt), "");
+    EXPECT_EQ(failure(std::nullopt, std::nullopt), "no failure");
 }
 
 TEST(SemanticRepair, RoleMapCount) {
     std::vector<RoleMappingEdit> roles = {{"Heading", "H1"}};
     for (int index = 1; index < 1000; ++index)
         roles.push_back({"Custom" + std::to_string(index), "Span"});
-    EXPECT_EQ(failure(roles, std::nullopt), "");
+    EXPECT_EQ(failure(roles, std::nullopt), "no failure");
     roles.push_back({"Custom1000", "Span"});
     EXPECT_EQ(failure(roles, std::nullopt), roleSentence);
 }
@@ -143,14 +143,15 @@ TEST(SemanticRepair, UnicodeMapTable) {
         Mutation mutate;
         std::string sentence;
     } cases[] = {
-        {"both unresolved codes mapped", [](auto&) {}, ""},
+        {"both unresolved codes mapped", [](auto&) {}, "no failure"},
         {"resolved code remapped too",
          [](auto& m) {
              m.mappings.push_back({"03", "C"});
          },
-         ""},
-        {"sixteen scalars", [](auto& m) { m.mappings[0].text = std::string(16, 'f'); }, ""},
-        {"ligature of two letters", [](auto& m) { m.mappings[0].text = "fi"; }, ""},
+         "no failure"},
+        {"sixteen scalars", [](auto& m) { m.mappings[0].text = std::string(16, 'f'); },
+         "no failure"},
+        {"ligature of two letters", [](auto& m) { m.mappings[0].text = "fi"; }, "no failure"},
         {"unknown font", [](auto& m) { m.fontID = "F9"; }, editableFont},
         {"font not editable", [](auto& m) { m.fontID = "F2"; }, editableFont},
         {"no mappings", [](auto& m) { m.mappings.clear(); }, editableFont},
@@ -179,7 +180,7 @@ TEST(SemanticRepair, UnicodeMapTable) {
 }
 
 TEST(SemanticRepair, UnicodeMapListRules) {
-    EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>{}), "");
+    EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>{}), "no failure");
     const UnicodeMapEdit sound{"F1", {{"01", "a"}, {"02", "b"}}};
     EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>{sound, sound}), fontOnce);
     EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>(101, sound)), fontOnce);
@@ -198,17 +199,17 @@ TEST(SemanticRepair, UnicodeMapListRules) {
     EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>{full}, large), editableFont);
     big.codes.pop_back();
     full.mappings.pop_back();
-    EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>{full}, large), "");
+    EXPECT_EQ(failure(std::nullopt, std::vector<UnicodeMapEdit>{full}, large), "no failure");
 }
 
 TEST(SemanticRepair, FontsToEmbed) {
     const auto embed = [](std::optional<std::vector<std::string>> ids,
                           const PDFInspection& pdf = tagged()) {
-        return test::failureSentence([&] { SemanticRepair::validateEmbedding(ids, pdf); });
+        return test::sentenceOf([&] { SemanticRepair::validateEmbedding(ids, pdf); });
     };
-    EXPECT_EQ(embed(std::nullopt), "");
-    EXPECT_EQ(embed(std::vector<std::string>{}), "");
-    EXPECT_EQ(embed(std::vector<std::string>{"F1"}), "");
+    EXPECT_EQ(embed(std::nullopt), "no failure");
+    EXPECT_EQ(embed(std::vector<std::string>{}), "no failure");
+    EXPECT_EQ(embed(std::vector<std::string>{"F1"}), "no failure");
     EXPECT_EQ(embed(std::vector<std::string>{"F1", "F1"}), embedSentence);
     EXPECT_EQ(embed(std::vector<std::string>{"F2"}), embedSentence);
     EXPECT_EQ(embed(std::vector<std::string>{"F3"}), embedSentence); // embeddable absent
@@ -222,7 +223,7 @@ TEST(SemanticRepair, FontsToEmbed) {
     }
     EXPECT_EQ(embed(ids, many), embedSentence);
     ids.pop_back();
-    EXPECT_EQ(embed(ids, many), "");
+    EXPECT_EQ(embed(ids, many), "no failure");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/storage/BackupFormat.h"
 
 #include "storage/StorageTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(BackupFormat, SealsUnderThePassphraseAndOpensWithItOnly) {
             << "bytes " << from << " to " << to << " repeat";
     }
     EXPECT_EQ(textView(BackupFormat::open(first, passphrase)), archive);
-    EXPECT_EQ(testing::sentenceOf([&] { BackupFormat::open(first, "correct horse battery!"); }),
+    EXPECT_EQ(test::sentenceOf([&] { BackupFormat::open(first, "correct horse battery!"); }),
               incorrect);
 }
 
@@ -49,7 +50,7 @@ TEST(BackupFormat, ChangedBytesFail) {
     for (const auto& c : cases) {
         Bytes changed = sealed;
         changed[c.offset] ^= 0x01;
-        EXPECT_EQ(testing::sentenceOf([&] { BackupFormat::open(changed, passphrase); }), c.failure)
+        EXPECT_EQ(test::sentenceOf([&] { BackupFormat::open(changed, passphrase); }), c.failure)
             << c.part;
     }
 }
@@ -68,7 +69,7 @@ TEST(BackupFormat, PassphraseLengths) {
         {"1,025 bytes", std::string(1025, 'p'), false},
     };
     for (const auto& c : cases) {
-        const std::string sealing = testing::sentenceOf([&] {
+        const std::string sealing = test::sentenceOf([&] {
             EXPECT_EQ(textView(BackupFormat::open(
                           BackupFormat::seal(byteView(archive), c.passphrase), c.passphrase)),
                       archive);
@@ -83,20 +84,20 @@ TEST(BackupFormat, PassphraseLengths) {
 TEST(BackupFormat, FileSizeBoundaries) {
     Bytes smallest(72);
     std::copy(BackupFormat::header.begin(), BackupFormat::header.end(), smallest.begin());
-    EXPECT_EQ(testing::sentenceOf([&] { BackupFormat::open(smallest, passphrase); }), incorrect);
-    EXPECT_TRUE(refusesAsWeak(testing::sentenceOf([&] { BackupFormat::open(smallest, "short"); })));
+    EXPECT_EQ(test::sentenceOf([&] { BackupFormat::open(smallest, passphrase); }), incorrect);
+    EXPECT_TRUE(refusesAsWeak(test::sentenceOf([&] { BackupFormat::open(smallest, "short"); })));
     smallest.pop_back();
-    EXPECT_EQ(testing::sentenceOf([&] { BackupFormat::open(smallest, passphrase); }), notABackup);
+    EXPECT_EQ(test::sentenceOf([&] { BackupFormat::open(smallest, passphrase); }), notABackup);
 }
 
 // The size limit is checked before the passphrase, and before any work on the archive.
 TEST(BackupFormat, TooLargeAnArchiveIsRefusedFirst) {
     const testing::ZeroBytes largest(BackupFormat::maximumFileSize - 72);
-    EXPECT_EQ(testing::sentenceOf([&] { BackupFormat::seal(largest.view(), "short"); }),
+    EXPECT_EQ(test::sentenceOf([&] { BackupFormat::seal(largest.view(), "short"); }),
               "This project exceeds the portable backup limit.");
     testing::ZeroBytes tooLarge(BackupFormat::maximumFileSize);
     tooLarge.start(BackupFormat::header);
-    EXPECT_EQ(testing::sentenceOf([&] { BackupFormat::open(tooLarge.view(), passphrase); }),
+    EXPECT_EQ(test::sentenceOf([&] { BackupFormat::open(tooLarge.view(), passphrase); }),
               notABackup);
 }
 

@@ -7,6 +7,7 @@
 #include "storage/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +281,7 @@ TEST_F(ContainerFormatTest, OversizedSectionsAreRefusedAndThePreviousFileStays) 
         (index == 0   ? sections.description
          : index == 1 ? sections.original
                       : sections.candidate) = oversized;
-        EXPECT_EQ(testing::sentenceOf([&] { written(sections); }), storageLimit)
+        EXPECT_EQ(test::sentenceOf([&] { written(sections); }), storageLimit)
             << "section " << index;
         EXPECT_EQ(testing::readBytes(file), previous);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
@@ -290,7 +291,7 @@ TEST_F(ContainerFormatTest, OversizedSectionsAreRefusedAndThePreviousFileStays) 
 
 TEST_F(ContainerFormatTest, WriteFailuresKeepThePreviousFile) {
     const Bytes previous = written();
-    EXPECT_EQ(testing::sentenceOf([&] {
+    EXPECT_EQ(test::sentenceOf([&] {
                   ContainerFormat::write(sample(), key, folder / "missing" / "A.pelorin",
                                          FileSystem::real());
               }),
@@ -298,9 +299,9 @@ TEST_F(ContainerFormatTest, WriteFailuresKeepThePreviousFile) {
 
     testing::FaultyFileSystem failingRename;
     failingRename.fail(testing::FaultyFileSystem::Operation::rename);
-    EXPECT_EQ(testing::sentenceOf(
-                  [&] { ContainerFormat::write(sample("{}"), key, file, failingRename); }),
-              "The saved project could not replace its previous version.");
+    EXPECT_EQ(
+        test::sentenceOf([&] { ContainerFormat::write(sample("{}"), key, file, failingRename); }),
+        "The saved project could not replace its previous version.");
 
     testing::FaultyFileSystem failingSync;
     failingSync.fail(testing::FaultyFileSystem::Operation::sync);
@@ -310,7 +311,7 @@ TEST_F(ContainerFormatTest, WriteFailuresKeepThePreviousFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
     fs::create_directory(folder / "B.pelorin");
-    EXPECT_EQ(testing::sentenceOf([&] {
+    EXPECT_EQ(test::sentenceOf([&] {
                   ContainerFormat::write(sample(), key, folder / "B.pelorin", FileSystem::real());
               }),
               "The saved project could not replace its previous version.");

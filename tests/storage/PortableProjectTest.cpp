@@ -5,6 +5,7 @@
 
 #include "storage/ProjectFixture.h"
 #include "storage/StorageTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {
     EXPECT_NE(archive.restored(*project.inspection, "package-hash", clock).id, restored.id);
     PDFInspection other = *project.inspection;
     other.sha256 = sha256(byteView("another PDF"));
-    EXPECT_EQ(testing::sentenceOf([&] { archive.restored(other, "package-hash", clock); }),
+    EXPECT_EQ(test::sentenceOf([&] { archive.restored(other, "package-hash", clock); }),
               "The restored PDF identity could not be verified.");
 }
 
@@ -109,7 +110,7 @@ TEST_F(PortableProjectTest, InconsistentArchivesAreRefused) {
     for (const auto& c : cases) {
         ProjectArchive changed = archive;
         c.change(changed);
-        EXPECT_EQ(testing::sentenceOf([&] { PortableProject::open(sealed(changed), passphrase); }),
+        EXPECT_EQ(test::sentenceOf([&] { PortableProject::open(sealed(changed), passphrase); }),
                   inconsistent)
             << c.name;
     }

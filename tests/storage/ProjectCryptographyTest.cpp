@@ -3,6 +3,7 @@
 #include "core/base/LocalError.h"
 
 #include "storage/StorageTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,12 @@ TEST(ProjectCryptography, EveryChangedByteOrKeyFailsWithItsSentence) {
     for (std::size_t i = 0; i < sealed.size(); ++i) {
         Bytes changed = sealed;
         changed[i] ^= 0x80;
-        EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::open(changed, key); }),
+        EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::open(changed, key); }),
                   i < 15 ? notSupported : notDecrypted)
             << "byte " << i;
     }
-    EXPECT_EQ(
-        testing::sentenceOf([&] { ProjectCryptography::open(sealed, SymmetricKey::random()); }),
-        notDecrypted);
+    EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::open(sealed, SymmetricKey::random()); }),
+              notDecrypted);
 }
 
 TEST(ProjectCryptography, RefusesWhatIsNotABoxOfItsOwn) {
@@ -55,7 +55,7 @@ TEST(ProjectCryptography, RefusesWhatIsNotABoxOfItsOwn) {
         {"42 bytes", "PELORINVELLUM1\n" + std::string(27, 'x'), notDecrypted},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::open(byteView(c.bytes), key); }),
+        EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::open(byteView(c.bytes), key); }),
                   c.failure)
             << c.name;
     }
@@ -71,11 +71,11 @@ TEST(ProjectCryptography, SizeBoundaries) {
         EXPECT_EQ(ProjectCryptography::open(sealed, key), plain);
     }
     plain.push_back(0);
-    EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::seal(plain, key); }), storageLimit);
+    EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::seal(plain, key); }), storageLimit);
 
     testing::ZeroBytes tooLong(ProjectCryptography::maximumFileSize + 1);
     tooLong.start(ProjectCryptography::header);
-    EXPECT_EQ(testing::sentenceOf([&] { ProjectCryptography::open(tooLong.view(), key); }),
+    EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::open(tooLong.view(), key); }),
               notSupported);
 }
 

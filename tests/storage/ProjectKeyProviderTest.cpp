@@ -6,6 +6,7 @@
 #include "storage/MemorySecretBackend.h"
 #include "storage/StorageTesting.h"
 #include "storage/TemporaryFolder.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_F(ProjectKeyProviderTest, AFolderHoldingAnythingBlocksANewKey) {
 TEST_F(ProjectKeyProviderTest, AnUnreadableFolderChangesNothing) {
     fs::create_directories(projects.parent_path());
     testing::writeBytes(projects, byteView("a file where the folder belongs"));
-    EXPECT_EQ(testing::sentenceOf([&] { provider()(); }),
+    EXPECT_EQ(test::sentenceOf([&] { provider()(); }),
               "The projects folder could not be read. Nothing has been changed.");
     EXPECT_FALSE(storedKey());
 }
@@ -77,7 +78,7 @@ TEST_F(ProjectKeyProviderTest, KeyringFailures) {
     backend->failReads.reset();
 
     backend->failAdds = 5;
-    EXPECT_EQ(testing::sentenceOf([&] { provider()(); }),
+    EXPECT_EQ(test::sentenceOf([&] { provider()(); }),
               "This computer could not save the key securely (5).");
     backend->failAdds.reset();
 

@@ -7,6 +7,7 @@
 #include "storage/ProjectFixture.h"
 #include "storage/StorageTesting.h"
 #include "storage/TemporaryFolder.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST_F(ProjectRepositoryTest, ListingLimit) {
     testing::writeBytes(directory / "0.pelorin-before-migration", {});
     EXPECT_EQ(repository.list().unavailable.size(), 1000u);
     testing::writeBytes(directory / "1000.pelorin", {});
-    EXPECT_EQ(testing::sentenceOf([&] { repository.list(); }),
+    EXPECT_EQ(test::sentenceOf([&] { repository.list(); }),
               "The project library exceeds this version's listing limit.");
 }
 
@@ -199,7 +200,7 @@ TEST_F(ProjectRepositoryTest, RecoversTheNewestUsableProject) {
 TEST_F(ProjectRepositoryTest, RemoveRefusesWhatIsNotAProjectFileName) {
     for (const char* name : {"../A.pelorin", "sub/A.pelorin", ".A.pelorin", "A.PELORIN",
                              "A.pelorin-before-migration", "", ".."}) {
-        EXPECT_EQ(testing::sentenceOf([&] { repository.remove(name); }),
+        EXPECT_EQ(test::sentenceOf([&] { repository.remove(name); }),
                   "That is not a project file in this library.")
             << name;
     }
@@ -281,7 +282,7 @@ TEST(LocalProjectNaming, RenameAndArchive) {
     }
     for (const std::string& refused :
          std::vector<std::string>{"", " \t ", "a/b", "a:b", std::string(201, 'x')}) {
-        EXPECT_EQ(testing::sentenceOf([&] { project.rename(refused, clock); }),
+        EXPECT_EQ(test::sentenceOf([&] { project.rename(refused, clock); }),
                   "Use a project name of 1 to 200 characters, without slashes or colons.")
             << refused;
     }

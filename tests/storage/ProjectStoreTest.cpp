@@ -7,6 +7,7 @@
 #include "storage/ProjectFixture.h"
 #include "storage/StorageTesting.h"
 #include "storage/TemporaryFolder.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +88,10 @@ TEST_F(ProjectStoreTest, RulesAreSavedOnlyWithNamesTheyCanRunWith) {
                                  "language empty to preserve it.";
     auto rule = LocalRepairRule::make(std::string(600'000, 'n'), "", false, false, std::nullopt,
                                       std::nullopt, std::nullopt);
-    EXPECT_EQ(testing::sentenceOf([&] { store.saveRule(rule).get(); }), sentence);
-    EXPECT_EQ(testing::sentenceOf([&] { store.addRules({rule}).get(); }), sentence);
+    EXPECT_EQ(test::sentenceOf([&] { store.saveRule(rule).get(); }), sentence);
+    EXPECT_EQ(test::sentenceOf([&] { store.addRules({rule}).get(); }), sentence);
     rule.name = " ";
-    EXPECT_EQ(testing::sentenceOf([&] { store.saveRule(rule).get(); }), sentence);
+    EXPECT_EQ(test::sentenceOf([&] { store.saveRule(rule).get(); }), sentence);
     rule.name = std::string(120, 'n');
     store.saveRule(rule).get();
     EXPECT_EQ(store.rules().get().size(), 1u);
@@ -183,11 +184,11 @@ TEST(ProjectStoreFolder, FollowsTheDataHome) {
     const std::string home = std::getenv("HOME");
     for (const char* unusable : {"", "relative/home"}) {
         ::setenv("HOME", unusable, 1);
-        EXPECT_EQ(testing::sentenceOf([] { ProjectStore::defaultDirectory(); }),
+        EXPECT_EQ(test::sentenceOf([] { ProjectStore::defaultDirectory(); }),
                   ProjectStore::noHomeSentence);
     }
     ::unsetenv("HOME");
-    EXPECT_EQ(testing::sentenceOf([] { ProjectStore::defaultDirectory(); }),
+    EXPECT_EQ(test::sentenceOf([] { ProjectStore::defaultDirectory(); }),
               ProjectStore::noHomeSentence);
     ::setenv("HOME", home.c_str(), 1);
     if (data != nullptr) {

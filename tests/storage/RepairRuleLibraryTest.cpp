@@ -4,6 +4,7 @@
 
 #include "storage/StorageTesting.h"
 #include "storage/TemporaryFolder.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -93,24 +94,24 @@ TEST_F(RepairRuleLibraryTest, HoldsAtMostFiftyRules) {
     const std::string full = "Up to 50 reusable templates can be saved on this computer.";
     std::vector<TestRule> rules = manyRules(48);
     library().add(rules);
-    EXPECT_EQ(testing::sentenceOf([&] { library().add(manyRules(3)); }), full);
+    EXPECT_EQ(test::sentenceOf([&] { library().add(manyRules(3)); }), full);
     EXPECT_EQ(library().rules().size(), 48u) << "nothing added";
     library().add(manyRules(2));
-    EXPECT_EQ(testing::sentenceOf([&] { library().save({Uuid::random(), "51st"}); }), full);
+    EXPECT_EQ(test::sentenceOf([&] { library().save({Uuid::random(), "51st"}); }), full);
     library().save({rules[0].id, "moved"});
     EXPECT_EQ(library().rules().size(), 50u);
     EXPECT_EQ(library().rules().back().name, "moved");
 
     const std::string fiftyOne = json::encode(json::write(manyRules(51)));
     testing::writeBytes(file, ProjectCryptography::seal(byteView(fiftyOne), key));
-    EXPECT_EQ(testing::sentenceOf([&] { library().rules(); }),
+    EXPECT_EQ(test::sentenceOf([&] { library().rules(); }),
               "This rules library exceeds the supported limit.");
 }
 
 TEST_F(RepairRuleLibraryTest, ALibraryTooLargeToReadBackIsNotWritten) {
     const TestRule first{Uuid::random(), std::string(600'000, 'a')};
     library().save(first);
-    EXPECT_EQ(testing::sentenceOf([&] {
+    EXPECT_EQ(test::sentenceOf([&] {
                   library().save({Uuid::random(), first.name});
               }),
               "The rules library is too large to save. Remove a rule or shorten its texts, then "
@@ -127,19 +128,19 @@ TEST_F(RepairRuleLibraryTest, UnsafeRuleFilesAreRefused) {
     fs::create_directories(directory);
     testing::writeBytes(file, {});
     fs::resize_file(file, 1'048'576);
-    EXPECT_EQ(testing::sentenceOf([&] { library().rules(); }), unsafe);
+    EXPECT_EQ(test::sentenceOf([&] { library().rules(); }), unsafe);
     fs::remove(file);
     testing::writeBytes(home / "elsewhere", byteView("x"));
     fs::create_symlink(home / "elsewhere", file);
-    EXPECT_EQ(testing::sentenceOf([&] { library().rules(); }), unsafe);
-    EXPECT_EQ(testing::sentenceOf([&] { library().save({Uuid::random(), "x"}); }), unsafe);
+    EXPECT_EQ(test::sentenceOf([&] { library().rules(); }), unsafe);
+    EXPECT_EQ(test::sentenceOf([&] { library().save({Uuid::random(), "x"}); }), unsafe);
     EXPECT_EQ(testing::readText(home / "elsewhere"), "x");
 }
 
 TEST_F(RepairRuleLibraryTest, ARuleFileUnderAnotherKeyDoesNotOpen) {
     fs::create_directories(directory);
     testing::writeBytes(file, ProjectCryptography::seal(byteView("[]"), SymmetricKey::random()));
-    EXPECT_EQ(testing::sentenceOf([&] { library().rules(); }),
+    EXPECT_EQ(test::sentenceOf([&] { library().rules(); }),
               "This project could not be decrypted. It needs the original computer's keyring and "
               "an intact project file.");
 }

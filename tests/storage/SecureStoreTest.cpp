@@ -5,6 +5,7 @@
 #include "storage/MemorySecretBackend.h"
 
 #include "storage/StorageTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -38,24 +39,24 @@ TEST_F(SecureStoreTest, ServicesDoNotSeeEachOthersItems) {
 TEST_F(SecureStoreTest, AnUnreadableKeyringIsAnError) {
     store.write("project-master-key", Bytes{1});
     backend->failReads = 2;
-    EXPECT_EQ(testing::sentenceOf([&] { store.read("project-master-key"); }),
+    EXPECT_EQ(test::sentenceOf([&] { store.read("project-master-key"); }),
               "Unlock your keyring to access your saved work.");
-    EXPECT_EQ(testing::sentenceOf([&] { store.read("never-written"); }),
+    EXPECT_EQ(test::sentenceOf([&] { store.read("never-written"); }),
               "Unlock your keyring to access your saved work.");
 }
 
 TEST_F(SecureStoreTest, WriteFailuresCarryTheirSentences) {
     backend->failUpdates = 2;
-    EXPECT_EQ(testing::sentenceOf([&] { store.write("account", Bytes{1}); }),
+    EXPECT_EQ(test::sentenceOf([&] { store.write("account", Bytes{1}); }),
               "This computer could not update its secure storage.");
     backend->failUpdates.reset();
 
     // Another writer added the item between the update and the add: the add is not retried.
     backend->failAdds = testing::MemorySecretBackend::alreadyExists;
-    EXPECT_EQ(testing::sentenceOf([&] { store.write("account", Bytes{1}); }),
+    EXPECT_EQ(test::sentenceOf([&] { store.write("account", Bytes{1}); }),
               "This computer could not save the key securely (4).");
     backend->failAdds = -3;
-    EXPECT_EQ(testing::sentenceOf([&] { store.write("account", Bytes{1}); }),
+    EXPECT_EQ(test::sentenceOf([&] { store.write("account", Bytes{1}); }),
               "This computer could not save the key securely (-3).");
     EXPECT_EQ(store.read("account"), std::nullopt);
 }

@@ -4,7 +4,6 @@
 // action that should fail.
 
 #include "core/base/Bytes.h"
-#include "core/base/LocalError.h"
 #include "core/storage/ProjectFailure.h"
 
 #include <sys/mman.h>
@@ -57,16 +56,6 @@ private:
 // Replaces the file's contents (creating it) with the bytes.
 inline void writeBytes(const std::filesystem::path& path, ByteView bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << textView(bytes);
-}
-
-// The sentence of the LocalError the action throws, or "no failure".
-inline std::string sentenceOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const LocalError& error) {
-        return error.what();
-    }
-    return "no failure";
 }
 
 // The case of the ProjectFailure the action throws, or nothing.

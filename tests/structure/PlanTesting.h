@@ -2,12 +2,10 @@
 
 // Small plans, inspections and tables for the structure editing tests.
 
-#include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"
 #include "core/structure/StructureItem.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,16 +15,6 @@ namespace pelorin::test {
 
 using Plan = std::vector<StructureItem>;
 using Ids = std::vector<std::string>;
-
-// The sentence of the LocalError the action throws, or "no failure".
-inline std::string sentenceOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const LocalError& error) {
-        return error.what();
-    }
-    return "no failure";
-}
 
 inline StructureItem element(const std::string& id, const std::string& role,
                              std::optional<std::string> parent = std::nullopt,

@@ -1,6 +1,7 @@
 #include "core/structure/StructureGrouping.h"
 
 #include "tests/structure/PlanTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/structure/TableGrid.h"
 
 #include "tests/structure/PlanTesting.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
