@@ -8,6 +8,7 @@
 
 #include "EngineReplies.h"
 #include "ScriptedResources.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -206,12 +207,9 @@ TEST(LocalEnginePathsTest, ResourcesSitBesideTheInstalledProgram) {
     EXPECT_EQ(LocalEngine::installedResourcesRoot(),
               executable.parent_path().parent_path() / "lib" / "pelorin" / "resources");
     // An unreadable link would leave a folder relative to wherever the application started.
-    try {
-        LocalEngine::installedResourcesRoot("/proc/self/no-such-link");
-        ADD_FAILURE() << "a resources folder was made up";
-    } catch (const LocalError& error) {
-        EXPECT_STREQ(error.what(), LocalEngine::noInstallationMessage);
-    }
+    EXPECT_EQ(
+        test::sentenceOf([] { LocalEngine::installedResourcesRoot("/proc/self/no-such-link"); }),
+        LocalEngine::noInstallationMessage);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/base/Uuid.h"
 
 #include "tests/support/RecordJson.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,12 @@ TEST(NewFieldEdit, CreateGivesEachControlAFreshUpperCaseId) {
 
 TEST(NewFieldEdit, CreateRefusesBoundsThatAreNotFinite) {
     for (double number : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        try {
-            NewFieldEdit::create("name", "Name", "text", 1, {1, 2, number, 4}, "S", true, false);
-            ADD_FAILURE() << number << " was accepted";
-        } catch (const LocalError& error) {
-            EXPECT_STREQ(error.what(), "The new field's bounds must be finite numbers.");
-        }
+        EXPECT_EQ(test::sentenceOf([&] {
+                      NewFieldEdit::create("name", "Name", "text", 1, {1, 2, number, 4}, "S", true,
+                                           false);
+                  }),
+                  "The new field's bounds must be finite numbers.")
+            << number;
     }
 }
 

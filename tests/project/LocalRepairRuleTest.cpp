@@ -1,6 +1,7 @@
 #include "core/model/LocalRepairRule.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +101,11 @@ TEST(LocalRepairRule, TitleTable) {
         {"{filename}", thousand + ".pdf", "", thousand},
     };
     for (const auto& c : cases) {
-        std::string result;
-        try {
-            result = LocalRepairRule::title(c.pattern, c.filename, c.existing);
-        } catch (const LocalError& error) {
-            result = error.what();
-        }
-        EXPECT_EQ(result, c.result) << c.pattern << " / " << c.filename;
+        std::string title;
+        const std::string sentence = test::sentenceOf(
+            [&] { title = LocalRepairRule::title(c.pattern, c.filename, c.existing); });
+        EXPECT_EQ(sentence == "no failure" ? title : sentence, c.result)
+            << c.pattern << " / " << c.filename;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "core/model/LocalTranscript.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,8 @@ TEST(Transcript, LinesWithNonFiniteNumbersAreRefusedWhereTheyEnter) {
     for (const auto& [x, width, confidence] :
          {std::tuple{nan, 0.5, 0.8f}, std::tuple{0.1, infinity, 0.8f},
           std::tuple{0.1, 0.5, static_cast<float>(nan)}}) {
-        try {
-            OCRLine::make("a", x, 0.8, width, 0.03, confidence);
-            ADD_FAILURE() << "a non-finite line was made";
-        } catch (const LocalError& error) {
-            EXPECT_STREQ(error.what(), sentence);
-        }
+        EXPECT_EQ(test::sentenceOf([&] { OCRLine::make("a", x, 0.8, width, 0.03, confidence); }),
+                  sentence);
     }
     auto stored = json::parse(json::encode(OCRLine::make("a", 0, 0, 1, 0.1, 0.5f).toJson()));
     stored["height"] = infinity;
