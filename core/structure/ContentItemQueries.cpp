@@ -1,26 +1,10 @@
 #include "core/structure/ContentItemQueries.h"
 
 namespace pelorin {
-namespace {
-
-const std::vector<PDFContentItem>& topLevelItems(const PDFInspection& inspection) {
-    static const std::vector<PDFContentItem> none;
-    return inspection.content ? *inspection.content : none;
-}
-
-bool hasChildren(const PDFContentItem& item) {
-    return item.children && !item.children->empty();
-}
-
-} // namespace
 
 std::vector<PDFContentItem> allContentItems(const PDFInspection& inspection) {
     std::vector<PDFContentItem> items;
-    for (const PDFContentItem& item : topLevelItems(inspection)) {
-        items.push_back(item);
-        if (hasChildren(item))
-            items.insert(items.end(), item.children->begin(), item.children->end());
-    }
+    visitAllContentItems(inspection, [&](const PDFContentItem& item) { items.push_back(item); });
     return items;
 }
 

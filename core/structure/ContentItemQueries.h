@@ -16,6 +16,18 @@ namespace pelorin {
 // Each top-level item followed by its direct children, in order.
 std::vector<PDFContentItem> allContentItems(const PDFInspection& inspection);
 
+// Calls `visit` with each item of `allContentItems`, in order, without copying them.
+template <class Visit> void visitAllContentItems(const PDFInspection& inspection, Visit visit) {
+    if (!inspection.content)
+        return;
+    for (const PDFContentItem& item : *inspection.content) {
+        visit(item);
+        if (item.children)
+            for (const PDFContentItem& child : *item.children)
+                visit(child);
+    }
+}
+
 // What a plan that assigns `assigned` must cover: per top-level item, the item itself when its id
 // is assigned, else its direct children when it has any, else the item itself. An untagged plan's
 // content assignment is complete when its assigned ids equal the ids of this list.
