@@ -35,11 +35,17 @@ const StructureItem* PlanIndex::find(std::string_view id) const {
 
 const std::vector<std::size_t>&
 PlanIndex::children(const std::optional<std::string>& parent) const {
+    if (!parent) {
+        indexChildren();
+        return topElements_;
+    }
+    return childrenOf(*parent);
+}
+
+const std::vector<std::size_t>& PlanIndex::childrenOf(std::string_view id) const {
     static const std::vector<std::size_t> none;
     indexChildren();
-    if (!parent)
-        return topElements_;
-    const auto found = children_.find(*parent);
+    const auto found = children_.find(id);
     return found == children_.end() ? none : found->second;
 }
 

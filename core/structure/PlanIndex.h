@@ -27,6 +27,8 @@ public:
     // Positions of the elements whose parent is `parent`, in plan order; absent means the top
     // elements.
     const std::vector<std::size_t>& children(const std::optional<std::string>& parent) const;
+    // Positions of the elements whose parent is `id`, in plan order.
+    const std::vector<std::size_t>& childrenOf(std::string_view id) const;
     bool hasChildren(std::string_view id) const;
 
 private:
