@@ -1,11 +1,13 @@
 #include "core/structure/StructureRow.h"
 
 #include "core/base/Text.h"
+#include "core/structure/ReadingOrder.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace pelorin {
@@ -47,7 +49,41 @@ bool isNumberedHeading(std::string_view role) {
     return u_getNumericValue(first) != U_NO_NUMERIC_VALUE;
 }
 
+constexpr std::size_t titleLength = 90; // user-perceived characters
+
+// The first of the texts that is not empty (white space counts), as one line.
+std::string titleOf(const ReadingTag& tag, const std::string& label) {
+    for (const std::string* source : {&label, &tag.actualText, &tag.alt}) {
+        if (!source->empty())
+            return Text::graphemePrefix(Text::collapse(*source), titleLength);
+    }
+    return Text::graphemePrefix(Text::collapse(tag.text()), titleLength);
+}
+
 } // namespace
+
+std::vector<StructureRow> StructureRow::rows(const PDFInspection& inspection,
+                                             const PDFEdits& edits) {
+    std::unordered_map<std::string_view, std::string_view> labels;
+    for (const PDFNode& node : inspection.nodes)
+        labels.try_emplace(node.id, node.label);
+    std::vector<StructureRow> rows;
+    for (const ReadingTag& tag : ReadingOrder::tags(inspection, edits)) {
+        const auto found = labels.find(tag.id);
+        const std::string label(found == labels.end() ? std::string_view() : found->second);
+        const std::string roleName = name(tag.role);
+        std::string title = titleOf(tag, label);
+        if (title.empty())
+            title = roleName;
+        const auto page = tag.page            ? tag.page
+                          : tag.marks.empty() ? std::nullopt
+                                              : tag.marks[0].page;
+        rows.push_back({tag.id, tag.role, tag.depth, page, std::move(title),
+                        tag.role + ' ' + roleName + ' ' + label + ' ' + tag.alt + ' ' +
+                            tag.actualText + ' ' + tag.text()});
+    }
+    return rows;
+}
 
 std::string StructureRow::name(std::string_view role) {
     if (isNumberedHeading(role))

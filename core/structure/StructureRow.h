@@ -1,17 +1,38 @@
 #pragma once
 
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorin {
 
-// A row of the structure navigator. For now it holds the display name of a role code, which every
-// place that shows a role uses.
+// One row of the structure navigator in the document sidebar: a tag of the document in reading
+// order, with the draft applied, its indentation depth, the page to open, a short title and the
+// text a search of the navigator matches against.
 struct StructureRow {
+    std::string id;
+    std::string role; // with the draft applied
+    std::int64_t depth = 0;
+    std::optional<std::int64_t> page;
+    std::string title; // at most 90 user-perceived characters, never empty
+    std::string searchText;
+
+    // One row per tag of the reading order, in that order. Never fails.
+    static std::vector<StructureRow> rows(const PDFInspection& inspection, const PDFEdits& edits);
+
     // The words shown for a role code: "Heading 3" for "H3", "Header cell" for "TH"; a code
     // without a name of its own ("Document", "Table", "Figure") is shown as it stands. Codes
     // compare exactly, so "p" stays "p".
     static std::string name(std::string_view role);
+
+    std::string roleName() const { return name(role); }
+
+    bool operator==(const StructureRow&) const = default;
 };
 
 } // namespace pelorin
