@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/model/PDFInspection.h"
 #include "core/structure/StructureItem.h"
 #include "core/structure/TaggingNote.h"
 #include "core/structure/TaggingSummary.h"
@@ -19,6 +20,12 @@ struct TaggingProposal {
     std::vector<std::string> warnings;
     TaggingSummary summary;
     std::string sourceSHA256; // lower-case hexadecimal SHA-256 of the PDF proposed for
+
+    // The proposed plan, unchanged, once the proposal is shown to fit the open PDF: made for these
+    // bytes, for a PDF without tags, with a visible reason for every element, without
+    // descriptions or replacement texts (a person writes those), and valid. Throws `LocalError`
+    // with the sentence of the first failing check.
+    std::vector<StructureItem> accepted(const PDFInspection& inspection) const;
 
     // The elements, in order, whose note exists and is flagged.
     std::vector<StructureItem> flagged() const;

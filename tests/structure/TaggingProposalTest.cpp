@@ -1,8 +1,12 @@
 #include "core/structure/TaggingProposal.h"
 
+#include "tests/structure/PlanTesting.h"
 #include "tests/support/RecordJson.h"
+#include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace pelorin {
 namespace {
@@ -121,6 +125,72 @@ TEST(TaggingProposal, EqualityComparesEveryField) {
     EXPECT_NE(base, otherWarning);
     EXPECT_NE(base, otherCount);
     EXPECT_NE(base, withNote);
+}
+
+// An untagged PDF of two content items and a valid proposal for it, with a reason for each
+// element.
+struct Acceptance {
+    PDFInspection inspection = test::untagged({test::contentItem("c1"), test::contentItem("c2")});
+    TaggingProposal proposal;
+
+    Acceptance() {
+        inspection.sha256 = "abc";
+        proposal.sourceSHA256 = "abc";
+        proposal.items = {test::element("D", "Document"), test::element("p", "P", "D", {"c1"}),
+                          test::element("q", "P", "D", {"c2"})};
+        for (const char* id : {"D", "p", "q"})
+            proposal.notes[id] = {"high", "Body text", false, 1};
+    }
+};
+
+TEST(TaggingProposal, AcceptedChecksInOrder) {
+    constexpr const char* otherVersion =
+        "This proposal was made for a different version of the PDF. Propose tags again.";
+    constexpr const char* reason =
+        "Every proposed element needs a visible reason. Nothing was changed.";
+    constexpr const char* descriptions =
+        "A proposal cannot contain descriptions or replacement text. Nothing was changed.";
+    struct Case {
+        const char* name;
+        std::function<void(Acceptance&)> mutate;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"valid", [](Acceptance&) {}, "no failure"},
+        {"other version with other faults",
+         [](Acceptance& a) {
+             a.inspection.sha256 = "ABC";
+             a.proposal.notes.clear();
+         },
+         otherVersion},
+        {"tagged PDF", [](Acceptance& a) { a.inspection.nodes = {test::node("t", "P")}; },
+         "This PDF already has a structure, so a proposal cannot replace it."},
+        {"no note", [](Acceptance& a) { a.proposal.notes.erase("q"); }, reason},
+        {"empty reason", [](Acceptance& a) { a.proposal.notes["p"].reason = ""; }, reason},
+        {"reason of a space", [](Acceptance& a) { a.proposal.notes["p"].reason = " "; },
+         "no failure"},
+        {"empty alt", [](Acceptance& a) { a.proposal.items[1].alt = ""; }, "no failure"},
+        {"alt", [](Acceptance& a) { a.proposal.items[1].alt = "x"; }, descriptions},
+        {"actual text", [](Acceptance& a) { a.proposal.items[2].actualText = "x"; }, descriptions},
+        {"no elements",
+         [](Acceptance& a) {
+             a.proposal.items.clear();
+             a.proposal.items.shrink_to_fit();
+         },
+         "Structure elements must have unique identifiers."},
+        {"item twice", [](Acceptance& a) { a.proposal.items[2].content = {"c1"}; },
+         "Assign every page-content item exactly once."},
+    };
+    for (const Case& c : cases) {
+        Acceptance acceptance;
+        c.mutate(acceptance);
+        EXPECT_EQ(test::sentenceOf([&] {
+                      EXPECT_EQ(acceptance.proposal.accepted(acceptance.inspection),
+                                acceptance.proposal.items);
+                  }),
+                  c.sentence)
+            << c.name;
+    }
 }
 
 } // namespace
