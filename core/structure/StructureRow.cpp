@@ -40,15 +40,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> roleName
     {"Artifact", "Decorative (not read aloud)"},
 }};
 
-// True for "H" followed by one user-perceived character that has a numeric value in Unicode (a
-// decimal digit of any script, a vulgar fraction, a Roman numeral).
-bool isNumberedHeading(std::string_view role) {
-    if (role.size() < 2 || role.front() != 'H' || Text::graphemeCount(role) != 2)
-        return false;
-    const UChar32 first = icu::UnicodeString::fromUTF8(role.substr(1)).char32At(0);
-    return u_getNumericValue(first) != U_NO_NUMERIC_VALUE;
-}
-
 constexpr std::size_t titleLength = 90; // user-perceived characters
 
 // The first of the texts that is not empty (white space counts), as one line.
@@ -83,6 +74,14 @@ std::vector<StructureRow> StructureRow::rows(const PDFInspection& inspection,
                             tag.actualText + ' ' + tag.text()});
     }
     return rows;
+}
+
+// A decimal digit of any script, a vulgar fraction or a Roman numeral counts as numeric.
+bool StructureRow::isNumberedHeading(std::string_view role) {
+    if (role.size() < 2 || role.front() != 'H' || Text::graphemeCount(role) != 2)
+        return false;
+    const UChar32 first = icu::UnicodeString::fromUTF8(role.substr(1)).char32At(0);
+    return u_getNumericValue(first) != U_NO_NUMERIC_VALUE;
 }
 
 std::string StructureRow::name(std::string_view role) {

@@ -30,6 +30,10 @@ struct StructureRow {
     // compare exactly, so "p" stays "p".
     static std::string name(std::string_view role);
 
+    // True for "H" followed by one user-perceived character with a numeric value in Unicode
+    // ("H3", but not "H", "H10" or "Hx").
+    static bool isNumberedHeading(std::string_view role);
+
     std::string roleName() const { return name(role); }
 
     bool operator==(const StructureRow&) const = default;

@@ -1,0 +1,388 @@
+#include "core/structure/StructurePreview.h"
+
+#include "core/base/LocalError.h"
+#include "core/structure/ReadingOrder.h"
+#include "core/structure/StructureRow.h"
+#include "core/structure/TableGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace pelorin::StructurePreview {
+namespace {
+
+using Texts = std::vector<std::string>;
+using TagsByID = std::unordered_map<std::string_view, const ReadingTag*>;
+
+// Grouping and table-section tags and artifacts: they give no row.
+constexpr std::array<std::string_view, 12> silentRoles = {
+    "Document", "Part", "Art",   "Sect",  "Div",   "NonStruct",
+    "Private",  "TR",   "THead", "TBody", "TFoot", "Artifact"};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> roleNames = {{
+    {"P", "Paragraph"},
+    {"H", "Heading"},
+    {"L", "List"},
+    {"Lbl", "List label"},
+    {"LBody", "List text"},
+    {"Span", "Text"},
+    {"Caption", "Caption"},
+    {"BlockQuote", "Block quote"},
+    {"Quote", "Quote"},
+    {"Note", "Note"},
+    {"Reference", "Reference"},
+    {"Code", "Code"},
+    {"TOC", "Table of contents"},
+    {"TOCI", "Contents entry"},
+    {"Index", "Index"},
+    {"BibEntry", "Bibliography entry"},
+    {"Annot", "Annotation"},
+}};
+
+// Roles that hold their content in child tags, so empty content is no fault of theirs.
+constexpr std::array<std::string_view, 5> structuralRoles = {"LI", "Table", "TOC", "TOCI", "L"};
+
+// Roles whose alternative text their own rule reads.
+constexpr std::array<std::string_view, 4> ownAltRoles = {"Figure", "Formula", "Link", "Form"};
+
+template <std::size_t N>
+bool isOneOf(std::string_view role, const std::array<std::string_view, N>& roles) {
+    return std::ranges::find(roles, role) != roles.end();
+}
+
+const std::string_view* nameOf(std::string_view role) {
+    for (const auto& [code, name] : roleNames)
+        if (code == role)
+            return &name;
+    return nullptr;
+}
+
+std::string fieldKind(const std::string& kind) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kinds = {
+        {{"Tx", "Text"}, {"Btn", "Button"}, {"Ch", "Choice"}, {"Sig", "Signature"}}};
+    for (const auto& [code, name] : kinds)
+        if (code == kind)
+            return std::string(name);
+    return kind;
+}
+
+std::string counted(std::size_t count, const char* singular, const char* plural) {
+    return std::to_string(count) + (count == 1 ? singular : plural);
+}
+
+std::string joined(const Texts& parts, std::string_view separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (&part != &parts.front())
+            text += separator;
+        text += part;
+    }
+    return text;
+}
+
+const PDFMark* firstMark(const ReadingTag& tag, std::string_view kind) {
+    const auto found = std::ranges::find(tag.marks, kind, &PDFMark::kind);
+    return found == tag.marks.end() ? nullptr : &*found;
+}
+
+const std::string* editedLabel(const std::vector<LabelEdit>& edits, const std::string& id) {
+    const auto found = std::ranges::find(edits, id, &LabelEdit::id);
+    return found == edits.end() ? nullptr : &found->label;
+}
+
+// The grid of every table whose tags form one, and the table of each of its cells.
+struct Layouts {
+    std::map<std::string, TableGrid, std::less<>> grids;
+    std::map<std::string, std::string, std::less<>> tableOfCell;
+};
+
+Layouts tableLayouts(const std::vector<ReadingTag>& tags) {
+    Layouts layouts;
+    if (std::ranges::none_of(tags, [](const ReadingTag& tag) { return tag.role == "Table"; }))
+        return layouts;
+    std::vector<StructureItem> plan;
+    for (const ReadingTag& tag : tags) {
+        if (tag.role == "Caption")
+            continue;
+        StructureItem& item =
+            plan.emplace_back(StructureItem::make(tag.id, tag.role, tag.parent, {}));
+        if (tag.role == "TH" || tag.role == "TD") {
+            item.rowSpan = tag.rowSpan;
+            item.colSpan = tag.colSpan;
+        }
+    }
+    for (const ReadingTag& tag : tags) {
+        if (tag.role != "Table")
+            continue;
+        try {
+            TableGrid grid(plan, tag.id);
+            for (const TableGrid::Cell& cell : grid.cells())
+                layouts.tableOfCell.insert_or_assign(cell.id(), tag.id);
+            layouts.grids.insert_or_assign(tag.id, std::move(grid));
+        } catch (const LocalError&) {
+            // A table that is no regular grid is reported in its rows instead.
+        }
+    }
+    return layouts;
+}
+
+// What one preview is built from.
+class Preview {
+public:
+    Preview(const PDFInspection& inspection, const PDFEdits& edits)
+        : inspection_(inspection), edits_(edits), tags_(ReadingOrder::tags(inspection, edits)),
+          layouts_(tableLayouts(tags_)),
+          documentLanguage_(edits.language ? *edits.language : inspection.language) {
+        for (const ReadingTag& tag : tags_) {
+            byID_.try_emplace(tag.id, &tag);
+            if (tag.parent)
+                children_[*tag.parent].push_back(&tag);
+        }
+    }
+
+    std::vector<StructurePreviewRow> rows() const {
+        std::vector<StructurePreviewRow> rows;
+        for (const ReadingTag& tag : tags_)
+            if (!isOneOf(tag.role, silentRoles))
+                rows.push_back(row(tag, static_cast<std::int64_t>(rows.size()) + 1));
+        return rows;
+    }
+
+private:
+    const std::vector<const ReadingTag*>& childrenOf(const std::string& id) const {
+        static const std::vector<const ReadingTag*> none;
+        const auto found = children_.find(id);
+        return found == children_.end() ? none : found->second;
+    }
+
+    const ReadingTag* tagWithID(std::string_view id) const {
+        const auto found = byID_.find(id);
+        return found == byID_.end() ? nullptr : found->second;
+    }
+
+    StructurePreviewRow row(const ReadingTag& tag, std::int64_t position) const {
+        const std::string_view* name = nameOf(tag.role);
+        StructurePreviewRow row{tag.id,
+                                position,
+                                tag.page,
+                                name ? std::string(*name) : tag.role,
+                                tag.actualText.empty() ? tag.text() : tag.actualText,
+                                {},
+                                {}};
+        applyRoleRule(tag, row);
+        if (!tag.alt.empty() && !isOneOf(tag.role, ownAltRoles))
+            row.details.push_back("Alternative text: " + tag.alt);
+        if (!tag.language.empty() && tag.language != documentLanguage_)
+            row.details.push_back("Language: " + tag.language);
+        if (row.content.empty() && row.warnings.empty() && childrenOf(tag.id).empty() &&
+            !isOneOf(tag.role, structuralRoles))
+            row.warnings.push_back(firstMark(tag, "text") ? "Text could not be decoded"
+                                                          : "No readable content found");
+        return row;
+    }
+
+    void applyRoleRule(const ReadingTag& tag, StructurePreviewRow& row) const {
+        const std::string& role = tag.role;
+        if (StructureRow::isNumberedHeading(role))
+            row.role = "Heading level " + role.substr(1);
+        else if (role == "Figure" || role == "Formula")
+            describeGraphic(tag, row);
+        else if (role == "Link")
+            describeLink(tag, row);
+        else if (role == "Form")
+            describeForm(tag, row);
+        else if (role == "L")
+            describeList(tag, row);
+        else if (role == "LI")
+            describeListItem(tag, row);
+        else if (role == "Table")
+            describeTable(tag, row);
+        else if (role == "TH" || role == "TD")
+            describeCell(tag, row);
+        else if (!nameOf(role) && !std::ranges::count(StructureItem::roles(), role))
+            row.details.push_back("Role as authored");
+    }
+
+    static void describeGraphic(const ReadingTag& tag, StructurePreviewRow& row) {
+        row.role = tag.role == "Figure" ? "Graphic" : "Formula";
+        row.content = tag.actualText.empty() ? tag.alt : tag.actualText;
+        if (row.content.empty())
+            row.warnings.push_back("No alternative text or ActualText");
+    }
+
+    void describeLink(const ReadingTag& tag, StructurePreviewRow& row) const {
+        std::string purpose;
+        if (const PDFMark* mark = firstMark(tag, "link")) {
+            const std::string* edited = mark->ref ? editedLabel(edits_.links, *mark->ref) : nullptr;
+            purpose = edited ? *edited : mark->text;
+        }
+        if (!tag.alt.empty())
+            row.details.push_back("Alternative text: " + tag.alt);
+        if (!purpose.empty())
+            row.details.push_back("Purpose: " + purpose);
+        else if (row.content.empty() && tag.alt.empty())
+            row.warnings.push_back("No link purpose found");
+    }
+
+    void describeForm(const ReadingTag& tag, StructurePreviewRow& row) const {
+        std::string fieldLabel;
+        if (const PDFMark* mark = firstMark(tag, "form")) {
+            const std::string* edited = mark->ref ? editedLabel(edits_.forms, *mark->ref) : nullptr;
+            fieldLabel = edited ? *edited : mark->text;
+            if (mark->ref && !edited) {
+                const auto field = std::ranges::find(inspection_.forms, *mark->ref, &PDFField::id);
+                if (field != inspection_.forms.end())
+                    row.details.push_back("Type: " + fieldKind(field->kind));
+            }
+        }
+        if (!fieldLabel.empty())
+            row.content = fieldLabel;
+        else if (!tag.alt.empty())
+            row.content = tag.alt;
+        row.role = "Form field";
+        if (row.content.empty())
+            row.warnings.push_back("No form label");
+    }
+
+    void describeList(const ReadingTag& tag, StructurePreviewRow& row) const {
+        const auto items =
+            std::ranges::count(childrenOf(tag.id), std::string("LI"), &ReadingTag::role);
+        row.details.push_back(counted(static_cast<std::size_t>(items), " item", " items"));
+        if (const std::int64_t depth = listLevel(tag); depth > 1)
+            row.details.push_back("Nesting level " + std::to_string(depth));
+    }
+
+    // The number of list tags among the tag and its ancestors, each passed once.
+    std::int64_t listLevel(const ReadingTag& tag) const {
+        std::int64_t level = 0;
+        std::unordered_set<std::string_view> passed{tag.id};
+        for (const ReadingTag* current = &tag; current;) {
+            if (current->role == "L")
+                ++level;
+            const ReadingTag* parent = current->parent ? tagWithID(*current->parent) : nullptr;
+            current = parent && passed.insert(parent->id).second ? parent : nullptr;
+        }
+        return level;
+    }
+
+    void describeListItem(const ReadingTag& tag, StructurePreviewRow& row) const {
+        Texts siblings;
+        if (tag.parent)
+            for (const ReadingTag* sibling : childrenOf(*tag.parent))
+                if (sibling->role == "LI")
+                    siblings.push_back(sibling->id);
+        if (const auto place = std::ranges::find(siblings, tag.id); place != siblings.end())
+            row.details.push_back(std::to_string(place - siblings.begin() + 1) + " of " +
+                                  std::to_string(siblings.size()));
+        row.role = "List item";
+        const ReadingTag* parent = tag.parent ? tagWithID(*tag.parent) : nullptr;
+        if (!parent || parent->role != "L")
+            row.warnings.push_back("Not inside a list tag");
+    }
+
+    void describeTable(const ReadingTag& tag, StructurePreviewRow& row) const {
+        const auto grid = layouts_.grids.find(tag.id);
+        if (grid == layouts_.grids.end()) {
+            row.warnings.push_back("Table layout could not be mapped from its tags");
+            return;
+        }
+        row.details.push_back(
+            counted(grid->second.rowIDs().size(), " row", " rows") + ", " +
+            counted(static_cast<std::size_t>(grid->second.columns()), " column", " columns"));
+    }
+
+    // How a header cell is read: its replacement text, else its text.
+    std::string headerName(std::string_view id) const {
+        const ReadingTag* header = tagWithID(id);
+        if (!header)
+            return "unresolved header";
+        if (!header->actualText.empty())
+            return header->actualText;
+        std::string text = header->text();
+        return text.empty() ? "unnamed header" : text;
+    }
+
+    void describeCell(const ReadingTag& tag, StructurePreviewRow& row) const {
+        row.role = tag.role == "TH" ? "Header cell" : "Data cell";
+        const TableGrid* grid = nullptr;
+        if (const auto table = layouts_.tableOfCell.find(tag.id);
+            table != layouts_.tableOfCell.end())
+            if (const auto found = layouts_.grids.find(table->second);
+                found != layouts_.grids.end())
+                grid = &found->second;
+        const auto cell = grid ? std::ranges::find(grid->cells(), tag.id, &TableGrid::Cell::id)
+                               : std::vector<TableGrid::Cell>::const_iterator();
+        if (!grid || cell == grid->cells().end()) {
+            row.warnings.push_back("Table position could not be mapped from its tags");
+            return;
+        }
+        std::string position =
+            "Row " + std::to_string(cell->row + 1) + ", column " + std::to_string(cell->column + 1);
+        if (cell->rows > 1)
+            position += ", spans " + std::to_string(cell->rows) + " rows";
+        if (cell->columns > 1)
+            position += ", spans " + std::to_string(cell->columns) + " columns";
+        row.details.push_back(std::move(position));
+        if (tag.role == "TH" && !tag.scope.empty())
+            row.details.push_back("Scope: " + tag.scope);
+        if (tag.role == "TH" && tag.scope.empty() && tag.headers.empty())
+            row.warnings.push_back("Header cell has no scope");
+        if (!tag.headers.empty()) {
+            describeDeclaredHeaders(tag, row);
+            return;
+        }
+        Texts names;
+        for (const TableGrid::Cell& other : grid->cells())
+            if (&other != &*cell && isScopeHeader(other, *cell))
+                names.push_back(headerName(other.id()));
+        if (!names.empty())
+            row.details.push_back("Headers by scope: " + joined(names, "; "));
+        else if (tag.role == "TD")
+            row.warnings.push_back("No associated header");
+    }
+
+    void describeDeclaredHeaders(const ReadingTag& tag, StructurePreviewRow& row) const {
+        Texts names;
+        for (const std::string& id : tag.headers)
+            names.push_back(headerName(id));
+        row.details.push_back("Headers: " + joined(names, "; "));
+        if (std::ranges::any_of(tag.headers, [&](const std::string& id) { return !tagWithID(id); }))
+            row.warnings.push_back("A declared header could not be resolved");
+    }
+
+    // A header cell whose scope reaches the cell from above (a column header) or from its left
+    // (a row header).
+    bool isScopeHeader(const TableGrid::Cell& header, const TableGrid::Cell& cell) const {
+        const ReadingTag* tag = tagWithID(header.id());
+        if (!tag || tag->role != "TH")
+            return false;
+        const auto overlap = [](std::int64_t a, std::int64_t aCount, std::int64_t b,
+                                std::int64_t bCount) { return a < b + bCount && b < a + aCount; };
+        const bool columnHeader = tag->scope == "Column" || tag->scope == "Both";
+        const bool rowHeader = tag->scope == "Row" || tag->scope == "Both";
+        return (columnHeader && overlap(header.column, header.columns, cell.column, cell.columns) &&
+                header.row < cell.row) ||
+               (rowHeader && overlap(header.row, header.rows, cell.row, cell.rows) &&
+                header.column < cell.column);
+    }
+
+    const PDFInspection& inspection_;
+    const PDFEdits& edits_;
+    const std::vector<ReadingTag> tags_;
+    const Layouts layouts_;
+    const std::string documentLanguage_;
+    TagsByID byID_;
+    std::unordered_map<std::string_view, std::vector<const ReadingTag*>> children_;
+};
+
+} // namespace
+
+std::vector<StructurePreviewRow> rows(const PDFInspection& inspection, const PDFEdits& edits) {
+    return Preview(inspection, edits).rows();
+}
+
+} // namespace pelorin::StructurePreview
