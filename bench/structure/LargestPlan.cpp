@@ -1,8 +1,13 @@
-// Times the whole-plan structure operations on the largest plan (100,000 elements in chains of
-// the deepest allowed nesting) and prints the best of five runs of each in milliseconds:
+// Times the whole-plan structure operations and the read-only views built from a draft on the
+// largest plan (100,000 elements in chains of the deepest allowed nesting) and prints the best of
+// five runs of each in milliseconds:
 //   bench_structure_plan
 
+#include "core/structure/ReadingOverlayModel.h"
 #include "core/structure/StructurePlan.h"
+#include "core/structure/StructurePreview.h"
+#include "core/structure/StructureRow.h"
+#include "core/structure/StructureText.h"
 #include "tests/structure/PlanTesting.h"
 
 #include <algorithm>
@@ -29,11 +34,17 @@ double bestMilliseconds(const std::function<void()>& run) {
 int main() {
     using namespace pelorin;
     const auto [plan, inspection] = test::largestPlan();
+    PDFEdits draft;
+    draft.structure = plan;
     const std::pair<const char*, std::function<void()>> operations[] = {
         {"validate", [&] { StructurePlan::validate(plan, inspection); }},
         {"tableIDs", [&] { StructurePlan::tableIDs(plan); }},
         {"initial", [&] { StructurePlan::initial(inspection); }},
         {"moving", [&] { StructurePlan::moving("50000", "2", "1", plan); }},
+        {"StructureText", [&] { StructureText(plan, inspection); }},
+        {"StructureRow.rows", [&] { StructureRow::rows(inspection, draft); }},
+        {"ReadingOverlayModel", [&] { ReadingOverlayModel(inspection, draft); }},
+        {"StructurePreview.rows", [&] { StructurePreview::rows(inspection, draft); }},
     };
     try {
         for (const auto& [name, run] : operations)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Structure plan speed benchmark: validating and editing the largest plan (100,000 elements,
-# nested as deep as allowed) should each take at most 500 ms. Run on demand:
+# nested as deep as allowed) and building each read-only view of it should each take at most
+# 500 ms. Run on demand:
 #   bench/structure/run.sh [build folder]        (default: build/dev)
 # Prints the best of five runs of each operation and exits 1 when one is above the target.
 set -euo pipefail

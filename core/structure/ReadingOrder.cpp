@@ -89,6 +89,7 @@ ElementTable planTable(const std::vector<StructureItem>& plan, const PDFInspecti
     for (const PDFNode& node : inspection.nodes)
         nodes.try_emplace(node.id, &node);
     ElementTable table;
+    table.tags.reserve(plan.size());
     for (const StructureItem& item : plan)
         table.tags.insert_or_assign(item.id, planTag(item, inspection, content, nodes));
     linkParents(plan, table);
@@ -126,6 +127,7 @@ ElementTable nodeTable(const PDFInspection& inspection, const PDFEdits& edits) {
     for (const NodeEdit& edit : edits.nodes)
         nodeEdits.insert_or_assign(edit.id, &edit);
     ElementTable table;
+    table.tags.reserve(inspection.nodes.size());
     for (const PDFNode& node : inspection.nodes) {
         const auto edit = nodeEdits.find(node.id);
         table.tags.insert_or_assign(
@@ -144,19 +146,20 @@ ElementTable nodeTable(const PDFInspection& inspection, const PDFEdits& edits) {
     return table;
 }
 
-// Depth first, in pre-order, each id at most once.
-std::vector<ReadingTag> walk(const ElementTable& table) {
+// Depth first, in pre-order, each id at most once, so each prepared tag is moved out once.
+std::vector<ReadingTag> walk(ElementTable table) {
     std::vector<std::pair<std::string_view, std::int64_t>> stack;
     for (const std::string_view root : std::views::reverse(table.roots))
         stack.emplace_back(root, 0);
     std::unordered_set<std::string_view> visited;
     std::vector<ReadingTag> result;
+    result.reserve(table.tags.size());
     while (!stack.empty()) {
         const auto [id, depth] = stack.back();
         stack.pop_back();
         if (!visited.insert(id).second)
             continue;
-        ReadingTag& tag = result.emplace_back(table.tags.at(id));
+        ReadingTag& tag = result.emplace_back(std::move(table.tags.at(id)));
         tag.depth = depth;
         if (const auto children = table.children.find(id); children != table.children.end())
             for (const std::string_view child : std::views::reverse(children->second))
