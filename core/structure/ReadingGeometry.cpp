@@ -43,7 +43,9 @@ public:
         : needle_(withoutWhitespace(needle).text), page_(page),
           searcher_(needle_.begin(), needle_.end()) {}
 
-    bool empty() const { return needle_.empty(); }
+    // The searcher points into the needle it holds.
+    Needle(const Needle&) = delete;
+    Needle& operator=(const Needle&) = delete;
 
     // The compact position of the first match at or after `from`.
     std::optional<std::size_t> find(std::size_t from) const {

@@ -121,6 +121,12 @@ TEST(ReadingGeometry, RepeatedTextsArePlacedBetweenTheirNeighbours) {
         layout);
     EXPECT_EQ(placedIDs(placed), (Ids{"t0#0@0", "t1#0@2", "t2#0@4"}));
     EXPECT_EQ(placed.unverified, 1);
+    // Texts are placed in the order of their first mark: the repeated a's first, then the b's
+    // between them.
+    const auto interleaved = ReadingGeometry::regions(
+        1, modelOf({textMark("a"), textMark("b"), textMark("a"), textMark("b"), textMark("b")}),
+        page, u"a b a b", layout);
+    EXPECT_EQ(placedIDs(interleaved), (Ids{"t0#0@0", "t1#0@2", "t2#0@4", "t3#0@6"}));
     // Without placed neighbours both occurrences fit, so none is placed.
     EXPECT_EQ(ReadingGeometry::regions(1, modelOf({textMark("x"), textMark("x"), textMark("x")}),
                                        page, u"x x", layout)
