@@ -5,6 +5,10 @@
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <filesystem>
 #include <set>
@@ -106,6 +110,48 @@ TEST(Validator, ContentContextsNameThePageAndTheObjects) {
         pages.insert(failure.context.substr(at, failure.context.find(']', at) - at + 1));
     }
     EXPECT_EQ(pages, (std::set<std::string>{"/pages[0]", "/pages[1]"}));
+}
+
+// The tagged fixture without a catalog /Lang, its first heading's marked content made a Span
+// with an /ActualText, and its structure element given a /Lang when `elementLanguage`.
+Bytes spanWithActualText(bool elementLanguage) {
+    const Bytes fixture = PdfFixture::tagged();
+    QPDF pdf;
+    pdf.processMemoryFile("tagged.pdf", reinterpret_cast<const char*>(fixture.data()),
+                          fixture.size());
+    QPDFObjectHandle catalog = pdf.getRoot();
+    catalog.removeKey("/Lang");
+    QPDFObjectHandle document = catalog.getKey("/StructTreeRoot").getKey("/K");
+    QPDFObjectHandle heading =
+        (document.isArray() ? document.getArrayItem(0) : document).getKey("/K").getArrayItem(0);
+    if (elementLanguage) {
+        heading.replaceKey("/Lang", QPDFObjectHandle::newUnicodeString("en-GB"));
+    }
+    QPDFPageObjectHelper page(pdf.getAllPages()[0]);
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    std::shared_ptr<Buffer> data = contents.getStreamData();
+    std::string stream(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    const std::string heading0 = "/H1 <</MCID 0>> BDC";
+    std::size_t at = stream.find(heading0);
+    if (at == std::string::npos) {
+        throw std::logic_error("the fixture's first heading has changed");
+    }
+    stream.replace(at, heading0.size(), "/Span <</MCID 0 /ActualText (Report)>> BDC");
+    contents.replaceStreamData(stream, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// A Span's text takes the language of the structure element that owns its marked content.
+TEST(Validator, ASpanTakesTheLanguageOfItsStructureElement) {
+    const ValidationReport without = check(spanWithActualText(false), "ua1");
+    EXPECT_EQ(resultOf(without, "7.2", 30).outcome.failed(), 1u);
+    const ValidationReport with = check(spanWithActualText(true), "ua1");
+    EXPECT_EQ(resultOf(with, "7.2", 30).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(with, "7.2", 30).outcome.passed(), 1u);
 }
 
 TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
