@@ -88,7 +88,8 @@ struct RuleSetCase {
 class PublicRuleSet : public testing::TestWithParam<RuleSetCase> {};
 
 // Every rule the flavour reports is a rule of its public set, under the same clause and test
-// number and with the set's own object, description, test and message; none is there twice.
+// number and with the set's own object, description, test and message; none is there twice
+// and each has a check.
 // The set's rules that have no check yet are listed.
 TEST_P(PublicRuleSet, EveryReportedRuleIsTheSetsOwn) {
     const RuleSetCase& c = GetParam();
@@ -100,6 +101,7 @@ TEST_P(PublicRuleSet, EveryReportedRuleIsTheSetsOwn) {
             RuleId id{std::string(rule.clause), rule.testNumber};
             std::string name = id.first + "-" + std::to_string(id.second);
             EXPECT_TRUE(implemented.insert(id).second) << name << " is implemented twice";
+            EXPECT_NE(rule.check, nullptr) << name << " has no check";
             auto found = published.find(id);
             ASSERT_NE(found, published.end()) << name << " is not in " << c.file;
             EXPECT_EQ(rule.object, found->second.object) << name;

@@ -337,18 +337,6 @@ const std::vector<Rule>& rules() {
 
 } // namespace
 
-RuleCheck RuleTables::sameAs(std::string_view clause, int test) {
-    for (RuleTable table : {uaIdentification(), uaGeneral(), uaStructureTypes(), uaLanguage(),
-                            uaElements(), uaDocument(), uaAnnotations(), uaFonts()}) {
-        for (const Rule& rule : table) {
-            if (rule.clause == clause && rule.testNumber == test) {
-                return rule.check;
-            }
-        }
-    }
-    return nullptr;
-}
-
 RuleTable RuleTables::ua2() {
     return rules();
 }
