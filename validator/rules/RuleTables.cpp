@@ -6,15 +6,15 @@
 namespace pelorin::validator {
 
 std::vector<RuleTable> RuleTables::ua1() {
-    return {uaIdentification(), uaGeneral(), uaStructureTypes(), uaLanguage(),
-            uaElements(),       uaDocument(), uaAnnotations(),   uaFonts()};
+    return {uaIdentification(), uaGeneral(),  uaStructureTypes(), uaLanguage(),
+            uaElements(),       uaDocument(), uaAnnotations(),    uaFonts()};
 }
 
-RuleCheck RuleTables::sameAs(std::string_view clause, int test) {
+const Rule& RuleTables::sameAs(std::string_view clause, int test) {
     for (RuleTable table : ua1()) {
         for (const Rule& rule : table) {
             if (rule.clause == clause && rule.testNumber == test) {
-                return rule.check;
+                return rule;
             }
         }
     }

@@ -26,10 +26,10 @@ RuleTable ua2Annotations(); // annotations and forms
 // The tables of PDF/UA-1, in the order they are checked.
 std::vector<RuleTable> ua1();
 
-// The check of the PDF/UA-1 rule with this clause and test number, for a PDF/UA-2 rule that
-// states the same condition. Throws std::logic_error when there is none: a table names a rule
-// that does not exist.
-RuleCheck sameAs(std::string_view clause, int test);
+// The PDF/UA-1 rule with this clause and test number, for a PDF/UA-2 rule that states the same
+// condition. Throws std::logic_error when there is none: a table names a rule that does not
+// exist.
+const Rule& sameAs(std::string_view clause, int test);
 
 // ISO 19005 (PDF/A): identification, metadata, fonts, encryption, output intent,
 // annotations and actions, with the clause numbers of each part

@@ -283,7 +283,7 @@ const std::vector<Rule>& rules() {
          "in accordance with ISO 32000-2:2020, Table 31, and its value shall be A, W or S",
          "containsAnnotations == false || Tabs == 'A' || Tabs == 'W' || Tabs == 'S'",
          "A page with annotation(s) contains Tabs key with value %1 instead of A, W or S",
-         sameAs("7.18.3", 1)},
+         sameAs("7.18.3", 1).check},
         {pdfUA2, "8.9.4.2", 1, "PDAnnot",
          "Where an annotation has a Contents entry and the directly enclosing structure element "
          "has an Alt entry, the values of Alt and Contents shall be identical",

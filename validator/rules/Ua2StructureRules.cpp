@@ -191,7 +191,7 @@ void configurationNames(const CheckedDocument& document, const Flavour& flavour,
                         RuleOutcome& outcome) {
     QPDFObjectHandle properties = PdfObjects::get(document.catalog(), "/OCProperties");
     if (PdfObjects::get(properties, "/Configs").isArray()) {
-        sameAs("7.10", 1)(document, flavour, outcome);
+        sameAs("7.10", 1).check(document, flavour, outcome);
     }
 }
 
