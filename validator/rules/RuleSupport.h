@@ -20,6 +20,9 @@ std::string metadataContext(const CheckedDocument& document);
 
 // Whether the object is a string whose text is not empty.
 bool isNonEmptyText(QPDFObjectHandle object);
+// An object written as in a PDF file, as a message names a value: "null" when absent, cut short
+// after 100 characters.
+std::string shortValue(QPDFObjectHandle object);
 // The text with white space trimmed at both ends.
 std::string trimmed(std::string_view text);
 
@@ -30,6 +33,11 @@ void forEachElement(const CheckedDocument& document, std::string_view type,
 const std::string& standardType(const StructureNode& node);
 // The node of an element's parent, or nullptr for a child of the structure tree root.
 const StructureNode* parentOf(const CheckedDocument& document, const StructureNode& node);
+
+// The standard types of the elements `kids` (indexes of structure nodes) joined with
+// `separator`, as the rule texts write them ("P&Caption").
+std::string standardTypes(const CheckedDocument& document, const std::vector<int>& kids,
+                          char separator);
 
 // The value of `key` in the element's attribute objects owned by `owner` (/O), e.g. the
 // /RowSpan of the Table attributes; null when absent.
@@ -43,6 +51,14 @@ void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings)
 
 // The structure element whose OBJR holds the annotation, or nullptr.
 const StructureNode* annotationOwner(const CheckedDocument& document, const AnnotationEntry& entry);
+// The standard type of the structure element that holds the annotation; empty when none does.
+std::string ownerType(const CheckedDocument& document, const AnnotationEntry& entry);
+// The tag (/S as written) and the standard type of the structure element that holds the
+// annotation, as messages name them: "null" where there is no such element or type.
+MessageArguments ownerTags(const CheckedDocument& document, const AnnotationEntry& entry);
+// Annotations of the subtype are not in the structure tree; a failure names the tag and standard
+// type of the element that holds one.
+void checkUntagged(const CheckedDocument& document, std::string_view subtype, RuleOutcome& outcome);
 
 // Calls `visit` for every item of the document outline (each once, at most 100,000) with its
 // report context.

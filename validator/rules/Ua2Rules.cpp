@@ -50,7 +50,8 @@ void singleDocumentRoot(const CheckedDocument& document, const Flavour&, RuleOut
     const std::vector<int>& top = tree.topLevel();
     bool single = top.size() == 1 &&
                   standardType(tree.nodes()[static_cast<std::size_t>(top[0])]) == "Document";
-    outcome.check(single, tree.rootContext());
+    std::string types = standardTypes(document, top, ',');
+    outcome.check(single, tree.rootContext(), {types.empty() ? "no" : types});
 }
 
 void noStrongHeadings(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {

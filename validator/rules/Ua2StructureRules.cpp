@@ -1,6 +1,7 @@
 // ISO 14289-2 (PDF/UA-2), clause 8.2.5 (structure types), 8.4.3 (private use characters), 8.7
 // (optional content) and 8.14 (embedded files).
 
+#include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -22,16 +23,6 @@ const StructureNode& nodeAt(const CheckedDocument& document, int index) {
     return document.structure().nodes()[static_cast<std::size_t>(index)];
 }
 
-// The standard types of an element's structure element kids joined with "&", as the rule
-// texts write them.
-std::string kidTypes(const CheckedDocument& document, const StructureNode& node) {
-    std::string types;
-    for (int child : node.children) {
-        types += (types.empty() ? "" : "&") + standardType(nodeAt(document, child));
-    }
-    return types;
-}
-
 void documentInPdf2Namespace(const CheckedDocument& document, const Flavour&,
                              RuleOutcome& outcome) {
     const std::vector<int>& top = document.structure().topLevel();
@@ -39,8 +30,9 @@ void documentInPdf2Namespace(const CheckedDocument& document, const Flavour&,
         return;
     }
     QPDFObjectHandle space = PdfObjects::get(nodeAt(document, top[0]).element, "/NS");
-    outcome.check(PdfObjects::textAt(space, "/NS") == std::string(pdf2Namespace),
-                  document.structure().rootContext());
+    std::optional<std::string> uri = PdfObjects::textAt(space, "/NS");
+    outcome.check(uri == std::string(pdf2Namespace), document.structure().rootContext(),
+                  {uri.value_or("null")});
 }
 
 void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -73,9 +65,9 @@ template <std::size_t index>
 void kidSequence(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const Sequence& sequence = sequences[index];
     forEachElement(document, sequence.type, [&](int, const StructureNode& node) {
-        std::string types = kidTypes(document, node);
+        std::string types = standardTypes(document, node.children, '&');
         outcome.check(sequence.allowed.find("|" + types + "|") != std::string_view::npos,
-                      node.context, {types});
+                      node.context, {standardTypes(document, node.children, ',')});
     });
 }
 
@@ -94,10 +86,19 @@ void listItemContent(const CheckedDocument& document, const Flavour&, RuleOutcom
     });
 }
 
+// A Caption kid sits first or last; a failure names the element and the place (from 1) of its
+// first Caption after the first kid.
 void captionFirstOrLast(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const StructureNode& node : document.structure().nodes()) {
-        outcome.check(kidTypes(document, node).find("&Caption&") == std::string::npos,
-                      node.context);
+        std::size_t place = 1;
+        while (place < node.children.size() &&
+               standardType(nodeAt(document, node.children[place])) != "Caption") {
+            ++place;
+        }
+        bool inside = place + 1 < node.children.size();
+        outcome.check(!inside, node.context,
+                      {PdfObjects::label(node.element, node.type),
+                       decimal(static_cast<long long>(place) + 1)});
     }
 }
 

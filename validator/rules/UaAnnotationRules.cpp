@@ -54,11 +54,6 @@ bool isShown(const CheckedDocument& document, const AnnotationEntry& entry) {
     return !isHidden(entry) && !isOutsidePage(document, entry);
 }
 
-std::string ownerType(const CheckedDocument& document, const AnnotationEntry& entry) {
-    const StructureNode* owner = annotationOwner(document, entry);
-    return owner ? standardType(*owner) : std::string();
-}
-
 bool ownerHasAlt(const CheckedDocument& document, const AnnotationEntry& entry) {
     const StructureNode* owner = annotationOwner(document, entry);
     return owner && isNonEmptyText(PdfObjects::get(owner->element, "/Alt"));
@@ -70,9 +65,9 @@ void taggedInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome&
             !isShown(document, entry)) {
             continue;
         }
-        const StructureNode* owner = annotationOwner(document, entry);
-        outcome.check(ownerType(document, entry) == "Annot", entry.context,
-                      {entry.subtype, owner ? owner->type : "null", ownerType(document, entry)});
+        MessageArguments arguments = ownerTags(document, entry);
+        arguments.insert(arguments.begin(), entry.subtype);
+        outcome.check(ownerType(document, entry) == "Annot", entry.context, arguments);
     }
 }
 
@@ -131,9 +126,7 @@ void taggedByFunction(const CheckedDocument& document, const Flavour&, RuleOutco
         if (entry.subtype != subtype || !isShown(document, entry)) {
             continue;
         }
-        const StructureNode* owner = annotationOwner(document, entry);
-        outcome.check(ownerType(document, entry) == tag, entry.context,
-                      {owner ? owner->type : "null", ownerType(document, entry)});
+        outcome.check(ownerType(document, entry) == tag, entry.context, ownerTags(document, entry));
     }
 }
 
@@ -185,16 +178,13 @@ bool hasAlternateText(QPDFObjectHandle alt) {
 
 void mediaClipAlt(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().mediaClips) {
-        outcome.check(hasAlternateText(PdfObjects::get(found.object, "/Alt")), found.context);
+        QPDFObjectHandle alt = PdfObjects::get(found.object, "/Alt");
+        outcome.check(hasAlternateText(alt), found.context, {shortValue(alt)});
     }
 }
 
 void printerMarkUntagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype == "PrinterMark") {
-            outcome.check(annotationOwner(document, entry) == nullptr, entry.context);
-        }
-    }
+    checkUntagged(document, "PrinterMark", outcome);
 }
 
 constexpr Rule rules[] = {

@@ -166,7 +166,7 @@ struct TableGrid {
 
     std::vector<long long> widths;
     bool hasSpans = false;
-    bool spansPastEnd = false;
+    std::optional<long long> columnPastEnd; // the first column with a cell spanning past the end
     std::vector<PlacedCell> cells;
 };
 
@@ -204,21 +204,22 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
             long long colSpan = span(cell, "/ColSpan");
             grid.hasSpans = grid.hasSpans || rowSpan > 1 || colSpan > 1;
             std::size_t end = row + static_cast<std::size_t>(rowSpan);
-            grid.spansPastEnd = grid.spansPastEnd || end > rows.size();
             for (std::size_t spanned = row; spanned < std::min(end, rows.size()); ++spanned) {
                 grid.widths[spanned] += colSpan;
             }
-            if (full) {
-                continue;
-            }
             auto top = static_cast<long long>(row);
-            while (covered.count({top, column}) > 0) {
+            while (!full && covered.count({top, column}) > 0) {
                 ++column;
             }
-            std::optional<bool> intersects = cover(covered, top, column, rowSpan, colSpan);
-            full = !intersects;
-            if (intersects) {
-                grid.cells.push_back({&cell, *intersects});
+            if (end > rows.size() && !grid.columnPastEnd) {
+                grid.columnPastEnd = column;
+            }
+            if (!full) {
+                std::optional<bool> intersects = cover(covered, top, column, rowSpan, colSpan);
+                full = !intersects;
+                if (intersects) {
+                    grid.cells.push_back({&cell, *intersects});
+                }
             }
             column += colSpan;
         }
@@ -260,7 +261,8 @@ void regularRows(const CheckedDocument& document, const Flavour&, RuleOutcome& o
 
 void regularColumns(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
-        outcome.check(!layOut(document, node).spansPastEnd, node.context);
+        std::optional<long long> column = layOut(document, node).columnPastEnd;
+        outcome.check(!column, node.context, {column ? decimal(*column + 1) : ""});
     });
 }
 
