@@ -112,6 +112,14 @@ TEST(Validator, ContentContextsNameThePageAndTheObjects) {
     EXPECT_EQ(pages, (std::set<std::string>{"/pages[0]", "/pages[1]"}));
 }
 
+Bytes saved(QPDF& pdf) {
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
 // The tagged fixture without a catalog /Lang, its first heading's marked content made a Span
 // with an /ActualText, and its structure element given a /Lang when `elementLanguage`.
 Bytes spanWithActualText(bool elementLanguage) {
@@ -138,11 +146,7 @@ Bytes spanWithActualText(bool elementLanguage) {
     }
     stream.replace(at, heading0.size(), "/Span <</MCID 0 /ActualText (Report)>> BDC");
     contents.replaceStreamData(stream, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.write();
-    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    return saved(pdf);
 }
 
 // A Span's text takes the language of the structure element that owns its marked content.
@@ -152,6 +156,41 @@ TEST(Validator, ASpanTakesTheLanguageOfItsStructureElement) {
     const ValidationReport with = check(spanWithActualText(true), "ua1");
     EXPECT_EQ(resultOf(with, "7.2", 30).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(with, "7.2", 30).outcome.passed(), 1u);
+}
+
+// The links fixture with every page's tab order set to `tabs`.
+Bytes linksWithTabOrder(const std::string& tabs) {
+    const Bytes fixture = PdfFixture::links();
+    QPDF pdf;
+    pdf.processMemoryFile("links.pdf", reinterpret_cast<const char*>(fixture.data()),
+                          fixture.size());
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        page.replaceKey("/Tabs", QPDFObjectHandle::newName(tabs));
+    }
+    return saved(pdf);
+}
+
+// PDF/UA-1 allows the structure order only; PDF/UA-2 also the annotation and widget orders.
+TEST(Validator, EachPdfUAPartAllowsItsOwnTabOrders) {
+    struct Case {
+        const char* tabs;
+        bool ua1Fails;
+        bool ua2Fails;
+    };
+    const Case cases[] = {
+        {"/S", false, false}, {"/A", true, false}, {"/W", true, false}, {"/R", true, true}};
+    for (const Case& c : cases) {
+        const Bytes bytes = linksWithTabOrder(c.tabs);
+        EXPECT_EQ(resultOf(check(bytes, "ua1"), "7.18.3", 1).outcome.failed() > 0, c.ua1Fails)
+            << c.tabs;
+        const ValidationReport report = check(bytes, "ua2");
+        const RuleResult& ua2 = resultOf(report, "8.9.3.3", 1);
+        EXPECT_EQ(ua2.outcome.failed() > 0, c.ua2Fails) << c.tabs;
+        if (c.ua2Fails) {
+            EXPECT_NE(ua2.outcome.failures()[0].detail.find("value R instead"), std::string::npos)
+                << ua2.outcome.failures()[0].detail;
+        }
+    }
 }
 
 TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {

@@ -5,6 +5,7 @@
 #include "validator/PdfObjects.h"
 #include "validator/Rule.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ inline constexpr std::string_view pdfUA1 = "ISO 14289-1:2014";
 // The report context of the catalog and of the XMP metadata.
 std::string catalogContext(const CheckedDocument& document);
 std::string metadataContext(const CheckedDocument& document);
+
+// The entry of a table with one entry per PDF/UA part (PDF/UA-1 first) for the part the flavour
+// checks: where the parts state one requirement with different values, each value is data.
+template <typename T> const T& forPdfUAPart(const std::array<T, 2>& table, const Flavour& flavour) {
+    return table[flavour.pdfuaPart() > 1 ? 1 : 0];
+}
 
 // Whether the object is a string whose text is not empty.
 bool isNonEmptyText(QPDFObjectHandle object);

@@ -105,10 +105,12 @@ void noTrapNet(const CheckedDocument& document, const Flavour&, RuleOutcome& out
     }
 }
 
-// A page with annotations states its tab order: the structure order (S) for PDF/UA-1; for
-// PDF/UA-2 also the annotation (A) or widget (W) order.
+// The tab orders a page with annotations may state, by PDF/UA part: the structure order (S) for
+// PDF/UA-1; for PDF/UA-2 also the annotation (A) or widget (W) order.
+constexpr std::array<std::string_view, 2> tabOrders = {"|S|", "|A|W|S|"};
+
 void tabOrder(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
-    std::string_view allowed = flavour.code == "ua2" ? "|A|W|S|" : "|S|";
+    std::string_view allowed = forPdfUAPart(tabOrders, flavour);
     for (const PageEntry& page : document.pages().pages()) {
         QPDFObjectHandle annotations = PdfObjects::get(page.page, "/Annots");
         if (annotations.isArray() && annotations.getArrayNItems() > 0) {
