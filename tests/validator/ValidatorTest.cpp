@@ -193,6 +193,46 @@ TEST(Validator, EachPdfUAPartAllowsItsOwnTabOrders) {
     }
 }
 
+// The tagged fixture with an EmbeddedFiles name tree whose root has two leaf kids: one file
+// specification with a Desc entry, one without, and a kid that leads back to the root.
+Bytes embeddedFilesInKids() {
+    const Bytes fixture = PdfFixture::tagged();
+    QPDF pdf;
+    pdf.processMemoryFile("tagged.pdf", reinterpret_cast<const char*>(fixture.data()),
+                          fixture.size());
+    auto leaf = [&](const std::string& name, bool described) {
+        QPDFObjectHandle file = QPDFObjectHandle::parse("<< /Type /Filespec /F (" + name + ") >>");
+        if (described) {
+            file.replaceKey("/Desc", QPDFObjectHandle::newUnicodeString("Data"));
+        }
+        QPDFObjectHandle node =
+            QPDFObjectHandle::parse("<< /Limits [(" + name + ") (" + name + ")] >>");
+        QPDFObjectHandle entries = QPDFObjectHandle::newArray();
+        entries.appendItem(QPDFObjectHandle::newString(name));
+        entries.appendItem(pdf.makeIndirectObject(file));
+        node.replaceKey("/Names", entries);
+        return pdf.makeIndirectObject(node);
+    };
+    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    kids.appendItem(leaf("a.csv", true));
+    kids.appendItem(leaf("b.csv", false));
+    kids.appendItem(root);
+    root.replaceKey("/Kids", kids);
+    QPDFObjectHandle names = QPDFObjectHandle::newDictionary();
+    names.replaceKey("/EmbeddedFiles", root);
+    pdf.getRoot().replaceKey("/Names", names);
+    return saved(pdf);
+}
+
+// Every file specification in the tree's kids is checked once, and a loop in the kids ends.
+TEST(Validator, EmbeddedFileDescriptionsAreFoundInTheKidsOfTheNameTree) {
+    const ValidationReport report = check(embeddedFilesInKids(), "ua2");
+    const RuleOutcome& outcome = resultOf(report, "8.14.1", 1).outcome;
+    EXPECT_EQ(outcome.passed(), 1u);
+    EXPECT_EQ(outcome.failed(), 1u);
+}
+
 TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
     ValidationReport report = check(PdfFixture::encryptedOwnerOnly(), "ua1");
     EXPECT_EQ(resultOf(report, "7.16", 1).outcome.failed(), 0u);

@@ -5,8 +5,9 @@
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+
 #include <algorithm>
-#include <set>
 #include <vector>
 
 namespace pelorin::validator {
@@ -196,33 +197,29 @@ void configurationNames(const CheckedDocument& document, const Flavour& flavour,
     }
 }
 
-// The file specifications of the EmbeddedFiles name tree have a Desc entry.
+// The file specifications of the EmbeddedFiles name tree have a Desc entry. The tree is read
+// as it stands (no repair of the checked file); a damaged part ends the walk with the entries
+// read so far, and at most 100,000 entries are checked.
 void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
                               RuleOutcome& outcome) {
-    constexpr std::size_t maximumNodes = 100'000;
-    QPDFObjectHandle names = PdfObjects::get(document.catalog(), "/Names");
-    std::vector<QPDFObjectHandle> pending{PdfObjects::get(names, "/EmbeddedFiles")};
-    std::set<QPDFObjGen> seen;
+    constexpr std::size_t maximumEntries = 100'000;
+    QPDFObjectHandle tree =
+        PdfObjects::get(PdfObjects::get(document.catalog(), "/Names"), "/EmbeddedFiles");
+    if (!tree.isDictionary()) {
+        return;
+    }
     std::string context = catalogContext(document) + "/Names[0]/EmbeddedFiles[0]";
-    while (!pending.empty() && seen.size() < maximumNodes) {
-        QPDFObjectHandle node = pending.back();
-        pending.pop_back();
-        if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second)) {
-            continue;
-        }
-        QPDFObjectHandle entries = PdfObjects::get(node, "/Names");
-        int count = entries.isArray() ? entries.getArrayNItems() : 0;
-        for (int index = 1; index < count; index += 2) {
-            QPDFObjectHandle file = entries.getArrayItem(index);
+    std::size_t entries = 0;
+    try {
+        QPDFNameTreeObjectHelper files(tree, document.qpdf(), false);
+        for (auto entry = files.begin(); entry != files.end() && entries < maximumEntries;
+             ++entry, ++entries) {
+            QPDFObjectHandle file = entry->second;
             outcome.check(PdfObjects::has(file, "/Desc"),
                           context + PdfObjects::label(file, "CosFileSpecification"));
         }
-        QPDFObjectHandle kids = PdfObjects::get(node, "/Kids");
-        if (kids.isArray()) {
-            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
-                pending.push_back(kid);
-            }
-        }
+    } catch (const std::exception&) {
+        // A damaged name tree: the entries before the damage have been checked.
     }
 }
 
