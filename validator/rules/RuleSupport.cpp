@@ -1,5 +1,6 @@
 #include "validator/rules/RuleSupport.h"
 
+#include <algorithm>
 #include <set>
 
 namespace pelorin::validator::RuleSupport {
@@ -27,6 +28,11 @@ std::string shortValue(QPDFObjectHandle object) {
     return text;
 }
 
+bool isYear(std::string_view text) {
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string trimmed(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
@@ -34,6 +40,19 @@ std::string trimmed(std::string_view text) {
     }
     std::size_t last = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(first, last - first + 1));
+}
+
+void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
+                 RuleOutcome& outcome) {
+    if (property) {
+        outcome.check(property->prefix == "pdfuaid", metadataContext(document), {property->prefix});
+    }
+}
+
+void forbiddenElement(const CheckedDocument& document, std::string_view type,
+                      RuleOutcome& outcome) {
+    forEachElement(document, type,
+                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
 }
 
 void forEachElement(const CheckedDocument& document, std::string_view type,
@@ -139,6 +158,14 @@ MessageArguments ownerTags(const CheckedDocument& document, const AnnotationEntr
         return {"null", "null"};
     }
     return {owner->type, owner->standardType.value_or("null")};
+}
+
+QPDFObjectHandle fieldOf(const AnnotationEntry& widget) {
+    if (PdfObjects::has(widget.annotation, "/T")) {
+        return widget.annotation;
+    }
+    QPDFObjectHandle parent = PdfObjects::get(widget.annotation, "/Parent");
+    return parent.isDictionary() ? parent : widget.annotation;
 }
 
 void checkUntagged(const CheckedDocument& document, std::string_view subtype,

@@ -30,9 +30,18 @@ bool isNonEmptyText(QPDFObjectHandle object);
 // An object written as in a PDF file, as a message names a value: "null" when absent, cut short
 // after 100 characters.
 std::string shortValue(QPDFObjectHandle object);
+// Whether the text is a year of four digits.
+bool isYear(std::string_view text);
 // The text with white space trimmed at both ends.
 std::string trimmed(std::string_view text);
 
+// Checks that an XMP property of the PDF/UA identification schema, when present, has the
+// prefix "pdfuaid"; a failure names its prefix.
+void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
+                 RuleOutcome& outcome);
+
+// Fails every structure element whose standard type is `type`, one the standard forbids.
+void forbiddenElement(const CheckedDocument& document, std::string_view type, RuleOutcome& outcome);
 // Calls `visit` for every structure element whose standard type is `type`.
 void forEachElement(const CheckedDocument& document, std::string_view type,
                     const std::function<void(int, const StructureNode&)>& visit);
@@ -63,6 +72,9 @@ std::string ownerType(const CheckedDocument& document, const AnnotationEntry& en
 // The tag (/S as written) and the standard type of the structure element that holds the
 // annotation, as messages name them: "null" where there is no such element or type.
 MessageArguments ownerTags(const CheckedDocument& document, const AnnotationEntry& entry);
+// The field dictionary of a widget annotation: the annotation itself when it is merged with its
+// field (it has a /T), else its /Parent, else the annotation.
+QPDFObjectHandle fieldOf(const AnnotationEntry& widget);
 // Annotations of the subtype are not in the structure tree; a failure names the tag and standard
 // type of the element that holds one.
 void checkUntagged(const CheckedDocument& document, std::string_view subtype, RuleOutcome& outcome);

@@ -190,9 +190,7 @@ void widgetActionsDescribed(const CheckedDocument& document, const Flavour&, Rul
 // A text field's rich text value (RV) comes with a plain value (V) of the same text.
 void richValueMatches(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
-        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/FT")
-                                     ? entry.annotation
-                                     : PdfObjects::get(entry.annotation, "/Parent");
+        QPDFObjectHandle field = fieldOf(entry);
         if (PdfObjects::nameAt(field, "/FT") != "Tx" || !PdfObjects::has(field, "/RV")) {
             return;
         }

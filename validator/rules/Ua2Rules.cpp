@@ -28,18 +28,13 @@ Rule restated(std::string_view clause, int test, const Rule& ua1) {
 }
 
 void revisionPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    const std::optional<XmpProperty>& revision = document.xmp().uaRev;
-    if (revision) {
-        outcome.check(revision->prefix == "pdfuaid", metadataContext(document), {revision->prefix});
-    }
+    checkPrefix(document, document.xmp().uaRev, outcome);
 }
 
 void revisionYear(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& revision = document.xmp().uaRev;
     std::string year = revision ? trimmed(revision->value) : "";
-    bool digits = year.size() == 4 && std::all_of(year.begin(), year.end(),
-                                                  [](char c) { return c >= '0' && c <= '9'; });
-    outcome.check(digits, metadataContext(document), {revision ? year : "null"});
+    outcome.check(isYear(year), metadataContext(document), {revision ? year : "null"});
 }
 
 void singleDocumentRoot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -55,8 +50,7 @@ void singleDocumentRoot(const CheckedDocument& document, const Flavour&, RuleOut
 }
 
 void noStrongHeadings(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachElement(document, "H",
-                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
+    forbiddenElement(document, "H", outcome);
 }
 
 void catalogLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {

@@ -47,8 +47,7 @@ void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutco
 }
 
 void noNote(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachElement(document, "Note",
-                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
+    forbiddenElement(document, "Note", outcome);
 }
 
 // An element whose kids shall be one of the sequences, written "|A&B|C&D|".

@@ -87,14 +87,8 @@ void widgetDescribed(const CheckedDocument& document, const Flavour&, RuleOutcom
         if (entry.subtype != "Widget" || !isShown(document, entry)) {
             continue;
         }
-        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/T")
-                                     ? entry.annotation
-                                     : PdfObjects::get(entry.annotation, "/Parent");
-        if (!field.isDictionary()) {
-            field = entry.annotation;
-        }
         bool described =
-            isNonEmptyText(PdfObjects::get(field, "/TU")) || ownerHasAlt(document, entry);
+            isNonEmptyText(PdfObjects::get(fieldOf(entry), "/TU")) || ownerHasAlt(document, entry);
         outcome.check(described, entry.context);
     }
 }

@@ -25,13 +25,6 @@ void partValue(const CheckedDocument& document, const Flavour& flavour, RuleOutc
     }
 }
 
-void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
-                 RuleOutcome& outcome) {
-    if (property) {
-        outcome.check(property->prefix == "pdfuaid", metadataContext(document), {property->prefix});
-    }
-}
-
 void partPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     checkPrefix(document, document.xmp().uaPart, outcome);
 }
