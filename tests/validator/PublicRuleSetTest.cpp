@@ -1,5 +1,6 @@
 #include "validator/Flavour.h"
 #include "validator/Profile.h"
+#include "validator/rules/RuleTables.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -128,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(Flavours, PublicRuleSet,
                          [](const auto& parameter) {
                              return std::string(parameter.param.flavour);
                          });
+
+// A PDF/UA-2 row that names a PDF/UA-1 rule that does not exist is refused when the tables are
+// built, not left to fail when a document is checked.
+TEST(PublicRuleSet, ARestatedRuleMustExist) {
+    EXPECT_EQ(RuleTables::sameAs("7.1", 3).testNumber, 3);
+    EXPECT_THROW(RuleTables::sameAs("7.1", 99), std::logic_error);
+    EXPECT_THROW(RuleTables::sameAs("8.2.5.2", 1), std::logic_error);
+}
 
 } // namespace
 } // namespace pelorin::validator
