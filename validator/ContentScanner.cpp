@@ -18,6 +18,9 @@ struct MarkedContent {
     std::optional<long long> mcid;
     std::optional<int> owner; // structure element owning the MCID
     std::optional<std::string> language;
+    // Whether its text has a language: its own /Lang, that of the structure element owning it,
+    // or that of the enclosing sequence.
+    bool hasLanguage = false;
     bool artifact = false;
 };
 
@@ -73,7 +76,7 @@ private:
 
     void operate(const std::string& op);
     void beginMarkedContent(const std::string& op);
-    bool hasLanguage(const MarkedContent& entry) const;
+    bool enclosingHasLanguage() const;
     void noteSpanTexts(QPDFObjectHandle properties, const MarkedContent& entry);
     void endMarkedContent();
     void showText(const std::string& op);
@@ -126,19 +129,9 @@ void StreamParser::operate(const std::string& op) {
     }
 }
 
-// Whether the marked content being opened has a language: its own /Lang, or that of an
-// enclosing sequence or of the structure element that owns one.
-bool StreamParser::hasLanguage(const MarkedContent& entry) const {
-    if (entry.language && !entry.language->empty()) {
-        return true;
-    }
-    for (auto outer = scan_.markedContent.rbegin(); outer != scan_.markedContent.rend(); ++outer) {
-        if ((outer->language && !outer->language->empty()) ||
-            (outer->owner && scan_.structure.language(*outer->owner))) {
-            return true;
-        }
-    }
-    return false;
+// Whether the innermost open marked-content sequence has a language.
+bool StreamParser::enclosingHasLanguage() const {
+    return !scan_.markedContent.empty() && scan_.markedContent.back().hasLanguage;
 }
 
 void StreamParser::noteSpanTexts(QPDFObjectHandle properties, const MarkedContent& entry) {
@@ -146,7 +139,7 @@ void StreamParser::noteSpanTexts(QPDFObjectHandle properties, const MarkedConten
     for (std::size_t index = 0; index < keys.size(); ++index) {
         if (PdfObjects::has(properties, keys[index])) {
             ++scan_.facts.spanTexts[index];
-            if (!hasLanguage(entry)) {
+            if (!entry.hasLanguage) {
                 scan_.facts.spanTextsWithoutLanguage[index].add(here());
             }
         }
@@ -157,8 +150,9 @@ void StreamParser::beginMarkedContent(const std::string& op) {
     MarkedContent entry;
     entry.tag = PdfObjects::name(operand(op == "BDC" ? 1 : 0)).value_or("");
     entry.artifact = entry.tag == "Artifact";
+    QPDFObjectHandle properties = QPDFObjectHandle::newNull();
     if (op == "BDC") {
-        QPDFObjectHandle properties = operand(0);
+        properties = operand(0);
         if (properties.isName()) {
             properties = resource("/Properties", properties);
         }
@@ -169,9 +163,6 @@ void StreamParser::beginMarkedContent(const std::string& op) {
                 scan_.facts.languages.add(here(), *entry.language);
             }
         }
-        if (entry.tag == "Span" && scan_.scope == Scope::pageContent) {
-            noteSpanTexts(properties, entry);
-        }
     }
     if (entry.mcid) {
         QPDFObjGen owner =
@@ -180,6 +171,12 @@ void StreamParser::beginMarkedContent(const std::string& op) {
         if (stream_ && scan_.scope == Scope::pageContent) {
             scan_.facts.forms[*stream_].hasMarkedContentIds = true;
         }
+    }
+    entry.hasLanguage = (entry.language && !entry.language->empty()) ||
+                        (entry.owner && scan_.structure.language(*entry.owner)) ||
+                        enclosingHasLanguage();
+    if (entry.tag == "Span" && scan_.scope == Scope::pageContent) {
+        noteSpanTexts(properties, entry);
     }
     if (scan_.scope == Scope::pageContent) {
         bool inArtifact = false;
@@ -264,23 +261,16 @@ void StreamParser::mark(bool isText) {
     ++facts.items;
     bool artifact = false;
     bool tagged = false;
-    std::optional<std::string> language;
-    for (auto entry = scan_.markedContent.rbegin(); entry != scan_.markedContent.rend(); ++entry) {
-        artifact = artifact || entry->artifact;
-        tagged = tagged || entry->owner.has_value();
-        if (!language && entry->language && !entry->language->empty()) {
-            language = entry->language;
-        }
-        if (!language && entry->owner) {
-            language = scan_.structure.language(*entry->owner);
-        }
+    for (const MarkedContent& entry : scan_.markedContent) {
+        artifact = artifact || entry.artifact;
+        tagged = tagged || entry.owner.has_value();
     }
     if (!artifact && !tagged) {
         facts.untagged.add(here(), isText ? "text" : "graphics");
     }
     if (isText && !artifact) {
         ++facts.textItems;
-        if (!language) {
+        if (!enclosingHasLanguage()) {
             facts.textWithoutLanguage.add(here());
         }
     }

@@ -16,6 +16,8 @@ struct Flavour {
         "ua1, ua2, 1a, 1b, 2a, 2b, 2u, 3a, 3b, 3u, 4, 4e, 4f";
 
     bool isPdfUA() const { return code.starts_with("ua"); }
+    // The PDF/UA part (1 or 2); 0 for PDF/A.
+    int pdfuaPart() const { return isPdfUA() ? code[2] - '0' : 0; }
     // The PDF/A part (1 to 4); 0 for PDF/UA.
     int pdfaPart() const { return isPdfUA() ? 0 : code[0] - '0'; }
     // The PDF/A conformance level in lower case ("a", "b", "u", "e", "f"); empty for PDF/A-4

@@ -23,9 +23,7 @@ std::string pdfaName(const Flavour& flavour) {
 Profile Profile::forFlavour(const Flavour& flavour) {
     using namespace RuleTables;
     if (flavour.code == "ua1") {
-        return {"PDF/UA-1 validation profile",
-                {uaIdentification(), uaGeneral(), uaStructureTypes(), uaLanguage(), uaElements(),
-                 uaDocument(), uaAnnotations(), uaFonts()}};
+        return {"PDF/UA-1 validation profile", ua1()};
     }
     if (flavour.code == "ua2") {
         return {"PDF/UA-2 validation profile, subset: the rules without PDF 2.0 namespaces, "

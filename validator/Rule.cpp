@@ -9,7 +9,7 @@ std::string formattedMessage(std::string_view message, const MessageArguments& a
         char next = at + 1 < message.size() ? message[at + 1] : '\0';
         if (message[at] == '%' && next >= '1' && next <= '9') {
             auto index = static_cast<std::size_t>(next - '1');
-            text += index < arguments.size() ? arguments[index] : "null";
+            text += index < arguments.size() ? arguments[index] : message.substr(at, 2);
             ++at;
         } else {
             text += message[at];

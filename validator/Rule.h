@@ -15,8 +15,9 @@ struct Flavour;
 // The values that fill a rule's error message: the first replaces "%1", and so on.
 using MessageArguments = std::vector<std::string>;
 
-// The rule's error message with "%1" to "%9" replaced by the arguments; a place without an
-// argument reads "null", as for a value the object does not have.
+// The rule's error message with "%1" to "%9" replaced by the arguments. A check names every
+// value its message places, writing "null" itself for a value the object does not have; a place
+// without an argument is left as written rather than reported as a null value.
 std::string formattedMessage(std::string_view message, const MessageArguments& arguments);
 
 // The checks of one rule on one document: every object checked passes or fails; failures keep

@@ -4,6 +4,10 @@
 #include "tests/support/FixtureDocument.h"
 #include "tests/support/XmpMetadata.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -190,6 +194,17 @@ Bytes PdfFixture::notPdf() {
 
 Bytes PdfFixture::empty() {
     return {};
+}
+
+Bytes PdfFixture::edited(const Bytes& bytes, const std::function<void(QPDF&)>& change) {
+    QPDF pdf;
+    pdf.processMemoryFile("fixture.pdf", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    change(pdf);
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
 }
 
 void PdfFixture::write(const Bytes& bytes, const std::filesystem::path& path) {

@@ -3,8 +3,11 @@
 #include "core/base/Bytes.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
+
+class QPDF;
 
 namespace pelorin::test {
 
@@ -131,6 +134,9 @@ struct PdfFixture {
     // Not a PDF at all: a line of plain text, and no bytes.
     static Bytes notPdf();
     static Bytes empty();
+
+    // `bytes` read with qpdf, changed by `change`, and written again: a fixture's variant.
+    static Bytes edited(const Bytes& bytes, const std::function<void(QPDF&)>& change);
 
     // Writes the bytes to `path` (replacing it); throws std::runtime_error when that fails.
     static void write(const Bytes& bytes, const std::filesystem::path& path);

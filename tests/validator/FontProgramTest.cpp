@@ -1,18 +1,12 @@
 #include "validator/FontProgram.h"
-#include "validator/Flavour.h"
-#include "validator/Validator.h"
 
 #include "support/PdfFixture.h"
+#include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
-#include <filesystem>
 #include <functional>
-
-#include <unistd.h>
 
 namespace pelorin::validator {
 namespace {
@@ -21,17 +15,10 @@ using test::PdfFixture;
 
 // The embedded TrueType fixture with its font dictionary changed by `edit`.
 Bytes withFont(const Bytes& fixture, const std::function<void(QPDFObjectHandle)>& edit) {
-    QPDF pdf;
-    pdf.processMemoryFile("font.pdf", reinterpret_cast<const char*>(fixture.data()),
-                          fixture.size());
-    QPDFObjectHandle page = pdf.getAllPages()[0];
-    QPDFObjectHandle font = page.getKey("/Resources").getKey("/Font").getKey("/F2");
-    edit(font);
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.write();
-    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    return PdfFixture::edited(fixture, [&](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        edit(page.getKey("/Resources").getKey("/Font").getKey("/F2"));
+    });
 }
 
 void makeSymbolic(QPDFObjectHandle font) {
@@ -59,17 +46,7 @@ struct FontCase {
 };
 
 bool fails(const Bytes& bytes, const FontCase& c) {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
-                                       ("font-test-" + std::to_string(getpid()) + ".pdf");
-    PdfFixture::write(bytes, path);
-    ValidationReport report = Validator::validateFile(path.string(), *Flavour::parse(c.flavour));
-    for (const RuleResult& result : report.results) {
-        if (result.rule->clause == std::string_view(c.clause) &&
-            result.rule->testNumber == c.test) {
-            return result.outcome.failed() > 0;
-        }
-    }
-    throw std::logic_error("no such rule");
+    return resultOf(validated(bytes, c.flavour), c.clause, c.test).outcome.failed() > 0;
 }
 
 // The TrueType cmap rules read the embedded program: DejaVu Sans has Unicode (3,1) and

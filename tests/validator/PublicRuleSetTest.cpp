@@ -1,5 +1,6 @@
 #include "validator/Flavour.h"
 #include "validator/Profile.h"
+#include "validator/rules/RuleTables.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -88,7 +89,8 @@ struct RuleSetCase {
 class PublicRuleSet : public testing::TestWithParam<RuleSetCase> {};
 
 // Every rule the flavour reports is a rule of its public set, under the same clause and test
-// number and with the set's own object, description, test and message; none is there twice.
+// number and with the set's own object, description, test and message; none is there twice
+// and each has a check.
 // The set's rules that have no check yet are listed.
 TEST_P(PublicRuleSet, EveryReportedRuleIsTheSetsOwn) {
     const RuleSetCase& c = GetParam();
@@ -100,6 +102,7 @@ TEST_P(PublicRuleSet, EveryReportedRuleIsTheSetsOwn) {
             RuleId id{std::string(rule.clause), rule.testNumber};
             std::string name = id.first + "-" + std::to_string(id.second);
             EXPECT_TRUE(implemented.insert(id).second) << name << " is implemented twice";
+            EXPECT_NE(rule.check, nullptr) << name << " has no check";
             auto found = published.find(id);
             ASSERT_NE(found, published.end()) << name << " is not in " << c.file;
             EXPECT_EQ(rule.object, found->second.object) << name;
@@ -126,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(Flavours, PublicRuleSet,
                          [](const auto& parameter) {
                              return std::string(parameter.param.flavour);
                          });
+
+// A PDF/UA-2 row that names a PDF/UA-1 rule that does not exist is refused when the tables are
+// built, not left to fail when a document is checked.
+TEST(PublicRuleSet, ARestatedRuleMustExist) {
+    EXPECT_EQ(RuleTables::sameAs("7.1", 3).testNumber, 3);
+    EXPECT_THROW(RuleTables::sameAs("7.1", 99), std::logic_error);
+    EXPECT_THROW(RuleTables::sameAs("8.2.5.2", 1), std::logic_error);
+}
 
 } // namespace
 } // namespace pelorin::validator

@@ -87,7 +87,8 @@ TEST(ReportWriter, ListsAtMostTheCapOfFailedChecksButCountsAll) {
     EXPECT_EQ(outcome.failures().size(), RuleOutcome::maximumListedChecks);
 }
 
-// The rule's own message with its places filled; a place without a value reads "null".
+// The rule's own message with its places filled; a place without a value is left as written,
+// never made to read as a null value.
 TEST(ReportWriter, FillsTheRuleMessageWithTheCheckArguments) {
     struct Case {
         std::string_view message;
@@ -96,7 +97,7 @@ TEST(ReportWriter, FillsTheRuleMessageWithTheCheckArguments) {
     };
     const Case cases[] = {
         {"Value %1 of the Lang entry", {"en_US"}, "Value en_US of the Lang entry"},
-        {"(P = %1, 10th bit = %2)", {"-1028"}, "(P = -1028, 10th bit = null)"},
+        {"(P = %1, 10th bit = %2)", {"-1028"}, "(P = -1028, 10th bit = %2)"},
         {"%2 before %1", {"a", "b"}, "b before a"},
         {"100% sure, %x and %", {}, "100% sure, %x and %"},
     };

@@ -108,6 +108,22 @@ const std::set<std::string> pdfUA2NotImplemented = {
     "8.4.5.9-t01-fail-a.pdf",
 };
 
+// Every failure message of the report names its values: no "%1" to "%9" place is left unfilled
+// by its check.
+void expectMessagesFilledIn(const ValidationReport& report, const std::string& file) {
+    for (const RuleResult& result : report.results) {
+        for (const Finding& failure : result.outcome.failures()) {
+            const std::string& text = failure.detail;
+            for (std::size_t at = text.find('%'); at != std::string::npos;
+                 at = text.find('%', at + 1)) {
+                EXPECT_FALSE(at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9')
+                    << file << " " << result.rule->clause << "-" << result.rule->testNumber << ": "
+                    << text;
+            }
+        }
+    }
+}
+
 // <clause>-t<NN>-<pass|fail>-<x>.pdf: the verdict of `flavour` on rule (clause, NN) must match
 // the name.
 void expectVerdictOfItsName(const fs::path& path, const char* flavour) {
@@ -124,6 +140,7 @@ void expectVerdictOfItsName(const fs::path& path, const char* flavour) {
             tested = &result;
         }
     }
+    expectMessagesFilledIn(report, file);
     ASSERT_NE(tested, nullptr) << "no rule " << name->clause << "-" << name->test;
     EXPECT_EQ(tested->outcome.failed() > 0, name->expectFailure)
         << file << ": " << tested->outcome.failed() << " failed checks, first: "
@@ -166,6 +183,7 @@ TEST_P(PdfACorpus, PassesTheRulesOfItsFlavour) {
     const auto flavour = Flavour::parse(file.substr(prefix.size(), end - prefix.size()));
     ASSERT_TRUE(flavour) << file;
     ValidationReport report = Validator::validateFile(GetParam().path.string(), *flavour);
+    expectMessagesFilledIn(report, file);
     for (const RuleResult& result : report.results) {
         EXPECT_EQ(result.outcome.failed(), 0u)
             << file << " fails " << result.rule->clause << "-" << result.rule->testNumber;

@@ -1,28 +1,19 @@
-#include "validator/Validator.h"
-#include "validator/Flavour.h"
 #include "validator/ValidatorFailure.h"
 
 #include "support/PdfFixture.h"
+#include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <filesystem>
 #include <set>
-
-#include <unistd.h>
 
 namespace pelorin::validator {
 namespace {
 
 using test::PdfFixture;
-
-ValidationReport check(const Bytes& bytes, const std::string& flavour) {
-    // One file per test process: CTest runs the cases in parallel.
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
-                                       ("validator-test-" + std::to_string(getpid()) + ".pdf");
-    PdfFixture::write(bytes, path);
-    return Validator::validateFile(path.string(), *Flavour::parse(flavour));
-}
 
 std::set<std::string> failedRules(const ValidationReport& report) {
     std::set<std::string> failed;
@@ -33,15 +24,6 @@ std::set<std::string> failedRules(const ValidationReport& report) {
         }
     }
     return failed;
-}
-
-const RuleResult& resultOf(const ValidationReport& report, std::string_view clause, int test) {
-    for (const RuleResult& result : report.results) {
-        if (result.rule->clause == clause && result.rule->testNumber == test) {
-            return result;
-        }
-    }
-    throw std::logic_error("no such rule");
 }
 
 struct FixtureCase {
@@ -90,12 +72,12 @@ TEST(Validator, JudgesTheFixturesByTheirObjectsAndContent) {
         {"PDF/UA-2", &PdfFixture::tagged, "ua2", {"5-2", "5-5", "8.2.5.2-2", "8.4.5.5.1-1"}},
     };
     for (const FixtureCase& c : cases) {
-        EXPECT_EQ(failedRules(check(c.bytes(), c.flavour)), c.failed) << c.name;
+        EXPECT_EQ(failedRules(validated(c.bytes(), c.flavour)), c.failed) << c.name;
     }
 }
 
 TEST(Validator, ContentContextsNameThePageAndTheObjects) {
-    ValidationReport report = check(PdfFixture::untaggedText(2), "ua1");
+    ValidationReport report = validated(PdfFixture::untaggedText(2), "ua1");
     const RuleResult& untaggedContent = resultOf(report, "7.1", 3);
     ASSERT_GT(untaggedContent.outcome.failed(), 0u);
     std::set<std::string> pages;
@@ -108,8 +90,114 @@ TEST(Validator, ContentContextsNameThePageAndTheObjects) {
     EXPECT_EQ(pages, (std::set<std::string>{"/pages[0]", "/pages[1]"}));
 }
 
+// The tagged fixture without a catalog /Lang, its first heading's marked content made a Span
+// with an /ActualText, and its structure element given a /Lang when `elementLanguage`.
+Bytes spanWithActualText(bool elementLanguage) {
+    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+        QPDFObjectHandle catalog = pdf.getRoot();
+        catalog.removeKey("/Lang");
+        QPDFObjectHandle document = catalog.getKey("/StructTreeRoot").getKey("/K");
+        QPDFObjectHandle heading =
+            (document.isArray() ? document.getArrayItem(0) : document).getKey("/K").getArrayItem(0);
+        if (elementLanguage) {
+            heading.replaceKey("/Lang", QPDFObjectHandle::newUnicodeString("en-GB"));
+        }
+        QPDFPageObjectHelper page(pdf.getAllPages()[0]);
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        std::shared_ptr<Buffer> data = contents.getStreamData();
+        std::string stream(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        const std::string heading0 = "/H1 <</MCID 0>> BDC";
+        std::size_t at = stream.find(heading0);
+        if (at == std::string::npos) {
+            throw std::logic_error("the fixture's first heading has changed");
+        }
+        stream.replace(at, heading0.size(), "/Span <</MCID 0 /ActualText (Report)>> BDC");
+        contents.replaceStreamData(stream, QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+    });
+}
+
+// A Span's text takes the language of the structure element that owns its marked content.
+TEST(Validator, ASpanTakesTheLanguageOfItsStructureElement) {
+    const ValidationReport without = validated(spanWithActualText(false), "ua1");
+    EXPECT_EQ(resultOf(without, "7.2", 30).outcome.failed(), 1u);
+    const ValidationReport with = validated(spanWithActualText(true), "ua1");
+    EXPECT_EQ(resultOf(with, "7.2", 30).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(with, "7.2", 30).outcome.passed(), 1u);
+}
+
+// The links fixture with every page's tab order set to `tabs`.
+Bytes linksWithTabOrder(const std::string& tabs) {
+    return PdfFixture::edited(PdfFixture::links(), [&](QPDF& pdf) {
+        for (QPDFObjectHandle page : pdf.getAllPages()) {
+            page.replaceKey("/Tabs", QPDFObjectHandle::newName(tabs));
+        }
+    });
+}
+
+// PDF/UA-1 allows the structure order only; PDF/UA-2 also the annotation and widget orders.
+TEST(Validator, EachPdfUAPartAllowsItsOwnTabOrders) {
+    struct Case {
+        const char* tabs;
+        bool ua1Fails;
+        bool ua2Fails;
+    };
+    const Case cases[] = {
+        {"/S", false, false}, {"/A", true, false}, {"/W", true, false}, {"/R", true, true}};
+    for (const Case& c : cases) {
+        const Bytes bytes = linksWithTabOrder(c.tabs);
+        EXPECT_EQ(resultOf(validated(bytes, "ua1"), "7.18.3", 1).outcome.failed() > 0, c.ua1Fails)
+            << c.tabs;
+        const ValidationReport report = validated(bytes, "ua2");
+        const RuleResult& ua2 = resultOf(report, "8.9.3.3", 1);
+        EXPECT_EQ(ua2.outcome.failed() > 0, c.ua2Fails) << c.tabs;
+        if (c.ua2Fails) {
+            EXPECT_NE(ua2.outcome.failures()[0].detail.find("value R instead"), std::string::npos)
+                << ua2.outcome.failures()[0].detail;
+        }
+    }
+}
+
+// The tagged fixture with an EmbeddedFiles name tree whose root has two leaf kids: one file
+// specification with a Desc entry, one without, and a kid that leads back to the root.
+Bytes embeddedFilesInKids() {
+    return PdfFixture::edited(PdfFixture::tagged(), [](QPDF& pdf) {
+        auto leaf = [&](const std::string& name, bool described) {
+            QPDFObjectHandle file =
+                QPDFObjectHandle::parse("<< /Type /Filespec /F (" + name + ") >>");
+            if (described) {
+                file.replaceKey("/Desc", QPDFObjectHandle::newUnicodeString("Data"));
+            }
+            QPDFObjectHandle node =
+                QPDFObjectHandle::parse("<< /Limits [(" + name + ") (" + name + ")] >>");
+            QPDFObjectHandle entries = QPDFObjectHandle::newArray();
+            entries.appendItem(QPDFObjectHandle::newString(name));
+            entries.appendItem(pdf.makeIndirectObject(file));
+            node.replaceKey("/Names", entries);
+            return pdf.makeIndirectObject(node);
+        };
+        QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+        kids.appendItem(leaf("a.csv", true));
+        kids.appendItem(leaf("b.csv", false));
+        kids.appendItem(root);
+        root.replaceKey("/Kids", kids);
+        QPDFObjectHandle names = QPDFObjectHandle::newDictionary();
+        names.replaceKey("/EmbeddedFiles", root);
+        pdf.getRoot().replaceKey("/Names", names);
+    });
+}
+
+// Every file specification in the tree's kids is checked once, and a loop in the kids ends.
+TEST(Validator, EmbeddedFileDescriptionsAreFoundInTheKidsOfTheNameTree) {
+    const ValidationReport report = validated(embeddedFilesInKids(), "ua2");
+    const RuleOutcome& outcome = resultOf(report, "8.14.1", 1).outcome;
+    EXPECT_EQ(outcome.passed(), 1u);
+    EXPECT_EQ(outcome.failed(), 1u);
+}
+
 TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
-    ValidationReport report = check(PdfFixture::encryptedOwnerOnly(), "ua1");
+    ValidationReport report = validated(PdfFixture::encryptedOwnerOnly(), "ua1");
     EXPECT_EQ(resultOf(report, "7.16", 1).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "7.16", 1).outcome.passed(), 1u);
 }
@@ -117,7 +205,7 @@ TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
 TEST(Validator, RefusesFilesItCannotCheck) {
     for (Bytes (*bytes)() :
          {&PdfFixture::notPdf, &PdfFixture::empty, &PdfFixture::encryptedWithUserPassword}) {
-        EXPECT_THROW(check(bytes(), "ua1"), ValidatorFailure);
+        EXPECT_THROW(validated(bytes(), "ua1"), ValidatorFailure);
     }
     EXPECT_THROW(Validator::validateFile("/nonexistent/file.pdf", *Flavour::parse("ua1")),
                  ValidatorFailure);
@@ -126,7 +214,7 @@ TEST(Validator, RefusesFilesItCannotCheck) {
 TEST(Validator, JudgesDamagedButRecoverableFilesWithoutCrashing) {
     for (Bytes (*bytes)() : {&PdfFixture::truncated, &PdfFixture::garbageXref}) {
         try {
-            ValidationReport report = check(bytes(), "ua1");
+            ValidationReport report = validated(bytes(), "ua1");
             EXPECT_FALSE(report.compliant());
         } catch (const ValidatorFailure&) {
         }

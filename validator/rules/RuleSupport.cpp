@@ -1,5 +1,6 @@
 #include "validator/rules/RuleSupport.h"
 
+#include <algorithm>
 #include <set>
 
 namespace pelorin::validator::RuleSupport {
@@ -18,6 +19,20 @@ bool isNonEmptyText(QPDFObjectHandle object) {
     return text && !text->empty();
 }
 
+std::string shortValue(QPDFObjectHandle object) {
+    constexpr std::size_t maximumLength = 100;
+    std::string text = object.unparse();
+    if (text.size() > maximumLength) {
+        text = text.substr(0, maximumLength) + "...";
+    }
+    return text;
+}
+
+bool isYear(std::string_view text) {
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string trimmed(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
@@ -25,6 +40,19 @@ std::string trimmed(std::string_view text) {
     }
     std::size_t last = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(first, last - first + 1));
+}
+
+void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
+                 RuleOutcome& outcome) {
+    if (property) {
+        outcome.check(property->prefix == "pdfuaid", metadataContext(document), {property->prefix});
+    }
+}
+
+void forbiddenElement(const CheckedDocument& document, std::string_view type,
+                      RuleOutcome& outcome) {
+    forEachElement(document, type,
+                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
 }
 
 void forEachElement(const CheckedDocument& document, std::string_view type,
@@ -47,6 +75,18 @@ const StructureNode* parentOf(const CheckedDocument& document, const StructureNo
         return nullptr;
     }
     return &document.structure().nodes()[static_cast<std::size_t>(node.parent)];
+}
+
+std::string standardTypes(const CheckedDocument& document, const std::vector<int>& kids,
+                          char separator) {
+    std::string types;
+    for (int kid : kids) {
+        if (!types.empty()) {
+            types += separator;
+        }
+        types += standardType(document.structure().nodes()[static_cast<std::size_t>(kid)]);
+    }
+    return types;
 }
 
 QPDFObjectHandle attribute(const StructureNode& node, std::string_view owner,
@@ -105,6 +145,37 @@ const StructureNode* annotationOwner(const CheckedDocument& document,
     }
     std::optional<int> owner = document.structure().ownerOfObject(annotation.getObjGen());
     return owner ? &document.structure().nodes()[static_cast<std::size_t>(*owner)] : nullptr;
+}
+
+std::string ownerType(const CheckedDocument& document, const AnnotationEntry& entry) {
+    const StructureNode* owner = annotationOwner(document, entry);
+    return owner ? standardType(*owner) : std::string();
+}
+
+MessageArguments ownerTags(const CheckedDocument& document, const AnnotationEntry& entry) {
+    const StructureNode* owner = annotationOwner(document, entry);
+    if (!owner) {
+        return {"null", "null"};
+    }
+    return {owner->type, owner->standardType.value_or("null")};
+}
+
+QPDFObjectHandle fieldOf(const AnnotationEntry& widget) {
+    if (PdfObjects::has(widget.annotation, "/T")) {
+        return widget.annotation;
+    }
+    QPDFObjectHandle parent = PdfObjects::get(widget.annotation, "/Parent");
+    return parent.isDictionary() ? parent : widget.annotation;
+}
+
+void checkUntagged(const CheckedDocument& document, std::string_view subtype,
+                   RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (entry.subtype == subtype) {
+            outcome.check(!annotationOwner(document, entry), entry.context,
+                          ownerTags(document, entry));
+        }
+    }
 }
 
 void forEachOutlineItem(const CheckedDocument& document,

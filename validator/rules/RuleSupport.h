@@ -5,6 +5,7 @@
 #include "validator/PdfObjects.h"
 #include "validator/Rule.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,29 @@ inline constexpr std::string_view pdfUA1 = "ISO 14289-1:2014";
 std::string catalogContext(const CheckedDocument& document);
 std::string metadataContext(const CheckedDocument& document);
 
+// The entry of a table with one entry per PDF/UA part (PDF/UA-1 first) for the part the flavour
+// checks: where the parts state one requirement with different values, each value is data.
+template <typename T> const T& forPdfUAPart(const std::array<T, 2>& table, const Flavour& flavour) {
+    return table[flavour.pdfuaPart() > 1 ? 1 : 0];
+}
+
 // Whether the object is a string whose text is not empty.
 bool isNonEmptyText(QPDFObjectHandle object);
+// An object written as in a PDF file, as a message names a value: "null" when absent, cut short
+// after 100 characters.
+std::string shortValue(QPDFObjectHandle object);
+// Whether the text is a year of four digits.
+bool isYear(std::string_view text);
 // The text with white space trimmed at both ends.
 std::string trimmed(std::string_view text);
 
+// Checks that an XMP property of the PDF/UA identification schema, when present, has the
+// prefix "pdfuaid"; a failure names its prefix.
+void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
+                 RuleOutcome& outcome);
+
+// Fails every structure element whose standard type is `type`, one the standard forbids.
+void forbiddenElement(const CheckedDocument& document, std::string_view type, RuleOutcome& outcome);
 // Calls `visit` for every structure element whose standard type is `type`.
 void forEachElement(const CheckedDocument& document, std::string_view type,
                     const std::function<void(int, const StructureNode&)>& visit);
@@ -30,6 +49,11 @@ void forEachElement(const CheckedDocument& document, std::string_view type,
 const std::string& standardType(const StructureNode& node);
 // The node of an element's parent, or nullptr for a child of the structure tree root.
 const StructureNode* parentOf(const CheckedDocument& document, const StructureNode& node);
+
+// The standard types of the elements `kids` (indexes of structure nodes) joined with
+// `separator`, as the rule texts write them ("P&Caption").
+std::string standardTypes(const CheckedDocument& document, const std::vector<int>& kids,
+                          char separator);
 
 // The value of `key` in the element's attribute objects owned by `owner` (/O), e.g. the
 // /RowSpan of the Table attributes; null when absent.
@@ -43,6 +67,17 @@ void report(RuleOutcome& outcome, std::size_t checked, const Findings& findings)
 
 // The structure element whose OBJR holds the annotation, or nullptr.
 const StructureNode* annotationOwner(const CheckedDocument& document, const AnnotationEntry& entry);
+// The standard type of the structure element that holds the annotation; empty when none does.
+std::string ownerType(const CheckedDocument& document, const AnnotationEntry& entry);
+// The tag (/S as written) and the standard type of the structure element that holds the
+// annotation, as messages name them: "null" where there is no such element or type.
+MessageArguments ownerTags(const CheckedDocument& document, const AnnotationEntry& entry);
+// The field dictionary of a widget annotation: the annotation itself when it is merged with its
+// field (it has a /T), else its /Parent, else the annotation.
+QPDFObjectHandle fieldOf(const AnnotationEntry& widget);
+// Annotations of the subtype are not in the structure tree; a failure names the tag and standard
+// type of the element that holds one.
+void checkUntagged(const CheckedDocument& document, std::string_view subtype, RuleOutcome& outcome);
 
 // Calls `visit` for every item of the document outline (each once, at most 100,000) with its
 // report context.

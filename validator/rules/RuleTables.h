@@ -2,6 +2,8 @@
 
 #include "validator/Rule.h"
 
+#include <vector>
+
 // The rule tables, one per group of requirements. Each table is a list of small rules; a
 // profile is a list of tables.
 namespace pelorin::validator::RuleTables {
@@ -21,9 +23,13 @@ RuleTable ua2();            // identification, structure, language, fonts, metad
 RuleTable ua2Structure();   // structure types, private use, optional content, embedded files
 RuleTable ua2Annotations(); // annotations and forms
 
-// The check of the PDF/UA-1 rule with this clause and test number, for a PDF/UA-2 rule that
-// states the same condition; nullptr when there is none.
-RuleCheck sameAs(std::string_view clause, int test);
+// The tables of PDF/UA-1, in the order they are checked.
+std::vector<RuleTable> ua1();
+
+// The PDF/UA-1 rule with this clause and test number, for a PDF/UA-2 rule that states the same
+// condition. Throws std::logic_error when there is none: a table names a rule that does not
+// exist.
+const Rule& sameAs(std::string_view clause, int test);
 
 // ISO 19005 (PDF/A): identification, metadata, fonts, encryption, output intent,
 // annotations and actions, with the clause numbers of each part

@@ -86,11 +86,6 @@ void pdfaPrefixes(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
-bool isYear(const std::string& text) {
-    return text.size() == 4 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void pdfaRevision(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& revision = document.xmp().aRev;
     outcome.check(revision && isYear(trimmed(revision->value)), metadataContext(document),

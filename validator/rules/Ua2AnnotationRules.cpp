@@ -1,6 +1,7 @@
 // ISO 14289-2 (PDF/UA-2), clauses 8.2.5.20 (links), 8.9 (annotations) and 8.10 (forms):
 // annotations are tagged by their function or are artifacts, and say what they are.
 
+#include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -19,15 +20,6 @@ constexpr long long invisibleFlag = 1;
 constexpr long long noViewFlag = 1 << 5;
 constexpr long long toggleNoViewFlag = 1 << 8;
 
-long long flagsOf(const AnnotationEntry& entry) {
-    return PdfObjects::integerAt(entry.annotation, "/F").value_or(0);
-}
-
-std::string ownerStandardType(const CheckedDocument& document, const AnnotationEntry& entry) {
-    const StructureNode* owner = annotationOwner(document, entry);
-    return owner ? standardType(*owner) : std::string();
-}
-
 // Calls `visit` for every annotation of the subtype.
 void forEachAnnotation(const CheckedDocument& document, std::string_view subtype,
                        const std::function<void(const AnnotationEntry&)>& visit) {
@@ -45,32 +37,40 @@ void forbiddenAnnotation(const CheckedDocument& document, const Flavour&, RuleOu
                       [&](const AnnotationEntry& entry) { outcome.fail(entry.context); });
 }
 
-// Annotations of a subtype that shall not be in the structure tree: Popup (P) and
-// PrinterMark (M).
-template <char kind>
-void notInStructure(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachAnnotation(document, kind == 'P' ? "Popup" : "PrinterMark",
-                      [&](const AnnotationEntry& entry) {
-                          outcome.check(!annotationOwner(document, entry), entry.context);
-                      });
+void popupUntagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    checkUntagged(document, "Popup", outcome);
 }
 
 void linkOrReference(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Link", [&](const AnnotationEntry& entry) {
-        std::string type = ownerStandardType(document, entry);
-        outcome.check(type == "Link" || type == "Reference", entry.context);
+        std::string type = ownerType(document, entry);
+        outcome.check(type == "Link" || type == "Reference", entry.context,
+                      ownerTags(document, entry));
     });
 }
 
+// Whether a flag is set, as a message names it: "1", "0", or "null" without flags.
+std::string flagValue(const std::optional<long long>& flags, long long flag) {
+    return flags ? ((*flags & flag) != 0 ? "1" : "0") : "null";
+}
+
 // Annotations hidden by their flags (Invisible: I; NoView without ToggleNoView: N) are not in
-// the structure tree.
+// the structure tree; a failure names the owning tags and the flags.
 template <char kind>
 void hiddenAreArtifacts(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
-        long long flags = flagsOf(entry);
-        bool hidden = kind == 'I' ? (flags & invisibleFlag) != 0
-                                  : (flags & noViewFlag) != 0 && (flags & toggleNoViewFlag) == 0;
-        outcome.check(!hidden || !annotationOwner(document, entry), entry.context);
+        std::optional<long long> flags = PdfObjects::integerAt(entry.annotation, "/F");
+        long long set = flags.value_or(0);
+        bool hidden = kind == 'I' ? (set & invisibleFlag) != 0
+                                  : (set & noViewFlag) != 0 && (set & toggleNoViewFlag) == 0;
+        MessageArguments arguments = ownerTags(document, entry);
+        if (kind == 'I') {
+            arguments.push_back(flagValue(flags, invisibleFlag));
+        } else {
+            arguments.push_back(flagValue(flags, noViewFlag));
+            arguments.push_back(flagValue(flags, toggleNoViewFlag));
+        }
+        outcome.check(!hidden || !annotationOwner(document, entry), entry.context, arguments);
     }
 }
 
@@ -83,7 +83,8 @@ void markupInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome&
     for (const AnnotationEntry& entry : document.annotations()) {
         if (!entry.subtype.empty() &&
             markupTypes.find("|" + entry.subtype + "|") != std::string_view::npos) {
-            outcome.check(ownerStandardType(document, entry) == "Annot", entry.context);
+            outcome.check(ownerType(document, entry) == "Annot", entry.context,
+                          ownerTags(document, entry));
         }
     }
 }
@@ -129,14 +130,16 @@ void zeroSizeWidget(const CheckedDocument& document, const Flavour&, RuleOutcome
         }
         QPDFObjectHandle::Rectangle box = rect.getArrayAsRectangle();
         bool empty = box.urx == box.llx && box.ury == box.lly;
-        outcome.check(!empty || !annotationOwner(document, entry), entry.context);
+        outcome.check(!empty || !annotationOwner(document, entry), entry.context,
+                      ownerTags(document, entry));
     });
 }
 
 void watermarkInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Watermark", [&](const AnnotationEntry& entry) {
         const StructureNode* owner = annotationOwner(document, entry);
-        outcome.check(!owner || standardType(*owner) == "Annot", entry.context);
+        outcome.check(!owner || standardType(*owner) == "Annot", entry.context,
+                      ownerTags(document, entry));
     });
 }
 
@@ -146,14 +149,16 @@ void contentsMatchesAlt(const CheckedDocument& document, const Flavour&, RuleOut
         std::optional<std::string> contents = PdfObjects::textAt(entry.annotation, "/Contents");
         std::optional<std::string> alt =
             owner ? PdfObjects::textAt(owner->element, "/Alt") : std::nullopt;
-        outcome.check(!contents || !alt || *contents == *alt, entry.context);
+        outcome.check(!contents || !alt || *contents == *alt, entry.context,
+                      {contents.value_or("null"), alt.value_or("null")});
     }
 }
 
 void widgetInForm(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
         const StructureNode* owner = annotationOwner(document, entry);
-        outcome.check(!owner || standardType(*owner) == "Form", entry.context);
+        outcome.check(!owner || standardType(*owner) == "Form", entry.context,
+                      ownerTags(document, entry));
     });
 }
 
@@ -170,7 +175,7 @@ void oneWidgetPerForm(const CheckedDocument& document, const Flavour&, RuleOutco
                            ? 1
                            : 0;
         }
-        outcome.check(widgets <= 1, node.context);
+        outcome.check(widgets <= 1, node.context, {decimal(widgets)});
     });
 }
 
@@ -185,14 +190,15 @@ void widgetActionsDescribed(const CheckedDocument& document, const Flavour&, Rul
 // A text field's rich text value (RV) comes with a plain value (V) of the same text.
 void richValueMatches(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
-        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/FT")
-                                     ? entry.annotation
-                                     : PdfObjects::get(entry.annotation, "/Parent");
+        QPDFObjectHandle field = fieldOf(entry);
         if (PdfObjects::nameAt(field, "/FT") != "Tx" || !PdfObjects::has(field, "/RV")) {
             return;
         }
         std::optional<std::string> value = PdfObjects::textAt(field, "/V");
-        outcome.check(value && PdfObjects::textAt(field, "/RV") == value, entry.context);
+        std::optional<std::string> rich = PdfObjects::textAt(field, "/RV");
+        outcome.check(
+            value && rich == value, entry.context,
+            {rich.value_or(shortValue(PdfObjects::get(field, "/RV"))), value.value_or("null")});
     });
 }
 
@@ -236,7 +242,7 @@ const std::vector<Rule>& rules() {
         {pdfUA2, "8.9.2.4.9", 1, "PDPopupAnnot",
          "Popup annotations shall not be present in the structure tree", "structParentType == null",
          "A Popup annotation is included in logical structure with tag %1 (standard type = %2)",
-         notInStructure<'P'>},
+         popupUntagged},
         {pdfUA2, "8.9.2.4.10", 1, "PDFileAttachmentAnnot",
          "When a file attachment annotation references a file specification dictionary, the file "
          "specification dictionary shall include an AFRelationship entry",
@@ -264,7 +270,7 @@ const std::vector<Rule>& rules() {
          "structParentType == null || isArtifact == true",
          "A PrinterMark annotation is included in logical structure with tag %1 (standard type = "
          "%2)",
-         notInStructure<'M'>},
+         sameAs("7.18.8", 1).check},
         {pdfUA2, "8.9.2.4.16", 1, "PDWatermarkAnnot",
          "When used as real content, Watermark annotations shall be enclosed within Annot "
          "structure elements",
@@ -283,7 +289,7 @@ const std::vector<Rule>& rules() {
          "in accordance with ISO 32000-2:2020, Table 31, and its value shall be A, W or S",
          "containsAnnotations == false || Tabs == 'A' || Tabs == 'W' || Tabs == 'S'",
          "A page with annotation(s) contains Tabs key with value %1 instead of A, W or S",
-         sameAs("7.18.3", 1)},
+         sameAs("7.18.3", 1).check},
         {pdfUA2, "8.9.4.2", 1, "PDAnnot",
          "Where an annotation has a Contents entry and the directly enclosing structure element "
          "has an Alt entry, the values of Alt and Contents shall be identical",

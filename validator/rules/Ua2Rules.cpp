@@ -2,7 +2,6 @@
 // metadata (annotations and forms: Ua2AnnotationRules.cpp). Where a rule states the condition of a
 // PDF/UA-1 rule, its row names that rule and shares its check; the other checks are PDF/UA-2's own.
 
-#include "validator/rules/PredefinedCMaps.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -17,19 +16,25 @@ using RuleTables::sameAs;
 
 constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
 
+// A row that states the condition of the PDF/UA-1 rule `ua1` under its own clause and test
+// number: that rule's object, test, message and check, with this description.
+Rule restated(std::string_view clause, int test, std::string_view description, const Rule& ua1) {
+    return {pdfUA2, clause, test, ua1.object, description, ua1.test, ua1.message, ua1.check};
+}
+
+// The same, with the PDF/UA-1 rule's description too.
+Rule restated(std::string_view clause, int test, const Rule& ua1) {
+    return restated(clause, test, ua1.description, ua1);
+}
+
 void revisionPrefix(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    const std::optional<XmpProperty>& revision = document.xmp().uaRev;
-    if (revision) {
-        outcome.check(revision->prefix == "pdfuaid", metadataContext(document), {revision->prefix});
-    }
+    checkPrefix(document, document.xmp().uaRev, outcome);
 }
 
 void revisionYear(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& revision = document.xmp().uaRev;
     std::string year = revision ? trimmed(revision->value) : "";
-    bool digits = year.size() == 4 && std::all_of(year.begin(), year.end(),
-                                                  [](char c) { return c >= '0' && c <= '9'; });
-    outcome.check(digits, metadataContext(document), {revision ? year : "null"});
+    outcome.check(isYear(year), metadataContext(document), {revision ? year : "null"});
 }
 
 void singleDocumentRoot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -40,12 +45,12 @@ void singleDocumentRoot(const CheckedDocument& document, const Flavour&, RuleOut
     const std::vector<int>& top = tree.topLevel();
     bool single = top.size() == 1 &&
                   standardType(tree.nodes()[static_cast<std::size_t>(top[0])]) == "Document";
-    outcome.check(single, tree.rootContext());
+    std::string types = standardTypes(document, top, ',');
+    outcome.check(single, tree.rootContext(), {types.empty() ? "no" : types});
 }
 
 void noStrongHeadings(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachElement(document, "H",
-                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
+    forbiddenElement(document, "H", outcome);
 }
 
 void catalogLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -61,25 +66,18 @@ void noXfa(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
-        {pdfUA2, "5", 1, "MainXMPPackage",
-         "The PDF/UA version of a file shall be specified in the value of the Metadata entry in "
-         "the document catalog using the PDF/UA identification schema",
-         "containsPDFUAIdentification == true",
-         "The document metadata stream doesn't contain PDF/UA Identification Schema",
-         sameAs("5", 1)},
+        restated("5", 1,
+                 "The PDF/UA version of a file shall be specified in the value of the Metadata "
+                 "entry in the document catalog using the PDF/UA identification schema",
+                 sameAs("5", 1)),
         {pdfUA2, "5", 2, "PDFUAIdentification",
          "The value of \"pdfuaid:part\" shall be the part number of the International Standard to "
          "which the file conforms",
          "part == 2",
          "The \"part\" property of the PDF/UA Identification Schema is %1 instead of 2 for "
          "PDF/UA-2 conforming file",
-         sameAs("5", 2)},
-        {pdfUA2, "5", 3, "PDFUAIdentification",
-         "Property \"part\" of the PDF/UA Identification Schema shall have namespace prefix "
-         "\"pdfuaid\"",
-         "partPrefix == null || partPrefix == \"pdfuaid\"",
-         "Property \"part\" of the PDF/UA Identification Schema has invalid namespace prefix %1",
-         sameAs("5", 3)},
+         sameAs("5", 2).check},
+        restated("5", 3, sameAs("5", 3)),
         {pdfUA2, "5", 4, "PDFUAIdentification",
          "Property \"rev\" of the PDF/UA Identification Schema shall have namespace prefix "
          "\"pdfuaid\"",
@@ -89,43 +87,31 @@ const std::vector<Rule>& rules() {
         {pdfUA2, "5", 5, "PDFUAIdentification",
          "The value of \"pdfuaid:rev\" shall be the four digit year", "/^\\d{4}$/.test(rev)",
          "The value of \"pdfuaid:rev\" (%1) is not the four digit year", revisionYear},
-        {pdfUA2, "6.2", 1, "CosDocument",
-         "The document catalog dictionary shall include a MarkInfo dictionary containing an entry, "
-         "Marked, whose value shall be true",
-         "Marked == true",
-         "MarkInfo dictionary is not present in the document catalog, or Marked entry is set to "
-         "false or is not present in the MarkInfo dictionary (MarkInfo = %1, Marked = %2)",
-         sameAs("6.2", 1)},
-        {pdfUA2, "8.2.1", 1, "PDDocument",
-         "The logical structure of the conforming file shall be described by a structure hierarchy "
-         "rooted in the StructTreeRoot entry of the document catalog dictionary, as described in "
-         "ISO 32000-2:2020, 14.7",
-         "containsStructTreeRoot == true",
-         "StructTreeRoot entry is not present in the document catalog", sameAs("7.1", 11)},
-        {pdfUA2, "8.2.1", 2, "PDStructElem",
-         "A structure element dictionary shall contain the P (parent) entry according to ISO "
-         "32000-2:2020, 14.7.2, Table 323",
-         "containsParent == true",
-         "A structure element dictionary does not contain the P (parent) entry", sameAs("7.1", 12)},
-        {pdfUA2, "8.2.2", 1, "SESimpleContentItem",
-         "Content that is not considered real shall be an artifact",
-         "isTaggedContent == true || parentsTags.contains('Artifact') == true",
-         "Content is neither marked as Artifact nor tagged as real content", sameAs("7.1", 3)},
-        {pdfUA2, "8.2.4", 1, "SENonStandard",
-         "All structure elements shall belong to, or be role mapped to, at least one of the "
-         "following namespaces specified in ISO 32000-2:2020, 14.8.6: — the PDF 1.7 namespace; — "
-         "the PDF 2.0 namespace; — the MathML namespace",
-         "isNotMappedToStandardType == false",
-         "Non-standard structure type %1 is not mapped to a standard type", sameAs("7.1", 5)},
-        {pdfUA2, "8.2.4", 2, "PDStructElem", "A circular mapping shall not exist",
-         "circularMappingExist != true", "A circular mapping exists for %1 structure type",
-         sameAs("7.1", 6)},
+        restated("6.2", 1, sameAs("6.2", 1)),
+        restated("8.2.1", 1,
+                 "The logical structure of the conforming file shall be described by a structure "
+                 "hierarchy rooted in the StructTreeRoot entry of the document catalog dictionary, "
+                 "as described in ISO 32000-2:2020, 14.7",
+                 sameAs("7.1", 11)),
+        restated("8.2.1", 2,
+                 "A structure element dictionary shall contain the P (parent) entry according to "
+                 "ISO 32000-2:2020, 14.7.2, Table 323",
+                 sameAs("7.1", 12)),
+        restated("8.2.2", 1, "Content that is not considered real shall be an artifact",
+                 sameAs("7.1", 3)),
+        restated("8.2.4", 1,
+                 "All structure elements shall belong to, or be role mapped to, at least one of "
+                 "the following namespaces specified in ISO 32000-2:2020, 14.8.6: — the PDF 1.7 "
+                 "namespace; — the PDF 2.0 namespace; — the MathML namespace",
+                 sameAs("7.1", 5)),
+        restated("8.2.4", 2, sameAs("7.1", 6)),
         {pdfUA2, "8.2.4", 4, "SENonStandard",
          "All structure elements shall belong to, or be role mapped to, at least one of the "
          "following namespaces specified in ISO 32000-2:2020, 14.8.6: — the PDF 1.7 namespace; — "
          "the PDF 2.0 namespace; — the MathML namespace",
          "remappedStandardType == null",
-         "The standard structure type %1 is remapped to a non-standard type", sameAs("7.1", 7)},
+         "The standard structure type %1 is remapped to a non-standard type",
+         sameAs("7.1", 7).check},
         {pdfUA2, "8.2.5.2", 1, "PDStructTreeRoot",
          "The structure tree root shall contain a single Document structure element as its only "
          "child, as specified in ISO 32000-2:2020, Annex L and ISO/TS 32005",
@@ -135,10 +121,10 @@ const std::vector<Rule>& rules() {
          singleDocumentRoot},
         {pdfUA2, "8.2.5.12", 1, "SEH", "Conforming files shall not use the H structure type",
          "false", "Document uses H structure type", noStrongHeadings},
-        {pdfUA2, "8.2.5.26", 1, "SETableCell",
-         "Tables shall be regular. A table cell shall not have intersection with other cells",
-         "hasIntersection != true", "Table cell has intersection with other cells",
-         sameAs("7.2", 15)},
+        restated(
+            "8.2.5.26", 1,
+            "Tables shall be regular. A table cell shall not have intersection with other cells",
+            sameAs("7.2", 15)),
         {pdfUA2, "8.2.5.26", 2, "SETable",
          "Tables shall be regular. Row groupings formed by THead, TBody and TFoot structure "
          "elements shall be regular. Table columns shall have the same number of rows (taking into "
@@ -147,34 +133,27 @@ const std::vector<Rule>& rules() {
          "numberOfColumnWithWrongRowSpan == null",
          "Columns 1 and %1 span different number of rows in table, or within one of row groupings "
          "formed by THead, TBody and TFoot structure elements",
-         sameAs("7.2", 41)},
-        {pdfUA2, "8.2.5.26", 3, "SETable",
-         "Tables shall be regular. Table rows shall have the same number of columns (taking into "
-         "account column spans)",
-         "numberOfRowWithWrongColumnSpan == null || wrongColumnSpan != null",
-         "Table rows 1 and %1 span different number of columns", sameAs("7.2", 42)},
-        {pdfUA2, "8.2.5.26", 4, "SETable",
-         "Tables shall be regular. Table rows shall have the same number of columns (taking into "
-         "account column spans)",
-         "numberOfRowWithWrongColumnSpan == null || wrongColumnSpan == null",
-         "Table rows 1 and %1 span different number of columns (%2 and %3 respectively)",
-         sameAs("7.2", 43)},
-        {pdfUA2, "8.2.5.26", 5, "SETD",
-         "When a table contains header cells, that table shall provide sufficient semantic "
-         "information to allow accurate determination of which of its table header cells "
-         "(structure element TH) pertain to other cells as specified in ISO 32000-2:2020, 14.8.5.7",
-         "hasConnectedHeader != false || unknownHeaders != ''",
-         "TD does not contain Headers attribute, and Headers for this table cell cannot be "
-         "determined algorithmically",
-         sameAs("7.5", 1)},
-        {pdfUA2, "8.2.5.26", 6, "SETD",
-         "When a table contains header cells, that table shall provide sufficient semantic "
-         "information to allow accurate determination of which of its table header cells "
-         "(structure element TH) pertain to other cells as specified in ISO 32000-2:2020, 14.8.5.7",
-         "hasConnectedHeader != false || unknownHeaders == ''",
-         "TD references undefined Header(s) %1, and Headers for this table cell cannot be "
-         "determined algorithmically",
-         sameAs("7.5", 2)},
+         sameAs("7.2", 41).check},
+        restated("8.2.5.26", 3,
+                 "Tables shall be regular. Table rows shall have the same number of columns "
+                 "(taking into account column spans)",
+                 sameAs("7.2", 42)),
+        restated("8.2.5.26", 4,
+                 "Tables shall be regular. Table rows shall have the same number of columns "
+                 "(taking into account column spans)",
+                 sameAs("7.2", 43)),
+        restated("8.2.5.26", 5,
+                 "When a table contains header cells, that table shall provide sufficient semantic "
+                 "information to allow accurate determination of which of its table header cells "
+                 "(structure element TH) pertain to other cells as specified in ISO 32000-2:2020, "
+                 "14.8.5.7",
+                 sameAs("7.5", 1)),
+        restated("8.2.5.26", 6,
+                 "When a table contains header cells, that table shall provide sufficient semantic "
+                 "information to allow accurate determination of which of its table header cells "
+                 "(structure element TH) pertain to other cells as specified in ISO 32000-2:2020, "
+                 "14.8.5.7",
+                 sameAs("7.5", 2)),
         {pdfUA2, "8.2.5.28.2", 1, "SEFigure",
          "A Figure structure element shall have at least one of the following properties: a) an "
          "alternate description (Alt property), as specified in ISO 32000-2:2020, 14.9.3; b) a "
@@ -182,67 +161,49 @@ const std::vector<Rule>& rules() {
          "Figure structure element",
          "Alt != null || ActualText != null",
          "Figure structure element neither has an alternate description nor a replacement text",
-         sameAs("7.3", 1)},
+         sameAs("7.3", 1).check},
         {pdfUA2, "8.4.4", 1, "PDDocument",
          "The default natural language for content and text strings shall be specified using the "
          "Lang entry, with a non-empty value, in the catalog dictionary",
          "containsLang == true", "Catalog dictionary does not contain Lang entry", catalogLanguage},
-        {pdfUA2, "8.4.4", 2, "CosLang",
-         "If the Lang entry is present in the document's Catalog dictionary or in a structure "
-         "element dictionary or property list, its value shall be a language identifier as "
-         "described in ISO 32000-2:2020, 14.9.2. A language identifier shall be a Language-Tag as "
-         "defined in RFC 3066, Tags for the Identification of Languages",
-         "/^[a-zA-Z]{1,8}(-[a-zA-Z0-9]{1,8})*$/.test(unicodeValue)",
-         "Value %1 of the Lang entry is not a Language-Tag", sameAs("7.2", 29)},
-        {pdfUA2, "8.4.5.3.1", 1, "PDType0Font",
-         "For any given composite (Type 0) font within a conforming file, the CIDSystemInfo entry "
-         "in its CIDFont dictionary and its Encoding dictionary shall have the following "
-         "relationship: - If the Encoding key in the Type 0 font dictionary has a value of "
-         "Identity-H or Identity-V, then any values for the Registry, Ordering, and Supplement "
-         "keys may be used in the CIDSystemInfo dictionary of the CIDFont. - Otherwise the "
-         "corresponding values of the Registry and Ordering keys in both CIDSystemInfo "
-         "dictionaries shall be identical, and the value of the Supplement key in the "
-         "CIDSystemInfo dictionary of the CIDFont shall be less than or equal to the value of the "
-         "Supplement key in the CIDSystemInfo dictionary of the CMap",
-         "cmapName == \"Identity-H\" || cmapName == \"Identity-V\" || (CIDFontOrdering != null && "
-         "CIDFontOrdering == CMapOrdering && CIDFontRegistry != null && CIDFontRegistry == "
-         "CMapRegistry && CIDFontSupplement != null && CMapSupplement != null && CIDFontSupplement "
-         "<= CMapSupplement)",
-         "CIDSystemInfo entries the CIDFont and CMap dictionaries of a Type 0 font are not "
-         "compatible (CIDSystemInfo Ordering = %1, CMap Ordering = %2, CIDSystemInfo Registry = "
-         "%3, CMap Registry = %4, CIDSystemInfo Supplement = %5, CMap Supplement = %6)",
-         sameAs("7.21.3.1", 1)},
-        {pdfUA2, "8.4.5.3.2", 1, "PDCIDFont",
-         "All embedded Type 2 CIDFonts in the CIDFont dictionary shall contain a CIDToGIDMap entry "
-         "that shall be a stream mapping from CIDs to glyph indices or the name Identity, as "
-         "described in ISO 32000-2:2020, Table 115",
-         "Subtype != \"CIDFontType2\" || CIDToGIDMap != null || containsFontFile == false",
-         "A Type 2 CIDFont dictionary has missing or invalid CIDToGIDMap entry",
-         sameAs("7.21.3.2", 1)},
-        {pdfUA2, "8.4.5.4", 1, "PDCMap",
-         "All CMaps used within a file that conforms to PDF/UA-2, except those listed in ISO "
-         "32000-2:2020, Table 116, shall be embedded in that file, as described in ISO "
-         "32000-2:2020, 9.7.5",
-         predefinedOrEmbeddedCMapTest, "A non-standard CMap %1 is not embedded",
-         sameAs("7.21.3.3", 1)},
-        {pdfUA2, "8.4.5.4", 2, "CMapFile",
-         "For those CMaps that are embedded, the integer value of the WMode entry in the CMap "
-         "dictionary shall be identical to the WMode value in the embedded CMap stream",
-         "WMode == dictWMode",
-         "WMode entry (value %1) in the embedded CMap and in the CMap dictionary (value %2) are "
-         "not identical",
-         sameAs("7.21.3.3", 2)},
-        {pdfUA2, "8.4.5.4", 3, "PDReferencedCMap",
-         "A CMap shall not reference any other CMap except those listed in ISO 32000-2:2020, "
-         "9.7.5.2 Table 116",
-         predefinedCMapTest, "A CMap references another non-standard CMap %1",
-         sameAs("7.21.3.3", 3)},
-        {pdfUA2, "8.4.5.5.1", 1, "PDFont",
-         "The font programs for all fonts used for rendering within a conforming file shall be "
-         "embedded within that file, as defined in ISO 32000-2:2020, 9.9",
-         "Subtype == \"Type3\" || Subtype == \"Type0\" || renderingMode == 3 || containsFontFile "
-         "== true",
-         "The font program is not embedded", sameAs("7.21.4.1", 1)},
+        restated(
+            "8.4.4", 2,
+            "If the Lang entry is present in the document's Catalog dictionary or in a structure "
+            "element dictionary or property list, its value shall be a language identifier as "
+            "described in ISO 32000-2:2020, 14.9.2. A language identifier shall be a Language-Tag "
+            "as defined in RFC 3066, Tags for the Identification of Languages",
+            sameAs("7.2", 29)),
+        restated(
+            "8.4.5.3.1", 1,
+            "For any given composite (Type 0) font within a conforming file, the CIDSystemInfo "
+            "entry in its CIDFont dictionary and its Encoding dictionary shall have the following "
+            "relationship: - If the Encoding key in the Type 0 font dictionary has a value of "
+            "Identity-H or Identity-V, then any values for the Registry, Ordering, and Supplement "
+            "keys may be used in the CIDSystemInfo dictionary of the CIDFont. - Otherwise the "
+            "corresponding values of the Registry and Ordering keys in both CIDSystemInfo "
+            "dictionaries shall be identical, and the value of the Supplement key in the "
+            "CIDSystemInfo dictionary of the CIDFont shall be less than or equal to the value of "
+            "the Supplement key in the CIDSystemInfo dictionary of the CMap",
+            sameAs("7.21.3.1", 1)),
+        restated("8.4.5.3.2", 1,
+                 "All embedded Type 2 CIDFonts in the CIDFont dictionary shall contain a "
+                 "CIDToGIDMap entry that shall be a stream mapping from CIDs to glyph indices or "
+                 "the name Identity, as described in ISO 32000-2:2020, Table 115",
+                 sameAs("7.21.3.2", 1)),
+        restated("8.4.5.4", 1,
+                 "All CMaps used within a file that conforms to PDF/UA-2, except those listed in "
+                 "ISO 32000-2:2020, Table 116, shall be embedded in that file, as described in ISO "
+                 "32000-2:2020, 9.7.5",
+                 sameAs("7.21.3.3", 1)),
+        restated("8.4.5.4", 2, sameAs("7.21.3.3", 2)),
+        restated("8.4.5.4", 3,
+                 "A CMap shall not reference any other CMap except those listed in ISO "
+                 "32000-2:2020, 9.7.5.2 Table 116",
+                 sameAs("7.21.3.3", 3)),
+        restated("8.4.5.5.1", 1,
+                 "The font programs for all fonts used for rendering within a conforming file "
+                 "shall be embedded within that file, as defined in ISO 32000-2:2020, 9.9",
+                 sameAs("7.21.4.1", 1)),
         {pdfUA2, "8.4.5.7", 1, "TrueTypeFontProgram",
          "For all non-symbolic TrueType fonts used for rendering, the embedded TrueType font "
          "program shall contain at least Microsoft Unicode (3,1 – Platform ID=3, Encoding ID=1), "
@@ -251,27 +212,9 @@ const std::vector<Rule>& rules() {
          "The embedded font program for a non-symbolic TrueType font does not contain Microsoft "
          "Symbol (3,1 – Platform ID=3, Encoding ID=1) or the Mac Roman (1,0 – Platform ID=1, "
          "Encoding ID=0) encoding",
-         sameAs("7.21.6", 1)},
-        {pdfUA2, "8.4.5.7", 2, "PDTrueTypeFont",
-         "All non-symbolic TrueType fonts shall have either MacRomanEncoding or WinAnsiEncoding as "
-         "the value for the Encoding key in the Font dictionary or as the value for the "
-         "BaseEncoding key in the dictionary which is the value of the Encoding key in the Font "
-         "dictionary. In addition, no non-symbolic TrueType font shall define a Differences array "
-         "unless all of the glyph names in the Differences array are listed in the Adobe Glyph "
-         "List and the embedded font program contains at least the Microsoft Unicode (3,1 – "
-         "Platform ID=3, Encoding ID=1) encoding in the 'cmap' table",
-         "isSymbolic == true || ((Encoding == \"MacRomanEncoding\" || Encoding == "
-         "\"WinAnsiEncoding\") && (containsDifferences == false || differencesAreUnicodeCompliant "
-         "== true))",
-         "A non-symbolic TrueType font encoding does not define a correct mapping to the Adobe "
-         "Glyph List (Encoding = %1, Encoding entry contains a Differences = %2, Differences are "
-         "Unicode compliant = %3)",
-         sameAs("7.21.6", 2)},
-        {pdfUA2, "8.4.5.7", 3, "PDTrueTypeFont",
-         "Symbolic TrueType fonts shall not contain an Encoding entry in the font dictionary",
-         "isSymbolic == false || Encoding == null",
-         "A symbolic TrueType font specifies an Encoding entry in its dictionary",
-         sameAs("7.21.6", 3)},
+         sameAs("7.21.6", 1).check},
+        restated("8.4.5.7", 2, sameAs("7.21.6", 2)),
+        restated("8.4.5.7", 3, sameAs("7.21.6", 3)),
         {pdfUA2, "8.4.5.7", 4, "TrueTypeFontProgram",
          "The 'cmap' subtable in the embedded font program shall either contain the Microsoft "
          "Symbol (3,0 – Platform ID=3, Encoding ID=0) or the Mac Roman (1,0 – Platform ID=1, "
@@ -280,74 +223,47 @@ const std::vector<Rule>& rules() {
          "The embedded font program for a symbolic TrueType font does not contain Microsoft Symbol "
          "(3,0 – Platform ID=3, Encoding ID=0) or the Mac Roman (1,0 – Platform ID=1, Encoding "
          "ID=0) encoding",
-         sameAs("7.21.6", 4)},
-        {pdfUA2, "8.4.5.8", 1, "Glyph",
-         "The Font dictionary of all fonts shall define the map of all used character codes to "
-         "Unicode values, either via a ToUnicode entry, or other mechanisms as defined in ISO "
-         "14289-2, 8.4.5.8",
-         "toUnicode != null", "The glyph can not be mapped to Unicode", sameAs("7.21.7", 1)},
-        {pdfUA2, "8.4.5.8", 2, "Glyph",
-         "If a ToUnicode CMap is present, the Unicode values it specifies shall all be greater "
-         "than zero (0), but not equal to either U+FEFF or U+FFFE",
-         "toUnicode == null || (toUnicode.indexOf(\"\\u0000\") == -1 && "
-         "toUnicode.indexOf(\"\\uFFFE\") == -1 && toUnicode.indexOf(\"\\uFEFF\") == -1)",
-         "The glyph has Unicode value 0, U+FEFF or U+FFFE, which is invalid by Unicode standard",
-         sameAs("7.21.7", 2)},
-        {pdfUA2, "8.4.5.9", 1, "Glyph",
-         "A file in conformance with PDF/UA-2 shall not contain a reference to the .notdef glyph "
-         "from any of the text showing operators, regardless of text rendering mode, in any "
-         "content stream",
-         "name != \".notdef\"", "The document contains a reference to the .notdef glyph",
-         sameAs("7.21.8", 1)},
-        {pdfUA2, "8.7", 2, "PDOCConfig",
-         "The AS key shall not appear in any optional content configuration dictionary",
-         "AS == null", "AS key is present in the optional content configuration dictionary",
-         sameAs("7.10", 2)},
+         sameAs("7.21.6", 4).check},
+        restated("8.4.5.8", 1,
+                 "The Font dictionary of all fonts shall define the map of all used character "
+                 "codes to Unicode values, either via a ToUnicode entry, or other mechanisms as "
+                 "defined in ISO 14289-2, 8.4.5.8",
+                 sameAs("7.21.7", 1)),
+        restated("8.4.5.8", 2,
+                 "If a ToUnicode CMap is present, the Unicode values it specifies shall all be "
+                 "greater than zero (0), but not equal to either U+FEFF or U+FFFE",
+                 sameAs("7.21.7", 2)),
+        restated("8.4.5.9", 1,
+                 "A file in conformance with PDF/UA-2 shall not contain a reference to the .notdef "
+                 "glyph from any of the text showing operators, regardless of text rendering mode, "
+                 "in any content stream",
+                 sameAs("7.21.8", 1)),
+        restated("8.7", 2, sameAs("7.10", 2)),
         {pdfUA2, "8.9.2.4.15", 1, "PDTrapNetAnnot",
          "Trap network annotations shall not be used in files conforming to PDF/UA-2", "false",
-         "An annotation of subtype TrapNet exists", sameAs("7.18.2", 1)},
+         "An annotation of subtype TrapNet exists", sameAs("7.18.2", 1).check},
         {pdfUA2, "8.10.1", 3, "PDAcroForm", "XFA forms shall not be present",
          "containsXFA == false", "XFA form is present", noXfa},
-        {pdfUA2, "8.11.1", 1, "MainXMPPackage",
-         "The Metadata stream as specified in ISO 32000-2:2020, 14.3 in the document catalog "
-         "dictionary shall contain a dc:title entry",
-         "dc_title != null", "Metadata stream does not contain dc:title", sameAs("7.1", 9)},
-        {pdfUA2, "8.11.1", 2, "PDDocument",
-         "The Catalog dictionary of a conforming file shall contain the Metadata key whose value "
-         "is a metadata stream as defined in ISO 32000-2:2020, 14.3. The metadata stream "
-         "dictionary shall contain entry Type with value /Metadata and entry Subtype with value "
-         "/XML",
-         "containsMetadata == true",
-         "The document catalog dictionary doesn't contain metadata key or metadata stream "
-         "dictionary does not contain either entry Type with value /Metadata or entry Subtype with "
-         "value /XML",
-         sameAs("7.1", 8)},
-        {pdfUA2, "8.11.2", 1, "CosDocument",
-         "The ViewerPreferences dictionary of the document catalog dictionary shall be present and "
-         "shall contain at least the DisplayDocTitle key with a value of true, as described in ISO "
-         "32000-2:2020, Table 147",
-         "DisplayDocTitle == true",
-         "ViewerPreferences dictionary is not present in the document Catalog, or DisplayDocTitle "
-         "key is set to false or is not present in the ViewerPreferences dictionary "
-         "(ViewerPreferences = %1, DisplayDocTitle = %2)",
-         sameAs("7.1", 10)},
+        restated("8.11.1", 1,
+                 "The Metadata stream as specified in ISO 32000-2:2020, 14.3 in the document "
+                 "catalog dictionary shall contain a dc:title entry",
+                 sameAs("7.1", 9)),
+        restated("8.11.1", 2,
+                 "The Catalog dictionary of a conforming file shall contain the Metadata key whose "
+                 "value is a metadata stream as defined in ISO 32000-2:2020, 14.3. The metadata "
+                 "stream dictionary shall contain entry Type with value /Metadata and entry "
+                 "Subtype with value /XML",
+                 sameAs("7.1", 8)),
+        restated("8.11.2", 1,
+                 "The ViewerPreferences dictionary of the document catalog dictionary shall be "
+                 "present and shall contain at least the DisplayDocTitle key with a value of true, "
+                 "as described in ISO 32000-2:2020, Table 147",
+                 sameAs("7.1", 10)),
     };
     return table;
 }
 
 } // namespace
-
-RuleCheck RuleTables::sameAs(std::string_view clause, int test) {
-    for (RuleTable table : {uaIdentification(), uaGeneral(), uaStructureTypes(), uaLanguage(),
-                            uaElements(), uaDocument(), uaAnnotations(), uaFonts()}) {
-        for (const Rule& rule : table) {
-            if (rule.clause == clause && rule.testNumber == test) {
-                return rule.check;
-            }
-        }
-    }
-    return nullptr;
-}
 
 RuleTable RuleTables::ua2() {
     return rules();

@@ -1,11 +1,13 @@
 // ISO 14289-2 (PDF/UA-2), clause 8.2.5 (structure types), 8.4.3 (private use characters), 8.7
 // (optional content) and 8.14 (embedded files).
 
+#include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+
 #include <algorithm>
-#include <set>
 #include <vector>
 
 namespace pelorin::validator {
@@ -22,16 +24,6 @@ const StructureNode& nodeAt(const CheckedDocument& document, int index) {
     return document.structure().nodes()[static_cast<std::size_t>(index)];
 }
 
-// The standard types of an element's structure element kids joined with "&", as the rule
-// texts write them.
-std::string kidTypes(const CheckedDocument& document, const StructureNode& node) {
-    std::string types;
-    for (int child : node.children) {
-        types += (types.empty() ? "" : "&") + standardType(nodeAt(document, child));
-    }
-    return types;
-}
-
 void documentInPdf2Namespace(const CheckedDocument& document, const Flavour&,
                              RuleOutcome& outcome) {
     const std::vector<int>& top = document.structure().topLevel();
@@ -39,8 +31,9 @@ void documentInPdf2Namespace(const CheckedDocument& document, const Flavour&,
         return;
     }
     QPDFObjectHandle space = PdfObjects::get(nodeAt(document, top[0]).element, "/NS");
-    outcome.check(PdfObjects::textAt(space, "/NS") == std::string(pdf2Namespace),
-                  document.structure().rootContext());
+    std::optional<std::string> uri = PdfObjects::textAt(space, "/NS");
+    outcome.check(uri == std::string(pdf2Namespace), document.structure().rootContext(),
+                  {uri.value_or("null")});
 }
 
 void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -54,8 +47,7 @@ void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutco
 }
 
 void noNote(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachElement(document, "Note",
-                   [&](int, const StructureNode& node) { outcome.fail(node.context); });
+    forbiddenElement(document, "Note", outcome);
 }
 
 // An element whose kids shall be one of the sequences, written "|A&B|C&D|".
@@ -73,9 +65,9 @@ template <std::size_t index>
 void kidSequence(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     const Sequence& sequence = sequences[index];
     forEachElement(document, sequence.type, [&](int, const StructureNode& node) {
-        std::string types = kidTypes(document, node);
+        std::string types = standardTypes(document, node.children, '&');
         outcome.check(sequence.allowed.find("|" + types + "|") != std::string_view::npos,
-                      node.context, {types});
+                      node.context, {standardTypes(document, node.children, ',')});
     });
 }
 
@@ -94,10 +86,19 @@ void listItemContent(const CheckedDocument& document, const Flavour&, RuleOutcom
     });
 }
 
+// A Caption kid sits first or last; a failure names the element and the place (from 1) of its
+// first Caption after the first kid.
 void captionFirstOrLast(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const StructureNode& node : document.structure().nodes()) {
-        outcome.check(kidTypes(document, node).find("&Caption&") == std::string::npos,
-                      node.context);
+        std::size_t place = 1;
+        while (place < node.children.size() &&
+               standardType(nodeAt(document, node.children[place])) != "Caption") {
+            ++place;
+        }
+        bool inside = place + 1 < node.children.size();
+        outcome.check(!inside, node.context,
+                      {PdfObjects::label(node.element, node.type),
+                       decimal(static_cast<long long>(place) + 1)});
     }
 }
 
@@ -191,37 +192,33 @@ void configurationNames(const CheckedDocument& document, const Flavour& flavour,
                         RuleOutcome& outcome) {
     QPDFObjectHandle properties = PdfObjects::get(document.catalog(), "/OCProperties");
     if (PdfObjects::get(properties, "/Configs").isArray()) {
-        sameAs("7.10", 1)(document, flavour, outcome);
+        sameAs("7.10", 1).check(document, flavour, outcome);
     }
 }
 
-// The file specifications of the EmbeddedFiles name tree have a Desc entry.
+// The file specifications of the EmbeddedFiles name tree have a Desc entry. The tree is read
+// as it stands (no repair of the checked file); a damaged part ends the walk with the entries
+// read so far, and at most 100,000 entries are checked.
 void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
                               RuleOutcome& outcome) {
-    constexpr std::size_t maximumNodes = 100'000;
-    QPDFObjectHandle names = PdfObjects::get(document.catalog(), "/Names");
-    std::vector<QPDFObjectHandle> pending{PdfObjects::get(names, "/EmbeddedFiles")};
-    std::set<QPDFObjGen> seen;
+    constexpr std::size_t maximumEntries = 100'000;
+    QPDFObjectHandle tree =
+        PdfObjects::get(PdfObjects::get(document.catalog(), "/Names"), "/EmbeddedFiles");
+    if (!tree.isDictionary()) {
+        return;
+    }
     std::string context = catalogContext(document) + "/Names[0]/EmbeddedFiles[0]";
-    while (!pending.empty() && seen.size() < maximumNodes) {
-        QPDFObjectHandle node = pending.back();
-        pending.pop_back();
-        if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second)) {
-            continue;
-        }
-        QPDFObjectHandle entries = PdfObjects::get(node, "/Names");
-        int count = entries.isArray() ? entries.getArrayNItems() : 0;
-        for (int index = 1; index < count; index += 2) {
-            QPDFObjectHandle file = entries.getArrayItem(index);
+    std::size_t entries = 0;
+    try {
+        QPDFNameTreeObjectHelper files(tree, document.qpdf(), false);
+        for (auto entry = files.begin(); entry != files.end() && entries < maximumEntries;
+             ++entry, ++entries) {
+            QPDFObjectHandle file = entry->second;
             outcome.check(PdfObjects::has(file, "/Desc"),
                           context + PdfObjects::label(file, "CosFileSpecification"));
         }
-        QPDFObjectHandle kids = PdfObjects::get(node, "/Kids");
-        if (kids.isArray()) {
-            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
-                pending.push_back(kid);
-            }
-        }
+    } catch (const std::exception&) {
+        // A damaged name tree: the entries before the damage have been checked.
     }
 }
 

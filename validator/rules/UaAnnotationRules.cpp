@@ -54,11 +54,6 @@ bool isShown(const CheckedDocument& document, const AnnotationEntry& entry) {
     return !isHidden(entry) && !isOutsidePage(document, entry);
 }
 
-std::string ownerType(const CheckedDocument& document, const AnnotationEntry& entry) {
-    const StructureNode* owner = annotationOwner(document, entry);
-    return owner ? standardType(*owner) : std::string();
-}
-
 bool ownerHasAlt(const CheckedDocument& document, const AnnotationEntry& entry) {
     const StructureNode* owner = annotationOwner(document, entry);
     return owner && isNonEmptyText(PdfObjects::get(owner->element, "/Alt"));
@@ -70,9 +65,9 @@ void taggedInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome&
             !isShown(document, entry)) {
             continue;
         }
-        const StructureNode* owner = annotationOwner(document, entry);
-        outcome.check(ownerType(document, entry) == "Annot", entry.context,
-                      {entry.subtype, owner ? owner->type : "null", ownerType(document, entry)});
+        MessageArguments arguments = ownerTags(document, entry);
+        arguments.insert(arguments.begin(), entry.subtype);
+        outcome.check(ownerType(document, entry) == "Annot", entry.context, arguments);
     }
 }
 
@@ -92,14 +87,8 @@ void widgetDescribed(const CheckedDocument& document, const Flavour&, RuleOutcom
         if (entry.subtype != "Widget" || !isShown(document, entry)) {
             continue;
         }
-        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/T")
-                                     ? entry.annotation
-                                     : PdfObjects::get(entry.annotation, "/Parent");
-        if (!field.isDictionary()) {
-            field = entry.annotation;
-        }
         bool described =
-            isNonEmptyText(PdfObjects::get(field, "/TU")) || ownerHasAlt(document, entry);
+            isNonEmptyText(PdfObjects::get(fieldOf(entry), "/TU")) || ownerHasAlt(document, entry);
         outcome.check(described, entry.context);
     }
 }
@@ -110,10 +99,12 @@ void noTrapNet(const CheckedDocument& document, const Flavour&, RuleOutcome& out
     }
 }
 
-// A page with annotations states its tab order: the structure order (S) for PDF/UA-1; for
-// PDF/UA-2 also the annotation (A) or widget (W) order.
+// The tab orders a page with annotations may state, by PDF/UA part: the structure order (S) for
+// PDF/UA-1; for PDF/UA-2 also the annotation (A) or widget (W) order.
+constexpr std::array<std::string_view, 2> tabOrders = {"|S|", "|A|W|S|"};
+
 void tabOrder(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
-    std::string_view allowed = flavour.code == "ua2" ? "|A|W|S|" : "|S|";
+    std::string_view allowed = forPdfUAPart(tabOrders, flavour);
     for (const PageEntry& page : document.pages().pages()) {
         QPDFObjectHandle annotations = PdfObjects::get(page.page, "/Annots");
         if (annotations.isArray() && annotations.getArrayNItems() > 0) {
@@ -131,9 +122,7 @@ void taggedByFunction(const CheckedDocument& document, const Flavour&, RuleOutco
         if (entry.subtype != subtype || !isShown(document, entry)) {
             continue;
         }
-        const StructureNode* owner = annotationOwner(document, entry);
-        outcome.check(ownerType(document, entry) == tag, entry.context,
-                      {owner ? owner->type : "null", ownerType(document, entry)});
+        outcome.check(ownerType(document, entry) == tag, entry.context, ownerTags(document, entry));
     }
 }
 
@@ -185,16 +174,13 @@ bool hasAlternateText(QPDFObjectHandle alt) {
 
 void mediaClipAlt(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().mediaClips) {
-        outcome.check(hasAlternateText(PdfObjects::get(found.object, "/Alt")), found.context);
+        QPDFObjectHandle alt = PdfObjects::get(found.object, "/Alt");
+        outcome.check(hasAlternateText(alt), found.context, {shortValue(alt)});
     }
 }
 
 void printerMarkUntagged(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype == "PrinterMark") {
-            outcome.check(annotationOwner(document, entry) == nullptr, entry.context);
-        }
-    }
+    checkUntagged(document, "PrinterMark", outcome);
 }
 
 constexpr Rule rules[] = {

@@ -353,24 +353,45 @@ bool hasCmap(const std::vector<std::pair<int, int>>& encodings, int platform, in
            encodings.end();
 }
 
-// A non-symbolic TrueType program has a cmap for its lookups: for PDF/UA-1 one other than
-// (3,0); for PDF/UA-2 Microsoft Unicode (3,1) or Macintosh Roman (1,0).
+using CmapEncodings = std::vector<std::pair<int, int>>;
+
+// The cmap subtables an embedded TrueType program needs, by PDF/UA part. A non-symbolic program
+// has one for its lookups: for PDF/UA-1 one other than (3,0); for PDF/UA-2 Microsoft Unicode
+// (3,1) or Macintosh Roman (1,0). A symbolic program has Microsoft Symbol (3,0); for PDF/UA-1 a
+// single cmap also serves, for PDF/UA-2 Macintosh Roman (1,0).
+struct CmapRequirement {
+    bool (*nonSymbolic)(const CmapEncodings&);
+    bool (*symbolic)(const CmapEncodings&);
+};
+
+constexpr std::array<CmapRequirement, 2> cmapRequirements = {{
+    {[](const CmapEncodings& encodings) {
+         return encodings.size() > (hasCmap(encodings, 3, 0) ? 1u : 0u);
+     },
+     [](const CmapEncodings& encodings) {
+         return hasCmap(encodings, 3, 0) || encodings.size() == 1;
+     }},
+    {[](const CmapEncodings& encodings) {
+         return hasCmap(encodings, 3, 1) || hasCmap(encodings, 1, 0);
+     },
+     [](const CmapEncodings& encodings) {
+         return hasCmap(encodings, 3, 0) || hasCmap(encodings, 1, 0);
+     }},
+}};
+
 void nonSymbolicCmap(const CheckedDocument& document, const Flavour& flavour,
                      RuleOutcome& outcome) {
+    const CmapRequirement& requirement = forPdfUAPart(cmapRequirements, flavour);
     forEachTrueTypeCmap(document, false, [&](const FontUse& use, const auto& encodings) {
-        bool ok = flavour.code == "ua2" ? hasCmap(encodings, 3, 1) || hasCmap(encodings, 1, 0)
-                                        : encodings.size() > (hasCmap(encodings, 3, 0) ? 1u : 0u);
-        outcome.check(ok, use.context);
+        outcome.check(requirement.nonSymbolic(encodings), use.context);
     });
 }
 
-// A symbolic TrueType program has Microsoft Symbol (3,0); for PDF/UA-1 a single cmap also
-// serves, for PDF/UA-2 Macintosh Roman (1,0).
 void symbolicCmap(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
+    const CmapRequirement& requirement = forPdfUAPart(cmapRequirements, flavour);
     forEachTrueTypeCmap(document, true, [&](const FontUse& use, const auto& encodings) {
-        bool ok = hasCmap(encodings, 3, 0) ||
-                  (flavour.code == "ua2" ? hasCmap(encodings, 1, 0) : encodings.size() == 1);
-        outcome.check(ok, use.context, {decimal(static_cast<long long>(encodings.size()))});
+        outcome.check(requirement.symbolic(encodings), use.context,
+                      {decimal(static_cast<long long>(encodings.size()))});
     });
 }
 

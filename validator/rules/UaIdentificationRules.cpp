@@ -1,6 +1,7 @@
 // ISO 14289-1, clause 5 (version identification) and 6 (conforming files: the file header
 // and the marked catalog).
 
+#include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -19,15 +20,8 @@ void identificationPresent(const CheckedDocument& document, const Flavour&, Rule
 void partValue(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
     const std::optional<XmpProperty>& part = document.xmp().uaPart;
     if (part) {
-        outcome.check(trimmed(part->value) == flavour.code.substr(2), metadataContext(document),
-                      {trimmed(part->value)});
-    }
-}
-
-void checkPrefix(const CheckedDocument& document, const std::optional<XmpProperty>& property,
-                 RuleOutcome& outcome) {
-    if (property) {
-        outcome.check(property->prefix == "pdfuaid", metadataContext(document), {property->prefix});
+        outcome.check(trimmed(part->value) == decimal(flavour.pdfuaPart()),
+                      metadataContext(document), {trimmed(part->value)});
     }
 }
 

@@ -67,10 +67,7 @@ void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome&
         if (entry.subtype != "Widget") {
             continue;
         }
-        QPDFObjectHandle field = PdfObjects::has(entry.annotation, "/T")
-                                     ? entry.annotation
-                                     : PdfObjects::get(entry.annotation, "/Parent");
-        if (isNonEmptyText(PdfObjects::get(field, "/TU"))) {
+        if (isNonEmptyText(PdfObjects::get(fieldOf(entry), "/TU"))) {
             outcome.check(annotationHasLanguage(document, entry), entry.context);
         }
     }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -151,20 +151,50 @@ long long span(const StructureNode& cell, std::string_view key) {
     return 1;
 }
 
-// The widths of the rows of a table laid out on a grid, cells spanning rows and columns;
-// whether any cell spans rows or columns; and whether a cell spans past the last row.
+// A table laid out on a grid, row by row, each cell at the first free column and spanning rows
+// and columns: the width of each row (a cell spanning past the last row counts in the rows
+// there are), whether any cell spans rows or columns, whether a cell spans past the last row,
+// and the cells with whether each covers a place another cell already covers. Places are
+// taken up to `maximumPlaces` so that huge spans stay bounded; the cells after are not listed.
 struct TableGrid {
+    static constexpr std::size_t maximumPlaces = 1'000'000;
+
+    struct PlacedCell {
+        const StructureNode* cell;
+        bool intersects;
+    };
+
     std::vector<long long> widths;
     bool hasSpans = false;
-    bool spansPastEnd = false;
+    std::optional<long long> columnPastEnd; // the first column with a cell spanning past the end
+    std::vector<PlacedCell> cells;
 };
+
+// Takes the places of a cell at (top, column) on the grid of `covered`: whether one was taken
+// already, or nothing when the grid is full.
+std::optional<bool> cover(std::set<std::pair<long long, long long>>& covered, long long top,
+                          long long column, long long rowSpan, long long colSpan) {
+    bool intersects = false;
+    for (long long row = top; row < top + rowSpan; ++row) {
+        for (long long place = column; place < column + colSpan; ++place) {
+            if (covered.size() >= TableGrid::maximumPlaces) {
+                return std::nullopt;
+            }
+            intersects = !covered.insert({row, place}).second || intersects;
+        }
+    }
+    return intersects;
+}
 
 TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
     const std::vector<StructureNode>& nodes = document.structure().nodes();
     std::vector<int> rows = tableRows(document, table);
     TableGrid grid;
     grid.widths.assign(rows.size(), 0);
+    std::set<std::pair<long long, long long>> covered;
+    bool full = false;
     for (std::size_t row = 0; row < rows.size(); ++row) {
+        long long column = 0;
         for (int child : nodes[static_cast<std::size_t>(rows[row])].children) {
             const StructureNode& cell = nodes[static_cast<std::size_t>(child)];
             if (!isAllowed("|TH|TD|", standardType(cell))) {
@@ -173,60 +203,35 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
             long long rowSpan = span(cell, "/RowSpan");
             long long colSpan = span(cell, "/ColSpan");
             grid.hasSpans = grid.hasSpans || rowSpan > 1 || colSpan > 1;
-            if (row + static_cast<std::size_t>(rowSpan) > rows.size()) {
-                grid.spansPastEnd = true;
+            std::size_t end = row + static_cast<std::size_t>(rowSpan);
+            for (std::size_t spanned = row; spanned < std::min(end, rows.size()); ++spanned) {
+                grid.widths[spanned] += colSpan;
             }
-            std::size_t end = std::min(rows.size(), row + static_cast<std::size_t>(rowSpan));
-            for (std::size_t covered = row; covered < end; ++covered) {
-                grid.widths[covered] += colSpan;
+            auto top = static_cast<long long>(row);
+            while (!full && covered.count({top, column}) > 0) {
+                ++column;
             }
+            if (end > rows.size() && !grid.columnPastEnd) {
+                grid.columnPastEnd = column;
+            }
+            if (!full) {
+                std::optional<bool> intersects = cover(covered, top, column, rowSpan, colSpan);
+                full = !intersects;
+                if (intersects) {
+                    grid.cells.push_back({&cell, *intersects});
+                }
+            }
+            column += colSpan;
         }
     }
     return grid;
 }
 
-// Places the cells of a table on a grid row by row, each at the first free column, and calls
-// `placed` for each cell with whether it covers a place another cell already covers. Stops
-// after `maximumPlaces` places so that huge spans stay bounded.
-void placeCells(const CheckedDocument& document, const StructureNode& table,
-                const std::function<void(const StructureNode&, bool)>& placed) {
-    constexpr std::size_t maximumPlaces = 1'000'000;
-    const std::vector<StructureNode>& nodes = document.structure().nodes();
-    std::set<std::pair<long long, long long>> covered;
-    std::vector<int> rows = tableRows(document, table);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        long long column = 0;
-        for (int child : nodes[static_cast<std::size_t>(rows[row])].children) {
-            const StructureNode& cell = nodes[static_cast<std::size_t>(child)];
-            if (!isAllowed("|TH|TD|", standardType(cell))) {
-                continue;
-            }
-            auto top = static_cast<long long>(row);
-            while (covered.count({top, column}) > 0) {
-                ++column;
-            }
-            bool intersects = false;
-            long long rowSpan = span(cell, "/RowSpan");
-            long long colSpan = span(cell, "/ColSpan");
-            for (long long r = top; r < top + rowSpan; ++r) {
-                for (long long c = column; c < column + colSpan; ++c) {
-                    if (covered.size() >= maximumPlaces) {
-                        return;
-                    }
-                    intersects = !covered.insert({r, c}).second || intersects;
-                }
-            }
-            placed(cell, intersects);
-            column += colSpan;
-        }
-    }
-}
-
 void cellsApart(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& table) {
-        placeCells(document, table, [&](const StructureNode& cell, bool intersects) {
-            outcome.check(!intersects, cell.context);
-        });
+        for (const TableGrid::PlacedCell& placed : layOut(document, table).cells) {
+            outcome.check(!placed.intersects, placed.cell->context);
+        }
     });
 }
 
@@ -256,7 +261,8 @@ void regularRows(const CheckedDocument& document, const Flavour&, RuleOutcome& o
 
 void regularColumns(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
-        outcome.check(!layOut(document, node).spansPastEnd, node.context);
+        std::optional<long long> column = layOut(document, node).columnPastEnd;
+        outcome.check(!column, node.context, {column ? decimal(*column + 1) : ""});
     });
 }
 

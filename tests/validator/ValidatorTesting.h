@@ -1,0 +1,38 @@
+#pragma once
+
+#include "validator/Flavour.h"
+#include "validator/Validator.h"
+
+#include "support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+namespace pelorin::validator {
+
+// The report of `flavour` on the PDF `bytes`, checked from a file as the program does.
+inline ValidationReport validated(const Bytes& bytes, const std::string& flavour) {
+    // One file per test process: CTest runs the cases in parallel.
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
+                                       ("validator-test-" + std::to_string(getpid()) + ".pdf");
+    test::PdfFixture::write(bytes, path);
+    return Validator::validateFile(path.string(), *Flavour::parse(flavour));
+}
+
+// The result of the rule (clause, test) in the report; throws when the profile has no such rule.
+inline const RuleResult& resultOf(const ValidationReport& report, std::string_view clause,
+                                  int test) {
+    for (const RuleResult& result : report.results) {
+        if (result.rule->clause == clause && result.rule->testNumber == test) {
+            return result;
+        }
+    }
+    throw std::logic_error("no rule " + std::string(clause) + "-" + std::to_string(test));
+}
+
+} // namespace pelorin::validator
