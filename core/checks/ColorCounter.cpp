@@ -1,0 +1,64 @@
+#include "core/checks/ColorCounter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pelorin {
+
+ColorCounter::ColorCounter() : keys_(64, empty), counts_(64, 0) {}
+
+void ColorCounter::clear() {
+    std::fill(keys_.begin(), keys_.end(), empty);
+    std::fill(counts_.begin(), counts_.end(), 0);
+    occupied_ = 0;
+    last_ = 0;
+}
+
+std::size_t ColorCounter::probe(std::uint32_t color) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t slot = static_cast<std::uint32_t>(color * 2654435761u) & mask;
+    while (keys_[slot] != color && keys_[slot] != empty) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+void ColorCounter::insert(std::uint32_t color) {
+    const std::size_t slot = probe(color);
+    last_ = slot;
+    if (keys_[slot] == color) {
+        ++counts_[slot];
+        return;
+    }
+    keys_[slot] = color;
+    counts_[slot] = 1;
+    ++occupied_;
+    if (keys_.size() < 2 * occupied_) {
+        grow();
+    }
+}
+
+void ColorCounter::grow() {
+    auto oldKeys = std::exchange(keys_, std::vector<std::uint32_t>(keys_.size() * 2, empty));
+    auto oldCounts = std::exchange(counts_, std::vector<std::int64_t>(keys_.size(), 0));
+    for (std::size_t i = 0; i < oldKeys.size(); ++i) {
+        if (oldKeys[i] != empty) {
+            const std::size_t slot = probe(oldKeys[i]);
+            keys_[slot] = oldKeys[i];
+            counts_[slot] = oldCounts[i];
+        }
+    }
+    last_ = 0;
+}
+
+ColorCounter::Entry ColorCounter::mostFrequent() const {
+    Entry best;
+    for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+        if (keys_[slot] != empty && counts_[slot] > best.count) {
+            best = {keys_[slot], counts_[slot]};
+        }
+    }
+    return best;
+}
+
+} // namespace pelorin

@@ -1,0 +1,78 @@
+#include "core/pdf/ContrastPageSource.h"
+
+#include "core/checks/ContrastAudit.h"
+#include "core/checks/ContrastRaster.h"
+#include "core/pdf/PDFDocument.h"
+#include "core/pdf/PDFError.h"
+#include "core/pdf/PageFrame.h"
+#include "core/pdf/PageRenderer.h"
+#include "core/pdf/PageText.h"
+
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+std::unique_ptr<PDFDocument> opened(SharedBytes bytes) {
+    try {
+        return std::make_unique<PDFDocument>(std::move(bytes));
+    } catch (const PDFError&) {
+        throw LocalError(std::string(ContrastAudit::unreadableMessage));
+    }
+}
+
+} // namespace
+
+ContrastPageSource::ContrastPageSource(SharedBytes bytes) : document_(opened(std::move(bytes))) {}
+
+ContrastPageSource::~ContrastPageSource() = default;
+
+std::size_t ContrastPageSource::pageCount() {
+    return document_->pageCount();
+}
+
+std::vector<ContrastLine> ContrastPageSource::lines(std::size_t pageIndex) {
+    std::vector<PageTextLine> read;
+    try {
+        read = PageText::lines(*document_, pageIndex);
+    } catch (const PDFError&) {
+        throw LocalError(std::string(ContrastAudit::unrenderableMessage));
+    }
+    std::vector<ContrastLine> lines;
+    lines.reserve(read.size());
+    for (auto& line : read) {
+        const auto* first = line.spans.empty() ? nullptr : &line.spans.front();
+        lines.push_back({std::move(line.text),
+                         {line.box.x0, line.box.y0, line.box.x1, line.box.y1},
+                         first ? first->fontSize : 0,
+                         first && first->bold});
+    }
+    return lines;
+}
+
+std::optional<ContrastBitmap> ContrastPageSource::render(std::size_t pageIndex) {
+    try {
+        const auto frame = PageFrame::of(*document_, pageIndex);
+        const auto scale = ContrastRaster::scaleFor(frame.displayWidth(), frame.displayHeight());
+        if (!scale) {
+            return std::nullopt;
+        }
+        auto bitmap = PageRenderer::render(*document_, pageIndex, RenderOptions::atScale(*scale));
+        const auto t = frame.toDevice(*scale, *scale);
+        return ContrastBitmap{
+            bitmap.width, bitmap.height, std::move(bitmap.rgba), {t.a, t.b, t.c, t.d, t.e, t.f}};
+    } catch (const PDFError&) {
+        return std::nullopt;
+    }
+}
+
+std::string ContrastPageSource::textIn(std::size_t pageIndex, const PageBox& area) {
+    try {
+        return PageText::inRectangle(*document_, pageIndex, {area.x0, area.y0, area.x1, area.y1});
+    } catch (const PDFError&) {
+        return {};
+    }
+}
+
+} // namespace pelorin
