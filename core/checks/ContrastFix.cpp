@@ -1,0 +1,106 @@
+#include "core/checks/Contrast.h"
+#include "core/checks/ContrastAudit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace pelorin {
+
+namespace {
+
+// Sum of the channel differences (0 to 765); nothing when either colour cannot be read.
+std::optional<int> distance(const std::string& a, const std::string& b) {
+    const auto first = Contrast::sevenCharacterColor(a);
+    const auto second = Contrast::sevenCharacterColor(b);
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    int sum = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        sum += std::abs(static_cast<int>((*first >> shift) & 0xFF) -
+                        static_cast<int>((*second >> shift) & 0xFF));
+    }
+    return sum;
+}
+
+// The fill instructions on the finding's page (only those that paint text, when some are known
+// to) whose colour is the nearest to the rendered text colour, within a distance of 60.
+std::vector<const PDFColorInstruction*> targets(const ContrastIssue& issue,
+                                                const std::vector<PDFColorInstruction>& colors) {
+    std::vector<const PDFColorInstruction*> candidates;
+    for (const auto& color : colors) {
+        if (color.usage == "Fill" &&
+            std::ranges::find(color.pages, issue.page) != color.pages.end()) {
+            candidates.push_back(&color);
+        }
+    }
+    if (std::ranges::any_of(candidates, [](auto* c) { return c->drawsText.value_or(false); })) {
+        std::erase_if(candidates, [](auto* c) { return !c->drawsText.value_or(false); });
+    }
+    const PDFColorInstruction* nearest = nullptr;
+    int best = 0;
+    for (const auto* candidate : candidates) {
+        const auto d = distance(candidate->color, issue.foreground);
+        if (d && (!nearest || *d < best)) {
+            nearest = candidate;
+            best = *d;
+        }
+    }
+    if (!nearest || best > 60) {
+        return {};
+    }
+    std::erase_if(candidates, [&](auto* c) { return c->color != nearest->color; });
+    return candidates;
+}
+
+std::optional<ColorEdit> edit(const PDFColorInstruction& instruction, const std::string& background,
+                              double target) {
+    const auto suggested = Contrast::suggestion(instruction.color, background, target);
+    if (!suggested || *suggested == instruction.color) {
+        return std::nullopt;
+    }
+    return ColorEdit{instruction.id, *suggested};
+}
+
+} // namespace
+
+std::vector<ColorEdit> ContrastAudit::fix(const std::vector<ContrastIssue>& issues,
+                                          const std::vector<PDFColorInstruction>& colors) {
+    struct Held {
+        const ContrastIssue* issue;
+        const PDFColorInstruction* instruction;
+    };
+    std::map<std::string, Held> held;
+    for (const auto& issue : issues) {
+        for (const auto* target : targets(issue, colors)) {
+            const auto [slot, added] = held.try_emplace(target->id, Held{&issue, target});
+            const auto* current = slot->second.issue;
+            if (!added && (issue.required > current->required ||
+                           (issue.required == current->required && issue.ratio < current->ratio))) {
+                slot->second = {&issue, target};
+            }
+        }
+    }
+    std::vector<ColorEdit> edits;
+    for (const auto& [id, entry] : held) {
+        if (auto made = edit(*entry.instruction, entry.issue->background, entry.issue->required)) {
+            edits.push_back(std::move(*made));
+        }
+    }
+    return edits;
+}
+
+std::vector<ColorEdit> ContrastAudit::fix(const GraphicIssue& issue,
+                                          const std::vector<PDFColorInstruction>& colors) {
+    std::vector<ColorEdit> edits;
+    for (const auto& color : colors) {
+        if (std::ranges::find(issue.colorIDs, color.id) != issue.colorIDs.end()) {
+            if (auto made = edit(color, issue.adjacent, GraphicIssue::required)) {
+                edits.push_back(std::move(*made));
+            }
+        }
+    }
+    return edits;
+}
+
+} // namespace pelorin
