@@ -4,10 +4,10 @@
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/checks/ContrastRaster.h"
+#include "core/checks/TextUnits.h"
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <thread>
 
 namespace pelorin {
@@ -34,12 +34,6 @@ template <typename Work> void forEachInParallel(std::size_t count, Work work) {
             }
         });
     }
-}
-
-std::string decimal(std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return {digits, end};
 }
 
 bool hasVisibleText(const std::string& text) {
@@ -78,7 +72,8 @@ void measurePage(ContrastPages& pages, std::size_t index, ContrastReport& report
             continue;
         }
         const auto& line = lines[i];
-        const auto id = decimal(page) + ":" + decimal(static_cast<std::int64_t>(i));
+        const auto id =
+            TextUnits::decimal(page) + ":" + TextUnits::decimal(static_cast<std::int64_t>(i));
         if (samples[i]->ratio < 1.05) {
             ++report.hiddenLines;
             if (report.hiddenItems.size() < ContrastAudit::hiddenListLimit) {

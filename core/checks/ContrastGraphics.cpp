@@ -3,9 +3,9 @@
 #include "core/base/Text.h"
 #include "core/checks/ContrastAudit.h"
 #include "core/checks/ContrastRaster.h"
+#include "core/checks/TextUnits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace pelorin {
@@ -109,9 +109,7 @@ struct GraphicPass {
 } // namespace
 
 std::string GraphicIssue::id() const {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, page).ptr;
-    return std::string(digits, end) + ":" + kind + ":" + foreground + ":" + adjacent;
+    return TextUnits::decimal(page) + ":" + kind + ":" + foreground + ":" + adjacent;
 }
 
 GraphicReport ContrastAudit::measureGraphics(ContrastPages& pages,
