@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/model/OutlineEntry.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin {
+
+// One proposed bookmark, from a heading tag. Identified by `id`.
+struct HeadingProposal {
+    std::string id;         // the heading tag's id
+    std::int64_t level = 1; // 1 to 6
+    std::string title;      // at most 500 characters
+    std::int64_t page = 1;  // 1 to the page count
+
+    bool operator==(const HeadingProposal&) const = default;
+};
+
+// Bookmarks proposed from the heading tags of a document.
+struct HeadingOutlineProposal {
+    std::vector<HeadingProposal> headings; // in reading order
+    std::int64_t skipped = 0;              // headings without text or a page of the document
+    std::int64_t alreadyBookmarked = 0;    // headings an existing bookmark already leads to
+
+    bool operator==(const HeadingOutlineProposal&) const = default;
+};
+
+// Bookmarks from headings: the titles they take and how approved headings nest.
+namespace HeadingOutline {
+
+// A document of at most this many pages can go without bookmarks.
+inline constexpr std::int64_t pageThreshold = 20;
+
+// White space collapsed: split at every white-space character, joined with single spaces.
+std::string clean(std::string_view text);
+
+// The title for a heading: the first page line that reads the same ignoring case and everything
+// but letters and numbers (so the title takes the page's accents and punctuation); else, for
+// letter-spaced text of at least 4 pieces of which 70 % are one character, the pieces joined;
+// else the heading text.
+std::string readable(std::string_view text, const std::vector<std::string>& lines);
+
+// Outline entries for the selected headings, each nested under the nearest earlier selected
+// heading of a lower level, with fresh identifiers.
+std::vector<OutlineEntry> approved(const HeadingOutlineProposal& proposal,
+                                   const std::set<std::string>& selected);
+
+} // namespace HeadingOutline
+
+} // namespace pelorin
