@@ -54,6 +54,8 @@ public:
     // Page `pageIndex` as displayed (crop box, turned by its rotation) at the contrast scale
     // (ContrastRaster::scaleFor); nothing when it cannot be rendered.
     virtual std::optional<ContrastBitmap> render(std::size_t pageIndex) = 0;
+    // The crop box of page `pageIndex` in default user space.
+    virtual PageBox cropBox(std::size_t pageIndex) = 0;
     // The selectable text of page `pageIndex` inside `area`.
     virtual std::string textIn(std::size_t pageIndex, const PageBox& area) = 0;
 };

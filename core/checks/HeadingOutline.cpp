@@ -2,9 +2,15 @@
 
 #include "core/base/Text.h"
 #include "core/base/Uuid.h"
+#include "core/checks/TagText.h"
 #include "core/checks/TextUnits.h"
+#include "core/structure/ReadingOrder.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <utility>
 
 namespace pelorin {
@@ -30,7 +36,78 @@ std::vector<std::string> piecesAtSpaces(std::string_view text) {
     return pieces;
 }
 
+// The level of a role "H1" to "H6": "H" and one character whose numeric value is 1 to 6.
+std::optional<std::int64_t> headingLevel(const std::string& role) {
+    const std::u32string points = Text::codePoints(role);
+    if (points.size() != 2 || points[0] != U'H') {
+        return std::nullopt;
+    }
+    const double value = u_getNumericValue(static_cast<UChar32>(points[1]));
+    if (value == U_NO_NUMERIC_VALUE || value != std::floor(value) || value < 1 || value > 6) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::string bookmarkKey(std::int64_t page, std::string_view title) {
+    return TextUnits::decimal(page) + ":" + Text::lowercased(HeadingOutline::clean(title));
+}
+
+// The keys of the bookmarks the document will have: the draft's outline when it replaces the
+// whole outline, else the inspected outline and the added bookmarks.
+std::set<std::string> existingBookmarks(const PDFInspection& inspection, const PDFEdits& edits) {
+    const auto inspected = inspection.outline.value_or(std::vector<OutlineEntry>{});
+    std::map<std::string, std::optional<std::int64_t>> pages;
+    for (const auto& entry : inspected) {
+        pages.try_emplace(entry.id, entry.page);
+    }
+    std::vector<OutlineEntry> entries = edits.outline.value_or(inspected);
+    if (!edits.outline) {
+        for (const auto& added : edits.bookmarks) {
+            entries.push_back({Uuid::random().text(), std::nullopt, added.title, added.page});
+        }
+    }
+    std::set<std::string> keys;
+    for (const auto& entry : entries) {
+        auto page = entry.page;
+        if (!page) {
+            const auto found = pages.find(entry.id);
+            page = found == pages.end() ? std::nullopt : found->second;
+        }
+        if (page) {
+            keys.insert(bookmarkKey(*page, entry.title));
+        }
+    }
+    return keys;
+}
+
 } // namespace
+
+HeadingOutlineProposal HeadingOutline::proposal(const PDFInspection& inspection,
+                                                const PDFEdits& edits, const PageLines& pageLines) {
+    const auto bookmarked = existingBookmarks(inspection, edits);
+    HeadingOutlineProposal result;
+    for (const auto& tag : ReadingOrder::tags(inspection, edits)) {
+        const auto level = headingLevel(tag.role);
+        if (!level) {
+            continue;
+        }
+        const std::string text = clean(TagText::of(tag));
+        const auto page = TagText::page(tag);
+        if (text.empty() || !page || *page < 1 || *page > inspection.pageCount) {
+            ++result.skipped;
+            continue;
+        }
+        const std::string title = Text::graphemePrefix(
+            readable(text, pageLines ? pageLines(*page) : std::vector<std::string>{}), 500);
+        if (bookmarked.contains(bookmarkKey(*page, title))) {
+            ++result.alreadyBookmarked;
+        } else {
+            result.headings.push_back({tag.id, *level, title, *page});
+        }
+    }
+    return result;
+}
 
 std::string HeadingOutline::clean(std::string_view text) {
     return Text::collapse(text);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/model/OutlineEntry.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +37,15 @@ namespace HeadingOutline {
 
 // A document of at most this many pages can go without bookmarks.
 inline constexpr std::int64_t pageThreshold = 20;
+
+// The text lines of a page (1-based), as the page shows them.
+using PageLines = std::function<std::vector<std::string>(std::int64_t page)>;
+
+// Every heading tag (H1 to H6) of the draft's reading order that has text and a page of the
+// document and that no existing bookmark (same page, same title ignoring case) leads to yet,
+// titled as its page shows it when `pageLines` is given. Never fails.
+HeadingOutlineProposal proposal(const PDFInspection& inspection, const PDFEdits& edits,
+                                const PageLines& pageLines = {});
 
 // White space collapsed: split at every white-space character, joined with single spaces.
 std::string clean(std::string_view text);

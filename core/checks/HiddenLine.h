@@ -14,6 +14,8 @@ struct HiddenLine {
     std::int64_t page = 0;
     // The line's words joined by single spaces.
     std::string text;
+
+    bool operator==(const HiddenLine&) const = default;
 };
 
 } // namespace pelorin

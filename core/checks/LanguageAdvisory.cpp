@@ -2,7 +2,9 @@
 
 #include "core/base/CancellationError.h"
 #include "core/base/Text.h"
+#include "core/checks/TagText.h"
 #include "core/checks/TextUnits.h"
+#include "core/structure/ReadingOrder.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -37,7 +39,48 @@ std::string largestTotal(const std::map<std::string, std::size_t>& totals) {
     return largest == totals.end() ? std::string() : largest->first;
 }
 
+// Untagged text in chunks: a chunk is closed before an item of another page, or once it holds
+// more than 159 characters.
+std::vector<LanguageAdvisory::Source> contentChunks(const PDFInspection& inspection) {
+    std::vector<LanguageAdvisory::Source> chunks;
+    std::optional<LanguageAdvisory::Source> open;
+    const auto close = [&] {
+        if (open && !open->text.empty()) {
+            chunks.push_back(std::move(*open));
+        }
+        open.reset();
+    };
+    for (const auto& item : inspection.content.value_or(std::vector<PDFContentItem>{})) {
+        if (item.kind != "text") {
+            continue;
+        }
+        if (open && (open->page != item.page || Text::graphemeCount(open->text) > 159)) {
+            close();
+        }
+        if (!open) {
+            open = LanguageAdvisory::Source{item.page, std::nullopt, "", ""};
+        }
+        const std::string text = Text::collapse(item.text);
+        open->text += (open->text.empty() || text.empty() ? "" : " ") + text;
+    }
+    close();
+    return chunks;
+}
+
 } // namespace
+
+std::vector<LanguageAdvisory::Source> LanguageAdvisory::sources(const PDFInspection& inspection,
+                                                                const PDFEdits& edits) {
+    std::vector<Source> found;
+    for (const auto& tag : ReadingOrder::tags(inspection, edits)) {
+        const std::string text = Text::collapse(TagText::of(tag));
+        const auto page = TagText::page(tag);
+        if (tag.role != "Artifact" && !text.empty() && page) {
+            found.push_back({*page, tag.id, text, tag.language});
+        }
+    }
+    return found.empty() ? contentChunks(inspection) : found;
+}
 
 std::string LanguagePassage::id() const {
     return TextUnits::decimal(page) + ":" + elementID.value_or("") + ":" +

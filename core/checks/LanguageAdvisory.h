@@ -2,6 +2,8 @@
 
 #include "core/checks/LanguageRecognizer.h"
 #include "core/checks/LanguageReport.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,11 @@ struct Source {
     std::string text;                     // white-space runs collapsed
     std::string language;                 // the element's declared language; empty when none
 };
+
+// The texts of the draft's tags in reading order (artifacts and tags without text or page left
+// out); for a document without such tags, chunks of its top-level text content of about 160
+// characters that never span two pages.
+std::vector<Source> sources(const PDFInspection& inspection, const PDFEdits& edits);
 
 // The recogniser's best language for the words of `text` that are neither web nor e-mail
 // addresses and hold a letter; nothing when fewer than 6 such words or 40 letters remain, or

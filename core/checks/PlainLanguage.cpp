@@ -1,10 +1,14 @@
 #include "core/checks/PlainLanguage.h"
 
 #include "core/base/Text.h"
+#include "core/checks/LanguageAdvisory.h"
+#include "core/checks/TagText.h"
 #include "core/checks/TextUnits.h"
+#include "core/structure/ReadingOrder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace pelorin {
 
@@ -20,6 +24,27 @@ std::string rounded(double value) {
 }
 
 } // namespace
+
+std::vector<PlainLanguageHint> PlainLanguage::hints(const PDFInspection& inspection,
+                                                    const PDFEdits& edits) {
+    static const std::set<std::string, std::less<>> roles{"P",     "LBody", "LI",     "BlockQuote",
+                                                          "Quote", "Note",  "Caption"};
+    const std::string document =
+        LanguageAdvisory::primary(edits.language.value_or(inspection.language));
+    std::vector<PlainLanguageHint> found;
+    for (const auto& tag : ReadingOrder::tags(inspection, edits)) {
+        if (!roles.contains(tag.role)) {
+            continue;
+        }
+        const std::string own = LanguageAdvisory::primary(tag.language);
+        const bool english = (own.empty() ? document : own) == "en";
+        if (auto hint =
+                analyze(tag.id, TagText::page(tag), Text::collapse(TagText::of(tag)), english)) {
+            found.push_back(std::move(*hint));
+        }
+    }
+    return found;
+}
 
 std::int64_t PlainLanguage::syllables(std::string_view word) {
     const std::string letters = TextUnits::filtered(

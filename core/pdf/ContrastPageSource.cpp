@@ -67,6 +67,15 @@ std::optional<ContrastBitmap> ContrastPageSource::render(std::size_t pageIndex) 
     }
 }
 
+PageBox ContrastPageSource::cropBox(std::size_t pageIndex) {
+    try {
+        const auto box = PageFrame::of(*document_, pageIndex).cropBox;
+        return {box.x0, box.y0, box.x1, box.y1};
+    } catch (const PDFError&) {
+        return {};
+    }
+}
+
 std::string ContrastPageSource::textIn(std::size_t pageIndex, const PageBox& area) {
     try {
         return PageText::inRectangle(*document_, pageIndex, {area.x0, area.y0, area.x1, area.y1});

@@ -22,6 +22,7 @@ public:
     // Throws LocalError ContrastAudit::unrenderableMessage when the page's content cannot be read.
     std::vector<ContrastLine> lines(std::size_t pageIndex) override;
     std::optional<ContrastBitmap> render(std::size_t pageIndex) override;
+    PageBox cropBox(std::size_t pageIndex) override;
     std::string textIn(std::size_t pageIndex, const PageBox& area) override;
 
 private:

@@ -42,6 +42,7 @@ struct FakeContrastPages : ContrastPages {
         const auto found = bitmaps.find(page);
         return found == bitmaps.end() ? std::nullopt : std::optional(found->second);
     }
+    PageBox cropBox(std::size_t) override { return {0, 0, 100, 100}; }
     std::string textIn(std::size_t page, const PageBox& area) override {
         return text ? text(page, area) : std::string();
     }
