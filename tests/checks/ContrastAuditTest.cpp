@@ -127,6 +127,17 @@ TEST(ContrastAudit, OversizedPageFailsOnlyWhenItHasText) {
     EXPECT_EQ(blank.pagesWithoutText, std::vector<std::int64_t>{1});
 }
 
+TEST(ContrastAudit, CraftedTextPositionsNeverReadOutsideThePage) {
+    const auto report = measured(onePage([](ContentStream& c) {
+        c.fillGray(0).text(72, 780, 12, "Ordinary line");
+        c.text(10'000'000, -10'000'000, 12, "Far off the page");
+        c.text(-500, 400, 100'000'000, "Enormous");
+        c.text(72, 700, 0.0001, "Tiny");
+    }));
+    EXPECT_GE(report.measuredLines, 1);
+    EXPECT_TRUE(report.issues.empty());
+}
+
 TEST(ContrastAudit, UnreadableBytesFailWithTheSentence) {
     EXPECT_EQ(test::sentenceOf([] { measured(PdfFixture::notPdf()); }),
               ContrastAudit::unreadableMessage);

@@ -1,6 +1,9 @@
 #include "core/base/CancellationError.h"
 #include "core/checks/ContrastAudit.h"
+#include "core/pdf/ContrastPageSource.h"
 #include "tests/checks/FakeContrastPages.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,22 @@ TEST(ContrastGraphics, FailuresStopTheWholeMeasurement) {
     pages.bitmaps.erase(1);
     EXPECT_EQ(test::sentenceOf([&] { ContrastAudit::measureGraphics(pages, facts, {}, never); }),
               ContrastAudit::unrenderableMessage);
+}
+
+TEST(ContrastGraphics, RealPageTextPanelsAndBorders) {
+    test::ContentStream content;
+    content.fillRgb(0, 0, 0.5).fillRectangle(72, 600, 228, 40);
+    content.fillGray(1).text(80, 615, 18, "White on navy");
+    content.fillRgb(200.0 / 255, 200.0 / 255, 200.0 / 255).fillRectangle(72, 400, 100, 50);
+    test::FixtureDocument document;
+    document.addPage(content);
+    ContrastPageSource pages{SharedBytes(document.bytes())};
+    const std::vector<GraphicFact> facts{shape(1, "fill", {72, 600, 300, 640}, "#000080"),
+                                         shape(1, "fill", {72, 400, 172, 450}, "#C8C8C8")};
+    const auto report = ContrastAudit::measureGraphics(pages, facts, {}, never);
+    EXPECT_EQ(report.textPanels, 1);
+    ASSERT_EQ(report.items.size(), 1u);
+    EXPECT_EQ(report.items[0].id(), "1:graphic:#C8C8C8:#FFFFFF");
 }
 
 PDFColorInstruction fill(std::string id, std::int64_t page, std::string color,
