@@ -1,4 +1,5 @@
 #include "ScriptedResources.h"
+#include "tests/support/TestPaths.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -46,7 +47,7 @@ void ScriptedResources::install(const std::filesystem::path& program,
                                 const nlohmann::json& script) {
     std::filesystem::create_directories(program.parent_path());
     if (!std::filesystem::is_symlink(program)) {
-        std::filesystem::create_symlink(SCRIPTED_PROGRAM, program);
+        std::filesystem::create_symlink(programBesideTest("scripted-program"), program);
     }
     writeText(program.parent_path() / "script.json", script.dump());
 }

@@ -7,6 +7,7 @@
 #include "engine/inspect/InspectOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "support/PdfFixture.h"
+#include "tests/support/TestPaths.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
 
@@ -97,7 +98,7 @@ protected:
 };
 
 TEST_P(RepairCorpus, DraftMendsTheTestedRuleAndBreaksNoOther) {
-    const auto source = fs::path(PELORIN_CORPUS_DIR) / "pdfua1" / GetParam().file;
+    const auto source = test::corpusFolder() / "pdfua1" / GetParam().file;
     const Bytes bytes = readFile(source);
     const auto before = failedRules(source);
     ASSERT_TRUE(before.contains(GetParam().rule));

@@ -4,6 +4,7 @@
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/model/PDFInspection.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> corpusFiles() {
     std::vector<fs::path> files;
-    const fs::path corpus(PELORIN_CORPUS_DIR);
+    const fs::path corpus(test::corpusFolder());
     if (fs::is_directory(corpus)) {
         for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
             if (entry.is_regular_file() && entry.path().extension() == ".pdf") {

@@ -8,6 +8,7 @@
 #include "storage/StorageTesting.h"
 #include "storage/TemporaryFolder.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -104,7 +105,7 @@ TEST(Keyring, AddingAnExistingItemIsRefused) {
 TEST(Keyring, ProcessesRacingOnFirstRunMakeOneKey) {
     const testing::TemporaryFolder folder;
     const std::string service = "io.pelorin.Pelorin.test.race";
-    const std::string command = std::string(PELORIN_KEY_RACE_PROGRAM) + " '" +
+    const std::string command = test::programBesideTest("test_keyring_race").string() + " '" +
                                 (folder / "Pelorin" / "Projects").string() + "' '" +
                                 (folder / "start").string() + "' " + service;
     std::vector<FILE*> contestants;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace pelorin {
 namespace {
@@ -43,22 +44,45 @@ TEST(DocumentLimits, ValidatorHeap) {
     }
 }
 
-TEST(ProjectFailure, SentencesAndRemoval) {
-    EXPECT_STREQ(ProjectFailure::newerVersion(7).what(),
-                 "This project was saved by a newer version of Pelorin (format 7). Update the app "
-                 "to open it.");
+TEST(ProjectFailure, EachKindHasItsSentence) {
     using Kind = ProjectFailure::Kind;
-    for (Kind kind : {Kind::newerVersion, Kind::keyMissing, Kind::keychainUnavailable,
-                      Kind::wrongKeyOrDamaged, Kind::notAProject, Kind::unreadableContent,
-                      Kind::inconsistent, Kind::identityMismatch, Kind::unsafeFile}) {
-        const ProjectFailure failure(kind);
-        EXPECT_EQ(failure.canOfferRemoval(), kind != Kind::keychainUnavailable);
-        EXPECT_FALSE(failure.errorDescription().empty());
-        EXPECT_EQ(failure.errorDescription().find("Mac"), std::string::npos);
+    const std::pair<ProjectFailure, const char*> cases[] = {
+        {ProjectFailure::newerVersion(7),
+         "This project was saved by a newer version of Pelorin (format 7). Update the app to open "
+         "it."},
+        {ProjectFailure(Kind::keyMissing),
+         "The keyring key that encrypted this project is gone from this computer, so the file "
+         "cannot be decrypted. Restore that keyring or a portable backup, or remove the file."},
+        {ProjectFailure(Kind::keychainUnavailable),
+         "Your keyring could not be read. Unlock it and try again. Nothing has been changed."},
+        {ProjectFailure(Kind::wrongKeyOrDamaged),
+         "This file does not open with this computer's project key. It was encrypted under a "
+         "different key, for example by another build of the app, or the file is damaged. It "
+         "cannot be recovered without that key."},
+        {ProjectFailure(Kind::notAProject),
+         "This file is not a Pelorin project this version can read."},
+        {ProjectFailure(Kind::unreadableContent),
+         "This project decrypted, but its original PDF is missing or unreadable, so it cannot be "
+         "migrated."},
+        {ProjectFailure(Kind::inconsistent),
+         "This project's saved PDF does not match its recorded file identity, so it is not opened "
+         "as trustworthy."},
+        {ProjectFailure(Kind::identityMismatch),
+         "This file's name does not match the project stored inside it."},
+        {ProjectFailure(Kind::unsafeFile),
+         "This saved project cannot be opened safely. It is too large or is not a regular file."},
+    };
+    for (const auto& [failure, sentence] : cases) {
+        EXPECT_STREQ(failure.what(), sentence);
     }
+}
+
+TEST(ProjectFailure, EqualityComparesTheFormatOnlyOfNewerVersions) {
+    using Kind = ProjectFailure::Kind;
     EXPECT_EQ(ProjectFailure::newerVersion(3), ProjectFailure::newerVersion(3));
     EXPECT_FALSE(ProjectFailure::newerVersion(3) == ProjectFailure::newerVersion(4));
-    EXPECT_EQ(ProjectFailure(Kind::notAProject), ProjectFailure(Kind::notAProject));
+    EXPECT_EQ(ProjectFailure(Kind::notAProject, 5), ProjectFailure(Kind::notAProject));
+    EXPECT_FALSE(ProjectFailure(Kind::notAProject) == ProjectFailure(Kind::unsafeFile));
 }
 
 } // namespace

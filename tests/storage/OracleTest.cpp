@@ -9,6 +9,7 @@
 #include "storage/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path oracle = fs::path(PELORIN_TEST_SOURCE_DIR) / "oracle.py";
+const fs::path oracle = test::testSourceFolder() / "oracle.py";
 
 // Runs the oracle with the arguments (none of which holds a single quote) and
 // returns what it printed; a failing run fails the test.
