@@ -2,9 +2,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <thread>
 
 namespace pelorin::test {
@@ -26,21 +24,6 @@ std::vector<nlohmann::json> callsIn(const std::filesystem::path& folder) {
 
 void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-ScriptedResources::ScriptedResources() {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
-        "/bridge-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("no temporary folder");
-    root_ = pattern;
-}
-
-ScriptedResources::~ScriptedResources() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
 }
 
 void ScriptedResources::install(const std::filesystem::path& program,
