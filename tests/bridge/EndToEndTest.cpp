@@ -7,6 +7,7 @@
 #include "core/model/LocalProject.h"
 
 #include "ScriptedResources.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace pelorin {
 namespace {
 
 Bytes corpusFile(const std::string& name) {
-    std::ifstream file(std::filesystem::path(PELORIN_CORPUS_DIR) / name, std::ios::binary);
+    std::ifstream file(test::corpusFolder() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -32,8 +33,7 @@ LocalEngine stagedEngine(const test::ScriptedResources& temporary) {
     services.measureContrast = [](ByteView, const std::function<bool()>&) {
         return ContrastReport{};
     };
-    return LocalEngine(std::filesystem::path(PELORIN_STAGE_DIR) / "lib/pelorin/resources",
-                       temporary.jobs(), services);
+    return LocalEngine(test::stageFolder() / "lib/pelorin/resources", temporary.jobs(), services);
 }
 
 TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {

@@ -1,9 +1,8 @@
 #include "ScriptedResources.h"
+#include "tests/support/TestPaths.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <thread>
 
 namespace pelorin::test {
@@ -27,26 +26,11 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-ScriptedResources::ScriptedResources() {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
-        "/bridge-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("no temporary folder");
-    root_ = pattern;
-}
-
-ScriptedResources::~ScriptedResources() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
 void ScriptedResources::install(const std::filesystem::path& program,
                                 const nlohmann::json& script) {
     std::filesystem::create_directories(program.parent_path());
     if (!std::filesystem::is_symlink(program)) {
-        std::filesystem::create_symlink(SCRIPTED_PROGRAM, program);
+        std::filesystem::create_symlink(programBesideTest("scripted-program"), program);
     }
     writeText(program.parent_path() / "script.json", script.dump());
 }

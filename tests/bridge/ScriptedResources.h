@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -13,14 +15,9 @@ namespace pelorin::test {
 // empty jobs folder. Removed with everything in it when the fixture goes.
 class ScriptedResources {
 public:
-    ScriptedResources();
-    ~ScriptedResources();
-    ScriptedResources(const ScriptedResources&) = delete;
-    ScriptedResources& operator=(const ScriptedResources&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return root_.path(); }
     std::filesystem::path resources() const { return root_ / "resources"; }
-    std::filesystem::path jobs() const { return root_ / "cache" / "Pelorin" / "Jobs"; }
+    std::filesystem::path jobs() const { return root() / "cache" / "Pelorin" / "Jobs"; }
 
     // Installs the scripted program as pdf-engine/pdf-engine, pdf-validator/pdf-validator or
     // jre/Contents/Home/bin/java (with the veraPDF jar beside it), following `script`. Installing
@@ -47,7 +44,7 @@ public:
 private:
     void install(const std::filesystem::path& program, const nlohmann::json& script);
 
-    std::filesystem::path root_;
+    TemporaryFolder root_;
 };
 
 // Writes `text` to `path`.

@@ -1,4 +1,5 @@
 #include "core/diagnostics/CrashReportNames.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,10 @@ namespace {
 
 class CrashReportNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = "/tmp/crash-names-test-XXXXXX";
-        folder = mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     void touch(const std::string& name) const { std::ofstream(folder / name).close(); }
 
-    std::filesystem::path folder;
+    const test::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
 };
 
 std::string dump(const char* program, long long stamp) {

@@ -1,4 +1,5 @@
 #include "core/diagnostics/DiagnosticsEnvironment.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,6 @@
 namespace pelorin {
 namespace {
 
-class TemporaryRoot {
-public:
-    TemporaryRoot() {
-        std::string pattern = "/tmp/diagnostics-test-XXXXXX";
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TemporaryRoot() { std::filesystem::remove_all(path_); }
-
-    void write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((path_ / relative).parent_path());
-        std::ofstream(path_ / relative, std::ios::binary) << text;
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 std::string machine() {
     utsname system = {};
     uname(&system);
@@ -35,7 +18,7 @@ std::string machine() {
 }
 
 TEST(DiagnosticsEnvironmentTest, ReadsTheSystemFiles) {
-    const TemporaryRoot root;
+    const test::TemporaryFolder root;
     root.write("sys/class/dmi/id/product_name", "ThinkPad X1 Carbon\n");
     root.write("proc/cpuinfo", "processor\t: 0\nvendor_id\t: GenuineIntel\n"
                                "model name\t: Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz\n"
@@ -51,7 +34,7 @@ TEST(DiagnosticsEnvironmentTest, ReadsTheSystemFiles) {
 }
 
 TEST(DiagnosticsEnvironmentTest, WhatCannotBeReadIsUnknown) {
-    const TemporaryRoot root;
+    const test::TemporaryFolder root;
     const auto environment = DiagnosticsEnvironment::current("Development build", root.path());
     EXPECT_EQ(environment.operatingSystem, "Unknown");
     EXPECT_EQ(environment.hardwareModel, "Unknown");
@@ -60,7 +43,7 @@ TEST(DiagnosticsEnvironmentTest, WhatCannotBeReadIsUnknown) {
 }
 
 TEST(DiagnosticsEnvironmentTest, FallsBackToTheVendorOsReleaseAndRepairsText) {
-    const TemporaryRoot root;
+    const test::TemporaryFolder root;
     root.write("usr/lib/os-release", "PRETTY_NAME='Plain \"Linux\"'\n");
     root.write("sys/class/dmi/id/product_name", "Box \xFF\n");
     const auto environment = DiagnosticsEnvironment::current("1.0", root.path());

@@ -1,4 +1,5 @@
 #include "EngineProcess.h"
+#include "tests/support/TestPaths.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,7 +13,7 @@
 namespace pelorin::test {
 
 std::filesystem::path stagedEngine() {
-    return std::filesystem::path(PELORIN_STAGE_DIR) / "lib/pelorin/resources/pdf-engine/pdf-engine";
+    return stageFolder() / "lib/pelorin/resources/pdf-engine/pdf-engine";
 }
 
 ProcessResult runEngine(const std::string& input, const std::filesystem::path& folder) {

@@ -1,25 +1,18 @@
 #include "EngineProcess.h"
 
 #include "core/json/JsonText.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace pelorin {
 namespace {
 
 class EngineProtocol : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("pelorin-engine-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
+    const test::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
 };
 
 TEST_F(EngineProtocol, RefusesBadRequestsWithASentenceAndExitZero) {

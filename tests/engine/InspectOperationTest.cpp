@@ -8,10 +8,10 @@
 #include "support/FixtureDocument.h"
 #include "support/PdfFixture.h"
 #include "support/StructureTree.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <fstream>
 
@@ -31,14 +31,6 @@ struct Reply {
 
 class InspectOperation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("pelorin-inspect-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Runs "inspect" on `bytes` as "source.pdf" and decodes the reply as the application does.
     Reply inspect(const Bytes& bytes) {
         PdfFixture::write(bytes, folder / "source.pdf");
@@ -58,7 +50,8 @@ protected:
         return std::move(reply.envelope).take();
     }
 
-    std::filesystem::path folder;
+    const test::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
 };
 
 const PDFNode& firstWithRole(const PDFInspection& inspection, const std::string& role) {

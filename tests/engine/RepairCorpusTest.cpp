@@ -7,6 +7,8 @@
 #include "engine/inspect/InspectOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "support/PdfFixture.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
 
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <unistd.h>
 
 namespace pelorin {
 namespace {
@@ -88,16 +89,12 @@ struct CorpusRepair {
 
 class RepairCorpus : public testing::TestWithParam<CorpusRepair> {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("pelorin-repair-corpus-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    const test::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
 };
 
 TEST_P(RepairCorpus, DraftMendsTheTestedRuleAndBreaksNoOther) {
-    const auto source = fs::path(PELORIN_CORPUS_DIR) / "pdfua1" / GetParam().file;
+    const auto source = test::corpusFolder() / "pdfua1" / GetParam().file;
     const Bytes bytes = readFile(source);
     const auto before = failedRules(source);
     ASSERT_TRUE(before.contains(GetParam().rule));

@@ -11,6 +11,7 @@
 #include "engine/inspect/XmpPacket.h"
 #include "engine/repair/RepairOperation.h"
 #include "support/PdfFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/Buffer.hh>
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 
 namespace pelorin {
 namespace {
@@ -81,15 +81,6 @@ struct Written {
 
 class RepairOperationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("pelorin-repair-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Repairs `source` with `edits` in this process; the inspection the operation answered.
     PDFInspection repaired(const Bytes& source, const PDFEdits& edits) {
         PdfFixture::write(source, folder / "source.pdf");
@@ -99,7 +90,8 @@ protected:
 
     Bytes candidate() const { return readFile(folder / "candidate.pdf"); }
 
-    std::filesystem::path folder;
+    const test::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
 };
 
 // One edit kind per row: the draft made from the source's inspection, and what the inspection

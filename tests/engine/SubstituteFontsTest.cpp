@@ -1,4 +1,5 @@
 #include "engine/inspect/SubstituteFonts.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,15 @@ TEST(SubstituteFonts, StandardNamesAndTheirAlternatives) {
 class SubstituteFontsFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("substitute-fonts-" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "truetype" / "liberation2");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     void install(const std::filesystem::path& relative, const std::string& data = "font") {
         std::ofstream(folder / relative) << data;
     }
 
-    std::filesystem::path folder;
+    const test::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
 };
 
 TEST_F(SubstituteFontsFolder, FindsAMetricCompatibleFileInAnySubfolder) {

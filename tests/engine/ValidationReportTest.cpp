@@ -3,11 +3,11 @@
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "engine/validation/ValidationReport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 namespace pelorin::engine {
 namespace {
@@ -73,9 +73,8 @@ TEST(ValidationReport, RefusesHostileOrBrokenReports) {
 }
 
 TEST(ValidationReport, EngineOperationReadsTheFlavoursReport) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("pelorin-parse-validation-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const test::TemporaryFolder temporary;
+    const auto& folder = temporary.path();
     std::ofstream(folder / "validation.xml") << report("false", "normal", failedRule(2));
     std::ofstream(folder / "validation-pdfa.xml") << report("true", "normal", "");
 
@@ -96,7 +95,6 @@ TEST(ValidationReport, EngineOperationReadsTheFlavoursReport) {
     const auto missing = json::parse(
         test::runEngine(R"({"operation":"parse_validation","flavour":"ua2"})", folder).output);
     EXPECT_EQ(missing.at("ok"), false);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/model/PDFInspection.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
 
 namespace pelorin {
 namespace {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> corpusFiles() {
     std::vector<fs::path> files;
-    const fs::path corpus(PELORIN_CORPUS_DIR);
+    const fs::path corpus(test::corpusFolder());
     if (fs::is_directory(corpus)) {
         for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
             if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
@@ -34,17 +35,12 @@ std::vector<fs::path> corpusFiles() {
 
 class EngineCorpus : public ::testing::TestWithParam<fs::path> {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("pelorin-corpus-" + std::to_string(getpid()) + "-" + test::caseName(name()));
-        fs::create_directories(folder);
-        fs::copy_file(GetParam(), folder / "source.pdf");
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { fs::copy_file(GetParam(), folder / "source.pdf"); }
 
     std::string name() const { return GetParam().filename().string(); }
 
-    fs::path folder;
+    const test::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
 };
 
 // The file inspects without a crash, with a reply the application decodes strictly: an

@@ -6,8 +6,9 @@
 #include "core/storage/SecureStore.h"
 
 #include "storage/StorageTesting.h"
-#include "storage/TemporaryFolder.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -102,15 +103,15 @@ TEST(Keyring, AddingAnExistingItemIsRefused) {
 // them: creation is serialised by the lock beside the projects folder and the keyring is read
 // again under it.
 TEST(Keyring, ProcessesRacingOnFirstRunMakeOneKey) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const std::string service = "io.pelorin.Pelorin.test.race";
-    const std::string command = std::string(PELORIN_KEY_RACE_PROGRAM) + " '" +
+    const std::string command = test::programBesideTest("test_keyring_race").string() + " '" +
                                 (folder / "Pelorin" / "Projects").string() + "' '" +
                                 (folder / "start").string() + "' " + service;
     std::vector<FILE*> contestants;
     for (int i = 0; i < 8; ++i)
         contestants.push_back(::popen(command.c_str(), "r"));
-    testing::writeBytes(folder / "start", {});
+    test::writeBytes(folder / "start", {});
     std::set<std::string> keys;
     for (FILE* contestant : contestants) {
         ASSERT_NE(contestant, nullptr);
@@ -146,9 +147,9 @@ TEST(LockedKeyring, ReadsAndWritesFail) {
     EXPECT_NE(test::sentenceOf([&] { store.write("never-written", Bytes{1}); }), "no failure");
 
     // Even with an empty projects folder, a locked keyring makes no new project key.
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const SecureStore projects = storeFor("locked.projects");
-    EXPECT_EQ(testing::projectFailureOf(
+    EXPECT_EQ(test::projectFailureOf(
                   [&] { ProjectKeyProvider(projects, folder / "Pelorin" / "Projects")(); }),
               ProjectFailure::Kind::keychainUnavailable);
 }
@@ -175,8 +176,8 @@ TEST(UnreachableKeyring, ReadsAndWritesFail) {
     const SecureStore store = storeFor("unreachable");
     EXPECT_EQ(test::sentenceOf([&] { store.read("project-master-key"); }), locked);
     EXPECT_NE(test::sentenceOf([&] { store.write("project-master-key", Bytes{1}); }), "no failure");
-    const testing::TemporaryFolder folder;
-    EXPECT_EQ(testing::projectFailureOf([&] { ProjectKeyProvider(store, folder / "Projects")(); }),
+    const test::TemporaryFolder folder;
+    EXPECT_EQ(test::projectFailureOf([&] { ProjectKeyProvider(store, folder / "Projects")(); }),
               ProjectFailure::Kind::keychainUnavailable);
 }
 

@@ -3,6 +3,7 @@
 #include "core/pdf/PDFError.h"
 
 #include "QpdfOperators.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 std::vector<std::filesystem::path> corpusFiles() {
     std::vector<std::filesystem::path> files;
     for (const char* folder : {"pdfua1", "pdfa"}) {
-        const auto directory = std::filesystem::path(PELORIN_CORPUS_DIR) / folder;
+        const auto directory = test::corpusFolder() / folder;
         for (const auto& entry : std::filesystem::directory_iterator(directory)) {
             if (entry.path().extension() == ".pdf") {
                 files.push_back(entry.path());

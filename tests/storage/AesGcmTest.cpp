@@ -7,7 +7,7 @@
 namespace pelorin {
 namespace {
 
-const auto hex = testing::fromHex;
+const auto hex = test::fromHex;
 
 // The AES-256 cases of the GCM specification's test vectors (McGrew and Viega, test cases 13, 14
 // and 16: the last with associated data).

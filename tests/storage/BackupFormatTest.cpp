@@ -92,10 +92,10 @@ TEST(BackupFormat, FileSizeBoundaries) {
 
 // The size limit is checked before the passphrase, and before any work on the archive.
 TEST(BackupFormat, TooLargeAnArchiveIsRefusedFirst) {
-    const testing::ZeroBytes largest(BackupFormat::maximumFileSize - 72);
+    const test::ZeroBytes largest(BackupFormat::maximumFileSize - 72);
     EXPECT_EQ(test::sentenceOf([&] { BackupFormat::seal(largest.view(), "short"); }),
               "This project exceeds the portable backup limit.");
-    testing::ZeroBytes tooLarge(BackupFormat::maximumFileSize);
+    test::ZeroBytes tooLarge(BackupFormat::maximumFileSize);
     tooLarge.start(BackupFormat::header);
     EXPECT_EQ(test::sentenceOf([&] { BackupFormat::open(tooLarge.view(), passphrase); }),
               notABackup);

@@ -4,7 +4,7 @@
 #include "core/storage/ProjectFailure.h"
 
 #include "storage/FaultyFileSystem.h"
-#include "storage/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
@@ -63,11 +63,11 @@ protected:
     }
     Bytes written(const ContainerFormat::Sections& sections = sample()) {
         ContainerFormat::write(sections, key, file, FileSystem::real());
-        return testing::readBytes(file);
+        return test::readBytes(file);
     }
 
     const SymmetricKey key = SymmetricKey::random();
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const fs::path file = folder / "A.pelorin";
 };
 
@@ -107,7 +107,7 @@ TEST_F(ContainerFormatTest, AnEmptyCandidateReadsEmpty) {
 TEST_F(ContainerFormatTest, TrailingBytesAreIgnored) {
     Bytes bytes = written();
     bytes.insert(bytes.end(), {'t', 'a', 'i', 'l'});
-    testing::writeBytes(file, bytes);
+    test::writeBytes(file, bytes);
     EXPECT_TRUE(sameSections(read(file).sections, sample()));
 }
 
@@ -135,11 +135,11 @@ TEST_F(ContainerFormatTest, TamperedPartsFail) {
     for (const auto& c : cases) {
         Bytes changed = original;
         changed[c.offset] ^= 0x01;
-        testing::writeBytes(file, changed);
-        EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), c.failure) << c.part;
+        test::writeBytes(file, changed);
+        EXPECT_EQ(test::projectFailureOf([&] { read(file); }), c.failure) << c.part;
     }
-    testing::writeBytes(file, original);
-    EXPECT_EQ(testing::projectFailureOf(
+    test::writeBytes(file, original);
+    EXPECT_EQ(test::projectFailureOf(
                   [&] { ContainerFormat::read(file, SymmetricKey::random(), FileSystem::real()); }),
               Kind::wrongKeyOrDamaged);
 }
@@ -179,9 +179,8 @@ TEST_F(ContainerFormatTest, RelocatedSectionsFail) {
     for (const auto& c : cases) {
         Bytes changed = mine;
         c.change(changed);
-        testing::writeBytes(file, changed);
-        EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged)
-            << c.name;
+        test::writeBytes(file, changed);
+        EXPECT_EQ(test::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged) << c.name;
     }
 }
 
@@ -191,11 +190,11 @@ TEST_F(ContainerFormatTest, ReadingTheDescriptionLeavesThePdfSectionsAlone) {
     const Layout layout = layoutOf(bytes);
     bytes[layout.boxAt[1] + 20] ^= 0x01;
     bytes.resize(layout.boxAt[2] + 3);
-    testing::writeBytes(file, bytes);
+    test::writeBytes(file, bytes);
     const auto contents = readDescription(file);
     EXPECT_EQ(contents.sections.description, sample().description);
     EXPECT_TRUE(contents.sections.original.empty());
-    EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged);
+    EXPECT_EQ(test::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged);
 }
 
 std::string withLength(std::uint64_t length) {
@@ -226,21 +225,21 @@ TEST_F(ContainerFormatTest, ShortOrMalformedFilesFail) {
         {"legacy magic alone", "PELORINVELLUM1\n", Kind::wrongKeyOrDamaged},
     };
     for (const auto& c : cases) {
-        testing::writeBytes(file, byteView(c.bytes));
-        EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), c.failure) << c.name;
-        EXPECT_EQ(testing::projectFailureOf([&] { readDescription(file); }), c.failure) << c.name;
+        test::writeBytes(file, byteView(c.bytes));
+        EXPECT_EQ(test::projectFailureOf([&] { read(file); }), c.failure) << c.name;
+        EXPECT_EQ(test::projectFailureOf([&] { readDescription(file); }), c.failure) << c.name;
     }
 }
 
 TEST_F(ContainerFormatTest, LegacyFilesOpenAsOneBox) {
     const Bytes legacy = ProjectCryptography::seal(byteView(R"({"schemaVersion":1})"), key);
-    testing::writeBytes(file, legacy);
+    test::writeBytes(file, legacy);
     for (const auto& contents : {read(file), readDescription(file)}) {
         EXPECT_EQ(contents.version, 1);
         EXPECT_EQ(textView(contents.sections.description.view()), R"({"schemaVersion":1})");
         EXPECT_TRUE(contents.sections.original.empty());
     }
-    EXPECT_EQ(testing::projectFailureOf(
+    EXPECT_EQ(test::projectFailureOf(
                   [&] { ContainerFormat::read(file, SymmetricKey::random(), FileSystem::real()); }),
               Kind::wrongKeyOrDamaged);
 }
@@ -248,23 +247,22 @@ TEST_F(ContainerFormatTest, LegacyFilesOpenAsOneBox) {
 // The whole-file bound is tested on the descriptor, here with sparse files that take no space.
 TEST_F(ContainerFormatTest, UnsafeFilesAreRefusedBeforeAnythingIsRead) {
     const auto sparse = [&](std::uint64_t size) {
-        testing::writeBytes(file, byteView("PELORINVELLUM2\n"));
+        test::writeBytes(file, byteView("PELORINVELLUM2\n"));
         fs::resize_file(file, size);
     };
     sparse(ContainerFormat::maximumFileSize);
-    EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged);
+    EXPECT_EQ(test::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged);
     sparse(ContainerFormat::maximumFileSize + 1);
-    EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), Kind::unsafeFile);
+    EXPECT_EQ(test::projectFailureOf([&] { read(file); }), Kind::unsafeFile);
 
     written();
     fs::create_symlink(file, folder / "link.pelorin");
-    EXPECT_EQ(testing::projectFailureOf([&] { read(folder / "link.pelorin"); }), Kind::unsafeFile);
+    EXPECT_EQ(test::projectFailureOf([&] { read(folder / "link.pelorin"); }), Kind::unsafeFile);
     ASSERT_EQ(::mkfifo((folder / "fifo.pelorin").c_str(), 0600), 0);
-    EXPECT_EQ(testing::projectFailureOf([&] { readDescription(folder / "fifo.pelorin"); }),
+    EXPECT_EQ(test::projectFailureOf([&] { readDescription(folder / "fifo.pelorin"); }),
               Kind::unsafeFile);
     fs::create_directory(folder / "folder.pelorin");
-    EXPECT_EQ(testing::projectFailureOf([&] { read(folder / "folder.pelorin"); }),
-              Kind::unsafeFile);
+    EXPECT_EQ(test::projectFailureOf([&] { read(folder / "folder.pelorin"); }), Kind::unsafeFile);
     EXPECT_THROW(read(folder / "missing.pelorin"), std::system_error);
 }
 
@@ -283,7 +281,7 @@ TEST_F(ContainerFormatTest, OversizedSectionsAreRefusedAndThePreviousFileStays) 
                       : sections.candidate) = oversized;
         EXPECT_EQ(test::sentenceOf([&] { written(sections); }), storageLimit)
             << "section " << index;
-        EXPECT_EQ(testing::readBytes(file), previous);
+        EXPECT_EQ(test::readBytes(file), previous);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
                   1);
     }
@@ -297,17 +295,17 @@ TEST_F(ContainerFormatTest, WriteFailuresKeepThePreviousFile) {
               }),
               "The project could not be saved safely in its folder.");
 
-    testing::FaultyFileSystem failingRename;
-    failingRename.fail(testing::FaultyFileSystem::Operation::rename);
+    test::FaultyFileSystem failingRename;
+    failingRename.fail(test::FaultyFileSystem::Operation::rename);
     EXPECT_EQ(
         test::sentenceOf([&] { ContainerFormat::write(sample("{}"), key, file, failingRename); }),
         "The saved project could not replace its previous version.");
 
-    testing::FaultyFileSystem failingSync;
-    failingSync.fail(testing::FaultyFileSystem::Operation::sync);
+    test::FaultyFileSystem failingSync;
+    failingSync.fail(test::FaultyFileSystem::Operation::sync);
     EXPECT_THROW(ContainerFormat::write(sample("{}"), key, file, failingSync), std::system_error);
 
-    EXPECT_EQ(testing::readBytes(file), previous);
+    EXPECT_EQ(test::readBytes(file), previous);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
     fs::create_directory(folder / "B.pelorin");

@@ -6,7 +6,7 @@
 #include <map>
 #include <system_error>
 
-namespace pelorin::testing {
+namespace pelorin::test {
 
 // The real file system, except that each operation named with `fail` throws the platform error
 // given instead of running: a way to provoke the failures that running as root never shows.
@@ -91,4 +91,4 @@ private:
     std::map<Operation, int> failing_;
 };
 
-} // namespace pelorin::testing
+} // namespace pelorin::test

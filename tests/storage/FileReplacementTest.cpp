@@ -1,7 +1,7 @@
 #include "core/storage/FileReplacement.h"
 
 #include "storage/FaultyFileSystem.h"
-#include "storage/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
 
@@ -13,7 +13,7 @@ namespace pelorin {
 namespace {
 
 namespace fs = std::filesystem;
-using Operation = testing::FaultyFileSystem::Operation;
+using Operation = test::FaultyFileSystem::Operation;
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -31,10 +31,10 @@ void replace(FileSystem& fileSystem, const fs::path& destination, std::string_vi
 }
 
 TEST(FileReplacement, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     std::ofstream(folder / "file") << "old";
     replace(FileSystem::real(), folder / "file", "new");
-    EXPECT_EQ(testing::readText(folder / "file"), "new");
+    EXPECT_EQ(test::readText(folder / "file"), "new");
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
     EXPECT_EQ(fs::status(folder / "file").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -44,36 +44,36 @@ TEST(FileReplacement, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
 TEST(FileReplacement, AFailureBeforeTheRenameChangesNothing) {
     for (const Operation failing :
          {Operation::write, Operation::sync, Operation::close, Operation::rename}) {
-        const testing::TemporaryFolder folder;
+        const test::TemporaryFolder folder;
         std::ofstream(folder / "file") << "old";
-        testing::FaultyFileSystem fileSystem;
+        test::FaultyFileSystem fileSystem;
         fileSystem.fail(failing);
         EXPECT_THROW(replace(fileSystem, folder / "file", "new"), std::system_error);
-        EXPECT_EQ(testing::readText(folder / "file"), "old");
+        EXPECT_EQ(test::readText(folder / "file"), "old");
         EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
     }
 }
 
 TEST(FileReplacement, AFailedRenameIsToldApart) {
-    const testing::TemporaryFolder folder;
-    testing::FaultyFileSystem fileSystem;
+    const test::TemporaryFolder folder;
+    test::FaultyFileSystem fileSystem;
     fileSystem.fail(Operation::rename, EXDEV);
     EXPECT_THROW(replace(fileSystem, folder / "file", "new"), FileReplacement::RenameFailed);
 }
 
 // A folder where the file belongs cannot be replaced by a file: the rename fails.
 TEST(FileReplacement, AFolderInTheFilesPlaceStays) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     fs::create_directory(folder / "file");
     std::ofstream(folder / "file" / "inside") << "kept";
     EXPECT_THROW(replace(FileSystem::real(), folder / "file", "new"),
                  FileReplacement::RenameFailed);
-    EXPECT_EQ(testing::readText(folder / "file" / "inside"), "kept");
+    EXPECT_EQ(test::readText(folder / "file" / "inside"), "kept");
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
 }
 
 TEST(FileReplacement, AnUnfinishedReplacementRemovesItsTemporaryFile) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     {
         FileReplacement replacement(FileSystem::real(), folder / "file");
         replacement.write(byteView("partial"));
@@ -86,7 +86,7 @@ TEST(FileReplacement, AnUnfinishedReplacementRemovesItsTemporaryFile) {
 }
 
 TEST(FileReplacement, AMissingFolderFailsAtCreation) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     EXPECT_THROW(FileReplacement(FileSystem::real(), folder / "missing" / "file"),
                  std::system_error);
 }

@@ -1,6 +1,6 @@
 #include "core/storage/FileSystem.h"
 
-#include "storage/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // A file of `size` bytes that takes no disk space.
 void makeSparse(const fs::path& path, std::uint64_t size) {
-    testing::writeBytes(path, byteView(""));
+    test::writeBytes(path, byteView(""));
     fs::resize_file(path, size);
 }
 
@@ -35,7 +35,7 @@ struct OpenCase {
 };
 
 const OpenCase openCases[] = {
-    {"RegularFile", [](const fs::path& f) { testing::writeBytes(f / "item", byteView("abc")); }, 3,
+    {"RegularFile", [](const fs::path& f) { test::writeBytes(f / "item", byteView("abc")); }, 3,
      Outcome::opens},
     {"SizeAtTheLimit", [](const fs::path& f) { makeSparse(f / "item", 1 << 20); }, 1 << 20,
      Outcome::opens},
@@ -43,7 +43,7 @@ const OpenCase openCases[] = {
      1 << 20, Outcome::unsafe},
     {"LinkToAFile",
      [](const fs::path& f) {
-         testing::writeBytes(f / "target", byteView("abc"));
+         test::writeBytes(f / "target", byteView("abc"));
          fs::create_symlink(f / "target", f / "item");
      },
      100, Outcome::unsafe},
@@ -59,7 +59,7 @@ const OpenCase openCases[] = {
 class SafeOpen : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(SafeOpen, OpensOnlyARegularFileWithinItsSize) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     GetParam().prepare(folder.path());
     auto open = [&] {
         return FileSystem::real().openRegular(folder / "item", GetParam().maximumSize);
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Items, SafeOpen, ::testing::ValuesIn(openCases),
                          [](const auto& param) { return param.param.name; });
 
 TEST(SafeOpen, ReadsNoFurtherThanTheSizeCheckedAtOpening) {
-    const testing::TemporaryFolder folder;
-    testing::writeBytes(folder / "item", byteView("abcdef"));
+    const test::TemporaryFolder folder;
+    test::writeBytes(folder / "item", byteView("abcdef"));
     const auto file = FileSystem::real().openRegular(folder / "item", 100);
     std::ofstream(folder / "item", std::ios::app) << "ghi";
     EXPECT_EQ(textView(file->read(4)), "abcd");
@@ -98,10 +98,10 @@ struct CreateCase {
 };
 
 const CreateCase refusedCreations[] = {
-    {"ExistingFile", [](const fs::path& f) { testing::writeBytes(f / "item", byteView("kept")); }},
+    {"ExistingFile", [](const fs::path& f) { test::writeBytes(f / "item", byteView("kept")); }},
     {"LinkToAFile",
      [](const fs::path& f) {
-         testing::writeBytes(f / "target", byteView("kept"));
+         test::writeBytes(f / "target", byteView("kept"));
          fs::create_symlink(f / "target", f / "item");
      }},
     {"DanglingLink", [](const fs::path& f) { fs::create_symlink(f / "target", f / "item"); }},
@@ -113,7 +113,7 @@ class ExclusiveCreation : public ::testing::TestWithParam<CreateCase> {};
 
 // Whatever is at the path stays exactly as it was, and a link's target is never created.
 TEST_P(ExclusiveCreation, NeverOpensWhatIsAlreadyThere) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     GetParam().prepare(folder.path());
     const auto before = fs::symlink_status(folder / "item").type();
     const bool hadTarget = fs::exists(folder / "target");
@@ -121,10 +121,10 @@ TEST_P(ExclusiveCreation, NeverOpensWhatIsAlreadyThere) {
     EXPECT_EQ(fs::symlink_status(folder / "item").type(), before);
     EXPECT_EQ(fs::exists(folder / "target"), hadTarget);
     if (hadTarget) {
-        EXPECT_EQ(testing::readText(folder / "target"), "kept");
+        EXPECT_EQ(test::readText(folder / "target"), "kept");
     }
     if (before == fs::file_type::regular) {
-        EXPECT_EQ(testing::readText(folder / "item"), "kept");
+        EXPECT_EQ(test::readText(folder / "item"), "kept");
     }
 }
 
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Items, ExclusiveCreation, ::testing::ValuesIn(refusedCr
                          [](const auto& param) { return param.param.name; });
 
 TEST(ExclusiveCreation, MakesAnOwnerOnlyFileWithAllItsBytes) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const mode_t previousMask = ::umask(0);
     auto file = FileSystem::real().createNew(folder / "item");
     ::umask(previousMask);
@@ -142,21 +142,21 @@ TEST(ExclusiveCreation, MakesAnOwnerOnlyFileWithAllItsBytes) {
     file->write(byteView(text));
     file->sync();
     file->close();
-    EXPECT_EQ(testing::readText(folder / "item"), text);
+    EXPECT_EQ(test::readText(folder / "item"), text);
 }
 
 TEST(FileSystem, RenameAndRemoveReportFailures) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     EXPECT_THROW(FileSystem::real().rename(folder / "a", folder / "b"), std::system_error);
     EXPECT_THROW(FileSystem::real().remove(folder / "a"), std::system_error);
     EXPECT_THROW(FileSystem::real().syncFolder(folder / "a"), std::system_error);
-    testing::writeBytes(folder / "a", byteView("a"));
+    test::writeBytes(folder / "a", byteView("a"));
     EXPECT_NO_THROW(FileSystem::real().syncFolder(folder.path()));
     EXPECT_THROW(FileSystem::real().syncFolder(folder / "a"), std::system_error);
 }
 
 TEST(FileSystem, CreatesMissingFoldersPrivateAndKeepsExistingOnes) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     fs::create_directory(folder / "existing");
     fs::permissions(folder / "existing", fs::perms::owner_all | fs::perms::group_read);
     FileSystem::real().createFolders(folder / "existing" / "a" / "b");
@@ -166,7 +166,7 @@ TEST(FileSystem, CreatesMissingFoldersPrivateAndKeepsExistingOnes) {
     EXPECT_EQ(fs::status(folder / "existing").permissions(),
               fs::perms::owner_all | fs::perms::group_read);
 
-    testing::writeBytes(folder / "file", byteView("a file where a folder belongs"));
+    test::writeBytes(folder / "file", byteView("a file where a folder belongs"));
     EXPECT_THROW(FileSystem::real().createFolders(folder / "file"), std::system_error);
     EXPECT_THROW(FileSystem::real().createFolders(folder / "file" / "below"), std::system_error);
 }

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace pelorin::testing {
+namespace pelorin::test {
 
 // The bytes written as hexadecimal digits, two per byte.
 inline Bytes fromHex(std::string_view digits) {
@@ -18,4 +18,4 @@ inline Bytes fromHex(std::string_view digits) {
     return bytes;
 }
 
-} // namespace pelorin::testing
+} // namespace pelorin::test

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace pelorin::testing {
+namespace pelorin::test {
 
 // Secrets kept in memory for unit tests. Each kind of request fails with the code given in its
 // `fail…` member while that is set, as a locked keyring or a refusing store would.
@@ -50,4 +50,4 @@ private:
     std::map<std::pair<std::string, std::string>, Bytes> items_;
 };
 
-} // namespace pelorin::testing
+} // namespace pelorin::test

@@ -6,9 +6,10 @@
 #include "core/storage/ContainerFormat.h"
 #include "core/storage/ProjectCryptography.h"
 
-#include "storage/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path oracle = fs::path(PELORIN_TEST_SOURCE_DIR) / "oracle.py";
+const fs::path oracle = test::testSourceFolder() / "oracle.py";
 
 // Runs the oracle with the arguments (none of which holds a single quote) and
 // returns what it printed; a failing run fails the test.
@@ -46,7 +47,7 @@ class Oracle : public ::testing::Test {
 protected:
     const SymmetricKey key = SymmetricKey::random();
     const std::string keyHex = hexLower(key.bytes());
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     // A PDF-like text long enough to span many cipher blocks, with every byte value in it.
     const std::string pdf = [] {
         std::string text = "%PDF-1.7\n";
@@ -67,9 +68,9 @@ TEST_F(Oracle, OpensTheContainersWeWrite) {
 }
 
 TEST_F(Oracle, WritesContainersWeOpen) {
-    testing::writeBytes(folder / "description", byteView(R"({"filename":"b.pdf"})"));
-    testing::writeBytes(folder / "original", byteView(pdf));
-    testing::writeBytes(folder / "candidate", byteView(""));
+    test::writeBytes(folder / "description", byteView(R"({"filename":"b.pdf"})"));
+    test::writeBytes(folder / "original", byteView(pdf));
+    test::writeBytes(folder / "candidate", byteView(""));
     runOracle({"write-container", keyHex, (folder / "B.pelorin").string(),
                (folder / "description").string(), (folder / "original").string(),
                (folder / "candidate").string()});
@@ -80,28 +81,27 @@ TEST_F(Oracle, WritesContainersWeOpen) {
 }
 
 TEST_F(Oracle, OpensTheBoxesWeSealAndSealsBoxesWeOpen) {
-    testing::writeBytes(folder / "ours", ProjectCryptography::seal(byteView(pdf), key));
+    test::writeBytes(folder / "ours", ProjectCryptography::seal(byteView(pdf), key));
     EXPECT_EQ(runOracle({"open-box", keyHex, (folder / "ours").string()}),
               sha256(byteView(pdf)) + "\n");
 
-    testing::writeBytes(folder / "plain", byteView(pdf));
+    test::writeBytes(folder / "plain", byteView(pdf));
     runOracle({"write-box", keyHex, (folder / "theirs").string(), (folder / "plain").string()});
-    EXPECT_EQ(textView(ProjectCryptography::open(testing::readBytes(folder / "theirs"), key)), pdf);
+    EXPECT_EQ(textView(ProjectCryptography::open(test::readBytes(folder / "theirs"), key)), pdf);
 }
 
 TEST_F(Oracle, OpensTheBackupsWeSealAndSealsBackupsWeOpen) {
     const std::string passphrase = "a passphrase with ünïcödé";
     const std::string archive = R"({"schemaVersion":1})";
-    testing::writeBytes(folder / "ours.plrproject",
-                        BackupFormat::seal(byteView(archive), passphrase));
+    test::writeBytes(folder / "ours.plrproject", BackupFormat::seal(byteView(archive), passphrase));
     EXPECT_EQ(runOracle({"open-backup", passphrase, (folder / "ours.plrproject").string()}),
               sha256(byteView(archive)) + "\n");
 
-    testing::writeBytes(folder / "archive", byteView(archive));
+    test::writeBytes(folder / "archive", byteView(archive));
     runOracle({"write-backup", passphrase, (folder / "theirs.plrproject").string(),
                (folder / "archive").string()});
     EXPECT_EQ(
-        textView(BackupFormat::open(testing::readBytes(folder / "theirs.plrproject"), passphrase)),
+        textView(BackupFormat::open(test::readBytes(folder / "theirs.plrproject"), passphrase)),
         archive);
 }
 

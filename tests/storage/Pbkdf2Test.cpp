@@ -22,7 +22,7 @@ TEST(Pbkdf2, DerivesTheRfcVectors) {
     for (const auto& c : cases) {
         const SymmetricKey key =
             Pbkdf2::deriveKey(byteView(c.password), byteView(c.salt), c.rounds);
-        EXPECT_EQ(Bytes(key.bytes().begin(), key.bytes().end()), testing::fromHex(c.key))
+        EXPECT_EQ(Bytes(key.bytes().begin(), key.bytes().end()), test::fromHex(c.key))
             << c.password;
     }
 }

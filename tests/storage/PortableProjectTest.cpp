@@ -17,14 +17,14 @@ const std::string inconsistent = "The backup version or document evidence is inc
 
 // A project with every part a restore must drop or keep.
 LocalProject fullProject(const Clock& clock) {
-    LocalProject project = testing::sampleProject("report.pdf", clock);
+    LocalProject project = test::sampleProject("report.pdf", clock);
     project.revision = 12;
-    testing::validate(project);
+    test::validate(project);
     ReviewRecord review;
     review.outputSHA256 = project.evidence->outputSHA256;
     project.evidence->reviews = {review, review};
     project.clearedResult = ClearedResult{PDFEdits(), SharedBytes(byteView("set aside")),
-                                          testing::evidenceFor(project, "set aside")};
+                                          test::evidenceFor(project, "set aside")};
     project.agentActivity = std::vector<AgentActivity>{AgentActivity{}};
     project.archivedAt = Date(3);
     project.migration = ProjectMigrationRecord{};
@@ -53,7 +53,7 @@ TEST_F(PortableProjectTest, SealsTheProjectWithoutItsOutputs) {
     LocalProject expected = project;
     expected.candidate.reset();
     expected.clearedResult.reset();
-    EXPECT_EQ(testing::encoded(archive.project), testing::encoded(expected));
+    EXPECT_EQ(test::encoded(archive.project), test::encoded(expected));
 }
 
 TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {

@@ -3,7 +3,7 @@
 #include "core/agent/AgentFailure.h"
 
 #include "storage/FaultyFileSystem.h"
-#include "storage/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "storage/StorageTesting.h"
 
@@ -32,27 +32,27 @@ std::string codeOf(const std::function<void()>& action) {
 }
 
 TEST(PrivateExport, WritesANewOwnerOnlyFile) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     const mode_t previousMask = ::umask(0);
     PrivateExport::write(byteView("report"), url(folder / "report.json"));
     PrivateExport::write({}, url(folder / "empty.json"));
     ::umask(previousMask);
-    EXPECT_EQ(testing::readText(folder / "report.json"), "report");
+    EXPECT_EQ(test::readText(folder / "report.json"), "report");
     EXPECT_EQ(fs::status(folder / "report.json").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::file_size(folder / "empty.json"), 0u);
 }
 
 TEST(PrivateExport, TakesLocalFileUrlsWithEscapes) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     PrivateExport::write(byteView("a"), "file://localhost" + (folder / "A%20b.pdf").string());
     PrivateExport::write(byteView("b"), "FILE:" + (folder / "c.pdf").string());
-    EXPECT_EQ(testing::readText(folder / "A b.pdf"), "a");
-    EXPECT_EQ(testing::readText(folder / "c.pdf"), "b");
+    EXPECT_EQ(test::readText(folder / "A b.pdf"), "a");
+    EXPECT_EQ(test::readText(folder / "c.pdf"), "b");
 }
 
 TEST(PrivateExport, RefusesWhatIsNotANewLocalFile) {
-    const testing::TemporaryFolder folder;
+    const test::TemporaryFolder folder;
     std::ofstream(folder / "existing") << "kept";
     ::chmod((folder / "existing").c_str(), 0644);
     fs::create_symlink(folder / "target", folder / "dangling");
@@ -75,7 +75,7 @@ TEST(PrivateExport, RefusesWhatIsNotANewLocalFile) {
     for (const auto& c : cases) {
         EXPECT_EQ(codeOf([&] { PrivateExport::write(byteView("new"), c.url); }), c.code) << c.name;
     }
-    EXPECT_EQ(testing::readText(folder / "existing"), "kept");
+    EXPECT_EQ(test::readText(folder / "existing"), "kept");
     EXPECT_EQ(fs::status(folder / "existing").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
@@ -84,10 +84,10 @@ TEST(PrivateExport, RefusesWhatIsNotANewLocalFile) {
 }
 
 TEST(PrivateExport, AnInterruptedExportSaysSoAndLeavesThePartialFile) {
-    using Operation = testing::FaultyFileSystem::Operation;
+    using Operation = test::FaultyFileSystem::Operation;
     for (const Operation failing : {Operation::write, Operation::sync, Operation::close}) {
-        const testing::TemporaryFolder folder;
-        testing::FaultyFileSystem fileSystem;
+        const test::TemporaryFolder folder;
+        test::FaultyFileSystem fileSystem;
         fileSystem.fail(failing);
         try {
             PrivateExport::write(byteView("data"), url(folder / "out.pdf"), fileSystem);

@@ -4,7 +4,7 @@
 
 #include "storage/ProjectFixture.h"
 #include "storage/StorageTesting.h"
-#include "storage/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +27,20 @@ protected:
         ContainerFormat::write({SharedBytes(byteView(description.dump())), project.original, {}},
                                key, file, FileSystem::real());
     }
-    json::Value description() const { return json::parse(testing::encoded(project)); }
+    json::Value description() const { return json::parse(test::encoded(project)); }
 
     TestClock clock{Date(1000)};
     const SymmetricKey key = SymmetricKey::random();
-    const testing::TemporaryFolder folder;
-    LocalProject project = testing::sampleProject();
+    const test::TemporaryFolder folder;
+    LocalProject project = test::sampleProject();
     const fs::path file = folder / (project.id.text() + ".pelorin");
 };
 
 TEST_F(ProjectContainerTest, AProjectWithItsOutputReadsBackWhole) {
-    testing::validate(project);
+    test::validate(project);
     project.archivedAt = Date(500);
     write(project);
-    EXPECT_EQ(testing::encoded(read(file)), testing::encoded(project));
+    EXPECT_EQ(test::encoded(read(file)), test::encoded(project));
 
     const ContainerFormat::Contents contents = ContainerFormat::read(file, key, FileSystem::real());
     const json::Value stored = json::parse(textView(contents.sections.description.view()));
@@ -59,20 +59,20 @@ TEST_F(ProjectContainerTest, IdentityChecksRefuseInconsistentProjects) {
          [](LocalProject& p) { p.candidate = SharedBytes(byteView("x")); }, false},
         {"evidence of another output",
          [](LocalProject& p) {
-             testing::validate(p);
+             test::validate(p);
              p.candidate = SharedBytes(byteView("another output"));
          },
          false},
         {"original that is not the inspected one",
          [](LocalProject& p) { p.original = SharedBytes(byteView("%PDF other")); }, false},
         {"evidence without an output",
-         [](LocalProject& p) { p.evidence = testing::evidenceFor(p, "whatever"); }, true},
+         [](LocalProject& p) { p.evidence = test::evidenceFor(p, "whatever"); }, true},
     };
     for (const auto& c : cases) {
         LocalProject changed = project;
         c.change(changed);
         write(changed);
-        EXPECT_EQ(testing::projectFailureOf([&] { read(file); }),
+        EXPECT_EQ(test::projectFailureOf([&] { read(file); }),
                   c.reads ? std::nullopt : std::optional(Kind::inconsistent))
             << c.name;
     }
@@ -110,17 +110,17 @@ TEST_F(ProjectContainerTest, ACurrentDescriptionThatDoesNotDecodeIsNeverMigrated
     json::Value damaged = description();
     damaged.erase("undo");
     writeDescription(damaged);
-    EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), Kind::notAProject);
-    EXPECT_EQ(testing::projectFailureOf(
-                  [&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
-              std::nullopt)
+    EXPECT_EQ(test::projectFailureOf([&] { read(file); }), Kind::notAProject);
+    EXPECT_EQ(
+        test::projectFailureOf([&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
+        std::nullopt)
         << "its listing facts are still readable";
 }
 
 TEST_F(ProjectContainerTest, LegacyFilesAreMigrated) {
     json::Value older = description();
     older["schemaVersion"] = 1;
-    testing::writeBytes(file, ProjectCryptography::seal(byteView(older.dump()), key));
+    test::writeBytes(file, ProjectCryptography::seal(byteView(older.dump()), key));
     const LocalProject migrated = read(file);
     EXPECT_EQ(migrated.original, project.original);
     EXPECT_EQ(migrated.inspection->sha256, project.inspection->sha256);
@@ -133,29 +133,29 @@ TEST_F(ProjectContainerTest, LegacyFilesAreMigrated) {
 
 TEST_F(ProjectContainerTest, SummariesReadOnlyTheDescription) {
     project.archivedAt = Date(700);
-    testing::validate(project);
+    test::validate(project);
     write(project);
-    Bytes bytes = testing::readBytes(file);
+    Bytes bytes = test::readBytes(file);
     bytes[bytes.size() - 1] ^= 0x01; // the checked output's tag
-    testing::writeBytes(file, bytes);
+    test::writeBytes(file, bytes);
     const ProjectSummary summary = ProjectContainer::summary(file, key, FileSystem::real());
     EXPECT_EQ(summary,
               (ProjectSummary{project.id, "report.pdf", project.modifiedAt, Date(700), 3}));
-    EXPECT_EQ(testing::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged);
+    EXPECT_EQ(test::projectFailureOf([&] { read(file); }), Kind::wrongKeyOrDamaged);
 
     json::Value noName = description();
     noName.erase("filename");
     writeDescription(noName);
-    EXPECT_EQ(testing::projectFailureOf(
-                  [&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
-              Kind::notAProject);
+    EXPECT_EQ(
+        test::projectFailureOf([&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
+        Kind::notAProject);
 
     json::Value endless = description();
     endless["inspection"]["page_count"] = 9e18;
     writeDescription(endless);
-    EXPECT_EQ(testing::projectFailureOf(
-                  [&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
-              Kind::notAProject);
+    EXPECT_EQ(
+        test::projectFailureOf([&] { ProjectContainer::summary(file, key, FileSystem::real()); }),
+        Kind::notAProject);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST(ProjectCryptography, SizeBoundaries) {
     plain.push_back(0);
     EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::seal(plain, key); }), storageLimit);
 
-    testing::ZeroBytes tooLong(ProjectCryptography::maximumFileSize + 1);
+    test::ZeroBytes tooLong(ProjectCryptography::maximumFileSize + 1);
     tooLong.start(ProjectCryptography::header);
     EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::open(tooLong.view(), key); }),
               notSupported);

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace pelorin::testing {
+namespace pelorin::test {
 
 inline LocalProject sampleProject(const std::string& filename = "report.pdf",
                                   const Clock& clock = SystemClock::shared()) {
@@ -39,4 +39,4 @@ inline std::string encoded(const LocalProject& project) {
     return json::encode(project.toJson());
 }
 
-} // namespace pelorin::testing
+} // namespace pelorin::test

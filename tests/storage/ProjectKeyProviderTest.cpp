@@ -5,8 +5,8 @@
 #include "storage/FaultyFileSystem.h"
 #include "storage/MemorySecretBackend.h"
 #include "storage/StorageTesting.h"
-#include "storage/TemporaryFolder.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@ protected:
         return ProjectKeyProvider(store, projects, fileSystem);
     }
 
-    const std::shared_ptr<testing::MemorySecretBackend> backend =
-        std::make_shared<testing::MemorySecretBackend>();
+    const std::shared_ptr<test::MemorySecretBackend> backend =
+        std::make_shared<test::MemorySecretBackend>();
     const SecureStore store{"io.pelorin.Pelorin.projects", backend};
-    const testing::TemporaryFolder home;
+    const test::TemporaryFolder home;
     const fs::path projects = home / "data" / "Pelorin" / "Projects";
 };
 
@@ -56,8 +56,8 @@ TEST_F(ProjectKeyProviderTest, AnEmptyFolderAlsoGetsANewKey) {
 TEST_F(ProjectKeyProviderTest, AFolderHoldingAnythingBlocksANewKey) {
     for (const char* entry : {"A.pelorin", ".hidden-system-file"}) {
         fs::create_directories(projects);
-        testing::writeBytes(projects / entry, byteView("x"));
-        EXPECT_EQ(testing::projectFailureOf([&] { provider()(); }), Kind::keyMissing) << entry;
+        test::writeBytes(projects / entry, byteView("x"));
+        EXPECT_EQ(test::projectFailureOf([&] { provider()(); }), Kind::keyMissing) << entry;
         EXPECT_FALSE(storedKey());
         fs::remove_all(projects);
     }
@@ -66,7 +66,7 @@ TEST_F(ProjectKeyProviderTest, AFolderHoldingAnythingBlocksANewKey) {
 // A listing error other than "no such folder" is no answer, never "empty".
 TEST_F(ProjectKeyProviderTest, AnUnreadableFolderChangesNothing) {
     fs::create_directories(projects.parent_path());
-    testing::writeBytes(projects, byteView("a file where the folder belongs"));
+    test::writeBytes(projects, byteView("a file where the folder belongs"));
     EXPECT_EQ(test::sentenceOf([&] { provider()(); }),
               "The projects folder could not be read. Nothing has been changed.");
     EXPECT_FALSE(storedKey());
@@ -74,7 +74,7 @@ TEST_F(ProjectKeyProviderTest, AnUnreadableFolderChangesNothing) {
 
 TEST_F(ProjectKeyProviderTest, KeyringFailures) {
     backend->failReads = 2;
-    EXPECT_EQ(testing::projectFailureOf([&] { provider()(); }), Kind::keychainUnavailable);
+    EXPECT_EQ(test::projectFailureOf([&] { provider()(); }), Kind::keychainUnavailable);
     backend->failReads.reset();
 
     backend->failAdds = 5;
@@ -83,15 +83,15 @@ TEST_F(ProjectKeyProviderTest, KeyringFailures) {
     backend->failAdds.reset();
 
     store.write("project-master-key", Bytes(16, 1));
-    EXPECT_EQ(testing::projectFailureOf([&] { provider()(); }), Kind::wrongKeyOrDamaged);
+    EXPECT_EQ(test::projectFailureOf([&] { provider()(); }), Kind::wrongKeyOrDamaged);
     EXPECT_EQ(storedKey(), Bytes(16, 1));
 }
 
 TEST_F(ProjectKeyProviderTest, AStoredKeyNeedsNoFolderWork) {
     const SymmetricKey key = SymmetricKey::random();
     store.write("project-master-key", key.bytes());
-    testing::FaultyFileSystem fileSystem;
-    fileSystem.fail(testing::FaultyFileSystem::Operation::createFolders);
+    test::FaultyFileSystem fileSystem;
+    fileSystem.fail(test::FaultyFileSystem::Operation::createFolders);
     const SymmetricKey given = provider(fileSystem)();
     EXPECT_TRUE(std::equal(key.bytes().begin(), key.bytes().end(), given.bytes().begin()));
     EXPECT_FALSE(fs::exists(home / "data"));

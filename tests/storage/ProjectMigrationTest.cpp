@@ -46,7 +46,7 @@ protected:
                                          clock);
     }
     std::optional<Kind> failureOf(const Value& description) {
-        return testing::projectFailureOf([&] { migrate(description); });
+        return test::projectFailureOf([&] { migrate(description); });
     }
 
     TestClock clock{Date(9000)};
@@ -125,20 +125,20 @@ TEST_F(ProjectMigrationTest, RefusesWhatCannotBecomeAProject) {
         {"invalid identity", with("id", "not-a-uuid").dump(), std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(testing::projectFailureOf([&] {
+        EXPECT_EQ(test::projectFailureOf([&] {
                       ProjectMigration::migrate(byteView(c.text), fileID, std::nullopt, clock);
                   }),
                   c.failure)
             << c.name;
     }
-    EXPECT_EQ(testing::projectFailureOf([&] {
+    EXPECT_EQ(test::projectFailureOf([&] {
                   ProjectMigration::migrate(byteView(noIdentity.dump()), std::nullopt, std::nullopt,
                                             clock);
               }),
               Kind::identityMismatch);
     EXPECT_EQ(migrate(with("id", "not-a-uuid")).id, fileID);
     EXPECT_EQ(migrate(noIdentity).id, fileID);
-    EXPECT_EQ(testing::projectFailureOf([&] { migrate(older(), SharedBytes()); }),
+    EXPECT_EQ(test::projectFailureOf([&] { migrate(older(), SharedBytes()); }),
               Kind::unreadableContent);
 }
 

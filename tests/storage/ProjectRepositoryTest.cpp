@@ -6,8 +6,8 @@
 #include "storage/FaultyFileSystem.h"
 #include "storage/ProjectFixture.h"
 #include "storage/StorageTesting.h"
-#include "storage/TemporaryFolder.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class ProjectRepositoryTest : public ::testing::Test {
 protected:
     // A project saved at the given modification time (of its file, too).
     LocalProject saved(const std::string& name, double modified) {
-        LocalProject project = testing::sampleProject(name);
+        LocalProject project = test::sampleProject(name);
         project.modifiedAt = Date(modified);
         repository.save(project);
         fs::last_write_time(repository.fileOf(project.id),
@@ -40,8 +40,8 @@ protected:
 
     // A project whose file holds an older description, so that opening it migrates it.
     Uuid savedOlder() {
-        LocalProject project = testing::sampleProject("older.pdf");
-        json::Value description = json::parse(testing::encoded(project));
+        LocalProject project = test::sampleProject("older.pdf");
+        json::Value description = json::parse(test::encoded(project));
         description["schemaVersion"] = 1;
         fs::create_directories(directory);
         ContainerFormat::write({SharedBytes(byteView(description.dump())), project.original, {}},
@@ -49,7 +49,7 @@ protected:
         return project.id;
     }
 
-    const testing::TemporaryFolder home;
+    const test::TemporaryFolder home;
     const fs::path directory = home / "Pelorin" / "Projects";
     const SymmetricKey key = SymmetricKey::random();
     std::exception_ptr keyFailure;
@@ -63,19 +63,19 @@ protected:
 };
 
 TEST_F(ProjectRepositoryTest, SavesIntoAPrivateFolderAndOpens) {
-    const LocalProject project = testing::sampleProject();
+    const LocalProject project = test::sampleProject();
     repository.save(project);
     EXPECT_EQ(fs::status(home / "Pelorin").permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all);
     EXPECT_EQ(namesIn(directory), std::vector<std::string>{project.id.text() + ".pelorin"});
-    EXPECT_EQ(testing::encoded(repository.open(project.id)), testing::encoded(project));
+    EXPECT_EQ(test::encoded(repository.open(project.id)), test::encoded(project));
 }
 
 TEST_F(ProjectRepositoryTest, AnEmptyOrMissingLibraryNeverAsksForTheKey) {
     EXPECT_TRUE(repository.list().projects.empty());
     EXPECT_FALSE(repository.recoverLatest());
     fs::create_directories(directory);
-    testing::writeBytes(directory / "local-rules.encrypted", byteView("rules"));
+    test::writeBytes(directory / "local-rules.encrypted", byteView("rules"));
     const SavedProjectListing listing = repository.list();
     EXPECT_TRUE(listing.projects.empty());
     EXPECT_TRUE(listing.unavailable.empty());
@@ -87,9 +87,9 @@ TEST_F(ProjectRepositoryTest, ListsReadableAndUnreadableFiles) {
     LocalProject newer = saved("newer.pdf", 200);
     newer.setArchived(true);
     repository.save(newer);
-    testing::writeBytes(directory / "B.pelorin", byteView("not a project"));
-    testing::writeBytes(directory / "A.pelorin", {});
-    testing::writeBytes(directory / "a.pelorin", byteView("PELORINVELLUM2\n"));
+    test::writeBytes(directory / "B.pelorin", byteView("not a project"));
+    test::writeBytes(directory / "A.pelorin", {});
+    test::writeBytes(directory / "a.pelorin", byteView("PELORINVELLUM2\n"));
     // A file moved to another project's name.
     const LocalProject moved = saved("moved.pdf", 50);
     const Uuid other = *Uuid::parse("00000000-0000-4000-8000-000000000001"); // sorts first
@@ -116,7 +116,7 @@ TEST_F(ProjectRepositoryTest, ListsReadableAndUnreadableFiles) {
                                {"a.pelorin", Kind::wrongKeyOrDamaged}}));
     EXPECT_EQ(listing.unavailable[2].sizeBytes, 13);
     EXPECT_TRUE(listing.unavailable[2].modified);
-    EXPECT_EQ(testing::projectFailureOf([&] { repository.open(other); }), Kind::identityMismatch);
+    EXPECT_EQ(test::projectFailureOf([&] { repository.open(other); }), Kind::identityMismatch);
 }
 
 TEST_F(ProjectRepositoryTest, AKeyFailureMakesEveryFileUnavailable) {
@@ -147,7 +147,7 @@ TEST_F(ProjectRepositoryTest, AKeyFailureMakesEveryFileUnavailable) {
 TEST_F(ProjectRepositoryTest, ListingDeletesStaleTemporaryFilesOnly) {
     fs::create_directories(directory);
     for (const char* name : {"a.saving", ".X.saving", "a.saving.pelorin"}) {
-        testing::writeBytes(directory / name, byteView("x"));
+        test::writeBytes(directory / name, byteView("x"));
     }
     const SavedProjectListing listing = repository.list();
     EXPECT_EQ(namesIn(directory), std::vector<std::string>{"a.saving.pelorin"});
@@ -157,21 +157,21 @@ TEST_F(ProjectRepositoryTest, ListingDeletesStaleTemporaryFilesOnly) {
 TEST_F(ProjectRepositoryTest, ListingLimit) {
     fs::create_directories(directory);
     for (int i = 0; i < 1000; ++i) {
-        testing::writeBytes(directory / (std::to_string(i) + ".pelorin"), {});
+        test::writeBytes(directory / (std::to_string(i) + ".pelorin"), {});
     }
-    testing::writeBytes(directory / "0.pelorin-before-migration", {});
+    test::writeBytes(directory / "0.pelorin-before-migration", {});
     EXPECT_EQ(repository.list().unavailable.size(), 1000u);
-    testing::writeBytes(directory / "1000.pelorin", {});
+    test::writeBytes(directory / "1000.pelorin", {});
     EXPECT_EQ(test::sentenceOf([&] { repository.list(); }),
               "The project library exceeds this version's listing limit.");
 }
 
 TEST_F(ProjectRepositoryTest, AFolderThatCannotBeListedIsAnError) {
     fs::create_directories(directory.parent_path());
-    testing::writeBytes(directory, byteView("a file where the folder belongs"));
+    test::writeBytes(directory, byteView("a file where the folder belongs"));
     EXPECT_THROW(repository.list(), std::system_error);
     EXPECT_THROW(repository.recoverLatest(), std::system_error);
-    EXPECT_THROW(repository.save(testing::sampleProject()), std::system_error);
+    EXPECT_THROW(repository.save(test::sampleProject()), std::system_error);
 }
 
 TEST_F(ProjectRepositoryTest, RecoversTheNewestUsableProject) {
@@ -184,17 +184,16 @@ TEST_F(ProjectRepositoryTest, RecoversTheNewestUsableProject) {
     EXPECT_EQ(repository.recoverLatest()->id, oldest.id);
 
     const LocalProject damaged = saved("damaged.pdf", 30);
-    Bytes bytes = testing::readBytes(repository.fileOf(damaged.id));
+    Bytes bytes = test::readBytes(repository.fileOf(damaged.id));
     bytes.back() ^= 1;
-    testing::writeBytes(repository.fileOf(damaged.id), bytes);
+    test::writeBytes(repository.fileOf(damaged.id), bytes);
     fs::last_write_time(repository.fileOf(damaged.id),
                         fs::file_time_type::clock::now() + std::chrono::seconds(30));
     EXPECT_EQ(repository.recoverLatest()->id, oldest.id) << "no failure when an older one opens";
 
     fs::remove(repository.fileOf(oldest.id));
-    testing::writeBytes(directory / "not-a-uuid.pelorin", byteView("skipped silently"));
-    EXPECT_EQ(testing::projectFailureOf([&] { repository.recoverLatest(); }),
-              Kind::wrongKeyOrDamaged);
+    test::writeBytes(directory / "not-a-uuid.pelorin", byteView("skipped silently"));
+    EXPECT_EQ(test::projectFailureOf([&] { repository.recoverLatest(); }), Kind::wrongKeyOrDamaged);
 }
 
 TEST_F(ProjectRepositoryTest, RemoveRefusesWhatIsNotAProjectFileName) {
@@ -213,25 +212,25 @@ TEST_F(ProjectRepositoryTest, RemoveRefusesWhatIsNotAProjectFileName) {
 TEST_F(ProjectRepositoryTest, KeepsTheFileBeforeItsMigration) {
     const Uuid id = savedOlder();
     const fs::path file = repository.fileOf(id);
-    const Bytes unconverted = testing::readBytes(file);
+    const Bytes unconverted = test::readBytes(file);
     const std::string copy = id.text() + ".pelorin-before-migration";
 
     const LocalProject migrated = repository.open(id);
     EXPECT_TRUE(migrated.migration->needsInspection);
     repository.open(id);
     EXPECT_EQ(namesIn(directory), (std::vector<std::string>{id.text() + ".pelorin", copy}));
-    EXPECT_EQ(testing::readBytes(directory / copy), unconverted);
+    EXPECT_EQ(test::readBytes(directory / copy), unconverted);
     EXPECT_EQ(fs::status(directory / copy).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 
-    testing::writeBytes(directory / copy, byteView("an earlier, different copy"));
+    test::writeBytes(directory / copy, byteView("an earlier, different copy"));
     repository.open(id);
     repository.open(id);
-    EXPECT_EQ(testing::readText(directory / copy), "an earlier, different copy");
-    EXPECT_EQ(testing::readBytes(directory / (copy + "-2")), unconverted);
+    EXPECT_EQ(test::readText(directory / copy), "an earlier, different copy");
+    EXPECT_EQ(test::readBytes(directory / (copy + "-2")), unconverted);
     EXPECT_EQ(namesIn(directory).size(), 3u);
 
-    testing::writeBytes(directory / (id.text() + ".pelorin-before-migration-x"), {});
+    test::writeBytes(directory / (id.text() + ".pelorin-before-migration-x"), {});
     repository.remove(id.text() + ".pelorin");
     EXPECT_EQ(namesIn(directory),
               std::vector<std::string>{id.text() + ".pelorin-before-migration-x"});
@@ -239,8 +238,8 @@ TEST_F(ProjectRepositoryTest, KeepsTheFileBeforeItsMigration) {
 
 TEST_F(ProjectRepositoryTest, AFailedCopyStopsTheOpenAndLeavesNoPartialCopy) {
     const Uuid id = savedOlder();
-    testing::FaultyFileSystem fileSystem;
-    fileSystem.fail(testing::FaultyFileSystem::Operation::sync);
+    test::FaultyFileSystem fileSystem;
+    fileSystem.fail(test::FaultyFileSystem::Operation::sync);
     const ProjectRepository failing(
         directory, [this] { return key; }, fileSystem);
     EXPECT_THROW(failing.open(id), std::system_error);
@@ -251,9 +250,9 @@ TEST_F(ProjectRepositoryTest, AFailedCopyStopsTheOpenAndLeavesNoPartialCopy) {
 // be cleaned up never leaves a partial file under the copy's name.
 TEST_F(ProjectRepositoryTest, TheCopyAppearsWholeOrNotAtAll) {
     const Uuid id = savedOlder();
-    testing::FaultyFileSystem fileSystem;
-    fileSystem.fail(testing::FaultyFileSystem::Operation::sync);
-    fileSystem.fail(testing::FaultyFileSystem::Operation::remove);
+    test::FaultyFileSystem fileSystem;
+    fileSystem.fail(test::FaultyFileSystem::Operation::sync);
+    fileSystem.fail(test::FaultyFileSystem::Operation::remove);
     const ProjectRepository failing(
         directory, [this] { return key; }, fileSystem);
     EXPECT_THROW(failing.open(id), std::system_error);
@@ -262,7 +261,7 @@ TEST_F(ProjectRepositoryTest, TheCopyAppearsWholeOrNotAtAll) {
 
 TEST(LocalProjectNaming, RenameAndArchive) {
     TestClock clock(Date(50));
-    LocalProject project = testing::sampleProject("report.pdf", clock);
+    LocalProject project = test::sampleProject("report.pdf", clock);
     clock.set(Date(60));
     const struct {
         std::string name;

@@ -6,8 +6,8 @@
 #include "storage/MemorySecretBackend.h"
 #include "storage/ProjectFixture.h"
 #include "storage/StorageTesting.h"
-#include "storage/TemporaryFolder.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,35 +23,35 @@ class ProjectStoreTest : public ::testing::Test {
 protected:
     ProjectKeyProvider keyProvider() const { return ProjectKeyProvider(keyring, directory); }
     Bytes fileOf(const LocalProject& project) const {
-        return testing::readBytes(directory / (project.id.text() + ".pelorin"));
+        return test::readBytes(directory / (project.id.text() + ".pelorin"));
     }
     void save(const LocalProject& project) { store.save(project).get(); }
 
-    const std::shared_ptr<testing::MemorySecretBackend> backend =
-        std::make_shared<testing::MemorySecretBackend>();
+    const std::shared_ptr<test::MemorySecretBackend> backend =
+        std::make_shared<test::MemorySecretBackend>();
     const SecureStore keyring{"io.pelorin.Pelorin.projects", backend};
-    const testing::TemporaryFolder home;
+    const test::TemporaryFolder home;
     const fs::path directory = home / "data" / "Pelorin" / "Projects";
     ProjectStore store{directory, keyProvider()};
 };
 
 TEST_F(ProjectStoreTest, FirstSaveMakesTheKeyTheFolderAndTheFile) {
-    const LocalProject project = testing::sampleProject();
+    const LocalProject project = test::sampleProject();
     save(project);
     EXPECT_EQ(keyring.read("project-master-key")->size(), 32u);
     EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all);
-    EXPECT_EQ(testing::encoded(store.open(project.id).get()), testing::encoded(project));
+    EXPECT_EQ(test::encoded(store.open(project.id).get()), test::encoded(project));
 }
 
 TEST_F(ProjectStoreTest, ALostKeyIsNeverReplaced) {
-    const LocalProject project = testing::sampleProject();
+    const LocalProject project = test::sampleProject();
     save(project);
     // The item disappears (another keyring restored, say).
-    auto emptied = std::make_shared<testing::MemorySecretBackend>();
+    auto emptied = std::make_shared<test::MemorySecretBackend>();
     ProjectStore lost(directory,
                       ProjectKeyProvider(SecureStore(keyring.service(), emptied), directory));
-    EXPECT_EQ(testing::projectFailureOf([&] { lost.save(project).get(); }), Kind::keyMissing);
-    EXPECT_EQ(testing::projectFailureOf([&] { lost.open(project.id).get(); }), Kind::keyMissing);
+    EXPECT_EQ(test::projectFailureOf([&] { lost.save(project).get(); }), Kind::keyMissing);
+    EXPECT_EQ(test::projectFailureOf([&] { lost.open(project.id).get(); }), Kind::keyMissing);
     const SavedProjectListing listing = lost.list().get();
     ASSERT_EQ(listing.unavailable.size(), 1u);
     EXPECT_EQ(listing.unavailable[0].failure.kind(), Kind::keyMissing);
@@ -75,7 +75,7 @@ TEST_F(ProjectStoreTest, RuleLibraryKeepsRulesEncryptedBesideTheProjects) {
     EXPECT_EQ(rules[1].name, "Annual reports");
     bool plainTextOnDisk = false;
     for (const auto& entry : fs::directory_iterator(directory)) {
-        const Bytes bytes = testing::readBytes(entry.path());
+        const Bytes bytes = test::readBytes(entry.path());
         plainTextOnDisk |= textView(bytes).find("Annual reports") != std::string_view::npos;
     }
     EXPECT_FALSE(plainTextOnDisk);
@@ -98,7 +98,7 @@ TEST_F(ProjectStoreTest, RulesAreSavedOnlyWithNamesTheyCanRunWith) {
 }
 
 TEST_F(ProjectStoreTest, StaleSavesAreDropped) {
-    LocalProject project = testing::sampleProject();
+    LocalProject project = test::sampleProject();
     project.revision = 5;
     save(project);
     const Bytes five = fileOf(project);
@@ -121,16 +121,16 @@ TEST_F(ProjectStoreTest, StaleSavesAreDropped) {
 }
 
 TEST_F(ProjectStoreTest, AFailedSaveRecordsNothing) {
-    LocalProject project = testing::sampleProject();
+    LocalProject project = test::sampleProject();
     project.revision = 3;
     save(project);
-    testing::FaultyFileSystem fileSystem;
+    test::FaultyFileSystem fileSystem;
     ProjectStore failing(directory, keyProvider(), fileSystem);
     failing.open(project.id).get();
-    fileSystem.fail(testing::FaultyFileSystem::Operation::rename);
+    fileSystem.fail(test::FaultyFileSystem::Operation::rename);
     project.revision = 9;
     EXPECT_THROW(failing.save(project).get(), LocalError);
-    fileSystem.recover(testing::FaultyFileSystem::Operation::rename);
+    fileSystem.recover(test::FaultyFileSystem::Operation::rename);
     const Bytes three = fileOf(project);
     project.revision = 4;
     failing.save(project).get();
@@ -138,7 +138,7 @@ TEST_F(ProjectStoreTest, AFailedSaveRecordsNothing) {
 }
 
 TEST_F(ProjectStoreTest, ArchivingCountsOneRevision) {
-    LocalProject project = testing::sampleProject();
+    LocalProject project = test::sampleProject();
     project.revision = 7;
     save(project);
     store.setArchived(project.id, true).get();
@@ -149,7 +149,7 @@ TEST_F(ProjectStoreTest, ArchivingCountsOneRevision) {
 }
 
 TEST_F(ProjectStoreTest, ARemovedProjectIsNeverStale) {
-    LocalProject project = testing::sampleProject();
+    LocalProject project = test::sampleProject();
     project.revision = 10;
     save(project);
     store.remove(project.id.text() + ".pelorin").get();
@@ -160,7 +160,7 @@ TEST_F(ProjectStoreTest, ARemovedProjectIsNeverStale) {
 
 TEST_F(ProjectStoreTest, OperationsRunInOrderOnOneWorker) {
     std::vector<std::future<void>> saves;
-    LocalProject project = testing::sampleProject();
+    LocalProject project = test::sampleProject();
     for (std::uint64_t revision = 1; revision <= 20; ++revision) {
         project.revision = revision;
         saves.push_back(store.save(project));

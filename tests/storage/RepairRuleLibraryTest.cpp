@@ -3,8 +3,8 @@
 #include "core/storage/ProjectCryptography.h"
 
 #include "storage/StorageTesting.h"
-#include "storage/TemporaryFolder.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
         return rules;
     }
 
-    const testing::TemporaryFolder home;
+    const test::TemporaryFolder home;
     const fs::path directory = home / "Projects";
     const fs::path file = directory / "local-rules.encrypted";
     const SymmetricKey key = SymmetricKey::random();
@@ -81,12 +81,12 @@ TEST_F(RepairRuleLibraryTest, SavesAddsAndRemovesByIdentity) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all);
     const json::Value stored =
-        json::parse(textView(ProjectCryptography::open(testing::readBytes(file), key)));
+        json::parse(textView(ProjectCryptography::open(test::readBytes(file), key)));
     EXPECT_EQ(stored.size(), 2u);
 
-    const Bytes before = testing::readBytes(file);
+    const Bytes before = test::readBytes(file);
     library().remove(Uuid::random());
-    EXPECT_NE(testing::readBytes(file), before) << "written again";
+    EXPECT_NE(test::readBytes(file), before) << "written again";
     EXPECT_EQ(namesOf(library().rules()), (std::vector<std::string>{"first, changed", "third"}));
 }
 
@@ -103,7 +103,7 @@ TEST_F(RepairRuleLibraryTest, HoldsAtMostFiftyRules) {
     EXPECT_EQ(library().rules().back().name, "moved");
 
     const std::string fiftyOne = json::encode(json::write(manyRules(51)));
-    testing::writeBytes(file, ProjectCryptography::seal(byteView(fiftyOne), key));
+    test::writeBytes(file, ProjectCryptography::seal(byteView(fiftyOne), key));
     EXPECT_EQ(test::sentenceOf([&] { library().rules(); }),
               "This rules library exceeds the supported limit.");
 }
@@ -126,20 +126,20 @@ TEST_F(RepairRuleLibraryTest, ALibraryTooLargeToReadBackIsNotWritten) {
 TEST_F(RepairRuleLibraryTest, UnsafeRuleFilesAreRefused) {
     const std::string unsafe = "The local rules file could not be opened safely.";
     fs::create_directories(directory);
-    testing::writeBytes(file, {});
+    test::writeBytes(file, {});
     fs::resize_file(file, 1'048'576);
     EXPECT_EQ(test::sentenceOf([&] { library().rules(); }), unsafe);
     fs::remove(file);
-    testing::writeBytes(home / "elsewhere", byteView("x"));
+    test::writeBytes(home / "elsewhere", byteView("x"));
     fs::create_symlink(home / "elsewhere", file);
     EXPECT_EQ(test::sentenceOf([&] { library().rules(); }), unsafe);
     EXPECT_EQ(test::sentenceOf([&] { library().save({Uuid::random(), "x"}); }), unsafe);
-    EXPECT_EQ(testing::readText(home / "elsewhere"), "x");
+    EXPECT_EQ(test::readText(home / "elsewhere"), "x");
 }
 
 TEST_F(RepairRuleLibraryTest, ARuleFileUnderAnotherKeyDoesNotOpen) {
     fs::create_directories(directory);
-    testing::writeBytes(file, ProjectCryptography::seal(byteView("[]"), SymmetricKey::random()));
+    test::writeBytes(file, ProjectCryptography::seal(byteView("[]"), SymmetricKey::random()));
     EXPECT_EQ(test::sentenceOf([&] { library().rules(); }),
               "This project could not be decrypted. It needs the original computer's keyring and "
               "an intact project file.");

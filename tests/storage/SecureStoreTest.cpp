@@ -14,8 +14,8 @@ namespace {
 
 class SecureStoreTest : public ::testing::Test {
 protected:
-    std::shared_ptr<testing::MemorySecretBackend> backend =
-        std::make_shared<testing::MemorySecretBackend>();
+    std::shared_ptr<test::MemorySecretBackend> backend =
+        std::make_shared<test::MemorySecretBackend>();
     SecureStore store{"io.pelorin.Pelorin.projects", backend};
 };
 
@@ -52,7 +52,7 @@ TEST_F(SecureStoreTest, WriteFailuresCarryTheirSentences) {
     backend->failUpdates.reset();
 
     // Another writer added the item between the update and the add: the add is not retried.
-    backend->failAdds = testing::MemorySecretBackend::alreadyExists;
+    backend->failAdds = test::MemorySecretBackend::alreadyExists;
     EXPECT_EQ(test::sentenceOf([&] { store.write("account", Bytes{1}); }),
               "This computer could not save the key securely (4).");
     backend->failAdds = -3;

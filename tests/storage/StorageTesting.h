@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace pelorin::testing {
+namespace pelorin::test {
 
 inline std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,4 +68,4 @@ inline std::optional<ProjectFailure::Kind> projectFailureOf(const std::function<
     return std::nullopt;
 }
 
-} // namespace pelorin::testing
+} // namespace pelorin::test

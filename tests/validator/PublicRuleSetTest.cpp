@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "validator/Flavour.h"
 #include "validator/Profile.h"
 #include "validator/rules/RuleTables.h"
@@ -60,7 +61,7 @@ xmlNodePtr child(xmlNodePtr node, std::string_view name) {
 
 // The rules of one set file of the shared rules folder, by clause and test number.
 std::map<RuleId, PublicRule> readRuleSet(const std::string& file) {
-    std::string path = std::string(PELORIN_CORPUS_DIR) + "/../rules/" + file;
+    std::string path = (test::corpusFolder() / ".." / "rules" / file).string();
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
         xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR), &xmlFreeDoc);
     std::map<RuleId, PublicRule> rules;

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
 
@@ -30,7 +31,7 @@ struct CorpusFile {
 
 std::vector<CorpusFile> filesIn(const std::string& folder) {
     std::vector<CorpusFile> files;
-    fs::path directory = fs::path(PELORIN_CORPUS_DIR) / folder;
+    fs::path directory = test::corpusFolder() / folder;
     if (fs::is_directory(directory)) {
         for (const auto& entry : fs::directory_iterator(directory)) {
             if (entry.path().extension() == ".pdf") {

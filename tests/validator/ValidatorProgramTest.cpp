@@ -1,4 +1,5 @@
 #include "support/PdfFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::PdfFixture;
 
-const fs::path program =
-    fs::path(PELORIN_STAGE_DIR) / "lib/pelorin/resources/pdf-validator/pdf-validator";
+const fs::path program = test::stageFolder() / "lib/pelorin/resources/pdf-validator/pdf-validator";
 
 struct ProgramRun {
     int exitCode = -1;
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(ValidatorProgram, ExitCodeTellsCompliantNotCompliantAndCouldNotCheck) {
     Bytes pdfa = [] {
-        std::ifstream file(fs::path(PELORIN_CORPUS_DIR) / "pdfa" /
+        std::ifstream file(test::corpusFolder() / "pdfa" /
                                "PDF_A-2b_veraPDF test suite 6-3-3-t01-pass-a.pdf",
                            std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(file), {});

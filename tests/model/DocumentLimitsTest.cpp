@@ -1,5 +1,4 @@
 #include "core/model/DocumentLimits.h"
-#include "core/storage/ProjectFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +40,6 @@ TEST(DocumentLimits, ValidatorHeap) {
         EXPECT_EQ(DocumentLimits::validatorHeapMegabytes(c.pages, c.nodes), c.megabytes)
             << c.pages << " " << c.nodes;
     }
-}
-
-TEST(ProjectFailure, SentencesAndRemoval) {
-    EXPECT_STREQ(ProjectFailure::newerVersion(7).what(),
-                 "This project was saved by a newer version of Pelorin (format 7). Update the app "
-                 "to open it.");
-    using Kind = ProjectFailure::Kind;
-    for (Kind kind : {Kind::newerVersion, Kind::keyMissing, Kind::keychainUnavailable,
-                      Kind::wrongKeyOrDamaged, Kind::notAProject, Kind::unreadableContent,
-                      Kind::inconsistent, Kind::identityMismatch, Kind::unsafeFile}) {
-        const ProjectFailure failure(kind);
-        EXPECT_EQ(failure.canOfferRemoval(), kind != Kind::keychainUnavailable);
-        EXPECT_FALSE(failure.errorDescription().empty());
-        EXPECT_EQ(failure.errorDescription().find("Mac"), std::string::npos);
-    }
-    EXPECT_EQ(ProjectFailure::newerVersion(3), ProjectFailure::newerVersion(3));
-    EXPECT_FALSE(ProjectFailure::newerVersion(3) == ProjectFailure::newerVersion(4));
-    EXPECT_EQ(ProjectFailure(Kind::notAProject), ProjectFailure(Kind::notAProject));
 }
 
 } // namespace

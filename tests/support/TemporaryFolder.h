@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-namespace pelorin::testing {
+namespace pelorin::test {
 
 // A fresh private folder under the system's temporary folder, deleted with everything in it.
 class TemporaryFolder {
@@ -28,8 +29,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
+    // Writes `text` to the file at `relative`, creating the folders on the way.
+    void write(const std::filesystem::path& relative, const std::string& text) const {
+        std::filesystem::create_directories((path_ / relative).parent_path());
+        std::ofstream(path_ / relative, std::ios::binary) << text;
+    }
+
 private:
     std::filesystem::path path_;
 };
 
-} // namespace pelorin::testing
+} // namespace pelorin::test
