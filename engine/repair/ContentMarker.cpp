@@ -2,6 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/pdf/ContentTokenizer.h"
+#include "engine/inspect/ObjectValues.h"
 
 #include <algorithm>
 #include <set>
@@ -92,7 +93,8 @@ std::string opening(const ContentMarker::Range& range) {
     if (!range.mcid) {
         return "/Artifact BMC\n";
     }
-    return "/" + range.role + " <</MCID " + std::to_string(*range.mcid) + ">> BDC\n";
+    return ObjectValues::newName(range.role).unparse() + " <</MCID " + std::to_string(*range.mcid) +
+           ">> BDC\n";
 }
 
 } // namespace

@@ -70,7 +70,8 @@ Field fieldOf(QPDF& document, const FormFields& fields, const std::string& id) {
 }
 
 bool canShow(QPDFObjectHandle widget, const std::string& state) {
-    return ObjectValues::member(ObjectValues::member(widget.getKey("/AP"), "/N"), "/" + state)
+    return ObjectValues::member(ObjectValues::member(widget.getKey("/AP"), "/N"),
+                                ObjectValues::newName(state).getName())
         .isStream();
 }
 
@@ -79,7 +80,7 @@ void setState(QPDF& document, const FormFields& fields, Field field, const std::
     if (!states || std::ranges::find(*states, state) == states->end()) {
         throw LocalError(unknownState);
     }
-    const auto name = QPDFObjectHandle::newName("/" + state);
+    const auto name = ObjectValues::newName(state);
     field.dictionary.replaceKey("/V", name);
     for (const auto& [widget, index] : fields.fieldOfWidget) {
         if (index != field.index) {

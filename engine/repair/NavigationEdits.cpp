@@ -1,6 +1,7 @@
 #include "engine/repair/NavigationEdits.h"
 
 #include "core/base/LocalError.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ObjectReference.h"
 
@@ -156,7 +157,7 @@ void writePageLabels(QPDF& document, const PageNumbers& pages, std::vector<PageL
         }
         auto label = QPDFObjectHandle::newDictionary();
         if (!range.style.empty()) {
-            label.replaceKey("/S", QPDFObjectHandle::newName("/" + range.style));
+            label.replaceKey("/S", ObjectValues::newName(range.style));
         }
         if (!range.prefix.empty()) {
             label.replaceKey("/P", QPDFObjectHandle::newUnicodeString(range.prefix));

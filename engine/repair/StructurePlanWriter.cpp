@@ -4,6 +4,7 @@
 #include "core/pdf/ContentTokenizer.h"
 #include "core/pdf/PDFDocument.h"
 #include "engine/inspect/ContentSections.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
 #include "engine/repair/TableAttributes.h"
@@ -156,7 +157,7 @@ private:
             }
             auto element = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
             element.replaceKey("/Type", QPDFObjectHandle::newName("/StructElem"));
-            element.replaceKey("/S", QPDFObjectHandle::newName("/" + item.role));
+            element.replaceKey("/S", ObjectValues::newName(item.role));
             element.replaceKey("/K", QPDFObjectHandle::newArray());
             elements_[item.id] = element;
         }

@@ -1,6 +1,7 @@
 #include "engine/repair/TagEdits.h"
 
 #include "core/base/LocalError.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/StructureReader.h"
 #include "engine/repair/FormulaMarkup.h"
 #include "engine/repair/TableAttributes.h"
@@ -41,7 +42,7 @@ void setText(QPDFObjectHandle element, const std::string& key, const std::string
 void applyNode(QPDF& document, const Elements& elements, const NodeEdit& edit) {
     auto element = elementOf(elements, edit.id);
     if (edit.role) {
-        element.replaceKey("/S", QPDFObjectHandle::newName("/" + *edit.role));
+        element.replaceKey("/S", ObjectValues::newName(*edit.role));
     }
     if (edit.alt) {
         setText(element, "/Alt", *edit.alt);
@@ -120,7 +121,8 @@ void applyRoleMap(QPDF& document, const std::vector<RoleMappingEdit>& roles) {
     }
     auto map = QPDFObjectHandle::newDictionary();
     for (const auto& role : roles) {
-        map.replaceKey("/" + role.custom, QPDFObjectHandle::newName("/" + role.standard));
+        map.replaceKey(ObjectValues::newName(role.custom).getName(),
+                       ObjectValues::newName(role.standard));
     }
     root.replaceKey("/RoleMap", map);
 }

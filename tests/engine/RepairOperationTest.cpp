@@ -267,6 +267,25 @@ const EditCase editCases[] = {
          EXPECT_EQ(inspection.roleMap->front().standard, "Note");
          EXPECT_EQ(nodeWithRole(inspection, "Callout").effectiveRole, "Note");
      }},
+    {"EscapedNameTextRoundTripsAsItsBytes", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         auto figure = edited(nodeWithRole(source, "Figure").id);
+         figure.role = "Rectangle#C2";
+         auto edits = PDFEdits::make({}, {}, {figure});
+         edits.roleMap = std::vector<RoleMappingEdit>{{"Rectangle#C2", "Figure"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(nodeWithRole(inspection, "Rectangle#C2").effectiveRole, "Figure");
+         ASSERT_TRUE(inspection.roleMap);
+         const auto mapped = std::ranges::find(*inspection.roleMap, std::string("Rectangle#C2"),
+                                               &PDFRoleMapping::custom);
+         ASSERT_NE(mapped, inspection.roleMap->end());
+         EXPECT_EQ(mapped->standard, "Figure");
+         auto map = written.pdf.getRoot().getKey("/StructTreeRoot").getKey("/RoleMap");
+         EXPECT_TRUE(map.hasKey("/Rectangle\xC2"));
+         EXPECT_FALSE(map.hasKey("/Rectangle#C2"));
+     }},
     {"FieldLabel", [] { return PdfFixture::forms(); },
      [](const PDFInspection& source) {
          PDFEdits edits;
@@ -419,6 +438,30 @@ TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) 
             EXPECT_EQ(finding->status, "pass");
         }
     }
+}
+
+// A role holding delimiters and spaces stays one name in the marked content it opens.
+TEST_F(RepairOperationTest, APlannedRoleWithDelimitersCannotBreakTheContent) {
+    const auto source = PdfFixture::untaggedText(2);
+    const std::string role = "Note (draft) /P <</MCID 7>> BDC";
+    PDFEdits edits;
+    edits.structure = test::planFor(InspectOperation::inspect(SharedBytes(source)));
+    for (auto& item : *edits.structure) {
+        if (item.role == "P") {
+            item.role = role;
+        }
+    }
+    const auto inspection = repaired(source, edits);
+    ASSERT_TRUE(inspection.unmarked);
+    EXPECT_TRUE(inspection.unmarked->empty());
+    std::size_t held = 0;
+    for (const auto& node : inspection.nodes) {
+        if (node.role != "Document") {
+            EXPECT_EQ(inspection.nodeMarks->at(node.id).size(), 1U) << node.role;
+            held += node.role == role ? 1 : 0;
+        }
+    }
+    EXPECT_GT(held, 0U);
 }
 
 TEST_F(RepairOperationTest, TheSameDraftGivesIdenticalBytes) {
