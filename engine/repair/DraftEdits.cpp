@@ -35,18 +35,21 @@ void refuseUnsupported(const PDFEdits& edits) {
 void DraftEdits::apply(QPDF& document, const SharedBytes& source, const PDFEdits& edits) {
     refuseUnsupported(edits);
     const PageNumbers pages(document);
+    // Colour and link edits name operators and annotations as the source has them: they are
+    // applied before a structure plan marks the content (moving every operator index) and
+    // makes direct annotations objects of their own.
+    if (edits.colors) {
+        ColorEdits::apply(document, *edits.colors);
+    }
+    InteractiveEdits::apply(document, pages, edits);
     if (edits.structure) {
         StructurePlanWriter::write(document, source, pages, *edits.structure);
     }
     TagEdits::apply(document, pages, edits);
-    InteractiveEdits::apply(document, pages, edits);
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {
         UnicodeMapEdits::apply(document, source, *edits.unicodeMaps);
-    }
-    if (edits.colors) {
-        ColorEdits::apply(document, *edits.colors);
     }
 }
 

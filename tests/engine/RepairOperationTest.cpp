@@ -111,19 +111,26 @@ struct EditCase {
     std::function<void(const PDFInspection&, Written&)> expect;
 };
 
-// `bytes` with an Info dictionary holding `title`, and no XMP.
-Bytes withInfoTitle(const Bytes& bytes, const std::string& title) {
+// `bytes` as `change` leaves them.
+Bytes changed(const Bytes& bytes, const std::function<void(QPDF&)>& change) {
     QPDF pdf;
     pdf.processMemoryFile("fixture", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
-    pdf.getTrailer().replaceKey("/Info", info);
+    change(pdf);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setDeterministicID(true);
     writer.write();
     const std::unique_ptr<Buffer> buffer(writer.getBuffer());
     return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// `bytes` with an Info dictionary holding `title`, and no XMP.
+Bytes withInfoTitle(const Bytes& bytes, const std::string& title) {
+    return changed(bytes, [&title](QPDF& pdf) {
+        auto info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+        pdf.getTrailer().replaceKey("/Info", info);
+    });
 }
 
 NodeEdit edited(const std::string& id) {
@@ -438,6 +445,37 @@ TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) 
             EXPECT_EQ(finding->status, "pass");
         }
     }
+}
+
+// links() with its link annotations written directly in the page's /Annots and its content
+// first setting a red fill colour.
+Bytes withDirectLinksAndRed(const Bytes& bytes) {
+    return changed(bytes, [](QPDF& pdf) {
+        auto page = pdf.getAllPages().at(0);
+        auto annotations = page.getKey("/Annots");
+        for (int index = 0; index < annotations.getArrayNItems(); ++index) {
+            annotations.setArrayItem(index, annotations.getArrayItem(index).shallowCopy());
+        }
+        page.addPageContents(QPDFObjectHandle::newStream(&pdf, "1 0 0 rg\n"), true);
+    });
+}
+
+// Colour and link edits name operators and annotations of the source, which a structure plan
+// in the same draft moves (marked content) and changes (direct annotations become objects).
+TEST_F(RepairOperationTest, AStructurePlanKeepsTheColourAndLinkEditsOfItsDraft) {
+    const auto source = withDirectLinksAndRed(PdfFixture::links());
+    const auto inspection = InspectOperation::inspect(SharedBytes(source));
+    ASSERT_NE(inspection.links.at(0).id.find('@'), std::string::npos);
+    PDFEdits edits;
+    edits.structure = test::planFor(inspection);
+    edits.colors = std::vector<ColorEdit>{{colorNamed(inspection, "#FF0000").id, "#18202B"}};
+    edits.links = {{inspection.links.at(0).id, "Garden club website"}};
+    const auto repairedInspection = repaired(source, edits);
+    EXPECT_EQ(colorNamed(repairedInspection, "#18202B").usage, "Fill");
+    EXPECT_THROW(colorNamed(repairedInspection, "#FF0000"), std::runtime_error);
+    EXPECT_EQ(repairedInspection.links.at(0).label, "Garden club website");
+    ASSERT_TRUE(repairedInspection.unmarked);
+    EXPECT_TRUE(repairedInspection.unmarked->empty());
 }
 
 // A role holding delimiters and spaces stays one name in the marked content it opens.
