@@ -1,7 +1,7 @@
 #include "engine/repair/DraftEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/inspect/PageNumbers.h"
+#include "engine/inspect/DocumentReading.h"
 #include "engine/repair/ColorEdits.h"
 #include "engine/repair/DocumentEdits.h"
 #include "engine/repair/InteractiveEdits.h"
@@ -32,24 +32,29 @@ void refuseUnsupported(const PDFEdits& edits) {
 
 } // namespace
 
-void DraftEdits::apply(QPDF& document, const SharedBytes& source, const PDFEdits& edits) {
+void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentReading& reading,
+                       const PDFEdits& edits) {
     refuseUnsupported(edits);
-    const PageNumbers pages(document);
+    // A part that could not be read is a barrier to the repair; nothing is found in it here.
+    static const StructureReader::Result noTree;
+    static const FormFields noFields;
+    const auto& tree = reading.structure ? *reading.structure : noTree;
+    const auto& fields = reading.interactive ? reading.interactive->fields : noFields;
     // Colour and link edits name operators and annotations as the source has them: they are
     // applied before a structure plan marks the content (moving every operator index) and
     // makes direct annotations objects of their own.
     if (edits.colors) {
         ColorEdits::apply(document, *edits.colors);
     }
-    InteractiveEdits::apply(document, pages, edits);
+    InteractiveEdits::apply(document, pages, fields, tree, edits);
     if (edits.structure) {
-        StructurePlanWriter::write(document, source, pages, *edits.structure);
+        StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure);
     }
-    TagEdits::apply(document, pages, edits);
+    TagEdits::apply(document, tree, edits);
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {
-        UnicodeMapEdits::apply(document, source, *edits.unicodeMaps);
+        UnicodeMapEdits::apply(document, reading.content.fonts, *edits.unicodeMaps);
     }
 }
 

@@ -1,11 +1,9 @@
 #include "engine/repair/InteractiveEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/inspect/FormFields.h"
 #include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
-#include "engine/inspect/StructureReader.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>
@@ -92,10 +90,9 @@ void setState(QPDF& document, const FormFields& fields, Field field, const std::
     }
 }
 
-void describeLinks(QPDF& document, const PageNumbers& pages, const std::vector<LabelEdit>& edits) {
+void describeLinks(const PageNumbers& pages, const StructureReader::Result& tree,
+                   const std::vector<LabelEdit>& edits) {
     const auto links = linksOf(pages);
-    const bool tagged = document.getRoot().getKey("/StructTreeRoot").isDictionary();
-    const auto tree = tagged ? StructureReader::read(document, pages) : StructureReader::Result{};
     for (const auto& edit : edits) {
         const auto found = links.find(edit.id);
         if (found == links.end()) {
@@ -117,19 +114,17 @@ void describeLinks(QPDF& document, const PageNumbers& pages, const std::vector<L
 
 } // namespace
 
-void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
-    if (!edits.forms.empty() || (edits.buttonStates && !edits.buttonStates->empty())) {
-        const auto fields = FormFields::read(document);
-        for (const auto& edit : edits.forms) {
-            fieldOf(document, fields, edit.id)
-                .dictionary.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(edit.label));
-        }
-        for (const auto& edit : edits.buttonStates.value_or(std::vector<ButtonStateEdit>{})) {
-            setState(document, fields, fieldOf(document, fields, edit.id), edit.state);
-        }
+void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const FormFields& fields,
+                             const StructureReader::Result& tree, const PDFEdits& edits) {
+    for (const auto& edit : edits.forms) {
+        fieldOf(document, fields, edit.id)
+            .dictionary.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(edit.label));
+    }
+    for (const auto& edit : edits.buttonStates.value_or(std::vector<ButtonStateEdit>{})) {
+        setState(document, fields, fieldOf(document, fields, edit.id), edit.state);
     }
     if (!edits.links.empty()) {
-        describeLinks(document, pages, edits.links);
+        describeLinks(pages, tree, edits.links);
     }
 }
 

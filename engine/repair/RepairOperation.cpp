@@ -5,16 +5,17 @@
 #include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/PDFEdits.h"
-#include "core/pdf/internal/QuietQpdf.h"
-#include "engine/inspect/DocumentFacts.h"
-#include "engine/inspect/FormFields.h"
+#include "core/pdf/PDFDocument.h"
+#include "core/pdf/PDFError.h"
+#include "engine/inspect/DocumentReading.h"
 #include "engine/inspect/InspectOperation.h"
-#include "engine/inspect/RepairBarriers.h"
+#include "engine/inspect/PageNumbers.h"
 #include "engine/repair/CandidateWriter.h"
 #include "engine/repair/DraftEdits.h"
 
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
+
+#include <memory>
 
 namespace pelorin::engine {
 
@@ -53,29 +54,11 @@ Bytes readSource(const std::filesystem::path& path) {
     }
 }
 
-void open(QPDF& document, const SharedBytes& bytes) {
-    QuietQpdf::silence(document);
+std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
     try {
-        document.processMemoryFile("source", reinterpret_cast<const char*>(bytes.data()),
-                                   bytes.size());
-        document.getAllPages();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
+        return std::make_unique<PDFDocument>(bytes);
+    } catch (const PDFError&) {
         throw LocalError("The PDF to repair could not be opened." + intact);
-    }
-}
-
-// A document whose protection, signature or XFA form a rewrite would lose is not repaired.
-void refuseBarriers(QPDF& document) {
-    RepairBarriers barriers;
-    barriers.encrypted = document.isEncrypted();
-    if (!barriers.encrypted) {
-        barriers.signedDocument = FormFields::read(document).hasSignature;
-        barriers.xfa = DocumentFacts::read(document).xfa;
-    }
-    if (const auto sentences = barriers.sentences(); !sentences.empty()) {
-        throw LocalError(sentences.front() + intact);
     }
 }
 
@@ -89,11 +72,17 @@ json::OrderedValue RepairOperation::run(const json::Value& request,
     if (sha256(source.view()) != identity) {
         throw LocalError("The PDF to repair is not the document this draft was made for." + intact);
     }
-    QPDF document;
-    open(document, source);
-    refuseBarriers(document);
-    DraftEdits::apply(document, source, edits);
-    SharedBytes candidate(CandidateWriter::write(document));
+    const auto document = open(source);
+    auto& objects = document->objects();
+    const PageNumbers pages(objects);
+    // Everything the edits look up is read before the first change; a document that an
+    // inspection shows a barrier for is not repaired.
+    const auto reading = DocumentReading::read(*document, pages);
+    if (const auto sentences = reading.barriers.sentences(); !sentences.empty()) {
+        throw LocalError(sentences.front() + intact);
+    }
+    DraftEdits::apply(objects, pages, reading, edits);
+    SharedBytes candidate(CandidateWriter::write(objects));
     JobFiles::writeAtomically(folder / candidateName, candidate.view());
     return InspectOperation::inspect(candidate).toJson();
 }

@@ -2,8 +2,6 @@
 
 #include "core/base/LocalError.h"
 #include "core/pdf/ContentTokenizer.h"
-#include "core/pdf/PDFDocument.h"
-#include "engine/inspect/ContentSections.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
@@ -34,16 +32,14 @@ struct Located {
     std::optional<std::string> annotation; // "<obj>.<gen>" or "<page obj>.<gen>@<index>"
 };
 
-std::map<std::string, std::int64_t> pagesOfItems(const SharedBytes& source) {
-    PDFDocument document(source);
-    static const MarkOwners noOwners;
-    const auto sections = readContentSections(document, noOwners, false);
-    if (!sections.content) {
+std::map<std::string, std::int64_t>
+pagesOfItems(const std::optional<std::vector<PDFContentItem>>& content) {
+    if (!content) {
         throw LocalError(unknownContent);
     }
     std::map<std::string, std::int64_t> pages;
     std::vector<const PDFContentItem*> pending;
-    for (const auto& item : *sections.content) {
+    for (const auto& item : *content) {
         pending.push_back(&item);
     }
     while (!pending.empty()) {
@@ -135,8 +131,9 @@ class Writer {
 public:
     Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
 
-    void run(const SharedBytes& source, const std::vector<StructureItem>& plan) {
-        const auto itemPages = pagesOfItems(source);
+    void run(const std::optional<std::vector<PDFContentItem>>& content,
+             const std::vector<StructureItem>& plan) {
+        const auto itemPages = pagesOfItems(content);
         root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
         root_.replaceKey("/K", QPDFObjectHandle::newArray());
@@ -311,12 +308,13 @@ private:
 
 } // namespace
 
-void StructurePlanWriter::write(QPDF& document, const SharedBytes& source, const PageNumbers& pages,
+void StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
+                                const std::optional<std::vector<PDFContentItem>>& content,
                                 const std::vector<StructureItem>& plan) {
     if (document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
         throw LocalError(alreadyTagged);
     }
-    Writer(document, pages).run(source, plan);
+    Writer(document, pages).run(content, plan);
 }
 
 } // namespace pelorin::engine

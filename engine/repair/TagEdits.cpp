@@ -2,7 +2,6 @@
 
 #include "core/base/LocalError.h"
 #include "engine/inspect/ObjectValues.h"
-#include "engine/inspect/StructureReader.h"
 #include "engine/repair/FormulaMarkup.h"
 #include "engine/repair/TableAttributes.h"
 
@@ -129,11 +128,7 @@ void applyRoleMap(QPDF& document, const std::vector<RoleMappingEdit>& roles) {
 
 } // namespace
 
-void TagEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
-    if (edits.nodes.empty() && edits.orders.empty() && !edits.roleMap) {
-        return;
-    }
-    const auto tree = StructureReader::read(document, pages);
+void TagEdits::apply(QPDF& document, const StructureReader::Result& tree, const PDFEdits& edits) {
     for (const auto& edit : edits.nodes) {
         applyNode(document, tree.elements, edit);
     }

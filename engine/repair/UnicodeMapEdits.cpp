@@ -1,8 +1,6 @@
 #include "engine/repair/UnicodeMapEdits.h"
 
 #include "core/base/LocalError.h"
-#include "core/pdf/PDFDocument.h"
-#include "engine/inspect/ContentSections.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>
@@ -19,16 +17,6 @@ const std::string unknownFont = "The draft maps characters of a font that this P
                                 "or whose map cannot be rewritten. Your document is intact.";
 const std::string unknownCode =
     "The draft maps a character code that the font does not use. Your document is intact.";
-
-std::vector<PDFFont> fontsOf(const SharedBytes& source) {
-    PDFDocument document(source);
-    static const MarkOwners noOwners;
-    auto sections = readContentSections(document, noOwners, false);
-    if (!sections.fonts) {
-        throw LocalError(unknownFont);
-    }
-    return std::move(*sections.fonts);
-}
 
 // The text as UTF-16BE hexadecimal, without a byte order mark.
 std::string utf16Hex(const std::string& text) {
@@ -91,15 +79,17 @@ std::string UnicodeMapEdits::cmap(const std::map<std::string, std::string>& mapp
     return text;
 }
 
-void UnicodeMapEdits::apply(QPDF& document, const SharedBytes& source,
+void UnicodeMapEdits::apply(QPDF& document, const std::optional<std::vector<PDFFont>>& fonts,
                             const std::vector<UnicodeMapEdit>& edits) {
     if (edits.empty()) {
         return;
     }
-    const auto fonts = fontsOf(source);
+    if (!fonts) {
+        throw LocalError(unknownFont);
+    }
     for (const auto& edit : edits) {
-        const auto font = std::ranges::find(fonts, edit.fontID, &PDFFont::id);
-        if (font == fonts.end()) {
+        const auto font = std::ranges::find(*fonts, edit.fontID, &PDFFont::id);
+        if (font == fonts->end()) {
             throw LocalError(unknownFont);
         }
         applyOne(document, *font, edit);

@@ -623,6 +623,10 @@ const Refusal refusals[] = {
      [](const Bytes& source) { return test::repairRequest(source, withTitle("x")); },
      "This PDF is encrypted. Save an unencrypted copy from the application that made it, then "
      "open that copy. Your document is intact."},
+    {"DamagedSource", [] { return PdfFixture::wrongXrefOffset(); },
+     [](const Bytes& source) { return test::repairRequest(source, withTitle("x")); },
+     "This PDF is damaged, and a repair could lose content. Save a new copy from the application "
+     "that made it, then open that copy. Your document is intact."},
 };
 
 class EachRefusal : public RepairOperationTest, public ::testing::WithParamInterface<Refusal> {};
