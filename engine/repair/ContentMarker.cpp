@@ -11,8 +11,8 @@ namespace pelorin::engine {
 
 namespace {
 
-const std::string overlapping = "Two parts of the new tag structure hold page content that cannot "
-                                "be marked separately. Your document is intact.";
+const std::string overlapping =
+    "Two parts of the new tag structure hold page content that cannot be marked separately.";
 
 struct Op {
     std::string name;

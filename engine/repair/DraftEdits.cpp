@@ -19,8 +19,7 @@ namespace {
 // Edit kinds this engine does not write yet: refused whole rather than left out silently.
 void refuseUnsupported(const PDFEdits& edits) {
     const auto refuse = [](const std::string& what) {
-        throw LocalError(what + " cannot be applied by this PDF engine yet. Your document is "
-                                "intact.");
+        throw LocalError(what + " cannot be applied by this PDF engine yet.");
     };
     if (edits.newFields && !edits.newFields->empty()) {
         refuse("New form controls");

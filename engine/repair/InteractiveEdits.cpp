@@ -15,12 +15,9 @@ namespace pelorin::engine {
 namespace {
 
 const std::string unknownField =
-    "The draft changes a form field that this PDF does not have or that cannot be changed. Your "
-    "document is intact.";
-const std::string unknownLink =
-    "The draft describes a link that this PDF does not have. Your document is intact.";
-const std::string unknownState =
-    "The draft sets a button to a state it does not have. Your document is intact.";
+    "The draft changes a form field that this PDF does not have or that cannot be changed.";
+const std::string unknownLink = "The draft describes a link that this PDF does not have.";
+const std::string unknownState = "The draft sets a button to a state it does not have.";
 
 // The link annotations by their ids: "<obj> <gen>", or "<page obj> <gen>@<index>" for a direct
 // one, as the inspection names them.

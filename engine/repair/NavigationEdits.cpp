@@ -15,10 +15,8 @@ namespace pelorin::engine {
 namespace {
 
 const std::string missingPage =
-    "The draft's bookmarks or page labels name a page this PDF does not have. Your document is "
-    "intact.";
-const std::string brokenOutline =
-    "The draft's bookmarks name a parent that is not in the outline. Your document is intact.";
+    "The draft's bookmarks or page labels name a page this PDF does not have.";
+const std::string brokenOutline = "The draft's bookmarks name a parent that is not in the outline.";
 
 // One item to write, below `parent` (an index into the items; none for the top level).
 struct Item {

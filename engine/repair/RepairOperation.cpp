@@ -21,24 +21,26 @@ namespace pelorin::engine {
 
 namespace {
 
+// Every refusal of a repair ends with this: the source is only read, and a candidate is written
+// in one step or not at all.
 const std::string intact = " Your document is intact.";
 
 PDFEdits editsOf(const json::Value& request) {
     const auto found = request.find("edits");
     if (found == request.end() || !found->is_object()) {
-        throw LocalError("The repair request holds no edits." + intact);
+        throw LocalError("The repair request holds no edits.");
     }
     try {
         return json::read<PDFEdits>(*found, json::Path());
     } catch (const json::JsonError&) {
-        throw LocalError("The repair request holds edits this engine cannot read." + intact);
+        throw LocalError("The repair request holds edits this engine cannot read.");
     }
 }
 
 std::string expectedIdentity(const json::Value& request) {
     const auto found = request.find("source_sha256");
     if (found == request.end() || !found->is_string()) {
-        throw LocalError("The repair request does not name the PDF to repair." + intact);
+        throw LocalError("The repair request does not name the PDF to repair.");
     }
     return found->get<std::string>();
 }
@@ -50,7 +52,7 @@ Bytes readSource(const std::filesystem::path& path) {
     } catch (const LocalError&) {
         throw;
     } catch (const std::exception&) {
-        throw LocalError("The PDF to repair could not be read." + intact);
+        throw LocalError("The PDF to repair could not be read.");
     }
 }
 
@@ -58,19 +60,16 @@ std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
     try {
         return std::make_unique<PDFDocument>(bytes);
     } catch (const PDFError&) {
-        throw LocalError("The PDF to repair could not be opened." + intact);
+        throw LocalError("The PDF to repair could not be opened.");
     }
 }
 
-} // namespace
-
-json::OrderedValue RepairOperation::run(const json::Value& request,
-                                        const std::filesystem::path& folder) {
+json::OrderedValue repair(const json::Value& request, const std::filesystem::path& folder) {
     const auto identity = expectedIdentity(request);
     const auto edits = editsOf(request);
     const SharedBytes source(readSource(folder / InspectOperation::sourceName));
     if (sha256(source.view()) != identity) {
-        throw LocalError("The PDF to repair is not the document this draft was made for." + intact);
+        throw LocalError("The PDF to repair is not the document this draft was made for.");
     }
     const auto document = open(source);
     auto& objects = document->objects();
@@ -79,12 +78,23 @@ json::OrderedValue RepairOperation::run(const json::Value& request,
     // inspection shows a barrier for is not repaired.
     const auto reading = DocumentReading::read(*document, pages);
     if (const auto sentences = reading.barriers.sentences(); !sentences.empty()) {
-        throw LocalError(sentences.front() + intact);
+        throw LocalError(sentences.front());
     }
     DraftEdits::apply(objects, pages, reading, edits);
     SharedBytes candidate(CandidateWriter::write(objects));
-    JobFiles::writeAtomically(folder / candidateName, candidate.view());
+    JobFiles::writeAtomically(folder / RepairOperation::candidateName, candidate.view());
     return InspectOperation::inspect(candidate).toJson();
+}
+
+} // namespace
+
+json::OrderedValue RepairOperation::run(const json::Value& request,
+                                        const std::filesystem::path& folder) {
+    try {
+        return repair(request, folder);
+    } catch (const LocalError& error) {
+        throw LocalError(error.sentence() + intact);
+    }
 }
 
 } // namespace pelorin::engine

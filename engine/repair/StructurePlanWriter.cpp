@@ -17,12 +17,11 @@ namespace pelorin::engine {
 namespace {
 
 const std::string alreadyTagged = "A whole new tag structure for a PDF that already has tags "
-                                  "cannot be applied by this PDF engine yet. Your document is "
-                                  "intact.";
-const std::string unknownContent = "The new tag structure assigns page content that this PDF "
-                                   "does not have. Your document is intact.";
-const std::string unknownElement = "The new tag structure names a parent or header cell that is "
-                                   "not in the plan. Your document is intact.";
+                                  "cannot be applied by this PDF engine yet.";
+const std::string unknownContent =
+    "The new tag structure assigns page content that this PDF does not have.";
+const std::string unknownElement =
+    "The new tag structure names a parent or header cell that is not in the plan.";
 
 // Where a content item lies: operators of a page's own content, or an annotation.
 struct Located {

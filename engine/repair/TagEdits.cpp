@@ -13,12 +13,10 @@ namespace pelorin::engine {
 
 namespace {
 
-const std::string unknownTag =
-    "The draft changes a tag that this PDF does not have. Your document is intact.";
-const std::string mismatchedOrder = "The draft's new order of a tag's children does not list "
-                                    "exactly its present children. Your document is intact.";
-const std::string noTagTree =
-    "The draft maps roles, but this PDF has no tag tree. Your document is intact.";
+const std::string unknownTag = "The draft changes a tag that this PDF does not have.";
+const std::string mismatchedOrder =
+    "The draft's new order of a tag's children does not list exactly its present children.";
+const std::string noTagTree = "The draft maps roles, but this PDF has no tag tree.";
 
 using Elements = std::map<std::string, QPDFObjectHandle, std::less<>>;
 

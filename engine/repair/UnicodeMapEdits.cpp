@@ -14,9 +14,8 @@ namespace pelorin::engine {
 namespace {
 
 const std::string unknownFont = "The draft maps characters of a font that this PDF does not have "
-                                "or whose map cannot be rewritten. Your document is intact.";
-const std::string unknownCode =
-    "The draft maps a character code that the font does not use. Your document is intact.";
+                                "or whose map cannot be rewritten.";
+const std::string unknownCode = "The draft maps a character code that the font does not use.";
 
 // The text as UTF-16BE hexadecimal, without a byte order mark.
 std::string utf16Hex(const std::string& text) {
@@ -59,11 +58,11 @@ std::string UnicodeMapEdits::cmap(const std::map<std::string, std::string>& mapp
                                   std::size_t bytes) {
     const std::string low(bytes * 2, '0');
     const std::string high(bytes * 2, 'F');
-    std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> "
-                       "def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                       "1 begincodespacerange\n<" +
-                       low + "> <" + high + ">\nendcodespacerange\n";
+    std::string text =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << "
+        "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS "
+        "def\n/CMapType 2 def\n1 begincodespacerange\n<" +
+        low + "> <" + high + ">\nendcodespacerange\n";
     // At most 100 entries per block.
     auto entry = mappings.begin();
     while (entry != mappings.end()) {
