@@ -1,9 +1,9 @@
 #include "engine/repair/XmpEditor.h"
 
-#include <libxml/parser.h>
+#include "core/xml/UntrustedXml.h"
+
 #include <libxml/tree.h>
 
-#include <climits>
 #include <vector>
 
 namespace pelorin::engine {
@@ -30,21 +30,6 @@ std::string_view view(const xmlChar* text) {
 
 bool inNamespace(const xmlNs* space, const char* href) {
     return space != nullptr && view(space->href) == href;
-}
-
-xmlDocPtr parse(std::string_view packet) {
-    if (packet.empty() || packet.size() > INT_MAX) {
-        return nullptr;
-    }
-    xmlDocPtr document =
-        xmlReadMemory(packet.data(), static_cast<int>(packet.size()), "metadata.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    // Metadata never needs a document type declaration; refusing one keeps entities out.
-    if (document != nullptr && document->intSubset != nullptr) {
-        xmlFreeDoc(document);
-        return nullptr;
-    }
-    return document;
 }
 
 // Every element below `root`, depth first, without recursion.
@@ -91,18 +76,16 @@ std::string xmlText(const std::string& text) {
 } // namespace
 
 struct XmpEditor::Document {
-    xmlDocPtr xml = nullptr;
+    XmlDocument xml{nullptr, &xmlFreeDoc};
     xmlNodePtr rdf = nullptr;
-    ~Document() { xmlFreeDoc(xml); }
 };
 
 XmpEditor::XmpEditor(std::string_view packet) : document_(std::make_unique<Document>()) {
-    document_->xml = parse(packet);
-    document_->rdf = document_->xml == nullptr ? nullptr : rdfOf(document_->xml);
+    document_->xml = parseUntrustedXml(packet, "metadata.xml");
+    document_->rdf = document_->xml ? rdfOf(document_->xml.get()) : nullptr;
     if (document_->rdf == nullptr) {
-        xmlFreeDoc(document_->xml);
-        document_->xml = parse(emptyPacket);
-        document_->rdf = rdfOf(document_->xml);
+        document_->xml = parseUntrustedXml(emptyPacket, "metadata.xml");
+        document_->rdf = rdfOf(document_->xml.get());
     }
 }
 
@@ -182,7 +165,7 @@ void XmpEditor::setPdfuaPart(std::int64_t part) {
 std::string XmpEditor::text() const {
     xmlChar* buffer = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(document_->xml, &buffer, &size, "UTF-8");
+    xmlDocDumpMemoryEnc(document_->xml.get(), &buffer, &size, "UTF-8");
     std::string dumped(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
     xmlFree(buffer);
     return dumped;

@@ -165,6 +165,28 @@ const EditCase editCases[] = {
          EXPECT_EQ(engine::XmpPacket::parse(written.metadata()).title, "Garden notes");
          EXPECT_FALSE(written.pdf.getRoot().hasKey("/MarkInfo"));
      }},
+    // Entities could expand without bound or read files: such a packet is replaced, not read.
+    {"TitleReplacesMetadataThatDeclaresEntities",
+     [] {
+         return changed(PdfFixture::untaggedText(), [](QPDF& pdf) {
+             const std::string bomb =
+                 R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "aaaaaaaaaa">)"
+                 R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c SYSTEM "file:///etc/hostname">]>)"
+                 R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/)"
+                 R"(02/22-rdf-syntax-ns#"><rdf:Description xmlns:dc="http://purl.org/dc/elements/1.1/">)"
+                 R"(<dc:creator>&b;&c;</dc:creator></rdf:Description></rdf:RDF></x:xmpmeta>)";
+             pdf.getRoot().replaceKey(
+                 "/Metadata", pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, bomb)));
+         });
+     },
+     [](const PDFInspection&) { return withTitle("Garden notes"); },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(inspection.title, "Garden notes");
+         const auto metadata = written.metadata();
+         EXPECT_EQ(engine::XmpPacket::parse(metadata).title, "Garden notes");
+         EXPECT_EQ(metadata.find("ENTITY"), std::string::npos);
+         EXPECT_EQ(metadata.find("aaaaaaaaaa"), std::string::npos);
+     }},
     {"Language", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection&) { return PDFEdits::make({}, "fr-CA", {}); },
      [](const PDFInspection& inspection, Written&) { EXPECT_EQ(inspection.language, "fr-CA"); }},
