@@ -32,8 +32,9 @@ bool inNamespace(const xmlNs* space, const char* href) {
     return space != nullptr && view(space->href) == href;
 }
 
-// Every element below `root`, depth first, without recursion.
-std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
+// Every element below `root` (and `root` itself), depth first, without recursion; an element for
+// which `enter` is false is listed without its descendants.
+template <class Enter> std::vector<xmlNodePtr> elementsOf(xmlNodePtr root, Enter enter) {
     std::vector<xmlNodePtr> found;
     std::vector<xmlNodePtr> pending{root};
     while (!pending.empty()) {
@@ -43,11 +44,18 @@ std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
             continue;
         }
         found.push_back(node);
+        if (!enter(node)) {
+            continue;
+        }
         for (auto* child = node->children; child != nullptr; child = child->next) {
             pending.push_back(child);
         }
     }
     return found;
+}
+
+std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
+    return elementsOf(root, [](xmlNodePtr) { return true; });
 }
 
 xmlNodePtr rdfOf(xmlDocPtr document) {
@@ -104,12 +112,15 @@ void removeProperty(xmlNodePtr rdf, const char* href, std::string_view name) {
             attribute = next;
         }
     }
-    for (auto* node : elementsOf(rdf)) {
-        if (node != rdf && inNamespace(node->ns, href) && view(node->name) == name) {
+    // The outermost property elements, in one walk that does not enter them: their descendants
+    // go with them.
+    const auto isProperty = [&](xmlNodePtr node) {
+        return node != rdf && inNamespace(node->ns, href) && view(node->name) == name;
+    };
+    for (auto* node : elementsOf(rdf, [&](xmlNodePtr node) { return !isProperty(node); })) {
+        if (isProperty(node)) {
             xmlUnlinkNode(node);
             xmlFreeNode(node);
-            // Its descendants are gone with it; start over on what is left.
-            return removeProperty(rdf, href, name);
         }
     }
 }
