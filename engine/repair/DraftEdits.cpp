@@ -39,17 +39,18 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
     static const FormFields noFields;
     const auto& tree = reading.structure ? *reading.structure : noTree;
     const auto& fields = reading.interactive ? reading.interactive->fields : noFields;
+    const auto elements = tagElements(tree);
     // Colour and link edits name operators and annotations as the source has them: they are
     // applied before a structure plan marks the content (moving every operator index) and
     // makes direct annotations objects of their own.
     if (edits.colors) {
         ColorEdits::apply(document, *edits.colors);
     }
-    InteractiveEdits::apply(document, pages, fields, tree, edits);
+    InteractiveEdits::apply(document, pages, fields, tree, elements, edits);
     if (edits.structure) {
         StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure);
     }
-    TagEdits::apply(document, tree, edits);
+    TagEdits::apply(document, tree, elements, edits);
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {

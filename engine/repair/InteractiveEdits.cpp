@@ -88,7 +88,7 @@ void setState(QPDF& document, const FormFields& fields, Field field, const std::
 }
 
 void describeLinks(const PageNumbers& pages, const StructureReader::Result& tree,
-                   const std::vector<LabelEdit>& edits) {
+                   const TagElements& elements, const std::vector<LabelEdit>& edits) {
     const auto links = linksOf(pages);
     for (const auto& edit : edits) {
         const auto found = links.find(edit.id);
@@ -102,7 +102,7 @@ void describeLinks(const PageNumbers& pages, const StructureReader::Result& tree
         }
         for (const auto& held : tree.annotations) {
             if (held.annotation == annotation.getObjGen()) {
-                auto element = tree.elements.at(held.node);
+                auto element = elements.at(held.node);
                 element.replaceKey("/Alt", QPDFObjectHandle::newUnicodeString(edit.label));
             }
         }
@@ -112,7 +112,8 @@ void describeLinks(const PageNumbers& pages, const StructureReader::Result& tree
 } // namespace
 
 void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const FormFields& fields,
-                             const StructureReader::Result& tree, const PDFEdits& edits) {
+                             const StructureReader::Result& tree, const TagElements& elements,
+                             const PDFEdits& edits) {
     for (const auto& edit : edits.forms) {
         fieldOf(document, fields, edit.id)
             .dictionary.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(edit.label));
@@ -121,7 +122,7 @@ void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const For
         setState(document, fields, fieldOf(document, fields, edit.id), edit.state);
     }
     if (!edits.links.empty()) {
-        describeLinks(pages, tree, edits.links);
+        describeLinks(pages, tree, elements, edits.links);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/model/PDFEdits.h"
 #include "engine/inspect/FormFields.h"
 #include "engine/inspect/StructureReader.h"
+#include "engine/repair/TagElements.h"
 
 namespace pelorin::engine {
 
@@ -15,9 +16,11 @@ class PageNumbers;
 // and the /Alt of every tag that holds the link. A button state becomes the field's /V and each
 // widget's /AS: the state where the widget can show it, /Off elsewhere.
 struct InteractiveEdits {
-    // `fields` and `tree` are the document's form fields and tag tree as read before any change.
+    // `fields` and `tree` are the document's form fields and tag tree as read before any
+    // change, `elements` the tree's elements.
     static void apply(QPDF& document, const PageNumbers& pages, const FormFields& fields,
-                      const StructureReader::Result& tree, const PDFEdits& edits);
+                      const StructureReader::Result& tree, const TagElements& elements,
+                      const PDFEdits& edits);
 };
 
 } // namespace pelorin::engine

@@ -18,7 +18,7 @@ const std::string mismatchedOrder =
     "The draft's new order of a tag's children does not list exactly its present children.";
 const std::string noTagTree = "The draft maps roles, but this PDF has no tag tree.";
 
-using Elements = std::map<std::string, QPDFObjectHandle, std::less<>>;
+using Elements = TagElements;
 
 QPDFObjectHandle elementOf(const Elements& elements, const std::string& id) {
     const auto found = elements.find(id);
@@ -126,12 +126,13 @@ void applyRoleMap(QPDF& document, const std::vector<RoleMappingEdit>& roles) {
 
 } // namespace
 
-void TagEdits::apply(QPDF& document, const StructureReader::Result& tree, const PDFEdits& edits) {
+void TagEdits::apply(QPDF& document, const StructureReader::Result& tree,
+                     const TagElements& elements, const PDFEdits& edits) {
     for (const auto& edit : edits.nodes) {
-        applyNode(document, tree.elements, edit);
+        applyNode(document, elements, edit);
     }
     for (const auto& edit : edits.orders) {
-        applyOrder(tree.elements, tree, edit);
+        applyOrder(elements, tree, edit);
     }
     if (edits.roleMap) {
         applyRoleMap(document, *edits.roleMap);

@@ -2,6 +2,7 @@
 
 #include "core/model/PDFEdits.h"
 #include "engine/inspect/StructureReader.h"
+#include "engine/repair/TagElements.h"
 
 namespace pelorin::engine {
 
@@ -17,8 +18,9 @@ namespace pelorin::engine {
 // (/AF, PDF 2.0), and in older PDF versions its spoken text becomes the formula's /Alt when the
 // formula has no alternative text.
 struct TagEdits {
-    // `tree` is the document's tag tree as read before any change.
-    static void apply(QPDF& document, const StructureReader::Result& tree, const PDFEdits& edits);
+    // `tree` is the document's tag tree as read before any change, `elements` its elements.
+    static void apply(QPDF& document, const StructureReader::Result& tree,
+                      const TagElements& elements, const PDFEdits& edits);
 };
 
 } // namespace pelorin::engine
