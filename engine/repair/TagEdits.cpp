@@ -1,6 +1,7 @@
 #include "engine/repair/TagEdits.h"
 
 #include "core/base/LocalError.h"
+#include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/repair/FormulaMarkup.h"
 #include "engine/repair/TableAttributes.h"
@@ -8,6 +9,8 @@
 #include <qpdf/QPDF.hh>
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace pelorin::engine {
 
@@ -72,11 +75,14 @@ void applyNode(QPDF& document, const Elements& elements, const NodeEdit& edit) {
     }
 }
 
-// The positions in /K that hold the element kids `children` (in their present order).
-void applyOrder(const Elements& elements, const StructureReader::Result& tree,
-                const OrderEdit& edit) {
+using Nodes = std::map<std::string_view, const PDFNode*>;
+
+// Puts the element kids `edit.children` of a tag into the positions in /K where its children
+// are now, in the new order. Each kid is recognised in one step: an indirect one by its object,
+// a direct one by its position, which its node id names (StructureReader).
+void applyOrder(const Elements& elements, const Nodes& nodes, const OrderEdit& edit) {
     auto element = elementOf(elements, edit.id);
-    const auto node = std::ranges::find(tree.nodes, edit.id, &PDFNode::id);
+    const auto* node = nodes.at(edit.id);
     auto present = node->children;
     auto wanted = edit.children;
     std::ranges::sort(present);
@@ -88,13 +94,20 @@ void applyOrder(const Elements& elements, const StructureReader::Result& tree,
     if (!kids.isArray()) {
         return; // a single kid has no order to change
     }
-    // The kids that are the listed children, found by the same handles the ids resolved to.
+    std::set<QPDFObjGen> objects;
+    for (const auto& id : node->children) {
+        if (auto child = elementOf(elements, id); child.isIndirect()) {
+            objects.insert(child.getObjGen());
+        }
+    }
+    const std::set<std::string_view> ids(present.begin(), present.end());
     std::vector<int> slots;
     for (int index = 0; index < kids.getArrayNItems(); ++index) {
         auto kid = kids.getArrayItem(index);
-        const bool listed = std::ranges::any_of(node->children, [&](const std::string& id) {
-            return elementOf(elements, id).isSameObjectAs(kid);
-        });
+        const bool listed =
+            kid.isIndirect()
+                ? objects.contains(kid.getObjGen())
+                : ids.contains(edit.id + "/" + Numbers::integer(static_cast<std::int64_t>(index)));
         if (listed) {
             slots.push_back(index);
         }
@@ -131,8 +144,14 @@ void TagEdits::apply(QPDF& document, const StructureReader::Result& tree,
     for (const auto& edit : edits.nodes) {
         applyNode(document, elements, edit);
     }
+    Nodes nodes;
+    if (!edits.orders.empty()) {
+        for (const auto& node : tree.nodes) {
+            nodes.emplace(node.id, &node);
+        }
+    }
     for (const auto& edit : edits.orders) {
-        applyOrder(elements, tree, edit);
+        applyOrder(elements, nodes, edit);
     }
     if (edits.roleMap) {
         applyRoleMap(document, *edits.roleMap);

@@ -145,6 +145,21 @@ PDFEdits withTitle(std::string title) {
 
 const std::string markupTitle = "Rapport <annuel> & \"jardin\" \xE6\x97\xA5\xE6\x9C\xAC";
 
+// The children of the tagged() fixture's Document tag in reverse order, and what that shows.
+PDFEdits documentChildrenReversed(const PDFInspection& source) {
+    const auto& document = nodeWithRole(source, "Document");
+    PDFEdits edits;
+    edits.orders = {{document.id, {document.children.rbegin(), document.children.rend()}}};
+    return edits;
+}
+
+void listFirstAndHeadingLast(const PDFInspection& inspection, Written&) {
+    const auto& children = nodeWithRole(inspection, "Document").children;
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front(), nodeWithRole(inspection, "L").id);
+    EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
+}
+
 const EditCase editCases[] = {
     {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
      [](const PDFInspection&) { return withTitle(markupTitle); },
@@ -271,19 +286,26 @@ const EditCase editCases[] = {
      [](const PDFInspection& inspection, Written&) {
          EXPECT_EQ(nodeWithRole(inspection, "Formula").alt, "x = 2");
      }},
-    {"ChildOrderReversed", [] { return PdfFixture::tagged(); },
+    {"ChildOrderReversed", [] { return PdfFixture::tagged(); }, documentChildrenReversed,
+     listFirstAndHeadingLast},
+    // Kids written directly in /K are found by their position.
+    {"DirectChildOrderReversed",
+     [] {
+         return changed(PdfFixture::tagged(), [](QPDF& pdf) {
+             auto document = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+             document = document.isArray() ? document.getArrayItem(0) : document;
+             auto kids = document.getKey("/K");
+             for (int index = 0; index < kids.getArrayNItems(); ++index) {
+                 kids.setArrayItem(index, kids.getArrayItem(index).shallowCopy());
+             }
+         });
+     },
      [](const PDFInspection& source) {
          const auto& document = nodeWithRole(source, "Document");
-         PDFEdits edits;
-         edits.orders = {{document.id, {document.children.rbegin(), document.children.rend()}}};
-         return edits;
+         EXPECT_EQ(document.children.front(), document.id + "/0");
+         return documentChildrenReversed(source);
      },
-     [](const PDFInspection& inspection, Written&) {
-         const auto& children = nodeWithRole(inspection, "Document").children;
-         ASSERT_FALSE(children.empty());
-         EXPECT_EQ(children.front(), nodeWithRole(inspection, "L").id);
-         EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
-     }},
+     listFirstAndHeadingLast},
     {"RoleMapReplaced", [] { return PdfFixture::tagged(); },
      [](const PDFInspection&) {
          PDFEdits edits;
