@@ -1,9 +1,9 @@
 // pdf-engine: reads one JSON request on standard input in its job folder and writes one reply
 // envelope on standard output. It exits 0 whenever it has written an envelope.
 
+#include "core/xml/XmlMessages.h"
 #include "engine/EngineOperations.h"
 #include "engine/EngineProtocol.h"
-#include "engine/XmlMessages.h"
 
 #include <clocale>
 #include <cstdio>
@@ -15,7 +15,7 @@
 int main() {
     std::setlocale(LC_ALL, "C");
     std::ios::sync_with_stdio(false);
-    pelorin::engine::XmlMessages::route();
+    pelorin::XmlMessages::route("pdf-engine");
 
     std::string request;
     request.reserve(4096);

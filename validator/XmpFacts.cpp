@@ -1,11 +1,10 @@
 #include "validator/XmpFacts.h"
 
+#include "core/xml/UntrustedXml.h"
 #include "validator/PdfObjects.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -83,13 +82,7 @@ XmpFacts XmpFacts::read(QPDFObjectHandle catalog) {
 XmpFacts XmpFacts::parse(const std::string& data) {
     XmpFacts facts;
     facts.present = true;
-    if (data.size() > static_cast<std::size_t>(INT32_MAX)) {
-        return facts;
-    }
-    constexpr int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        xmlReadMemory(data.data(), static_cast<int>(data.size()), "metadata.xml", nullptr, options),
-        &xmlFreeDoc);
+    const auto document = parseUntrustedXml(data, "metadata.xml");
     if (!document) {
         return facts;
     }

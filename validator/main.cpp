@@ -2,11 +2,11 @@
 // standard output. Exit status: 0 compliant, 1 not compliant, 2 could not check (the reason
 // goes to standard error).
 
+#include "core/xml/XmlMessages.h"
 #include "validator/CommandLine.h"
 #include "validator/ReportWriter.h"
 #include "validator/Validator.h"
 #include "validator/ValidatorFailure.h"
-#include "validator/XmlMessages.h"
 
 #include <cstdio>
 #include <iostream>
@@ -27,7 +27,7 @@ int couldNotCheck(const std::string& sentence) {
 
 int main(int argc, char** argv) {
     using namespace pelorin::validator;
-    XmlMessages::silence();
+    pelorin::XmlMessages::route(nullptr);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = CommandLine::parse(arguments);
     if (auto* problem = std::get_if<std::string>(&parsed)) {

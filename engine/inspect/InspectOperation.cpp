@@ -7,21 +7,12 @@
 #include "core/pdf/PDFDocument.h"
 #include "engine/checks/InspectionChecks.h"
 #include "engine/inspect/AnnotationMarks.h"
-#include "engine/inspect/ContentSections.h"
-#include "engine/inspect/DocumentFacts.h"
-#include "engine/inspect/InteractiveReader.h"
-#include "engine/inspect/NavigationReader.h"
+#include "engine/inspect/DocumentReading.h"
 #include "engine/inspect/NodeLabels.h"
 #include "engine/inspect/PageNumbers.h"
-#include "engine/inspect/RepairBarriers.h"
-#include "engine/inspect/StructureReader.h"
-#include "engine/inspect/UnlessDamaged.h"
-
-#include <qpdf/QPDF.hh>
 
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <optional>
 #include <set>
 
@@ -51,19 +42,6 @@ Bytes readSource(const std::filesystem::path& path) {
         throw LocalError("The PDF to inspect could not be read.");
     }
     return bytes;
-}
-
-// Runs one reader of the document's objects; a reader that fails marks the document damaged.
-template <class Read> auto guarded(Read read, bool& damaged) -> std::optional<decltype(read())> {
-    auto result = unlessDamaged(read);
-    damaged |= !result;
-    return result;
-}
-
-// qpdf had to recover from damage while reading: it rebuilt the cross-reference table, or read
-// past a wrong stream length, a broken object or an undecodable stream.
-bool readerRecovered(const QPDF& objects) {
-    return objects.anyWarnings();
 }
 
 void placeContent(PDFInspection& inspection, ContentSections content) {
@@ -116,18 +94,11 @@ json::OrderedValue InspectOperation::run(const json::Value&, const std::filesyst
 
 PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
     PDFDocument document(bytes);
-    auto& objects = document.objects();
-    const PageNumbers pages(objects);
-    bool damaged = false;
-
-    const auto facts = guarded([&] { return DocumentFacts::read(objects); }, damaged);
-    const auto structure = guarded([&] { return StructureReader::read(objects, pages); }, damaged);
-    const auto interactive =
-        guarded([&] { return InteractiveReader::read(objects, pages); }, damaged);
-    const auto navigation =
-        guarded([&] { return NavigationReader::read(objects, pages); }, damaged);
-    const bool hasOutline =
-        guarded([&] { return NavigationReader::hasOutline(objects); }, damaged).value_or(false);
+    const PageNumbers pages(document.objects());
+    auto reading = DocumentReading::read(document, pages);
+    const auto& facts = reading.facts;
+    const auto& structure = reading.structure;
+    const auto& interactive = reading.interactive;
 
     PDFInspection inspection;
     inspection.engineVersion = currentEngineVersion;
@@ -145,19 +116,14 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
         inspection.roleMap = structure->roleMap;
     }
     if (interactive) {
-        inspection.forms = interactive->forms;
+        inspection.forms = interactive->fields.fields;
         inspection.links = interactive->links;
     }
-    placeNavigation(inspection, navigation);
-    inspection.hasBookmarks = hasOutline;
+    placeNavigation(inspection, std::move(reading.navigation));
+    inspection.hasBookmarks = reading.hasOutline;
 
-    // A damaged tag tree counts as tagged, so that no new tree is offered in its place.
-    const bool tagged = !structure || !structure->nodes.empty();
-    static const MarkOwners noOwners;
-    auto content = readContentSections(document, structure ? structure->owners : noOwners, tagged);
-    const bool contentDamaged = content.damaged;
-    const auto markTexts = std::move(content.markTexts);
-    placeContent(inspection, std::move(content));
+    const auto markTexts = std::move(reading.content.markTexts);
+    placeContent(inspection, std::move(reading.content));
     if (inspection.nodeMarks && structure && interactive) {
         AnnotationMarks::add(*inspection.nodeMarks, structure->annotations,
                              interactive->annotations);
@@ -183,13 +149,7 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
                       structure ? structure->annotations : std::vector<HeldAnnotation>{}, checked);
     }
     inspection.checks = InspectionChecks::run(inspection, checked);
-
-    RepairBarriers barriers;
-    barriers.encrypted = objects.isEncrypted();
-    barriers.signedDocument = interactive && interactive->hasSignature;
-    barriers.xfa = facts && facts->xfa;
-    barriers.damaged = damaged || contentDamaged || readerRecovered(objects);
-    inspection.repairBarriers = barriers.sentences();
+    inspection.repairBarriers = reading.barriers.sentences();
     return inspection;
 }
 

@@ -98,14 +98,12 @@ private:
 } // namespace
 
 InteractiveReader::Result InteractiveReader::read(QPDF& document, const PageNumbers& pages) {
-    auto fields = FormFields::read(document);
     Result result;
-    AnnotationWalk walk(fields, result);
+    result.fields = FormFields::read(document);
+    AnnotationWalk walk(result.fields, result);
     for (std::int64_t number = 1; number <= pages.count(); ++number) {
         walk.page(pages.page(number), number);
     }
-    result.forms = std::move(fields.fields);
-    result.hasSignature = fields.hasSignature;
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/PDFField.h"
 #include "core/model/PDFLink.h"
+#include "engine/inspect/FormFields.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -38,14 +38,13 @@ struct InteractiveReader {
     static constexpr std::size_t maximumAnnotationsPerPage = 10'000;
 
     struct Result {
-        std::vector<PDFField> forms;
+        FormFields fields;
         std::vector<PDFLink> links;
         // Every annotation that is an indirect object, for the tags that hold one (OBJR).
         std::map<QPDFObjGen, PageAnnotationFacts> annotations;
         std::size_t directLinks = 0;          // link annotations that are no objects of their own
         std::size_t directWidgets = 0;        // widget annotations likewise
         std::size_t pagesWithoutTabOrder = 0; // pages with annotations but no /Tabs /S
-        bool hasSignature = false;            // a signature field holds a signature
     };
 
     // Throws qpdf's exceptions when objects cannot be read at all.

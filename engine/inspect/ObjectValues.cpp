@@ -61,6 +61,10 @@ std::string name(QPDFObjectHandle value) {
     return written.empty() ? written : PdfText::nameText(std::string_view(written).substr(1));
 }
 
+QPDFObjectHandle newName(std::string_view text) {
+    return QPDFObjectHandle::newName("/" + PdfText::nameBytes(text));
+}
+
 std::optional<std::int64_t> integer(QPDFObjectHandle value) {
     if (!value.isInteger()) {
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Plain values read from PDF objects the way every object reader of the engine needs them:
 // type-checked first (a wrong type reads as "none", never as a qpdf warning or exception), texts
@@ -20,6 +21,11 @@ std::string text(QPDFObjectHandle value);
 // A name without its slash as text, such as "Table" for /Table (PdfText::nameText: bytes that
 // are no UTF-8 written as "#xx"); empty for anything that is no name.
 std::string name(QPDFObjectHandle value);
+
+// The name object that name() reads as `text` (PdfText::nameBytes: "#xx" stands for its byte),
+// so that a name an edit took from a record is written back with the bytes it had. Its unparse()
+// escapes whitespace and delimiters, so it stays one token wherever it is written.
+QPDFObjectHandle newName(std::string_view text);
 
 // An integer; nothing for anything that is no integer.
 std::optional<std::int64_t> integer(QPDFObjectHandle value);

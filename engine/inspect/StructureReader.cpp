@@ -174,7 +174,7 @@ private:
                                             : frame.idBase + "/" + Numbers::integer(index);
         const std::size_t node = result_.nodes.size();
         result_.nodes.push_back(describe(object, id, frame));
-        result_.elements.emplace(id, object);
+        result_.elements.push_back(object);
         result_.parts.emplace_back();
         children_.emplace_back();
         headerIds_.push_back(headerIdsOf(object));

@@ -47,8 +47,9 @@ struct StructureReader {
     struct Result {
         bool present = false;       // the catalog has a /StructTreeRoot dictionary
         std::vector<PDFNode> nodes; // without labels (see NodeLabels)
-        // The element behind each node id, so that a repair changes exactly the tag it names.
-        std::map<std::string, QPDFObjectHandle, std::less<>> elements;
+        // The element behind each node, parallel to `nodes`, so that a repair changes exactly
+        // the tag it names.
+        std::vector<QPDFObjectHandle> elements;
         std::vector<std::vector<ContentPart>> parts; // of each node, parallel to `nodes`
         std::vector<PDFRoleMapping> roleMap;
         MarkOwners owners;

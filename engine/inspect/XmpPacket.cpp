@@ -1,7 +1,7 @@
 #include "engine/inspect/XmpPacket.h"
 
 #include "core/base/PdfText.h"
-#include "engine/UntrustedXml.h"
+#include "core/xml/UntrustedXml.h"
 #include "engine/inspect/ObjectValues.h"
 
 #include <libxml/tree.h>

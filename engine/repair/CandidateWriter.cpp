@@ -13,8 +13,7 @@ namespace pelorin::engine {
 
 namespace {
 
-const std::string tooLarge =
-    "The repaired PDF would exceed the safe output size. Your document is intact.";
+const std::string tooLarge = "The repaired PDF would exceed the safe output size.";
 
 } // namespace
 

@@ -15,11 +15,9 @@ namespace pelorin::engine {
 namespace {
 
 const std::string unknownColor =
-    "The draft changes a colour instruction that this PDF does not have. Your document is "
-    "intact.";
-const std::string unsafeColor = "The draft changes a colour that is not set in a grey, RGB or "
-                                "CMYK colour space and cannot be rewritten safely. Your document "
-                                "is intact.";
+    "The draft changes a colour instruction that this PDF does not have.";
+const std::string unsafeColor = "The draft changes a colour that is not set in a grey, RGB or CMYK "
+                                "colour space and cannot be rewritten safely.";
 
 struct Instruction {
     QPDFObjGen stream;

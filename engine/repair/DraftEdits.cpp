@@ -1,7 +1,7 @@
 #include "engine/repair/DraftEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/inspect/PageNumbers.h"
+#include "engine/inspect/DocumentReading.h"
 #include "engine/repair/ColorEdits.h"
 #include "engine/repair/DocumentEdits.h"
 #include "engine/repair/InteractiveEdits.h"
@@ -19,8 +19,7 @@ namespace {
 // Edit kinds this engine does not write yet: refused whole rather than left out silently.
 void refuseUnsupported(const PDFEdits& edits) {
     const auto refuse = [](const std::string& what) {
-        throw LocalError(what + " cannot be applied by this PDF engine yet. Your document is "
-                                "intact.");
+        throw LocalError(what + " cannot be applied by this PDF engine yet.");
     };
     if (edits.newFields && !edits.newFields->empty()) {
         refuse("New form controls");
@@ -32,21 +31,30 @@ void refuseUnsupported(const PDFEdits& edits) {
 
 } // namespace
 
-void DraftEdits::apply(QPDF& document, const SharedBytes& source, const PDFEdits& edits) {
+void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentReading& reading,
+                       const PDFEdits& edits) {
     refuseUnsupported(edits);
-    const PageNumbers pages(document);
-    if (edits.structure) {
-        StructurePlanWriter::write(document, source, pages, *edits.structure);
+    // A part that could not be read is a barrier to the repair; nothing is found in it here.
+    static const StructureReader::Result noTree;
+    static const FormFields noFields;
+    const auto& tree = reading.structure ? *reading.structure : noTree;
+    const auto& fields = reading.interactive ? reading.interactive->fields : noFields;
+    const auto elements = tagElements(tree);
+    // Colour and link edits name operators and annotations as the source has them: they are
+    // applied before a structure plan marks the content (moving every operator index) and
+    // makes direct annotations objects of their own.
+    if (edits.colors) {
+        ColorEdits::apply(document, *edits.colors);
     }
-    TagEdits::apply(document, pages, edits);
-    InteractiveEdits::apply(document, pages, edits);
+    InteractiveEdits::apply(document, pages, fields, tree, elements, edits);
+    if (edits.structure) {
+        StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure);
+    }
+    TagEdits::apply(document, tree, elements, edits);
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {
-        UnicodeMapEdits::apply(document, source, *edits.unicodeMaps);
-    }
-    if (edits.colors) {
-        ColorEdits::apply(document, *edits.colors);
+        UnicodeMapEdits::apply(document, reading.content.fonts, *edits.unicodeMaps);
     }
 }
 

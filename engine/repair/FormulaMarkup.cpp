@@ -1,12 +1,11 @@
 #include "engine/repair/FormulaMarkup.h"
 
-#include <libxml/parser.h>
+#include "core/xml/UntrustedXml.h"
+
 #include <libxml/tree.h>
 
 #include <qpdf/QPDF.hh>
 
-#include <climits>
-#include <memory>
 #include <vector>
 
 namespace pelorin::engine {
@@ -54,14 +53,8 @@ void appendWords(std::string& spoken, const char* text) {
 } // namespace
 
 std::string FormulaMarkup::spokenText(const std::string& mathml) {
-    if (mathml.empty() || mathml.size() > INT_MAX) {
-        return {};
-    }
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> markup(
-        xmlReadMemory(mathml.data(), static_cast<int>(mathml.size()), "formula.mml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
-    if (!markup || markup->intSubset != nullptr) {
+    const auto markup = parseUntrustedXml(mathml, "formula.mml");
+    if (!markup) {
         return {};
     }
     // The text of each token element, in document order, one space between tokens.

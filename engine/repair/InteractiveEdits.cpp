@@ -1,11 +1,9 @@
 #include "engine/repair/InteractiveEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/inspect/FormFields.h"
 #include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
-#include "engine/inspect/StructureReader.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>
@@ -17,12 +15,9 @@ namespace pelorin::engine {
 namespace {
 
 const std::string unknownField =
-    "The draft changes a form field that this PDF does not have or that cannot be changed. Your "
-    "document is intact.";
-const std::string unknownLink =
-    "The draft describes a link that this PDF does not have. Your document is intact.";
-const std::string unknownState =
-    "The draft sets a button to a state it does not have. Your document is intact.";
+    "The draft changes a form field that this PDF does not have or that cannot be changed.";
+const std::string unknownLink = "The draft describes a link that this PDF does not have.";
+const std::string unknownState = "The draft sets a button to a state it does not have.";
 
 // The link annotations by their ids: "<obj> <gen>", or "<page obj> <gen>@<index>" for a direct
 // one, as the inspection names them.
@@ -70,7 +65,8 @@ Field fieldOf(QPDF& document, const FormFields& fields, const std::string& id) {
 }
 
 bool canShow(QPDFObjectHandle widget, const std::string& state) {
-    return ObjectValues::member(ObjectValues::member(widget.getKey("/AP"), "/N"), "/" + state)
+    return ObjectValues::member(ObjectValues::member(widget.getKey("/AP"), "/N"),
+                                ObjectValues::newName(state).getName())
         .isStream();
 }
 
@@ -79,7 +75,7 @@ void setState(QPDF& document, const FormFields& fields, Field field, const std::
     if (!states || std::ranges::find(*states, state) == states->end()) {
         throw LocalError(unknownState);
     }
-    const auto name = QPDFObjectHandle::newName("/" + state);
+    const auto name = ObjectValues::newName(state);
     field.dictionary.replaceKey("/V", name);
     for (const auto& [widget, index] : fields.fieldOfWidget) {
         if (index != field.index) {
@@ -91,10 +87,9 @@ void setState(QPDF& document, const FormFields& fields, Field field, const std::
     }
 }
 
-void describeLinks(QPDF& document, const PageNumbers& pages, const std::vector<LabelEdit>& edits) {
+void describeLinks(const PageNumbers& pages, const StructureReader::Result& tree,
+                   const TagElements& elements, const std::vector<LabelEdit>& edits) {
     const auto links = linksOf(pages);
-    const bool tagged = document.getRoot().getKey("/StructTreeRoot").isDictionary();
-    const auto tree = tagged ? StructureReader::read(document, pages) : StructureReader::Result{};
     for (const auto& edit : edits) {
         const auto found = links.find(edit.id);
         if (found == links.end()) {
@@ -107,7 +102,7 @@ void describeLinks(QPDF& document, const PageNumbers& pages, const std::vector<L
         }
         for (const auto& held : tree.annotations) {
             if (held.annotation == annotation.getObjGen()) {
-                auto element = tree.elements.at(held.node);
+                auto element = elements.at(held.node);
                 element.replaceKey("/Alt", QPDFObjectHandle::newUnicodeString(edit.label));
             }
         }
@@ -116,19 +111,18 @@ void describeLinks(QPDF& document, const PageNumbers& pages, const std::vector<L
 
 } // namespace
 
-void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
-    if (!edits.forms.empty() || (edits.buttonStates && !edits.buttonStates->empty())) {
-        const auto fields = FormFields::read(document);
-        for (const auto& edit : edits.forms) {
-            fieldOf(document, fields, edit.id)
-                .dictionary.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(edit.label));
-        }
-        for (const auto& edit : edits.buttonStates.value_or(std::vector<ButtonStateEdit>{})) {
-            setState(document, fields, fieldOf(document, fields, edit.id), edit.state);
-        }
+void InteractiveEdits::apply(QPDF& document, const PageNumbers& pages, const FormFields& fields,
+                             const StructureReader::Result& tree, const TagElements& elements,
+                             const PDFEdits& edits) {
+    for (const auto& edit : edits.forms) {
+        fieldOf(document, fields, edit.id)
+            .dictionary.replaceKey("/TU", QPDFObjectHandle::newUnicodeString(edit.label));
+    }
+    for (const auto& edit : edits.buttonStates.value_or(std::vector<ButtonStateEdit>{})) {
+        setState(document, fields, fieldOf(document, fields, edit.id), edit.state);
     }
     if (!edits.links.empty()) {
-        describeLinks(document, pages, edits.links);
+        describeLinks(pages, tree, elements, edits.links);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/repair/NavigationEdits.h"
 
 #include "core/base/LocalError.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ObjectReference.h"
 
@@ -14,10 +15,8 @@ namespace pelorin::engine {
 namespace {
 
 const std::string missingPage =
-    "The draft's bookmarks or page labels name a page this PDF does not have. Your document is "
-    "intact.";
-const std::string brokenOutline =
-    "The draft's bookmarks name a parent that is not in the outline. Your document is intact.";
+    "The draft's bookmarks or page labels name a page this PDF does not have.";
+const std::string brokenOutline = "The draft's bookmarks name a parent that is not in the outline.";
 
 // One item to write, below `parent` (an index into the items; none for the top level).
 struct Item {
@@ -156,7 +155,7 @@ void writePageLabels(QPDF& document, const PageNumbers& pages, std::vector<PageL
         }
         auto label = QPDFObjectHandle::newDictionary();
         if (!range.style.empty()) {
-            label.replaceKey("/S", QPDFObjectHandle::newName("/" + range.style));
+            label.replaceKey("/S", ObjectValues::newName(range.style));
         }
         if (!range.prefix.empty()) {
             label.replaceKey("/P", QPDFObjectHandle::newUnicodeString(range.prefix));

@@ -5,39 +5,42 @@
 #include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/PDFEdits.h"
-#include "core/pdf/internal/QuietQpdf.h"
-#include "engine/inspect/DocumentFacts.h"
-#include "engine/inspect/FormFields.h"
+#include "core/pdf/PDFDocument.h"
+#include "core/pdf/PDFError.h"
+#include "engine/inspect/DocumentReading.h"
 #include "engine/inspect/InspectOperation.h"
-#include "engine/inspect/RepairBarriers.h"
+#include "engine/inspect/PageNumbers.h"
 #include "engine/repair/CandidateWriter.h"
 #include "engine/repair/DraftEdits.h"
 
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
+
+#include <memory>
 
 namespace pelorin::engine {
 
 namespace {
 
+// Every refusal of a repair ends with this: the source is only read, and a candidate is written
+// in one step or not at all.
 const std::string intact = " Your document is intact.";
 
 PDFEdits editsOf(const json::Value& request) {
     const auto found = request.find("edits");
     if (found == request.end() || !found->is_object()) {
-        throw LocalError("The repair request holds no edits." + intact);
+        throw LocalError("The repair request holds no edits.");
     }
     try {
         return json::read<PDFEdits>(*found, json::Path());
     } catch (const json::JsonError&) {
-        throw LocalError("The repair request holds edits this engine cannot read." + intact);
+        throw LocalError("The repair request holds edits this engine cannot read.");
     }
 }
 
 std::string expectedIdentity(const json::Value& request) {
     const auto found = request.find("source_sha256");
     if (found == request.end() || !found->is_string()) {
-        throw LocalError("The repair request does not name the PDF to repair." + intact);
+        throw LocalError("The repair request does not name the PDF to repair.");
     }
     return found->get<std::string>();
 }
@@ -49,53 +52,49 @@ Bytes readSource(const std::filesystem::path& path) {
     } catch (const LocalError&) {
         throw;
     } catch (const std::exception&) {
-        throw LocalError("The PDF to repair could not be read." + intact);
+        throw LocalError("The PDF to repair could not be read.");
     }
 }
 
-void open(QPDF& document, const SharedBytes& bytes) {
-    QuietQpdf::silence(document);
+std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
     try {
-        document.processMemoryFile("source", reinterpret_cast<const char*>(bytes.data()),
-                                   bytes.size());
-        document.getAllPages();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        throw LocalError("The PDF to repair could not be opened." + intact);
+        return std::make_unique<PDFDocument>(bytes);
+    } catch (const PDFError&) {
+        throw LocalError("The PDF to repair could not be opened.");
     }
 }
 
-// A document whose protection, signature or XFA form a rewrite would lose is not repaired.
-void refuseBarriers(QPDF& document) {
-    RepairBarriers barriers;
-    barriers.encrypted = document.isEncrypted();
-    if (!barriers.encrypted) {
-        barriers.signedDocument = FormFields::read(document).hasSignature;
-        barriers.xfa = DocumentFacts::read(document).xfa;
+json::OrderedValue repair(const json::Value& request, const std::filesystem::path& folder) {
+    const auto identity = expectedIdentity(request);
+    const auto edits = editsOf(request);
+    const SharedBytes source(readSource(folder / InspectOperation::sourceName));
+    if (sha256(source.view()) != identity) {
+        throw LocalError("The PDF to repair is not the document this draft was made for.");
     }
-    if (const auto sentences = barriers.sentences(); !sentences.empty()) {
-        throw LocalError(sentences.front() + intact);
+    const auto document = open(source);
+    auto& objects = document->objects();
+    const PageNumbers pages(objects);
+    // Everything the edits look up is read before the first change; a document that an
+    // inspection shows a barrier for is not repaired.
+    const auto reading = DocumentReading::read(*document, pages);
+    if (const auto sentences = reading.barriers.sentences(); !sentences.empty()) {
+        throw LocalError(sentences.front());
     }
+    DraftEdits::apply(objects, pages, reading, edits);
+    SharedBytes candidate(CandidateWriter::write(objects));
+    JobFiles::writeAtomically(folder / RepairOperation::candidateName, candidate.view());
+    return InspectOperation::inspect(candidate).toJson();
 }
 
 } // namespace
 
 json::OrderedValue RepairOperation::run(const json::Value& request,
                                         const std::filesystem::path& folder) {
-    const auto identity = expectedIdentity(request);
-    const auto edits = editsOf(request);
-    const SharedBytes source(readSource(folder / InspectOperation::sourceName));
-    if (sha256(source.view()) != identity) {
-        throw LocalError("The PDF to repair is not the document this draft was made for." + intact);
+    try {
+        return repair(request, folder);
+    } catch (const LocalError& error) {
+        throw LocalError(error.sentence() + intact);
     }
-    QPDF document;
-    open(document, source);
-    refuseBarriers(document);
-    DraftEdits::apply(document, source, edits);
-    SharedBytes candidate(CandidateWriter::write(document));
-    JobFiles::writeAtomically(folder / candidateName, candidate.view());
-    return InspectOperation::inspect(candidate).toJson();
 }
 
 } // namespace pelorin::engine

@@ -14,7 +14,8 @@ namespace pelorin::engine {
 // give the same bytes) and in one step, so the folder never holds a partial candidate. The request
 // is refused with one sentence, and nothing is written, when "source.pdf" is not the file named
 // by "source_sha256", when the document has a repair barrier, when an edit names something the
-// document does not have, or when an edit cannot be applied safely.
+// document does not have, or when an edit cannot be applied safely; every such sentence ends with
+// " Your document is intact.", added here once.
 struct RepairOperation {
     static constexpr const char* candidateName = "candidate.pdf";
 

@@ -2,8 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/pdf/ContentTokenizer.h"
-#include "core/pdf/PDFDocument.h"
-#include "engine/inspect/ContentSections.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
 #include "engine/repair/TableAttributes.h"
@@ -18,12 +17,11 @@ namespace pelorin::engine {
 namespace {
 
 const std::string alreadyTagged = "A whole new tag structure for a PDF that already has tags "
-                                  "cannot be applied by this PDF engine yet. Your document is "
-                                  "intact.";
-const std::string unknownContent = "The new tag structure assigns page content that this PDF "
-                                   "does not have. Your document is intact.";
-const std::string unknownElement = "The new tag structure names a parent or header cell that is "
-                                   "not in the plan. Your document is intact.";
+                                  "cannot be applied by this PDF engine yet.";
+const std::string unknownContent =
+    "The new tag structure assigns page content that this PDF does not have.";
+const std::string unknownElement =
+    "The new tag structure names a parent or header cell that is not in the plan.";
 
 // Where a content item lies: operators of a page's own content, or an annotation.
 struct Located {
@@ -33,16 +31,14 @@ struct Located {
     std::optional<std::string> annotation; // "<obj>.<gen>" or "<page obj>.<gen>@<index>"
 };
 
-std::map<std::string, std::int64_t> pagesOfItems(const SharedBytes& source) {
-    PDFDocument document(source);
-    static const MarkOwners noOwners;
-    const auto sections = readContentSections(document, noOwners, false);
-    if (!sections.content) {
+std::map<std::string, std::int64_t>
+pagesOfItems(const std::optional<std::vector<PDFContentItem>>& content) {
+    if (!content) {
         throw LocalError(unknownContent);
     }
     std::map<std::string, std::int64_t> pages;
     std::vector<const PDFContentItem*> pending;
-    for (const auto& item : *sections.content) {
+    for (const auto& item : *content) {
         pending.push_back(&item);
     }
     while (!pending.empty()) {
@@ -134,8 +130,9 @@ class Writer {
 public:
     Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
 
-    void run(const SharedBytes& source, const std::vector<StructureItem>& plan) {
-        const auto itemPages = pagesOfItems(source);
+    void run(const std::optional<std::vector<PDFContentItem>>& content,
+             const std::vector<StructureItem>& plan) {
+        const auto itemPages = pagesOfItems(content);
         root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
         root_.replaceKey("/K", QPDFObjectHandle::newArray());
@@ -156,7 +153,7 @@ private:
             }
             auto element = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
             element.replaceKey("/Type", QPDFObjectHandle::newName("/StructElem"));
-            element.replaceKey("/S", QPDFObjectHandle::newName("/" + item.role));
+            element.replaceKey("/S", ObjectValues::newName(item.role));
             element.replaceKey("/K", QPDFObjectHandle::newArray());
             elements_[item.id] = element;
         }
@@ -310,12 +307,13 @@ private:
 
 } // namespace
 
-void StructurePlanWriter::write(QPDF& document, const SharedBytes& source, const PageNumbers& pages,
+void StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
+                                const std::optional<std::vector<PDFContentItem>>& content,
                                 const std::vector<StructureItem>& plan) {
     if (document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
         throw LocalError(alreadyTagged);
     }
-    Writer(document, pages).run(source, plan);
+    Writer(document, pages).run(content, plan);
 }
 
 } // namespace pelorin::engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/Bytes.h"
+#include "core/model/PDFContentItem.h"
 #include "core/structure/StructureItem.h"
 
 #include <vector>
@@ -23,7 +23,10 @@ class PageNumbers;
 // annotation's /StructParent back to its elements, and the catalog is declared /MarkInfo
 // /Marked true. A document that already has tags is refused.
 struct StructurePlanWriter {
-    static void write(QPDF& document, const SharedBytes& source, const PageNumbers& pages,
+    // `content` is the document's content as read before any change (nothing when it could not
+    // be read).
+    static void write(QPDF& document, const PageNumbers& pages,
+                      const std::optional<std::vector<PDFContentItem>>& content,
                       const std::vector<StructureItem>& plan);
 };
 

@@ -54,7 +54,7 @@ void TableAttributes::setScope(const std::string& scope) {
     if (scope.empty()) {
         owner().removeKey("/Scope");
     } else {
-        owner().replaceKey("/Scope", QPDFObjectHandle::newName("/" + scope));
+        owner().replaceKey("/Scope", ObjectValues::newName(scope));
     }
 }
 

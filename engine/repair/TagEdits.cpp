@@ -1,26 +1,27 @@
 #include "engine/repair/TagEdits.h"
 
 #include "core/base/LocalError.h"
-#include "engine/inspect/StructureReader.h"
+#include "engine/inspect/Numbers.h"
+#include "engine/inspect/ObjectValues.h"
 #include "engine/repair/FormulaMarkup.h"
 #include "engine/repair/TableAttributes.h"
 
 #include <qpdf/QPDF.hh>
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace pelorin::engine {
 
 namespace {
 
-const std::string unknownTag =
-    "The draft changes a tag that this PDF does not have. Your document is intact.";
-const std::string mismatchedOrder = "The draft's new order of a tag's children does not list "
-                                    "exactly its present children. Your document is intact.";
-const std::string noTagTree =
-    "The draft maps roles, but this PDF has no tag tree. Your document is intact.";
+const std::string unknownTag = "The draft changes a tag that this PDF does not have.";
+const std::string mismatchedOrder =
+    "The draft's new order of a tag's children does not list exactly its present children.";
+const std::string noTagTree = "The draft maps roles, but this PDF has no tag tree.";
 
-using Elements = std::map<std::string, QPDFObjectHandle, std::less<>>;
+using Elements = TagElements;
 
 QPDFObjectHandle elementOf(const Elements& elements, const std::string& id) {
     const auto found = elements.find(id);
@@ -41,7 +42,7 @@ void setText(QPDFObjectHandle element, const std::string& key, const std::string
 void applyNode(QPDF& document, const Elements& elements, const NodeEdit& edit) {
     auto element = elementOf(elements, edit.id);
     if (edit.role) {
-        element.replaceKey("/S", QPDFObjectHandle::newName("/" + *edit.role));
+        element.replaceKey("/S", ObjectValues::newName(*edit.role));
     }
     if (edit.alt) {
         setText(element, "/Alt", *edit.alt);
@@ -74,11 +75,14 @@ void applyNode(QPDF& document, const Elements& elements, const NodeEdit& edit) {
     }
 }
 
-// The positions in /K that hold the element kids `children` (in their present order).
-void applyOrder(const Elements& elements, const StructureReader::Result& tree,
-                const OrderEdit& edit) {
+using Nodes = std::map<std::string_view, const PDFNode*>;
+
+// Puts the element kids `edit.children` of a tag into the positions in /K where its children
+// are now, in the new order. Each kid is recognised in one step: an indirect one by its object,
+// a direct one by its position, which its node id names (StructureReader).
+void applyOrder(const Elements& elements, const Nodes& nodes, const OrderEdit& edit) {
     auto element = elementOf(elements, edit.id);
-    const auto node = std::ranges::find(tree.nodes, edit.id, &PDFNode::id);
+    const auto* node = nodes.at(edit.id);
     auto present = node->children;
     auto wanted = edit.children;
     std::ranges::sort(present);
@@ -90,13 +94,20 @@ void applyOrder(const Elements& elements, const StructureReader::Result& tree,
     if (!kids.isArray()) {
         return; // a single kid has no order to change
     }
-    // The kids that are the listed children, found by the same handles the ids resolved to.
+    std::set<QPDFObjGen> objects;
+    for (const auto& id : node->children) {
+        if (auto child = elementOf(elements, id); child.isIndirect()) {
+            objects.insert(child.getObjGen());
+        }
+    }
+    const std::set<std::string_view> ids(present.begin(), present.end());
     std::vector<int> slots;
     for (int index = 0; index < kids.getArrayNItems(); ++index) {
         auto kid = kids.getArrayItem(index);
-        const bool listed = std::ranges::any_of(node->children, [&](const std::string& id) {
-            return elementOf(elements, id).isSameObjectAs(kid);
-        });
+        const bool listed =
+            kid.isIndirect()
+                ? objects.contains(kid.getObjGen())
+                : ids.contains(edit.id + "/" + Numbers::integer(static_cast<std::int64_t>(index)));
         if (listed) {
             slots.push_back(index);
         }
@@ -120,23 +131,27 @@ void applyRoleMap(QPDF& document, const std::vector<RoleMappingEdit>& roles) {
     }
     auto map = QPDFObjectHandle::newDictionary();
     for (const auto& role : roles) {
-        map.replaceKey("/" + role.custom, QPDFObjectHandle::newName("/" + role.standard));
+        map.replaceKey(ObjectValues::newName(role.custom).getName(),
+                       ObjectValues::newName(role.standard));
     }
     root.replaceKey("/RoleMap", map);
 }
 
 } // namespace
 
-void TagEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
-    if (edits.nodes.empty() && edits.orders.empty() && !edits.roleMap) {
-        return;
-    }
-    const auto tree = StructureReader::read(document, pages);
+void TagEdits::apply(QPDF& document, const StructureReader::Result& tree,
+                     const TagElements& elements, const PDFEdits& edits) {
     for (const auto& edit : edits.nodes) {
-        applyNode(document, tree.elements, edit);
+        applyNode(document, elements, edit);
+    }
+    Nodes nodes;
+    if (!edits.orders.empty()) {
+        for (const auto& node : tree.nodes) {
+            nodes.emplace(node.id, &node);
+        }
     }
     for (const auto& edit : edits.orders) {
-        applyOrder(tree.elements, tree, edit);
+        applyOrder(elements, nodes, edit);
     }
     if (edits.roleMap) {
         applyRoleMap(document, *edits.roleMap);

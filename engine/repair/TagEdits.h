@@ -1,12 +1,10 @@
 #pragma once
 
 #include "core/model/PDFEdits.h"
-
-class QPDF;
+#include "engine/inspect/StructureReader.h"
+#include "engine/repair/TagElements.h"
 
 namespace pelorin::engine {
-
-class PageNumbers;
 
 // The edits of existing tags: node edits (role, alternative text, language, replacement text,
 // table cell attributes, MathML), new child orders and the role map. Tags are found by the node
@@ -20,7 +18,9 @@ class PageNumbers;
 // (/AF, PDF 2.0), and in older PDF versions its spoken text becomes the formula's /Alt when the
 // formula has no alternative text.
 struct TagEdits {
-    static void apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits);
+    // `tree` is the document's tag tree as read before any change, `elements` its elements.
+    static void apply(QPDF& document, const StructureReader::Result& tree,
+                      const TagElements& elements, const PDFEdits& edits);
 };
 
 } // namespace pelorin::engine

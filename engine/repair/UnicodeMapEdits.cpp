@@ -1,8 +1,6 @@
 #include "engine/repair/UnicodeMapEdits.h"
 
 #include "core/base/LocalError.h"
-#include "core/pdf/PDFDocument.h"
-#include "engine/inspect/ContentSections.h"
 #include "engine/repair/ObjectReference.h"
 
 #include <qpdf/QPDF.hh>
@@ -16,19 +14,8 @@ namespace pelorin::engine {
 namespace {
 
 const std::string unknownFont = "The draft maps characters of a font that this PDF does not have "
-                                "or whose map cannot be rewritten. Your document is intact.";
-const std::string unknownCode =
-    "The draft maps a character code that the font does not use. Your document is intact.";
-
-std::vector<PDFFont> fontsOf(const SharedBytes& source) {
-    PDFDocument document(source);
-    static const MarkOwners noOwners;
-    auto sections = readContentSections(document, noOwners, false);
-    if (!sections.fonts) {
-        throw LocalError(unknownFont);
-    }
-    return std::move(*sections.fonts);
-}
+                                "or whose map cannot be rewritten.";
+const std::string unknownCode = "The draft maps a character code that the font does not use.";
 
 // The text as UTF-16BE hexadecimal, without a byte order mark.
 std::string utf16Hex(const std::string& text) {
@@ -71,11 +58,11 @@ std::string UnicodeMapEdits::cmap(const std::map<std::string, std::string>& mapp
                                   std::size_t bytes) {
     const std::string low(bytes * 2, '0');
     const std::string high(bytes * 2, 'F');
-    std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> "
-                       "def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                       "1 begincodespacerange\n<" +
-                       low + "> <" + high + ">\nendcodespacerange\n";
+    std::string text =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << "
+        "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS "
+        "def\n/CMapType 2 def\n1 begincodespacerange\n<" +
+        low + "> <" + high + ">\nendcodespacerange\n";
     // At most 100 entries per block.
     auto entry = mappings.begin();
     while (entry != mappings.end()) {
@@ -91,15 +78,17 @@ std::string UnicodeMapEdits::cmap(const std::map<std::string, std::string>& mapp
     return text;
 }
 
-void UnicodeMapEdits::apply(QPDF& document, const SharedBytes& source,
+void UnicodeMapEdits::apply(QPDF& document, const std::optional<std::vector<PDFFont>>& fonts,
                             const std::vector<UnicodeMapEdit>& edits) {
     if (edits.empty()) {
         return;
     }
-    const auto fonts = fontsOf(source);
+    if (!fonts) {
+        throw LocalError(unknownFont);
+    }
     for (const auto& edit : edits) {
-        const auto font = std::ranges::find(fonts, edit.fontID, &PDFFont::id);
-        if (font == fonts.end()) {
+        const auto font = std::ranges::find(*fonts, edit.fontID, &PDFFont::id);
+        if (font == fonts->end()) {
             throw LocalError(unknownFont);
         }
         applyOne(document, *font, edit);

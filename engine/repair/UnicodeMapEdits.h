@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/Bytes.h"
+#include "core/model/PDFFont.h"
 #include "core/model/UnicodeMapEdit.h"
 
 #include <map>
@@ -18,7 +18,9 @@ namespace pelorin::engine {
 // "<obj> <gen>") and whose codes all have the same length can be given a map, others are
 // refused.
 struct UnicodeMapEdits {
-    static void apply(QPDF& document, const SharedBytes& source,
+    // `fonts` are the document's fonts as read before any change (nothing when they could not
+    // be read).
+    static void apply(QPDF& document, const std::optional<std::vector<PDFFont>>& fonts,
                       const std::vector<UnicodeMapEdit>& edits);
 
     // The CMap text for `mappings` (code in hexadecimal -> UTF-8 text), codes of `bytes` bytes.

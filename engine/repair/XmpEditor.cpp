@@ -1,9 +1,9 @@
 #include "engine/repair/XmpEditor.h"
 
-#include <libxml/parser.h>
+#include "core/xml/UntrustedXml.h"
+
 #include <libxml/tree.h>
 
-#include <climits>
 #include <vector>
 
 namespace pelorin::engine {
@@ -32,23 +32,9 @@ bool inNamespace(const xmlNs* space, const char* href) {
     return space != nullptr && view(space->href) == href;
 }
 
-xmlDocPtr parse(std::string_view packet) {
-    if (packet.empty() || packet.size() > INT_MAX) {
-        return nullptr;
-    }
-    xmlDocPtr document =
-        xmlReadMemory(packet.data(), static_cast<int>(packet.size()), "metadata.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    // Metadata never needs a document type declaration; refusing one keeps entities out.
-    if (document != nullptr && document->intSubset != nullptr) {
-        xmlFreeDoc(document);
-        return nullptr;
-    }
-    return document;
-}
-
-// Every element below `root`, depth first, without recursion.
-std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
+// Every element below `root` (and `root` itself), depth first, without recursion; an element for
+// which `enter` is false is listed without its descendants.
+template <class Enter> std::vector<xmlNodePtr> elementsOf(xmlNodePtr root, Enter enter) {
     std::vector<xmlNodePtr> found;
     std::vector<xmlNodePtr> pending{root};
     while (!pending.empty()) {
@@ -58,11 +44,18 @@ std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
             continue;
         }
         found.push_back(node);
+        if (!enter(node)) {
+            continue;
+        }
         for (auto* child = node->children; child != nullptr; child = child->next) {
             pending.push_back(child);
         }
     }
     return found;
+}
+
+std::vector<xmlNodePtr> elementsOf(xmlNodePtr root) {
+    return elementsOf(root, [](xmlNodePtr) { return true; });
 }
 
 xmlNodePtr rdfOf(xmlDocPtr document) {
@@ -91,18 +84,16 @@ std::string xmlText(const std::string& text) {
 } // namespace
 
 struct XmpEditor::Document {
-    xmlDocPtr xml = nullptr;
+    XmlDocument xml{nullptr, &xmlFreeDoc};
     xmlNodePtr rdf = nullptr;
-    ~Document() { xmlFreeDoc(xml); }
 };
 
 XmpEditor::XmpEditor(std::string_view packet) : document_(std::make_unique<Document>()) {
-    document_->xml = parse(packet);
-    document_->rdf = document_->xml == nullptr ? nullptr : rdfOf(document_->xml);
+    document_->xml = parseUntrustedXml(packet, "metadata.xml");
+    document_->rdf = document_->xml ? rdfOf(document_->xml.get()) : nullptr;
     if (document_->rdf == nullptr) {
-        xmlFreeDoc(document_->xml);
-        document_->xml = parse(emptyPacket);
-        document_->rdf = rdfOf(document_->xml);
+        document_->xml = parseUntrustedXml(emptyPacket, "metadata.xml");
+        document_->rdf = rdfOf(document_->xml.get());
     }
 }
 
@@ -121,12 +112,15 @@ void removeProperty(xmlNodePtr rdf, const char* href, std::string_view name) {
             attribute = next;
         }
     }
-    for (auto* node : elementsOf(rdf)) {
-        if (node != rdf && inNamespace(node->ns, href) && view(node->name) == name) {
+    // The outermost property elements, in one walk that does not enter them: their descendants
+    // go with them.
+    const auto isProperty = [&](xmlNodePtr node) {
+        return node != rdf && inNamespace(node->ns, href) && view(node->name) == name;
+    };
+    for (auto* node : elementsOf(rdf, [&](xmlNodePtr node) { return !isProperty(node); })) {
+        if (isProperty(node)) {
             xmlUnlinkNode(node);
             xmlFreeNode(node);
-            // Its descendants are gone with it; start over on what is left.
-            return removeProperty(rdf, href, name);
         }
     }
 }
@@ -182,7 +176,7 @@ void XmpEditor::setPdfuaPart(std::int64_t part) {
 std::string XmpEditor::text() const {
     xmlChar* buffer = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(document_->xml, &buffer, &size, "UTF-8");
+    xmlDocDumpMemoryEnc(document_->xml.get(), &buffer, &size, "UTF-8");
     std::string dumped(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
     xmlFree(buffer);
     return dumped;

@@ -1,7 +1,7 @@
 #include "engine/validation/ValidationReport.h"
 
 #include "core/base/LocalError.h"
-#include "engine/UntrustedXml.h"
+#include "core/xml/UntrustedXml.h"
 
 #include <libxml/tree.h>
 

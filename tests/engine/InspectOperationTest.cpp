@@ -62,17 +62,6 @@ const PDFNode& firstWithRole(const PDFInspection& inspection, const std::string&
     return *found;
 }
 
-// The document with its startxref pointing past the cross-reference table: readers must rebuild
-// the table from the objects.
-Bytes withWrongXrefOffset(Bytes bytes) {
-    const std::string_view text = textView(bytes);
-    auto digit = text.rfind("startxref") + std::string_view("startxref\n").size();
-    for (; digit < bytes.size() && bytes[digit] != '\n'; ++digit) {
-        bytes[digit] = '9';
-    }
-    return bytes;
-}
-
 // The bytes with the first `from` replaced by `to`.
 Bytes replaced(const Bytes& bytes, std::string_view from, std::string_view to) {
     std::string text(textView(bytes));
@@ -208,7 +197,7 @@ TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
     ASSERT_EQ(encrypted.repairBarriers.size(), 1u);
     EXPECT_NE(encrypted.repairBarriers[0].find("encrypted"), std::string::npos);
 
-    const auto rebuilt = inspected(withWrongXrefOffset(PdfFixture::untaggedText()));
+    const auto rebuilt = inspected(PdfFixture::wrongXrefOffset());
     ASSERT_EQ(rebuilt.repairBarriers.size(), 1u);
     EXPECT_NE(rebuilt.repairBarriers[0].find("damaged"), std::string::npos);
     EXPECT_EQ(rebuilt.pageCount, 1);

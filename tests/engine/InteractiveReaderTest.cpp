@@ -22,8 +22,8 @@ using States = std::vector<std::string>;
 
 TEST(InteractiveReader, ReadsTheFieldsOfTheForm) {
     const auto result = interactiveOf(PdfFixture::forms());
-    ASSERT_EQ(result.forms.size(), 4u);
-    const auto& text = result.forms[0];
+    ASSERT_EQ(result.fields.fields.size(), 4u);
+    const auto& text = result.fields.fields[0];
     EXPECT_EQ(text.name, "name");
     EXPECT_EQ(text.kind, "Tx");
     EXPECT_EQ(text.label, "Your full name");
@@ -31,26 +31,26 @@ TEST(InteractiveReader, ReadsTheFieldsOfTheForm) {
     EXPECT_FALSE(text.buttonStates);
     EXPECT_FALSE(text.selectedState);
 
-    const auto& check = result.forms[1];
+    const auto& check = result.fields.fields[1];
     EXPECT_EQ(check.kind, "Btn");
     EXPECT_EQ(check.buttonStates, (States{"Yes", "Off"}));
     EXPECT_EQ(check.selectedState, "Yes");
     EXPECT_FALSE(check.stateIssue);
 
-    const auto& radio = result.forms[2];
+    const auto& radio = result.fields.fields[2];
     EXPECT_EQ(radio.name, "colour");
     EXPECT_EQ(radio.buttonStates, (States{"Red", "Blue", "Off"}));
     EXPECT_EQ(radio.selectedState, "Red");
     EXPECT_FALSE(radio.stateIssue);
 
-    const auto& push = result.forms[3];
+    const auto& push = result.fields.fields[3];
     EXPECT_EQ(push.label, "Clear the form");
     EXPECT_FALSE(push.buttonStates);
 
-    for (const auto& field : result.forms) {
+    for (const auto& field : result.fields.fields) {
         EXPECT_TRUE(field.id.ends_with(" 0")) << field.id;
     }
-    EXPECT_FALSE(result.hasSignature);
+    EXPECT_FALSE(result.fields.hasSignature);
     EXPECT_EQ(result.pagesWithoutTabOrder, 0u); // the tagged form orders its tabs by structure
 
     // The widgets carry their field's id, so a tag's reference to a widget names the field.
@@ -70,7 +70,7 @@ TEST(InteractiveReader, ReadsTheLinksOfEveryPage) {
     EXPECT_EQ(result.links[0].label, "Visit the garden club online");
     EXPECT_EQ(result.links[1].label, "Go to the second page");
     EXPECT_NE(result.links[0].id, result.links[1].id);
-    EXPECT_TRUE(result.forms.empty());
+    EXPECT_TRUE(result.fields.fields.empty());
     EXPECT_EQ(result.pagesWithoutTabOrder, 1u);
 }
 
@@ -118,11 +118,12 @@ TEST(InteractiveReader, ReportsButtonsThatDoNotShowTheirState) {
             "[ << /FT /Btn /T (box) " + value +
                 " /Kids [ << /Type /Annot /Subtype /Widget /P PAGE /Rect [0 0 10 10] " + widget +
                 " >> ] >> ]");
-        ASSERT_EQ(result.forms.size(), 1u) << name;
-        EXPECT_EQ(result.forms[0].buttonStates, states) << name;
-        EXPECT_EQ(result.forms[0].selectedState, selected) << name;
-        EXPECT_EQ(result.forms[0].stateIssue.has_value(), issue) << name;
-        EXPECT_FALSE(result.forms[0].editable) << name; // a direct field cannot be found again
+        ASSERT_EQ(result.fields.fields.size(), 1u) << name;
+        EXPECT_EQ(result.fields.fields[0].buttonStates, states) << name;
+        EXPECT_EQ(result.fields.fields[0].selectedState, selected) << name;
+        EXPECT_EQ(result.fields.fields[0].stateIssue.has_value(), issue) << name;
+        EXPECT_FALSE(result.fields.fields[0].editable)
+            << name; // a direct field cannot be found again
     }
 }
 
@@ -133,9 +134,9 @@ TEST(InteractiveReader, ReadsIllFormedTextAsWellFormedUtf8) {
         "[ << /FT /Tx /T <FEFFD800> /TU <EFBBBFC3> /Rect [0 0 1 1] /Subtype /Widget >> ]");
     ASSERT_EQ(result.links.size(), 1u);
     EXPECT_EQ(result.links[0].label, "\xEF\xBF\xBDok");
-    ASSERT_EQ(result.forms.size(), 1u);
-    EXPECT_TRUE(Text::isValidUtf8(result.forms[0].name)) << result.forms[0].name;
-    EXPECT_EQ(result.forms[0].label, "\xEF\xBF\xBD");
+    ASSERT_EQ(result.fields.fields.size(), 1u);
+    EXPECT_TRUE(Text::isValidUtf8(result.fields.fields[0].name)) << result.fields.fields[0].name;
+    EXPECT_EQ(result.fields.fields[0].label, "\xEF\xBF\xBD");
 }
 
 TEST(InteractiveReader, SurvivesHostileFieldTrees) {
@@ -157,13 +158,13 @@ TEST(InteractiveReader, SurvivesHostileFieldTrees) {
     page.replaceKey("/Annots", document.parse("[ << /Subtype /Link /Rect [0 0 1 1] >> null ]"));
     const auto result = interactiveOf(document.bytes());
     std::vector<std::string> names;
-    for (const auto& field : result.forms) {
+    for (const auto& field : result.fields.fields) {
         names.push_back(field.name);
     }
     EXPECT_EQ(names.front(), "loop");
     EXPECT_EQ(names.back(), "sig");
-    EXPECT_TRUE(result.hasSignature);
-    EXPECT_FALSE(result.forms.back().editable);
+    EXPECT_TRUE(result.fields.hasSignature);
+    EXPECT_FALSE(result.fields.fields.back().editable);
     ASSERT_EQ(result.links.size(), 1u);
     EXPECT_TRUE(result.links[0].id.ends_with("@0")) << result.links[0].id;
     EXPECT_EQ(result.directLinks, 1u);

@@ -1,6 +1,7 @@
 #include "CaseName.h"
 #include "RepairDrafts.h"
 #include "core/base/Hashing.h"
+#include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
@@ -99,9 +100,16 @@ TEST_P(RepairCorpus, DraftMendsTheTestedRuleAndBreaksNoOther) {
     const auto before = failedRules(source);
     ASSERT_TRUE(before.contains(GetParam().rule));
 
-    const auto edits = draftFor(engine::InspectOperation::inspect(SharedBytes(bytes)));
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(bytes));
     test::PdfFixture::write(bytes, folder / "source.pdf");
-    engine::RepairOperation::run(test::repairRequest(bytes, edits), folder);
+    const auto request = test::repairRequest(bytes, draftFor(inspection));
+    if (!inspection.repairBarriers.empty()) {
+        // What the inspection shows a barrier for (files qpdf had to recover) is refused whole.
+        EXPECT_THROW(engine::RepairOperation::run(request, folder), LocalError);
+        EXPECT_FALSE(fs::exists(folder / "candidate.pdf"));
+        return;
+    }
+    engine::RepairOperation::run(request, folder);
 
     const auto after = failedRules(folder / "candidate.pdf");
     EXPECT_FALSE(after.contains(GetParam().rule));

@@ -103,19 +103,26 @@ struct EditCase {
     std::function<void(const PDFInspection&, Written&)> expect;
 };
 
-// `bytes` with an Info dictionary holding `title`, and no XMP.
-Bytes withInfoTitle(const Bytes& bytes, const std::string& title) {
+// `bytes` as `change` leaves them.
+Bytes changed(const Bytes& bytes, const std::function<void(QPDF&)>& change) {
     QPDF pdf;
     pdf.processMemoryFile("fixture", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
-    pdf.getTrailer().replaceKey("/Info", info);
+    change(pdf);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setDeterministicID(true);
     writer.write();
     const std::unique_ptr<Buffer> buffer(writer.getBuffer());
     return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// `bytes` with an Info dictionary holding `title`, and no XMP.
+Bytes withInfoTitle(const Bytes& bytes, const std::string& title) {
+    return changed(bytes, [&title](QPDF& pdf) {
+        auto info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+        pdf.getTrailer().replaceKey("/Info", info);
+    });
 }
 
 NodeEdit edited(const std::string& id) {
@@ -129,6 +136,21 @@ PDFEdits withTitle(std::string title) {
 }
 
 const std::string markupTitle = "Rapport <annuel> & \"jardin\" \xE6\x97\xA5\xE6\x9C\xAC";
+
+// The children of the tagged() fixture's Document tag in reverse order, and what that shows.
+PDFEdits documentChildrenReversed(const PDFInspection& source) {
+    const auto& document = nodeWithRole(source, "Document");
+    PDFEdits edits;
+    edits.orders = {{document.id, {document.children.rbegin(), document.children.rend()}}};
+    return edits;
+}
+
+void listFirstAndHeadingLast(const PDFInspection& inspection, Written&) {
+    const auto& children = nodeWithRole(inspection, "Document").children;
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front(), nodeWithRole(inspection, "L").id);
+    EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
+}
 
 const EditCase editCases[] = {
     {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
@@ -149,6 +171,28 @@ const EditCase editCases[] = {
          EXPECT_EQ(inspection.title, "Garden notes");
          EXPECT_EQ(engine::XmpPacket::parse(written.metadata()).title, "Garden notes");
          EXPECT_FALSE(written.pdf.getRoot().hasKey("/MarkInfo"));
+     }},
+    // Entities could expand without bound or read files: such a packet is replaced, not read.
+    {"TitleReplacesMetadataThatDeclaresEntities",
+     [] {
+         return changed(PdfFixture::untaggedText(), [](QPDF& pdf) {
+             const std::string bomb =
+                 R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "aaaaaaaaaa">)"
+                 R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c SYSTEM "file:///etc/hostname">]>)"
+                 R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/)"
+                 R"(02/22-rdf-syntax-ns#"><rdf:Description xmlns:dc="http://purl.org/dc/elements/1.1/">)"
+                 R"(<dc:creator>&b;&c;</dc:creator></rdf:Description></rdf:RDF></x:xmpmeta>)";
+             pdf.getRoot().replaceKey(
+                 "/Metadata", pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, bomb)));
+         });
+     },
+     [](const PDFInspection&) { return withTitle("Garden notes"); },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(inspection.title, "Garden notes");
+         const auto metadata = written.metadata();
+         EXPECT_EQ(engine::XmpPacket::parse(metadata).title, "Garden notes");
+         EXPECT_EQ(metadata.find("ENTITY"), std::string::npos);
+         EXPECT_EQ(metadata.find("aaaaaaaaaa"), std::string::npos);
      }},
     {"Language", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection&) { return PDFEdits::make({}, "fr-CA", {}); },
@@ -234,19 +278,26 @@ const EditCase editCases[] = {
      [](const PDFInspection& inspection, Written&) {
          EXPECT_EQ(nodeWithRole(inspection, "Formula").alt, "x = 2");
      }},
-    {"ChildOrderReversed", [] { return PdfFixture::tagged(); },
+    {"ChildOrderReversed", [] { return PdfFixture::tagged(); }, documentChildrenReversed,
+     listFirstAndHeadingLast},
+    // Kids written directly in /K are found by their position.
+    {"DirectChildOrderReversed",
+     [] {
+         return changed(PdfFixture::tagged(), [](QPDF& pdf) {
+             auto document = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+             document = document.isArray() ? document.getArrayItem(0) : document;
+             auto kids = document.getKey("/K");
+             for (int index = 0; index < kids.getArrayNItems(); ++index) {
+                 kids.setArrayItem(index, kids.getArrayItem(index).shallowCopy());
+             }
+         });
+     },
      [](const PDFInspection& source) {
          const auto& document = nodeWithRole(source, "Document");
-         PDFEdits edits;
-         edits.orders = {{document.id, {document.children.rbegin(), document.children.rend()}}};
-         return edits;
+         EXPECT_EQ(document.children.front(), document.id + "/0");
+         return documentChildrenReversed(source);
      },
-     [](const PDFInspection& inspection, Written&) {
-         const auto& children = nodeWithRole(inspection, "Document").children;
-         ASSERT_FALSE(children.empty());
-         EXPECT_EQ(children.front(), nodeWithRole(inspection, "L").id);
-         EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
-     }},
+     listFirstAndHeadingLast},
     {"RoleMapReplaced", [] { return PdfFixture::tagged(); },
      [](const PDFInspection&) {
          PDFEdits edits;
@@ -258,6 +309,25 @@ const EditCase editCases[] = {
          ASSERT_EQ(inspection.roleMap->size(), 1U);
          EXPECT_EQ(inspection.roleMap->front().standard, "Note");
          EXPECT_EQ(nodeWithRole(inspection, "Callout").effectiveRole, "Note");
+     }},
+    {"EscapedNameTextRoundTripsAsItsBytes", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         auto figure = edited(nodeWithRole(source, "Figure").id);
+         figure.role = "Rectangle#C2";
+         auto edits = PDFEdits::make({}, {}, {figure});
+         edits.roleMap = std::vector<RoleMappingEdit>{{"Rectangle#C2", "Figure"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(nodeWithRole(inspection, "Rectangle#C2").effectiveRole, "Figure");
+         ASSERT_TRUE(inspection.roleMap);
+         const auto mapped = std::ranges::find(*inspection.roleMap, std::string("Rectangle#C2"),
+                                               &PDFRoleMapping::custom);
+         ASSERT_NE(mapped, inspection.roleMap->end());
+         EXPECT_EQ(mapped->standard, "Figure");
+         auto map = written.pdf.getRoot().getKey("/StructTreeRoot").getKey("/RoleMap");
+         EXPECT_TRUE(map.hasKey("/Rectangle\xC2"));
+         EXPECT_FALSE(map.hasKey("/Rectangle#C2"));
      }},
     {"FieldLabel", [] { return PdfFixture::forms(); },
      [](const PDFInspection& source) {
@@ -413,6 +483,61 @@ TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) 
     }
 }
 
+// links() with its link annotations written directly in the page's /Annots and its content
+// first setting a red fill colour.
+Bytes withDirectLinksAndRed(const Bytes& bytes) {
+    return changed(bytes, [](QPDF& pdf) {
+        auto page = pdf.getAllPages().at(0);
+        auto annotations = page.getKey("/Annots");
+        for (int index = 0; index < annotations.getArrayNItems(); ++index) {
+            annotations.setArrayItem(index, annotations.getArrayItem(index).shallowCopy());
+        }
+        page.addPageContents(QPDFObjectHandle::newStream(&pdf, "1 0 0 rg\n"), true);
+    });
+}
+
+// Colour and link edits name operators and annotations of the source, which a structure plan
+// in the same draft moves (marked content) and changes (direct annotations become objects).
+TEST_F(RepairOperationTest, AStructurePlanKeepsTheColourAndLinkEditsOfItsDraft) {
+    const auto source = withDirectLinksAndRed(PdfFixture::links());
+    const auto inspection = InspectOperation::inspect(SharedBytes(source));
+    ASSERT_NE(inspection.links.at(0).id.find('@'), std::string::npos);
+    PDFEdits edits;
+    edits.structure = test::planFor(inspection);
+    edits.colors = std::vector<ColorEdit>{{colorNamed(inspection, "#FF0000").id, "#18202B"}};
+    edits.links = {{inspection.links.at(0).id, "Garden club website"}};
+    const auto repairedInspection = repaired(source, edits);
+    EXPECT_EQ(colorNamed(repairedInspection, "#18202B").usage, "Fill");
+    EXPECT_THROW(colorNamed(repairedInspection, "#FF0000"), std::runtime_error);
+    EXPECT_EQ(repairedInspection.links.at(0).label, "Garden club website");
+    ASSERT_TRUE(repairedInspection.unmarked);
+    EXPECT_TRUE(repairedInspection.unmarked->empty());
+}
+
+// A role holding delimiters and spaces stays one name in the marked content it opens.
+TEST_F(RepairOperationTest, APlannedRoleWithDelimitersCannotBreakTheContent) {
+    const auto source = PdfFixture::untaggedText(2);
+    const std::string role = "Note (draft) /P <</MCID 7>> BDC";
+    PDFEdits edits;
+    edits.structure = test::planFor(InspectOperation::inspect(SharedBytes(source)));
+    for (auto& item : *edits.structure) {
+        if (item.role == "P") {
+            item.role = role;
+        }
+    }
+    const auto inspection = repaired(source, edits);
+    ASSERT_TRUE(inspection.unmarked);
+    EXPECT_TRUE(inspection.unmarked->empty());
+    std::size_t held = 0;
+    for (const auto& node : inspection.nodes) {
+        if (node.role != "Document") {
+            EXPECT_EQ(inspection.nodeMarks->at(node.id).size(), 1U) << node.role;
+            held += node.role == role ? 1 : 0;
+        }
+    }
+    EXPECT_GT(held, 0U);
+}
+
 TEST_F(RepairOperationTest, TheSameDraftGivesIdenticalBytes) {
     const auto source = PdfFixture::forms();
     auto edits = withTitle("Sign-up");
@@ -534,6 +659,10 @@ const Refusal refusals[] = {
      [](const Bytes& source) { return test::repairRequest(source, withTitle("x")); },
      "This PDF is encrypted. Save an unencrypted copy from the application that made it, then "
      "open that copy. Your document is intact."},
+    {"DamagedSource", [] { return PdfFixture::wrongXrefOffset(); },
+     [](const Bytes& source) { return test::repairRequest(source, withTitle("x")); },
+     "This PDF is damaged, and a repair could lose content. Save a new copy from the application "
+     "that made it, then open that copy. Your document is intact."},
 };
 
 class EachRefusal : public RepairOperationTest, public ::testing::WithParamInterface<Refusal> {};

@@ -188,6 +188,16 @@ Bytes PdfFixture::garbageXref() {
     return bytes;
 }
 
+Bytes PdfFixture::wrongXrefOffset() {
+    Bytes bytes = untaggedText(1);
+    const std::string_view text = textView(bytes);
+    auto digit = text.rfind("startxref") + std::string_view("startxref\n").size();
+    for (; digit < bytes.size() && bytes[digit] != '\n'; ++digit) {
+        bytes[digit] = '9';
+    }
+    return bytes;
+}
+
 Bytes PdfFixture::notPdf() {
     return bytesOf("This is a plain text file, not a PDF.\n");
 }

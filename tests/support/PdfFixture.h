@@ -131,6 +131,9 @@ struct PdfFixture {
     // cross-reference table overwritten by garbage (startxref still points at it).
     static Bytes truncated();
     static Bytes garbageXref();
+    // A file readers open only by rebuilding its cross-reference table from the objects:
+    // untaggedText(1) with its startxref pointing past the table.
+    static Bytes wrongXrefOffset();
     // Not a PDF at all: a line of plain text, and no bytes.
     static Bytes notPdf();
     static Bytes empty();

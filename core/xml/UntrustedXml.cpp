@@ -1,10 +1,10 @@
-#include "engine/UntrustedXml.h"
+#include "core/xml/UntrustedXml.h"
 
 #include <libxml/parser.h>
 
 #include <climits>
 
-namespace pelorin::engine {
+namespace pelorin {
 
 XmlDocument parseUntrustedXml(std::string_view text, const char* name) {
     XmlDocument none(nullptr, &xmlFreeDoc);
@@ -21,4 +21,4 @@ XmlDocument parseUntrustedXml(std::string_view text, const char* name) {
     return document;
 }
 
-} // namespace pelorin::engine
+} // namespace pelorin

@@ -1,17 +1,22 @@
-#include "engine/XmlMessages.h"
+#include "core/xml/XmlMessages.h"
 
 #include <libxml/xmlerror.h>
 
+#include <atomic>
 #include <iostream>
 
-namespace pelorin::engine::XmlMessages {
+namespace pelorin::XmlMessages {
 
 namespace {
 
+std::atomic<const char*> reporter{nullptr};
+
 // Structured errors carry the libxml2 code, which says what went wrong without the document.
 void structured(void*, xmlErrorPtr error) {
-    if (error != nullptr && error->level >= XML_ERR_ERROR) {
-        std::cerr << "pdf-engine: XML parser error " << error->domain << '.' << error->code << '\n';
+    const char* program = reporter.load();
+    if (program != nullptr && error != nullptr && error->level >= XML_ERR_ERROR) {
+        std::cerr << program << ": XML parser error " << error->domain << '.' << error->code
+                  << '\n';
     }
 }
 
@@ -20,11 +25,12 @@ void generic(void*, const char*, ...) {}
 
 } // namespace
 
-void route() {
+void route(const char* program) {
+    reporter.store(program);
     xmlSetStructuredErrorFunc(nullptr, structured);
     xmlSetGenericErrorFunc(nullptr, generic);
     xmlThrDefSetStructuredErrorFunc(nullptr, structured);
     xmlThrDefSetGenericErrorFunc(nullptr, generic);
 }
 
-} // namespace pelorin::engine::XmlMessages
+} // namespace pelorin::XmlMessages
