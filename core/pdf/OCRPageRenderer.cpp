@@ -4,10 +4,10 @@
 #include "core/model/LocalTranscript.h"
 #include "core/pdf/PDFError.h"
 #include "core/pdf/PageFrame.h"
+#include "core/pdf/internal/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 
 namespace pelorin::OCRPageRenderer {
@@ -45,18 +45,13 @@ PageRect sourceRectangle(const OCRLine& line, const PageRect& crop, std::int64_t
     const double width = frame.displayWidth();
     const double height = frame.displayHeight();
     // Display points, y upward, go through the device map (y downward) back to the page.
-    const auto toPage = frame.toDevice(1, 1).inverted();
-    constexpr double far = std::numeric_limits<double>::infinity();
-    PageRect box{far, far, -far, -far};
+    BoundsAccumulator toPage(frame.toDevice(1, 1).inverted());
     for (double u : {line.x * width, (line.x + line.width) * width}) {
         for (double v : {line.y * height, (line.y + line.height) * height}) {
-            const double x = toPage.x(u, height - v);
-            const double y = toPage.y(u, height - v);
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                   std::max(box.y1, y)};
+            toPage.add(u, height - v);
         }
     }
-    return box;
+    return toPage.box();
 }
 
 } // namespace pelorin::OCRPageRenderer

@@ -8,7 +8,7 @@
 #include <Page.h>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <cmath>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -20,14 +20,6 @@ std::int64_t writtenRotation(QPDFObjectHandle page) {
 }
 
 } // namespace
-
-PageTransform PageTransform::inverted() const {
-    const double det = a * d - b * c;
-    if (!std::isfinite(det) || det == 0) {
-        return {};
-    }
-    return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
-}
 
 PageFrame PageFrame::of(PDFDocument& document, std::size_t pageIndex) {
     auto& engines = document.engines();
@@ -53,7 +45,7 @@ double PageFrame::displayHeight() const {
     return quarterTurns() % 2 == 0 ? cropBox.y1 - cropBox.y0 : cropBox.x1 - cropBox.x0;
 }
 
-PageTransform PageFrame::toDevice(double scaleX, double scaleY) const {
+Affine PageFrame::toDevice(double scaleX, double scaleY) const {
     const auto& box = cropBox;
     switch (quarterTurns()) {
     case 1: // the page's left edge becomes the top edge

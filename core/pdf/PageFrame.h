@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pdf/Affine.h"
 #include "core/pdf/PageContent.h"
 
 #include <cstddef>
@@ -8,17 +9,6 @@
 namespace pelorin {
 
 class PDFDocument;
-
-// An affine map of the plane as PDF writes it: x' = a x + c y + e, y' = b x + d y + f.
-struct PageTransform {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-    double x(double px, double py) const { return a * px + c * py + e; }
-    double y(double px, double py) const { return b * px + d * py + f; }
-
-    // The map back; the identity when this map flattens the plane.
-    PageTransform inverted() const;
-};
 
 // Where a page lies and how a viewer turns it: its crop box in default user space (as the
 // renderer uses it: clipped to the media box) and its /Rotate as written (inherited through the
@@ -41,7 +31,7 @@ struct PageFrame {
 
     // Maps default user space onto the displayed page in pixels, origin at its top-left corner
     // and y downward, `scaleX` and `scaleY` pixels per point across and down the displayed page.
-    PageTransform toDevice(double scaleX, double scaleY) const;
+    Affine toDevice(double scaleX, double scaleY) const;
 };
 
 } // namespace pelorin
