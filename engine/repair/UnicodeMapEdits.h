@@ -3,7 +3,6 @@
 #include "core/base/Bytes.h"
 #include "core/model/UnicodeMapEdit.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,6 @@ namespace pelorin::engine {
 struct UnicodeMapEdits {
     static void apply(QPDF& document, const SharedBytes& source,
                       const std::vector<UnicodeMapEdit>& edits);
-
-    // The CMap text for `mappings` (code in hexadecimal -> UTF-8 text), codes of `bytes` bytes.
-    static std::string cmap(const std::map<std::string, std::string>& mappings, std::size_t bytes);
 };
 
 } // namespace pelorin::engine
