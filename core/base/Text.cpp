@@ -200,6 +200,31 @@ bool isWhiteSpace(char32_t c) {
     return whiteSpace(static_cast<UChar32>(c));
 }
 
+bool startsWithWhiteSpace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = icuLength(text.size());
+    int32_t next = 0;
+    UChar32 c = -1;
+    if (next < length) {
+        U8_NEXT(bytes, next, length, c);
+    }
+    return whiteSpace(c);
+}
+
+bool endsWithWhiteSpace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t previous = icuLength(text.size());
+    UChar32 c = -1;
+    if (previous > 0) {
+// U8_PREV casts in C style inside the macro.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+        U8_PREV(bytes, 0, previous, c);
+#pragma GCC diagnostic pop
+    }
+    return whiteSpace(c);
+}
+
 std::string trim(std::string_view text) {
     const std::vector<std::string_view> runs = nonSpaceRuns(text);
     if (runs.empty()) {

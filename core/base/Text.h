@@ -30,6 +30,11 @@ std::size_t scalarCount(std::string_view text);
 // ZERO WIDTH SPACE (U+200B) and the byte order mark (U+FEFF) are format characters, not space.
 bool isWhiteSpace(char32_t c);
 
+// True when the first (last) scalar of `text` is white space; false for an empty text and for an
+// ill-formed sequence there.
+bool startsWithWhiteSpace(std::string_view text);
+bool endsWithWhiteSpace(std::string_view text);
+
 // `text` without leading and trailing white space.
 std::string trim(std::string_view text);
 

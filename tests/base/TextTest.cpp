@@ -95,6 +95,33 @@ TEST(TextTest, WhiteSpaceSetIsCategoryZPlusControlsNineToThirteenAndNextLine) {
     }
 }
 
+TEST(TextTest, WhiteSpaceAtEitherEndReadsWholeScalars) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool starts;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"empty", "", false, false},
+        {"ascii", " a\t", true, true},
+        {"letters only", "ab", false, false},
+        {"ideographic space and next line", "\u3000x\u0085", true, true},
+        {"no-break space at the end", "x\u00A0", false, true},
+        {"zero width space is not space", "\u200Bx\u200B", false, false},
+        {"stray continuation bytes", "\x85x\x85", false, false},
+        {"lead byte before an ASCII byte", "\xC2\x05x", false, false},
+        {"stray continuation after next line", "x\xC2\x85\x85", false, false},
+        {"truncated sequence", "\xE3\x80x\xE3\x80", false, false},
+        {"space next to ill-formed bytes", " \xFF\xC3 ", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::startsWithWhiteSpace(c.text), c.starts);
+        EXPECT_EQ(Text::endsWithWhiteSpace(c.text), c.ends);
+    }
+}
+
 TEST(TextTest, TrimSplitAndCollapseUseTheWhiteSpaceSet) {
     struct Case {
         const char* name;
