@@ -39,23 +39,6 @@ icu::StringPiece piece(std::string_view text) {
     return {text.data(), icuLength(text.size())};
 }
 
-// Calls visit(c, begin, end) for each scalar of `text` with its byte range, in order, while visit
-// returns true; c is negative for an ill-formed subsequence. Returns whether all were visited.
-template <typename Visit> bool forEachScalar(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = icuLength(text.size());
-    int32_t next = 0;
-    while (next < length) {
-        const int32_t begin = next;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (!visit(c, static_cast<std::size_t>(begin), static_cast<std::size_t>(next))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool inGeneralCategories(UChar32 c, uint32_t mask) {
     return c >= 0 && (U_GET_GC_MASK(c) & mask);
 }
@@ -188,6 +171,22 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
         end = boundary;
     }
     return std::string(text.substr(0, static_cast<std::size_t>(end)));
+}
+
+bool forEachScalar(std::string_view text,
+                   const std::function<bool(std::int32_t, std::size_t, std::size_t)>& visit) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = icuLength(text.size());
+    int32_t next = 0;
+    while (next < length) {
+        const int32_t begin = next;
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, length, c);
+        if (!visit(c, static_cast<std::size_t>(begin), static_cast<std::size_t>(next))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t scalarCount(std::string_view text) {
