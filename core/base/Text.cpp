@@ -320,22 +320,26 @@ std::vector<std::size_t> visualPositions(std::string_view text) {
         ubidi_openSized(icuLength(units.size()), 0, &status), &ubidi_close);
     ubidi_setPara(bidi.get(), units.data(), icuLength(units.size()), UBIDI_DEFAULT_LTR, nullptr,
                   &status);
-    // Each code point at the visual index of its first code unit, then ranked from the left.
-    std::vector<std::pair<std::int32_t, std::size_t>> order;
-    for (std::size_t i = 0; i < units.size() && U_SUCCESS(status);) {
-        order.emplace_back(ubidi_getVisualIndex(bidi.get(), static_cast<std::int32_t>(i), &status),
-                           order.size());
-        UChar32 point = 0;
-        U16_NEXT(units.data(), i, units.size(), point);
+    std::vector<std::int32_t> visualOf(units.size());
+    if (!units.empty() && U_SUCCESS(status)) {
+        ubidi_getLogicalMap(bidi.get(), visualOf.data(), &status);
     }
-    if (U_FAILURE(status)) {
-        throw std::runtime_error(std::string("Unicode bidirectional reordering failed: ") +
-                                 u_errorName(status));
+    check(status, "bidirectional reordering");
+    // Each code point stands where the first of its code units does; counting the code points
+    // in visual order gives their positions from the left.
+    constexpr std::size_t noPoint = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> pointAt(units.size(), noPoint);
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < units.size(); ++points) {
+        pointAt[static_cast<std::size_t>(visualOf[i])] = points;
+        U16_FWD_1(units.data(), i, units.size());
     }
-    std::sort(order.begin(), order.end());
-    std::vector<std::size_t> positions(order.size());
-    for (std::size_t rank = 0; rank < order.size(); ++rank) {
-        positions[order[rank].second] = rank;
+    std::vector<std::size_t> positions(points);
+    std::size_t position = 0;
+    for (const auto point : pointAt) {
+        if (point != noPoint) {
+            positions[point] = position++;
+        }
     }
     return positions;
 }
@@ -350,21 +354,10 @@ void appendUtf8(std::string& text, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         c = 0xFFFD;
     }
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    uint8_t bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
+    text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
 bool isHexColor(std::string_view text) {

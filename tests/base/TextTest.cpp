@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pelorin {
@@ -258,6 +260,22 @@ TEST(TextTest, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(Text::toUtf16("\U0001F600").size(), 2U);
 }
 
+TEST(TextTest, AppendUtf8WritesOneCodePointOrTheReplacementCharacter) {
+    const std::pair<char32_t, std::string> cases[] = {
+        {U'A', "A"},
+        {0xE9, "\xC3\xA9"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0xD800, "\xEF\xBF\xBD"},   // a surrogate
+        {0x110000, "\xEF\xBF\xBD"}, // past U+10FFFF
+    };
+    for (const auto& [point, bytes] : cases) {
+        std::string text = "x";
+        Text::appendUtf8(text, point);
+        EXPECT_EQ(text, "x" + bytes) << static_cast<std::uint32_t>(point);
+    }
+}
+
 TEST(TextTest, CodePointsAndTheirPlacesOnADisplayedLine) {
     using Places = std::vector<std::size_t>;
     EXPECT_EQ(Text::codePoints("a\U0001F600\xFF"), U"a\U0001F600\uFFFD");
@@ -267,6 +285,8 @@ TEST(TextTest, CodePointsAndTheirPlacesOnADisplayedLine) {
     EXPECT_EQ(Text::visualPositions("\u05D0\u05D1\u05D2"), (Places{2, 1, 0}));
     EXPECT_EQ(Text::visualPositions("x \u05D0\u05D1"), (Places{0, 1, 3, 2}));
     EXPECT_EQ(Text::visualPositions("\u05D0 12"), (Places{3, 2, 0, 1}));
+    // A right-to-left letter beyond the Basic Multilingual Plane (Phoenician alf) is one place.
+    EXPECT_EQ(Text::visualPositions("\u05D0\U00010900\u05D1"), (Places{2, 1, 0}));
     EXPECT_TRUE(Text::visualPositions("").empty());
 }
 
