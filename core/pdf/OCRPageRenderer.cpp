@@ -15,14 +15,11 @@ namespace pelorin::OCRPageRenderer {
 PageBitmap image(PDFDocument& document, std::size_t pageIndex) {
     try {
         const auto frame = PageFrame::of(document, pageIndex);
-        const double width = frame.displayWidth();
-        const double height = frame.displayHeight();
-        const auto usable = [](double side) {
-            return std::isfinite(side) && side > 0 && side <= PageRenderer::maxPageSide;
-        };
-        if (!usable(width) || !usable(height)) {
+        if (!frame.hasUsableSize()) {
             throw LocalError("A page has an invalid size.");
         }
+        const double width = frame.displayWidth();
+        const double height = frame.displayHeight();
         const double scale = std::min(longestEdge / std::max(width, height), maxScale);
         const double pixelsAcross = std::max(1.0, std::ceil(width * scale));
         const double pixelsDown = std::max(1.0, std::ceil(height * scale));

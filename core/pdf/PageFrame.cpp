@@ -8,7 +8,7 @@
 #include <Page.h>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <algorithm>
+#include <cmath>
 
 namespace pelorin {
 
@@ -25,9 +25,7 @@ PageFrame PageFrame::of(PDFDocument& document, std::size_t pageIndex) {
     auto& engines = document.engines();
     const auto page = engines.objects.getAllPages().at(pageIndex);
     return failingAs(unreadablePage, [&] {
-        const auto* crop = interpreterPage(engines, pageIndex).getCropBox();
-        return PageFrame{{std::min(crop->x1, crop->x2), std::min(crop->y1, crop->y2),
-                          std::max(crop->x1, crop->x2), std::max(crop->y1, crop->y2)},
+        return PageFrame{pageRect(*interpreterPage(engines, pageIndex).getCropBox()),
                          writtenRotation(page)};
     });
 }
@@ -43,6 +41,13 @@ double PageFrame::displayWidth() const {
 
 double PageFrame::displayHeight() const {
     return quarterTurns() % 2 == 0 ? cropBox.y1 - cropBox.y0 : cropBox.x1 - cropBox.x0;
+}
+
+bool PageFrame::hasUsableSize() const {
+    const auto usable = [](double side) {
+        return std::isfinite(side) && side > 0 && side <= maxSide;
+    };
+    return usable(displayWidth()) && usable(displayHeight());
 }
 
 Affine PageFrame::toDevice(double scaleX, double scaleY) const {

@@ -14,6 +14,9 @@ class PDFDocument;
 // renderer uses it: clipped to the media box) and its /Rotate as written (inherited through the
 // page tree; 0 when absent or not an integer), which may be any integer.
 struct PageFrame {
+    // The longest side, in points, that a PDF page may have.
+    static constexpr double maxSide = 14'400;
+
     PageRect cropBox;
     std::int64_t rotation = 0;
 
@@ -28,6 +31,10 @@ struct PageFrame {
     // Size of the displayed page in points: the crop box, its sides exchanged on a quarter turn.
     double displayWidth() const;
     double displayHeight() const;
+
+    // True when the page has area and no side longer than maxSide (and no side that is not a
+    // number): the pages that are rendered and given a text layer.
+    bool hasUsableSize() const;
 
     // Maps default user space onto the displayed page in pixels, origin at its top-left corner
     // and y downward, `scaleX` and `scaleY` pixels per point across and down the displayed page.

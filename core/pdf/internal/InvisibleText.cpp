@@ -5,7 +5,6 @@
 
 #include <qpdf/QUtil.hh>
 
-#include <charconv>
 #include <map>
 #include <vector>
 
@@ -17,14 +16,7 @@ constexpr std::uint16_t separatorCode = 1; // the zero-width space that closes e
 
 // A number as PDF syntax: fixed notation (never an exponent), without trailing zeros.
 std::string number(double value) {
-    char digits[64];
-    auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 10).ptr;
-    std::string text(digits, end);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
+    auto text = QUtil::double_to_string(value, 10);
     return text == "-0" ? "0" : text;
 }
 
