@@ -3,8 +3,6 @@
 #include "core/base/Hashing.h"
 #include "core/base/Text.h"
 
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <stdexcept>
 
@@ -29,27 +27,22 @@ std::string nameText(std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw std::length_error("The name is too long for Unicode processing.");
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const auto length = static_cast<std::int32_t>(bytes.size());
     std::string written;
     written.reserve(bytes.size());
-    std::int32_t next = 0;
-    while (next < length) {
-        const std::int32_t begin = next;
-        UChar32 c = 0;
-        U8_NEXT(data, next, length, c);
+    Text::forEachScalar(bytes, [&](std::int32_t c, std::size_t begin, std::size_t end) {
         if (c < 0) {
-            // Only the first byte of an ill-formed sequence is escaped here; the bytes after
-            // it are read again, as they may start a well-formed sequence.
-            next = begin + 1;
-            appendEscaped(written, data[begin]);
+            // Every byte of an ill-formed sequence is escaped: those after the first are
+            // continuation bytes, which start no well-formed sequence.
+            for (std::size_t i = begin; i < end; ++i) {
+                appendEscaped(written, static_cast<unsigned char>(bytes[i]));
+            }
         } else if (c == '#') {
             appendEscaped(written, '#');
         } else {
-            written.append(bytes.substr(static_cast<std::size_t>(begin),
-                                        static_cast<std::size_t>(next - begin)));
+            written.append(bytes.substr(begin, end - begin));
         }
-    }
+        return true;
+    });
     return written;
 }
 

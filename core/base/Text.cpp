@@ -39,23 +39,6 @@ icu::StringPiece piece(std::string_view text) {
     return {text.data(), icuLength(text.size())};
 }
 
-// Calls visit(c, begin, end) for each scalar of `text` with its byte range, in order, while visit
-// returns true; c is negative for an ill-formed subsequence. Returns whether all were visited.
-template <typename Visit> bool forEachScalar(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = icuLength(text.size());
-    int32_t next = 0;
-    while (next < length) {
-        const int32_t begin = next;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (!visit(c, static_cast<std::size_t>(begin), static_cast<std::size_t>(next))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool inGeneralCategories(UChar32 c, uint32_t mask) {
     return c >= 0 && (U_GET_GC_MASK(c) & mask);
 }
@@ -190,6 +173,22 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, static_cast<std::size_t>(end)));
 }
 
+bool forEachScalar(std::string_view text,
+                   const std::function<bool(std::int32_t, std::size_t, std::size_t)>& visit) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = icuLength(text.size());
+    int32_t next = 0;
+    while (next < length) {
+        const int32_t begin = next;
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, length, c);
+        if (!visit(c, static_cast<std::size_t>(begin), static_cast<std::size_t>(next))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::size_t scalarCount(std::string_view text) {
     std::size_t count = 0;
     forEachScalar(text, [&count](UChar32, std::size_t, std::size_t) { return ++count, true; });
@@ -198,6 +197,31 @@ std::size_t scalarCount(std::string_view text) {
 
 bool isWhiteSpace(char32_t c) {
     return whiteSpace(static_cast<UChar32>(c));
+}
+
+bool startsWithWhiteSpace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = icuLength(text.size());
+    int32_t next = 0;
+    UChar32 c = -1;
+    if (next < length) {
+        U8_NEXT(bytes, next, length, c);
+    }
+    return whiteSpace(c);
+}
+
+bool endsWithWhiteSpace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t previous = icuLength(text.size());
+    UChar32 c = -1;
+    if (previous > 0) {
+// U8_PREV casts in C style inside the macro.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+        U8_PREV(bytes, 0, previous, c);
+#pragma GCC diagnostic pop
+    }
+    return whiteSpace(c);
 }
 
 std::string trim(std::string_view text) {
@@ -296,22 +320,26 @@ std::vector<std::size_t> visualPositions(std::string_view text) {
         ubidi_openSized(icuLength(units.size()), 0, &status), &ubidi_close);
     ubidi_setPara(bidi.get(), units.data(), icuLength(units.size()), UBIDI_DEFAULT_LTR, nullptr,
                   &status);
-    // Each code point at the visual index of its first code unit, then ranked from the left.
-    std::vector<std::pair<std::int32_t, std::size_t>> order;
-    for (std::size_t i = 0; i < units.size() && U_SUCCESS(status);) {
-        order.emplace_back(ubidi_getVisualIndex(bidi.get(), static_cast<std::int32_t>(i), &status),
-                           order.size());
-        UChar32 point = 0;
-        U16_NEXT(units.data(), i, units.size(), point);
+    std::vector<std::int32_t> visualOf(units.size());
+    if (!units.empty() && U_SUCCESS(status)) {
+        ubidi_getLogicalMap(bidi.get(), visualOf.data(), &status);
     }
-    if (U_FAILURE(status)) {
-        throw std::runtime_error(std::string("Unicode bidirectional reordering failed: ") +
-                                 u_errorName(status));
+    check(status, "bidirectional reordering");
+    // Each code point stands where the first of its code units does; counting the code points
+    // in visual order gives their positions from the left.
+    constexpr std::size_t noPoint = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> pointAt(units.size(), noPoint);
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < units.size(); ++points) {
+        pointAt[static_cast<std::size_t>(visualOf[i])] = points;
+        U16_FWD_1(units.data(), i, units.size());
     }
-    std::sort(order.begin(), order.end());
-    std::vector<std::size_t> positions(order.size());
-    for (std::size_t rank = 0; rank < order.size(); ++rank) {
-        positions[order[rank].second] = rank;
+    std::vector<std::size_t> positions(points);
+    std::size_t position = 0;
+    for (const auto point : pointAt) {
+        if (point != noPoint) {
+            positions[point] = position++;
+        }
     }
     return positions;
 }
@@ -326,21 +354,10 @@ void appendUtf8(std::string& text, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         c = 0xFFFD;
     }
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    uint8_t bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
+    text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
 bool isHexColor(std::string_view text) {

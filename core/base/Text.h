@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +28,22 @@ std::string graphemePrefix(std::string_view text, std::size_t count);
 // Number of Unicode scalar values (code points other than surrogates).
 std::size_t scalarCount(std::string_view text);
 
+// Calls visit(c, begin, end) for each scalar of `text` with its byte range, in order, while
+// visit returns true. c is negative for an ill-formed subsequence: each maximal one is a single
+// call (its bytes after the first are continuation bytes, which start no scalar). Returns
+// whether all were visited.
+bool forEachScalar(
+    std::string_view text,
+    const std::function<bool(std::int32_t c, std::size_t begin, std::size_t end)>& visit);
+
 // The white-space-and-newline set: general category Z (Zs, Zl, Zp), U+0009 to U+000D and U+0085.
 // ZERO WIDTH SPACE (U+200B) and the byte order mark (U+FEFF) are format characters, not space.
 bool isWhiteSpace(char32_t c);
+
+// True when the first (last) scalar of `text` is white space; false for an empty text and for an
+// ill-formed sequence there.
+bool startsWithWhiteSpace(std::string_view text);
+bool endsWithWhiteSpace(std::string_view text);
 
 // `text` without leading and trailing white space.
 std::string trim(std::string_view text);

@@ -7,7 +7,6 @@
 #include "core/pdf/internal/InterpreterPage.h"
 #include "core/pdf/internal/MemoryStream.h"
 #include "core/pdf/internal/PageFailure.h"
-#include "core/pdf/internal/PageGeometry.h"
 #include "core/pdf/internal/PageStreams.h"
 
 #include <Dict.h>
@@ -22,16 +21,9 @@ namespace pelorin {
 
 namespace {
 
-PageRect pageRect(const PDFRectangle* box) {
-    BoundsAccumulator bounds{Affine{}};
-    bounds.add(box->x1, box->y1);
-    bounds.add(box->x2, box->y2);
-    return bounds.box();
-}
-
 void readGeometry(PageContent& content, Page& page) {
-    content.mediaBox = pageRect(page.getMediaBox());
-    content.cropBox = pageRect(page.getCropBox());
+    content.mediaBox = pageRect(*page.getMediaBox());
+    content.cropBox = pageRect(*page.getCropBox());
     content.rotation = ((page.getRotate() % 360) + 360) % 360;
 }
 

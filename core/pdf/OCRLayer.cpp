@@ -1,5 +1,6 @@
 #include "core/pdf/OCRLayer.h"
 
+#include "core/base/Finite.h"
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
@@ -14,7 +15,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cmath>
 #include <set>
 
 namespace pelorin::OCRLayer {
@@ -83,19 +83,14 @@ PageFrame frameOf(PDFDocument& source, std::size_t pageIndex) {
     }
 }
 
-bool fits(double side) {
-    return std::isfinite(side) && side > 0 && side <= maxPageSide;
-}
-
 void checkLine(const OCRLine& line, std::size_t& characters) {
     const auto count = Text::graphemeCount(line.text);
     characters += count;
-    const bool finite = std::isfinite(line.x) && std::isfinite(line.y) &&
-                        std::isfinite(line.width) && std::isfinite(line.height);
     require(line.reviewed && !Text::trim(line.text).empty() && count <= maxLineCharacters &&
-                characters <= maxDocumentCharacters && finite && line.x >= 0 && line.y >= 0 &&
-                line.width > 0 && line.height > 0 && line.x + line.width <= 1 + boxTolerance &&
-                line.y + line.height <= 1 + boxTolerance,
+                characters <= maxDocumentCharacters &&
+                allFinite({line.x, line.y, line.width, line.height}) && line.x >= 0 &&
+                line.y >= 0 && line.width > 0 && line.height > 0 &&
+                line.x + line.width <= 1 + boxTolerance && line.y + line.height <= 1 + boxTolerance,
             unreviewed);
 }
 
@@ -138,9 +133,7 @@ void addPages(QPDF& layer, PDFDocument& source, const LocalTranscript& transcrip
                 recognizeAgain);
         require(lineCount == 0 || entry.positionVersion == TranscriptPage::currentPositionVersion,
                 olderPositions);
-        require(fits(frame.cropBox.x1 - frame.cropBox.x0) &&
-                    fits(frame.cropBox.y1 - frame.cropBox.y0),
-                unsupportedSize);
+        require(frame.hasUsableSize(), unsupportedSize);
         pages.addPage(
             QPDFPageObjectHelper(layerPage(layer, descendantFont, entry, frame.displayWidth(),
                                            frame.displayHeight(), characters)),
@@ -164,11 +157,7 @@ Bytes write(QPDF& layer) {
 }
 
 std::string normalized(const std::string& text) {
-    std::string joined;
-    for (const auto& piece : Text::split(Text::nfc(text))) {
-        joined += joined.empty() ? piece : ' ' + piece;
-    }
-    return joined;
+    return Text::collapse(Text::nfc(text));
 }
 
 std::string expectedText(const LocalTranscript& transcript) {

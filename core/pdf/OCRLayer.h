@@ -16,7 +16,6 @@ inline constexpr std::size_t maxPages = 1000;
 inline constexpr std::size_t maxLinesPerPage = 5000;
 inline constexpr std::size_t maxLineCharacters = 10'000;         // grapheme clusters
 inline constexpr std::size_t maxDocumentCharacters = 20'000'000; // grapheme clusters
-inline constexpr double maxPageSide = 14'400;                    // points
 inline constexpr double boxTolerance = 0.00001; // a box may pass the page's edge by this much
 
 // The layer for `source` (its exact bytes) and its transcript. Before returning, reads the text

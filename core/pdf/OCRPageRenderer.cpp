@@ -4,10 +4,10 @@
 #include "core/model/LocalTranscript.h"
 #include "core/pdf/PDFError.h"
 #include "core/pdf/PageFrame.h"
+#include "core/pdf/internal/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 
 namespace pelorin::OCRPageRenderer {
@@ -15,14 +15,11 @@ namespace pelorin::OCRPageRenderer {
 PageBitmap image(PDFDocument& document, std::size_t pageIndex) {
     try {
         const auto frame = PageFrame::of(document, pageIndex);
-        const double width = frame.displayWidth();
-        const double height = frame.displayHeight();
-        const auto usable = [](double side) {
-            return std::isfinite(side) && side > 0 && side <= PageRenderer::maxPageSide;
-        };
-        if (!usable(width) || !usable(height)) {
+        if (!frame.hasUsableSize()) {
             throw LocalError("A page has an invalid size.");
         }
+        const double width = frame.displayWidth();
+        const double height = frame.displayHeight();
         const double scale = std::min(longestEdge / std::max(width, height), maxScale);
         const double pixelsAcross = std::max(1.0, std::ceil(width * scale));
         const double pixelsDown = std::max(1.0, std::ceil(height * scale));
@@ -45,18 +42,13 @@ PageRect sourceRectangle(const OCRLine& line, const PageRect& crop, std::int64_t
     const double width = frame.displayWidth();
     const double height = frame.displayHeight();
     // Display points, y upward, go through the device map (y downward) back to the page.
-    const auto toPage = frame.toDevice(1, 1).inverted();
-    constexpr double far = std::numeric_limits<double>::infinity();
-    PageRect box{far, far, -far, -far};
+    BoundsAccumulator toPage(frame.toDevice(1, 1).inverted());
     for (double u : {line.x * width, (line.x + line.width) * width}) {
         for (double v : {line.y * height, (line.y + line.height) * height}) {
-            const double x = toPage.x(u, height - v);
-            const double y = toPage.y(u, height - v);
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                   std::max(box.y1, y)};
+            toPage.add(u, height - v);
         }
     }
-    return box;
+    return toPage.box();
 }
 
 } // namespace pelorin::OCRPageRenderer

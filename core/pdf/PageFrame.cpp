@@ -21,21 +21,11 @@ std::int64_t writtenRotation(QPDFObjectHandle page) {
 
 } // namespace
 
-PageTransform PageTransform::inverted() const {
-    const double det = a * d - b * c;
-    if (!std::isfinite(det) || det == 0) {
-        return {};
-    }
-    return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
-}
-
 PageFrame PageFrame::of(PDFDocument& document, std::size_t pageIndex) {
     auto& engines = document.engines();
     const auto page = engines.objects.getAllPages().at(pageIndex);
     return failingAs(unreadablePage, [&] {
-        const auto* crop = interpreterPage(engines, pageIndex).getCropBox();
-        return PageFrame{{std::min(crop->x1, crop->x2), std::min(crop->y1, crop->y2),
-                          std::max(crop->x1, crop->x2), std::max(crop->y1, crop->y2)},
+        return PageFrame{pageRect(*interpreterPage(engines, pageIndex).getCropBox()),
                          writtenRotation(page)};
     });
 }
@@ -53,7 +43,14 @@ double PageFrame::displayHeight() const {
     return quarterTurns() % 2 == 0 ? cropBox.y1 - cropBox.y0 : cropBox.x1 - cropBox.x0;
 }
 
-PageTransform PageFrame::toDevice(double scaleX, double scaleY) const {
+bool PageFrame::hasUsableSize() const {
+    const auto usable = [](double side) {
+        return std::isfinite(side) && side > 0 && side <= maxSide;
+    };
+    return usable(displayWidth()) && usable(displayHeight());
+}
+
+Affine PageFrame::toDevice(double scaleX, double scaleY) const {
     const auto& box = cropBox;
     switch (quarterTurns()) {
     case 1: // the page's left edge becomes the top edge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pdf/Affine.h"
 #include "core/pdf/PageContent.h"
 
 #include <cstddef>
@@ -9,21 +10,13 @@ namespace pelorin {
 
 class PDFDocument;
 
-// An affine map of the plane as PDF writes it: x' = a x + c y + e, y' = b x + d y + f.
-struct PageTransform {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-    double x(double px, double py) const { return a * px + c * py + e; }
-    double y(double px, double py) const { return b * px + d * py + f; }
-
-    // The map back; the identity when this map flattens the plane.
-    PageTransform inverted() const;
-};
-
 // Where a page lies and how a viewer turns it: its crop box in default user space (as the
 // renderer uses it: clipped to the media box) and its /Rotate as written (inherited through the
 // page tree; 0 when absent or not an integer), which may be any integer.
 struct PageFrame {
+    // The longest side, in points, that a PDF page may have.
+    static constexpr double maxSide = 14'400;
+
     PageRect cropBox;
     std::int64_t rotation = 0;
 
@@ -39,9 +32,13 @@ struct PageFrame {
     double displayWidth() const;
     double displayHeight() const;
 
+    // True when the page has area and no side longer than maxSide (and no side that is not a
+    // number): the pages that are rendered and given a text layer.
+    bool hasUsableSize() const;
+
     // Maps default user space onto the displayed page in pixels, origin at its top-left corner
     // and y downward, `scaleX` and `scaleY` pixels per point across and down the displayed page.
-    PageTransform toDevice(double scaleX, double scaleY) const;
+    Affine toDevice(double scaleX, double scaleY) const;
 };
 
 } // namespace pelorin

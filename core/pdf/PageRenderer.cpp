@@ -24,14 +24,11 @@ void refuse(const char* sentence) {
 }
 
 void checkSize(const PageFrame& frame, const RenderOptions& options) {
-    const double width = frame.displayWidth();
-    const double height = frame.displayHeight();
-    const auto fits = [](double side) {
-        return std::isfinite(side) && side > 0 && side <= PageRenderer::maxPageSide;
-    };
-    if (!fits(width) || !fits(height)) {
+    if (!frame.hasUsableSize()) {
         refuse("This page has no size or is larger than a PDF page can be.");
     }
+    const double width = frame.displayWidth();
+    const double height = frame.displayHeight();
     const auto usable = [](double scale) { return std::isfinite(scale) && scale > 0; };
     if (!usable(options.scaleX) || !usable(options.scaleY) ||
         std::round(width * options.scaleX) * std::round(height * options.scaleY) >

@@ -36,14 +36,12 @@ struct RenderOptions {
 // round(displayHeight × scaleY) pixels, at least 1 each; PageFrame::toDevice with the same
 // scales places page coordinates on it. The same page and options give the same bytes.
 struct PageRenderer {
-    // A page with a side longer than this (in points, the largest page size PDF allows) or with
-    // no area is refused rather than rendered.
-    static constexpr double maxPageSide = 14'400;
     // Bitmaps beyond this many pixels (400 MB of RGBA) are refused.
     static constexpr double maxPixels = 100'000'000;
 
     // Page `pageIndex` (0-based, below document.pageCount(); throws std::out_of_range
-    // otherwise). Throws PDFError when the page cannot be read, its size is refused, the scale
+    // otherwise). Throws PDFError when the page cannot be read, has no area or a side longer
+    // than PageFrame::maxSide, the scale
     // is not positive and finite, or the bitmap would be too large.
     static PageBitmap render(PDFDocument& document, std::size_t pageIndex,
                              const RenderOptions& options = {});

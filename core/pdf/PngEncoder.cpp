@@ -9,24 +9,6 @@
 
 namespace pelorin {
 
-namespace {
-
-// Writes into `target` (null: only measures); returns the size of the whole file.
-png_alloc_size_t write(png_image& image, const PageBitmap& bitmap, std::uint8_t* target,
-                       png_alloc_size_t capacity) {
-    png_alloc_size_t size = capacity;
-    const int written =
-        png_image_write_to_memory(&image, target, &size, 0, bitmap.rgba.data(), 0, nullptr);
-    if (written == 0) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw std::runtime_error("PNG encoding failed: " + message);
-    }
-    return size;
-}
-
-} // namespace
-
 Bytes PngEncoder::encode(const PageBitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.rgba.size() !=
@@ -38,8 +20,18 @@ Bytes PngEncoder::encode(const PageBitmap& bitmap) {
     image.width = static_cast<png_uint_32>(bitmap.width);
     image.height = static_cast<png_uint_32>(bitmap.height);
     image.format = PNG_FORMAT_RGBA;
-    Bytes file(write(image, bitmap, nullptr, 0));
-    file.resize(write(image, bitmap, file.data(), file.size()));
+    // A buffer of the largest size the file can have lets libpng compress the pixels once,
+    // rather than once to measure and once to write.
+    Bytes file(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = file.size();
+    if (png_image_write_to_memory(&image, file.data(), &size, 0, bitmap.rgba.data(), 0, nullptr) ==
+        0) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw std::runtime_error("PNG encoding failed: " + message);
+    }
+    file.resize(size);
+    file.shrink_to_fit();
     return file;
 }
 

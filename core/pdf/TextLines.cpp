@@ -14,36 +14,6 @@ namespace {
 constexpr double spaceGap = 0.15; // ems between glyphs that read as a word break
 constexpr double maxBackStep = 1.0;
 
-// The first or last code point of UTF-8 text; 0 when there is none.
-char32_t codePointAt(std::string_view text, std::size_t start) {
-    const auto lead = static_cast<unsigned char>(text[start]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (start + static_cast<std::size_t>(length) > text.size()) {
-        return 0xFFFD;
-    }
-    char32_t value = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int i = 1; i < length; ++i) {
-        value = (value << 6) |
-                (static_cast<unsigned char>(text[start + static_cast<std::size_t>(i)]) & 0x3F);
-    }
-    return value;
-}
-
-bool startsWithSpace(std::string_view text) {
-    return !text.empty() && Text::isWhiteSpace(codePointAt(text, 0));
-}
-
-bool endsWithSpace(std::string_view text) {
-    if (text.empty()) {
-        return false;
-    }
-    std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
-        --start;
-    }
-    return Text::isWhiteSpace(codePointAt(text, start));
-}
-
 double centerX(const PageRect& box) {
     return (box.x0 + box.x1) / 2;
 }
@@ -124,7 +94,8 @@ void TextLines::add(std::size_t glyphIndex) {
         lines_.back().box = glyph.box;
         lastActualText_ = -1;
     } else if (forwardGap(last_->box, glyph.box) > spaceGap * em &&
-               !endsWithSpace(lines_.back().text) && !startsWithSpace(glyph.text)) {
+               !Text::endsWithWhiteSpace(lines_.back().text) &&
+               !Text::startsWithWhiteSpace(glyph.text)) {
         lines_.back().text += ' ';
     }
     append(glyph);

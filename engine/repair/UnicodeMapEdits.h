@@ -3,7 +3,6 @@
 #include "core/model/PDFFont.h"
 #include "core/model/UnicodeMapEdit.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ struct UnicodeMapEdits {
     // be read).
     static void apply(QPDF& document, const std::optional<std::vector<PDFFont>>& fonts,
                       const std::vector<UnicodeMapEdit>& edits);
-
-    // The CMap text for `mappings` (code in hexadecimal -> UTF-8 text), codes of `bytes` bytes.
-    static std::string cmap(const std::map<std::string, std::string>& mappings, std::size_t bytes);
 };
 
 } // namespace pelorin::engine

@@ -43,6 +43,7 @@ TEST(PdfTextTest, NameTextEscapesWhatIsNoUtf8AndReadsBack) {
         {"lone lead byte at the end", "Rectangle\xC2", "Rectangle#C2"},
         {"flipped byte", "PDF\xC4ocument", "PDF#C4ocument"},
         {"bytes after a bad one read again", "\xE2\xC3\xA4", "#E2\xC3\xA4"},
+        {"every byte of a cut-off sequence", std::string("\xE2\x82") + 'A', "#E2#82A"},
         {"number sign", "A#C2", "A#23C2"},
         {"empty", "", ""},
         {"zero byte", std::string("a\0b", 3), std::string("a\0b", 3)},

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pelorin {
@@ -92,6 +94,33 @@ TEST(TextTest, WhiteSpaceSetIsCategoryZPlusControlsNineToThirteenAndNextLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.c));
         EXPECT_EQ(Text::isWhiteSpace(c.c), c.white);
+    }
+}
+
+TEST(TextTest, WhiteSpaceAtEitherEndReadsWholeScalars) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool starts;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"empty", "", false, false},
+        {"ascii", " a\t", true, true},
+        {"letters only", "ab", false, false},
+        {"ideographic space and next line", "\u3000x\u0085", true, true},
+        {"no-break space at the end", "x\u00A0", false, true},
+        {"zero width space is not space", "\u200Bx\u200B", false, false},
+        {"stray continuation bytes", "\x85x\x85", false, false},
+        {"lead byte before an ASCII byte", "\xC2\x05x", false, false},
+        {"stray continuation after next line", "x\xC2\x85\x85", false, false},
+        {"truncated sequence", "\xE3\x80x\xE3\x80", false, false},
+        {"space next to ill-formed bytes", " \xFF\xC3 ", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::startsWithWhiteSpace(c.text), c.starts);
+        EXPECT_EQ(Text::endsWithWhiteSpace(c.text), c.ends);
     }
 }
 
@@ -231,6 +260,22 @@ TEST(TextTest, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(Text::toUtf16("\U0001F600").size(), 2U);
 }
 
+TEST(TextTest, AppendUtf8WritesOneCodePointOrTheReplacementCharacter) {
+    const std::pair<char32_t, std::string> cases[] = {
+        {U'A', "A"},
+        {0xE9, "\xC3\xA9"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0xD800, "\xEF\xBF\xBD"},   // a surrogate
+        {0x110000, "\xEF\xBF\xBD"}, // past U+10FFFF
+    };
+    for (const auto& [point, bytes] : cases) {
+        std::string text = "x";
+        Text::appendUtf8(text, point);
+        EXPECT_EQ(text, "x" + bytes) << static_cast<std::uint32_t>(point);
+    }
+}
+
 TEST(TextTest, CodePointsAndTheirPlacesOnADisplayedLine) {
     using Places = std::vector<std::size_t>;
     EXPECT_EQ(Text::codePoints("a\U0001F600\xFF"), U"a\U0001F600\uFFFD");
@@ -240,6 +285,8 @@ TEST(TextTest, CodePointsAndTheirPlacesOnADisplayedLine) {
     EXPECT_EQ(Text::visualPositions("\u05D0\u05D1\u05D2"), (Places{2, 1, 0}));
     EXPECT_EQ(Text::visualPositions("x \u05D0\u05D1"), (Places{0, 1, 3, 2}));
     EXPECT_EQ(Text::visualPositions("\u05D0 12"), (Places{3, 2, 0, 1}));
+    // A right-to-left letter beyond the Basic Multilingual Plane (Phoenician alf) is one place.
+    EXPECT_EQ(Text::visualPositions("\u05D0\U00010900\u05D1"), (Places{2, 1, 0}));
     EXPECT_TRUE(Text::visualPositions("").empty());
 }
 

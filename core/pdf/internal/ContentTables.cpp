@@ -48,6 +48,14 @@ std::string number(long long value) {
 
 // Poppler gives a font without an object of its own a made-up reference with a generation no
 // file can have (above 65535).
+std::string fontRef(const GfxFont* font) {
+    const Ref* id = font->getID();
+    if (id->num <= 0 || id->gen < 0 || id->gen > 65535) {
+        return {};
+    }
+    return number(id->num) + " " + number(id->gen);
+}
+
 bool isBold(const GfxFont& font) {
     if (font.isBold() || font.getWeight() >= GfxFont::W600) {
         return true;
@@ -57,19 +65,11 @@ bool isBold(const GfxFont& font) {
            name.find("heavy") != std::string::npos;
 }
 
-std::string fontRef(const GfxFont* font) {
-    const Ref* id = font->getID();
-    if (id->num <= 0 || id->gen < 0 || id->gen > 65535) {
-        return {};
-    }
-    return number(id->num) + " " + number(id->gen);
-}
-
 } // namespace
 
-template <typename Record>
+template <typename Record, typename Make>
 int ContentTables::intern(std::vector<Record>& table, std::unordered_map<std::string, int>& index,
-                          std::string key, Record record) {
+                          std::string key, Make make) {
     if (auto found = index.find(key); found != index.end()) {
         return found->second;
     }
@@ -78,7 +78,7 @@ int ContentTables::intern(std::vector<Record>& table, std::unordered_map<std::st
         return -1;
     }
     const auto position = static_cast<int>(table.size());
-    table.push_back(std::move(record));
+    table.push_back(make());
     index.emplace(std::move(key), position);
     return position;
 }
@@ -92,23 +92,28 @@ int ContentTables::color(GfxColorSpace* space, const GfxColor* color) {
     for (auto component : read.components) {
         key += ' ' + number(std::llround(component * 10000));
     }
-    return intern(content_.colors, colorIndex_, std::move(key), std::move(read));
+    return intern(content_.colors, colorIndex_, std::move(key), [&] { return std::move(read); });
 }
 
 int ContentTables::pattern() {
     ContentColor read;
     read.space = GfxColorSpace::getColorSpaceModeName(csPattern);
-    return intern(content_.colors, colorIndex_, read.space, read);
+    return intern(content_.colors, colorIndex_, read.space, [&] { return read; });
 }
 
 int ContentTables::font(const GfxFont* font) {
     if (font == nullptr) {
         return -1;
     }
-    ContentFont read{fontRef(font), PdfText::nameText(font->getName().value_or("")),
-                     PdfText::nameText(font->getTag()), isBold(*font)};
-    std::string key = read.ref + '\n' + read.name + '\n' + read.resourceName;
-    return intern(content_.fonts, fontIndex_, std::move(key), std::move(read));
+    // Keyed on the raw name bytes: nameText is one-to-one and keeps a line feed as it is, so
+    // fonts fall together exactly as their written texts would, without decoding every run.
+    auto ref = fontRef(font);
+    const auto name = font->getName().value_or("");
+    std::string key = ref + '\n' + name + '\n' + font->getTag();
+    return intern(content_.fonts, fontIndex_, std::move(key), [&] {
+        return ContentFont{std::move(ref), PdfText::nameText(name),
+                           PdfText::nameText(font->getTag()), isBold(*font)};
+    });
 }
 
 } // namespace pelorin

@@ -30,9 +30,10 @@ public:
     int font(const GfxFont* font);
 
 private:
-    template <typename Record>
+    // Index of the record under `key`; `make` builds the record only when the key is new.
+    template <typename Record, typename Make>
     int intern(std::vector<Record>& table, std::unordered_map<std::string, int>& index,
-               std::string key, Record record);
+               std::string key, Make make);
 
     PageContent& content_;
     std::size_t maxRecords_;

@@ -3,6 +3,7 @@
 #include "core/pdf/PDFError.h"
 #include "core/pdf/internal/DocumentEngines.h"
 #include "core/pdf/internal/PageFailure.h"
+#include "core/pdf/internal/PageGeometry.h"
 
 #include <PDFDoc.h>
 #include <Page.h>
@@ -25,6 +26,13 @@ Page& interpreterPage(DocumentEngines& engines, std::size_t pageIndex) {
         throw PDFError(PDFError::Reason::damaged, unreadablePage);
     }
     return *found;
+}
+
+PageRect pageRect(const PDFRectangle& box) {
+    BoundsAccumulator bounds{Affine{}};
+    bounds.add(box.x1, box.y1);
+    bounds.add(box.x2, box.y2);
+    return bounds.box();
 }
 
 } // namespace pelorin

@@ -1,8 +1,11 @@
 #include "core/pdf/internal/InvisibleText.h"
 
 #include "core/base/Text.h"
+#include "core/pdf/ToUnicodeCMap.h"
 
-#include <charconv>
+#include <qpdf/QUtil.hh>
+
+#include <map>
 #include <vector>
 
 namespace pelorin {
@@ -13,34 +16,13 @@ constexpr std::uint16_t separatorCode = 1; // the zero-width space that closes e
 
 // A number as PDF syntax: fixed notation (never an exponent), without trailing zeros.
 std::string number(double value) {
-    char digits[64];
-    auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 10).ptr;
-    std::string text(digits, end);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
+    auto text = QUtil::double_to_string(value, 10);
     return text == "-0" ? "0" : text;
 }
 
-void appendHex(std::string& out, std::uint32_t value, int digits) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out += hex[(value >> shift) & 0xF];
-    }
-}
-
-// The UTF-16 of one code point as ToUnicode writes it.
-std::string utf16Hex(char32_t point) {
-    std::string hex;
-    if (point >= 0x10000) {
-        appendHex(hex, 0xD800 + ((point - 0x10000) >> 10), 4);
-        appendHex(hex, 0xDC00 + ((point - 0x10000) & 0x3FF), 4);
-    } else {
-        appendHex(hex, point, 4);
-    }
-    return hex;
+// A glyph code as the content stream and the ToUnicode map write it: four hexadecimal digits.
+std::string codeHex(std::uint16_t code) {
+    return QUtil::int_to_string_base(code, 16, 4);
 }
 
 } // namespace
@@ -71,15 +53,11 @@ bool InvisibleText::addLine(const std::string& text, double x, double y, double 
             entry->second = static_cast<std::uint16_t>(codes_.size() + separatorCode);
         }
         moveTo(static_cast<double>(positions[i]));
-        shown += '<';
-        appendHex(shown, entry->second, 4);
-        shown += '>';
+        shown += '<' + codeHex(entry->second) + '>';
         pen = static_cast<double>(positions[i]) + 1;
     }
     moveTo(static_cast<double>(points.size()));
-    shown += '<';
-    appendHex(shown, separatorCode, 4);
-    shown += ">]";
+    shown += '<' + codeHex(separatorCode) + ">]";
     const double sx = width / static_cast<double>(points.size());
     const double sy = height / (ascent + descent);
     content_ += number(sx) + " 0 0 " + number(sy) + ' ' + number(x) + ' ' +
@@ -92,25 +70,13 @@ QPDFObjectHandle InvisibleText::content(QPDF& pdf) const {
 }
 
 QPDFObjectHandle InvisibleText::font(QPDF& pdf, QPDFObjectHandle descendant) const {
-    std::vector<std::string> entries{"<0001> <0020>"};
+    std::map<std::string, std::string> mappings{{codeHex(separatorCode), " "}};
     for (const auto& [point, code] : codes_) {
-        std::string entry = "<";
-        appendHex(entry, code, 4);
-        entries.push_back(entry + "> <" + utf16Hex(point) + ">");
+        std::string text;
+        Text::appendUtf8(text, point);
+        mappings.emplace(codeHex(code), std::move(text));
     }
-    std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (std::size_t start = 0; start < entries.size(); start += 100) {
-        const auto count = std::min<std::size_t>(100, entries.size() - start);
-        map += std::to_string(count) + " beginbfchar\n";
-        for (std::size_t i = start; i < start + count; ++i) {
-            map += entries[i] + '\n';
-        }
-        map += "endbfchar\n";
-    }
-    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const auto map = toUnicodeCMap(mappings, 2);
 
     auto font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H >>"));
