@@ -11,7 +11,7 @@
 namespace pelorin::SemanticRepair {
 namespace {
 
-bool isStandardRole(const std::string& role) {
+bool isStandardRole(std::string_view role) {
     return std::ranges::binary_search(RoleMappingEdit::standardRoles(), role);
 }
 
