@@ -4,30 +4,7 @@
 #include "core/bridge/WorkerRun.h"
 #include "core/model/DocumentLimits.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace pelorin {
-namespace {
-
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
-        return home;
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/";
-}
-
-std::filesystem::path cacheFolder() {
-    // XDG Base Directory: a relative value is invalid and must be ignored.
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {
-        return cache;
-    }
-    return homeFolder() / ".cache";
-}
-
-} // namespace
 
 LocalEngine::LocalEngine(std::filesystem::path resourcesRoot, std::filesystem::path jobsRoot,
                          Services services)
@@ -43,8 +20,9 @@ std::filesystem::path LocalEngine::installedResourcesRoot(const std::filesystem:
     return (executable.parent_path() / ".." / "lib" / "pelorin" / "resources").lexically_normal();
 }
 
-std::filesystem::path LocalEngine::userJobsRoot() {
-    return cacheFolder() / "Pelorin" / "Jobs";
+std::filesystem::path LocalEngine::userJobsRoot(const UserFolders::Sources& sources) {
+    return UserFolders::baseFolder("XDG_CACHE_HOME", ".cache", noHomeMessage, sources) / "Pelorin" /
+           "Jobs";
 }
 
 std::filesystem::path LocalEngine::enginePath() const {

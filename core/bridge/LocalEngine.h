@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Bytes.h"
+#include "core/base/UserFolders.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/bridge/JobFolder.h"
@@ -57,7 +58,10 @@ public:
     static std::filesystem::path
     installedResourcesRoot(const std::filesystem::path& self = "/proc/self/exe");
     // $XDG_CACHE_HOME/Pelorin/Jobs, or ~/.cache/Pelorin/Jobs when that is unset or relative.
-    static std::filesystem::path userJobsRoot();
+    // Fails with LocalError `noHomeMessage` when the home folder is needed but cannot be found
+    // (UserFolders::baseFolder).
+    static std::filesystem::path
+    userJobsRoot(const UserFolders::Sources& sources = UserFolders::system());
 
     const std::filesystem::path& resourcesRoot() const { return resourcesRoot_; }
     const std::filesystem::path& jobsRoot() const { return jobsRoot_; }
@@ -109,6 +113,9 @@ public:
     static constexpr const char* noInstallationMessage =
         "Pelorin cannot find the folder it is installed in, so it cannot reach its PDF engine. "
         "Install a complete Pelorin build.";
+    static constexpr const char* noHomeMessage =
+        "Pelorin cannot find your home folder, so it has nowhere to keep its work files. Set "
+        "HOME to your home folder and open Pelorin again.";
 
 private:
     Bytes workerOutput(const json::OrderedValue& request, const std::filesystem::path& directory,

@@ -1,12 +1,12 @@
 #include "core/model/NewFieldEdit.h"
 
 #include "core/base/Distinct.h"
+#include "core/base/Finite.h"
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/model/PDFInspection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -66,9 +66,8 @@ double height(const NewFieldEdit& control) {
 }
 
 bool hasUsableBounds(const NewFieldEdit& control) {
-    return control.bounds.size() == 4 &&
-           std::ranges::all_of(control.bounds, [](double edge) { return std::isfinite(edge); }) &&
-           width(control) >= 12 && height(control) >= 12;
+    return control.bounds.size() == 4 && allFinite(control.bounds) && width(control) >= 12 &&
+           height(control) >= 12;
 }
 
 void checkNameAndKind(const NewFieldEdit& control, const Surroundings& around) {

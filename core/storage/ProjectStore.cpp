@@ -1,9 +1,5 @@
 #include "core/storage/ProjectStore.h"
 
-#include "core/base/LocalError.h"
-
-#include <cstdlib>
-
 namespace pelorin {
 
 ProjectStore::ProjectStore(std::filesystem::path directory, ProjectRepository::KeyProvider key,
@@ -11,18 +7,10 @@ ProjectStore::ProjectStore(std::filesystem::path directory, ProjectRepository::K
     : repository_(std::move(directory), key, fileSystem, clock),
       rules_(RepairRuleFile(repository_.directory(), std::move(key), fileSystem)), clock_(clock) {}
 
-std::filesystem::path ProjectStore::defaultDirectory() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base = data != nullptr ? std::filesystem::path(data) : "";
-    if (!base.is_absolute()) {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : "");
-        // A relative folder would depend on wherever the application was started.
-        if (!base.is_absolute())
-            throw LocalError(noHomeSentence);
-        base = base / ".local" / "share";
-    }
-    return base / "Pelorin" / "Projects";
+std::filesystem::path ProjectStore::defaultDirectory(const UserFolders::Sources& sources) {
+    return UserFolders::baseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share",
+                                   noHomeSentence, sources) /
+           "Pelorin" / "Projects";
 }
 
 void ProjectStore::saveNow(const LocalProject& project) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Date.h"
+#include "core/base/UserFolders.h"
 #include "core/base/Uuid.h"
 #include "core/model/LocalProject.h"
 #include "core/model/LocalRepairRule.h"
@@ -35,8 +36,10 @@ public:
 
     // The projects folder of this user: $XDG_DATA_HOME/Pelorin/Projects, or
     // ~/.local/share/Pelorin/Projects when XDG_DATA_HOME is unset or not absolute. Fails with
-    // LocalError `noHomeSentence` when HOME is needed but unset or not absolute.
-    static std::filesystem::path defaultDirectory();
+    // LocalError `noHomeSentence` when the home folder is needed but cannot be found
+    // (UserFolders::baseFolder).
+    static std::filesystem::path
+    defaultDirectory(const UserFolders::Sources& sources = UserFolders::system());
     static constexpr const char* noHomeSentence =
         "Pelorin cannot find your home folder, so it has nowhere to keep projects. Set HOME to "
         "your home folder and open Pelorin again.";

@@ -30,6 +30,8 @@ public:
     // Positions of the elements whose parent is `id`, in plan order.
     const std::vector<std::size_t>& childrenOf(std::string_view id) const;
     bool hasChildren(std::string_view id) const;
+    // True when no two elements of the plan share an id.
+    bool idsDistinct() const { return first_.size() == plan_.size(); }
 
 private:
     void indexChildren() const;

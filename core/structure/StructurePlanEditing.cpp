@@ -1,5 +1,5 @@
-#include "core/base/LocalError.h"
 #include "core/base/TextEquality.h"
+#include "core/structure/PlanEdit.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/StructurePlan.h"
 #include "core/structure/StructureRow.h"
@@ -12,22 +12,13 @@
 namespace pelorin::StructurePlan {
 namespace {
 
-constexpr std::size_t maximumMoveWalk = 200;
+using PlanEdit::nodeIDs;
+using PlanEdit::refuse;
 
-[[noreturn]] void refuse(const std::string& sentence) {
-    throw LocalError::message(sentence);
-}
+constexpr std::size_t maximumMoveWalk = 200;
 
 bool isTagged(const PDFInspection& inspection) {
     return !inspection.nodes.empty();
-}
-
-std::unordered_set<std::string_view> nodeIDs(const PDFInspection& inspection) {
-    std::unordered_set<std::string_view> ids;
-    ids.reserve(inspection.nodes.size());
-    for (const PDFNode& node : inspection.nodes)
-        ids.insert(node.id);
-    return ids;
 }
 
 bool holdsMarks(const PDFInspection& inspection, const std::string& id) {
@@ -146,10 +137,8 @@ std::vector<StructureItem> separating(std::string_view id, const std::vector<Str
     const auto node = std::ranges::find(inspection.nodes, taken, &PDFNode::id);
     if (node == inspection.nodes.end())
         return result;
-    StructureItem restored = StructureItem::make(taken, node->effectiveRole, element.parent, {});
-    restored.alt = node->alt;
-    restored.language = node->language;
-    restored.actualText = node->actualText;
+    StructureItem restored = PlanEdit::elementOf(*node);
+    restored.parent = element.parent;
     for (const PDFNode& child : inspection.nodes)
         if (child.parent == taken)
             if (const auto childAt = index.position(child.id))

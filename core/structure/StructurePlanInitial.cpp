@@ -8,23 +8,6 @@
 namespace pelorin::StructurePlan {
 namespace {
 
-StructureItem elementOf(const PDFNode& node) {
-    StructureItem item = StructureItem::make(node.id, node.effectiveRole, node.parent, {});
-    item.alt = node.alt;
-    item.language = node.language;
-    item.actualText = node.actualText;
-    if (node.effectiveRole == "TH" || node.effectiveRole == "TD") {
-        item.scope = node.scope;
-        item.rowSpan = node.rowSpan;
-        item.colSpan = node.colSpan;
-        if (!node.headers.empty())
-            item.headers = node.headers;
-    }
-    if (node.effectiveRole == "Table")
-        item.summary = node.summary;
-    return item;
-}
-
 std::string roleForContent(const std::string& kind) {
     if (kind == "text")
         return "P";
@@ -91,7 +74,7 @@ std::vector<StructureItem> initial(const PDFInspection& inspection) {
     if (!inspection.nodes.empty()) {
         plan.reserve(inspection.nodes.size());
         for (const PDFNode& node : inspection.nodes)
-            plan.push_back(elementOf(node));
+            plan.push_back(PlanEdit::elementOf(node));
         return plan;
     }
     plan.push_back(PlanEdit::newElement("Document", std::nullopt));

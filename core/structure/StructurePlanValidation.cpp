@@ -1,7 +1,8 @@
-#include "core/base/LocalError.h"
+#include "core/base/Distinct.h"
 #include "core/base/Text.h"
 #include "core/structure/ContentItemQueries.h"
 #include "core/structure/ParentChains.h"
+#include "core/structure/PlanEdit.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/StructurePlan.h"
 
@@ -18,20 +19,9 @@ constexpr std::size_t maximumChain = 100; // an element and its ancestors
 constexpr std::int64_t maximumSpan = 1'000;
 constexpr std::size_t maximumHeaders = 1'000;
 
-[[noreturn]] void refuse(const char* sentence) {
-    throw LocalError::message(sentence);
-}
+using PlanEdit::refuse;
 
-void checkIdentifiers(const std::vector<StructureItem>& plan) {
-    constexpr const char* sentence = "Structure elements must have unique identifiers.";
-    if (plan.empty() || plan.size() > maximumElements)
-        refuse(sentence);
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(plan.size());
-    for (const StructureItem& item : plan)
-        if (!seen.insert(item.id).second)
-            refuse(sentence);
-}
+constexpr const char* uniqueIdentifiers = "Structure elements must have unique identifiers.";
 
 void checkRole(const StructureItem& item) {
     const auto& roles = StructureItem::roles();
@@ -61,10 +51,7 @@ void checkHeaders(const StructureItem& item, const PlanIndex& index,
         return;
     constexpr const char* once = "Choose each associated header once.";
     const std::vector<std::string>& headers = *item.headers;
-    if (headers.size() > maximumHeaders)
-        refuse(once);
-    if (std::unordered_set<std::string_view>(headers.begin(), headers.end()).size() !=
-        headers.size())
+    if (headers.size() > maximumHeaders || !allDistinct(headers))
         refuse(once);
     const auto table = tables.find(item.id);
     for (const std::string& header : headers) {
@@ -102,9 +89,7 @@ std::vector<int> ancestorCounts(const std::vector<StructureItem>& plan, const Pl
 
 void checkExistingTags(const std::vector<StructureItem>& plan, const PDFInspection& inspection,
                        const PlanIndex& index) {
-    std::unordered_set<std::string_view> existing;
-    for (const PDFNode& node : inspection.nodes)
-        existing.insert(node.id);
+    const auto existing = PlanEdit::nodeIDs(inspection);
     std::unordered_set<std::string_view> merged;
     for (const StructureItem& item : plan) {
         if (!item.merges || item.merges->empty())
@@ -202,8 +187,11 @@ std::optional<std::string> tableID(std::string_view id, const std::vector<Struct
 }
 
 void validate(const std::vector<StructureItem>& plan, const PDFInspection& inspection) {
-    checkIdentifiers(plan);
+    if (plan.empty() || plan.size() > maximumElements)
+        refuse(uniqueIdentifiers);
     const PlanIndex index(plan);
+    if (!index.idsDistinct())
+        refuse(uniqueIdentifiers);
     const auto tables = tablesOf(plan, index);
     const std::vector<int> ancestors = ancestorCounts(plan, index);
     for (std::size_t position = 0; position < plan.size(); ++position) {

@@ -1,6 +1,6 @@
 #include "core/structure/TableGrid.h"
 
-#include "core/base/LocalError.h"
+#include "core/structure/PlanEdit.h"
 #include "core/structure/PlanIndex.h"
 
 #include <algorithm>
@@ -9,13 +9,9 @@
 namespace pelorin {
 namespace {
 
-constexpr std::int64_t maximumRows = 100;
-constexpr std::int64_t slotsPerRow = 100;
-constexpr std::size_t maximumCells = 1'000;
+using PlanEdit::refuse;
 
-[[noreturn]] void refuse(const char* sentence) {
-    throw LocalError::message(sentence);
-}
+constexpr std::size_t maximumCells = 1'000;
 
 bool isRowGroup(const std::string& role) {
     return role == "THead" || role == "TBody" || role == "TFoot";
@@ -53,13 +49,13 @@ TableGrid::Cell placeCell(const StructureItem& item, std::int64_t r, std::int64_
                           const std::vector<const StructureItem*>& rows, Slots& slots) {
     const std::vector<std::string>& rowSlots = slots.at(static_cast<std::size_t>(r));
     std::int64_t i = next;
-    while (i < slotsPerRow && !rowSlots.at(static_cast<std::size_t>(i)).empty())
+    while (i < TableGrid::slotsPerRow && !rowSlots.at(static_cast<std::size_t>(i)).empty())
         ++i;
     const std::int64_t n = item.rowSpan.value_or(1);
     const std::int64_t m = item.colSpan.value_or(1);
     const auto rowCount = static_cast<std::int64_t>(rows.size());
     // r < rowCount and i <= 100, so neither subtraction can overflow.
-    if (n < 1 || m < 1 || n > rowCount - r || m > slotsPerRow - i)
+    if (n < 1 || m < 1 || n > rowCount - r || m > TableGrid::slotsPerRow - i)
         refuse("A cell span extends beyond the grid. Correct the span in the structure "
                "inspector.");
     const StructureItem& row = *rows.at(static_cast<std::size_t>(r));
@@ -81,13 +77,16 @@ TableGrid::Cell placeCell(const StructureItem& item, std::int64_t r, std::int64_
 } // namespace
 
 TableGrid::TableGrid(const std::vector<StructureItem>& plan, std::string_view tableID)
+    : TableGrid(plan, PlanIndex(plan), tableID) {}
+
+TableGrid::TableGrid(const std::vector<StructureItem>& plan, const PlanIndex& index,
+                     std::string_view tableID)
     : tableID_(tableID) {
-    const PlanIndex index(plan);
     const StructureItem* table = index.find(tableID);
     if (!table || table->role != "Table")
         refuse("Select a table to open its grid.");
     const std::vector<const StructureItem*> rows = collectRows(plan, index, *table);
-    if (rows.empty() || rows.size() > static_cast<std::size_t>(maximumRows))
+    if (rows.empty() || rows.size() > maximumRows)
         refuse("The grid supports tables with 1 to 100 rows.");
 
     const auto rowCount = static_cast<std::int64_t>(rows.size());
@@ -121,8 +120,8 @@ TableGrid::TableGrid(const std::vector<StructureItem>& plan, std::string_view ta
 }
 
 std::unordered_set<std::string> TableGrid::descendants(std::string_view id,
-                                                       const std::vector<StructureItem>& plan) {
-    const PlanIndex index(plan);
+                                                       const std::vector<StructureItem>& plan,
+                                                       const PlanIndex& index) {
     std::unordered_set<std::string> below;
     std::vector<std::string> stack{std::string(id)};
     while (!stack.empty()) {

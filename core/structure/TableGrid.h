@@ -2,6 +2,7 @@
 
 #include "core/structure/StructureItem.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace pelorin {
+
+class PlanIndex;
 
 // The rectangular view of one table of a structure plan: which cell covers which row and column,
 // with spans resolved. A grid is computed from a plan and never stored; building one refuses any
@@ -21,6 +24,10 @@ namespace pelorin {
 // compared without adding to an untrusted value: a span of 2^62 is refused, never overflowed.
 class TableGrid {
 public:
+    // A grid has 1 to 100 rows of at most 100 column slots each.
+    static constexpr std::size_t maximumRows = 100;
+    static constexpr std::int64_t slotsPerRow = 100;
+
     struct Cell {
         StructureItem item;      // a copy of the cell element (role "TH" or "TD")
         std::int64_t row = 0;    // top row covered, from 0
@@ -33,6 +40,10 @@ public:
 
     // Builds the grid of the table element `tableID`; throws `LocalError` with one grid text.
     TableGrid(const std::vector<StructureItem>& plan, std::string_view tableID);
+    // The same with an index of `plan` the caller already holds, so that a large plan is indexed
+    // once per edit.
+    TableGrid(const std::vector<StructureItem>& plan, const PlanIndex& index,
+              std::string_view tableID);
 
     const std::string& tableID() const { return tableID_; }
     const std::vector<std::string>& rowIDs() const { return rowIDs_; } // top to bottom, 1 to 100
@@ -61,9 +72,11 @@ public:
                                                           std::string_view tableID);
 
 private:
-    // Ids of every element below `id` (not itself), following parents through one child map.
+    // Ids of every element below `id` (not itself), following parents through the index's child
+    // map of `plan`.
     static std::unordered_set<std::string> descendants(std::string_view id,
-                                                       const std::vector<StructureItem>& plan);
+                                                       const std::vector<StructureItem>& plan,
+                                                       const PlanIndex& index);
 
     std::string tableID_;
     std::vector<std::string> rowIDs_;

@@ -1,4 +1,3 @@
-#include "core/base/LocalError.h"
 #include "core/structure/PlanEdit.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/TableGrid.h"
@@ -12,12 +11,7 @@
 namespace pelorin {
 namespace {
 
-constexpr std::size_t maximumRows = 100;
-constexpr std::int64_t slotsPerRow = 100;
-
-[[noreturn]] void refuse(const char* sentence) {
-    throw LocalError::message(sentence);
-}
+using PlanEdit::refuse;
 
 bool nonEmpty(const std::optional<std::string>& text) {
     return text && !text->empty();
@@ -83,8 +77,13 @@ bool applies(const TableGrid::Cell& header, const TableGrid::Cell& data, const P
 }
 
 // The last check of every reshaping edit: its result must still build as a grid.
+void requireGrid(const std::vector<StructureItem>& plan, const PlanIndex& index,
+                 std::string_view tableID) {
+    [[maybe_unused]] const TableGrid grid(plan, index, tableID);
+}
+
 void requireGrid(const std::vector<StructureItem>& plan, std::string_view tableID) {
-    [[maybe_unused]] const TableGrid grid(plan, tableID);
+    requireGrid(plan, PlanIndex(plan), tableID);
 }
 
 std::vector<StructureItem> inserted(std::vector<StructureItem> plan, std::size_t at,
@@ -98,7 +97,8 @@ std::vector<StructureItem> inserted(std::vector<StructureItem> plan, std::size_t
 std::vector<StructureItem> TableGrid::merge(const std::vector<StructureItem>& plan,
                                             std::string_view tableID,
                                             const std::set<std::string>& selected) {
-    const TableGrid grid(plan, tableID);
+    const PlanIndex index(plan);
+    const TableGrid grid(plan, index, tableID);
     std::vector<const Cell*> chosen;
     for (const Cell& cell : grid.cells_)
         if (selected.contains(cell.id()))
@@ -106,7 +106,6 @@ std::vector<StructureItem> TableGrid::merge(const std::vector<StructureItem>& pl
     if (chosen.size() < 2 || chosen.size() < selected.size())
         refuse("Select two or more cells in this table.");
 
-    const PlanIndex index(plan);
     std::set<std::string> groups;
     std::int64_t top = slotsPerRow, left = slotsPerRow, bottom = 0, right = 0;
     for (const Cell* cell : chosen) {
@@ -159,7 +158,8 @@ std::vector<StructureItem> TableGrid::merge(const std::vector<StructureItem>& pl
 std::vector<StructureItem> TableGrid::split(const std::vector<StructureItem>& plan,
                                             std::string_view tableID, std::string_view cellID,
                                             const std::unordered_set<std::string>& existingIDs) {
-    const TableGrid grid(plan, tableID);
+    const PlanIndex index(plan);
+    const TableGrid grid(plan, index, tableID);
     const auto cell = std::ranges::find(grid.cells_, cellID, &Cell::id);
     if (cell == grid.cells_.end() || cell->rows != 1 || cell->columns < 2 ||
         existingIDs.contains(cell->id()) || nonEmpty(cell->item.alt) ||
@@ -167,7 +167,6 @@ std::vector<StructureItem> TableGrid::split(const std::vector<StructureItem>& pl
         refuse("Split a combined draft cell spanning one row. Existing direct content or text "
                "alternatives need an explicit structure edit.");
 
-    const PlanIndex index(plan);
     const auto& parts = index.children(cell->id());
     if (!cell->item.content.empty() || std::cmp_not_equal(parts.size(), cell->columns) ||
         std::ranges::any_of(parts, [&](std::size_t part) {
@@ -202,7 +201,8 @@ std::vector<StructureItem> TableGrid::split(const std::vector<StructureItem>& pl
 
 std::vector<StructureItem> TableGrid::associateHeaders(const std::vector<StructureItem>& plan,
                                                        std::string_view tableID) {
-    const TableGrid grid(plan, tableID);
+    const PlanIndex index(plan);
+    const TableGrid grid(plan, index, tableID);
     std::vector<const Cell*> headers;
     for (const Cell& cell : grid.cells_)
         if (cell.item.role == "TH" && nonEmpty(cell.item.scope))
@@ -210,7 +210,6 @@ std::vector<StructureItem> TableGrid::associateHeaders(const std::vector<Structu
     if (headers.empty())
         refuse("Assign Row, Column or Both scope to the header cells first.");
 
-    const PlanIndex index(plan);
     std::vector<StructureItem> result = plan;
     for (const Cell& cell : grid.cells_) {
         if (cell.item.role != "TD")
@@ -227,9 +226,9 @@ std::vector<StructureItem> TableGrid::associateHeaders(const std::vector<Structu
 
 std::vector<StructureItem> TableGrid::join(const std::vector<StructureItem>& plan,
                                            std::string_view first, std::string_view second) {
-    const TableGrid firstGrid(plan, first);
-    const TableGrid secondGrid(plan, second);
     const PlanIndex index(plan);
+    const TableGrid firstGrid(plan, index, first);
+    const TableGrid secondGrid(plan, index, second);
     const auto firstAt = index.position(first);
     const auto secondAt = index.position(second);
     if (firstGrid.columns_ != secondGrid.columns_ ||
@@ -281,8 +280,10 @@ std::vector<StructureItem> TableGrid::separateLastSection(const std::vector<Stru
             item.role = "Table";
             item.parent = table->parent;
         }
-    const auto newBelow = descendants(sectionID, result);
-    const auto oldBelow = descendants(tableID, result);
+    // Only header lists change below, so one index of the result serves to its last check.
+    const PlanIndex resultIndex(result);
+    const auto newBelow = descendants(sectionID, result, resultIndex);
+    const auto oldBelow = descendants(tableID, result, resultIndex);
     for (StructureItem& item : result) {
         const auto* below = newBelow.contains(item.id)   ? &newBelow
                             : oldBelow.contains(item.id) ? &oldBelow
@@ -292,8 +293,8 @@ std::vector<StructureItem> TableGrid::separateLastSection(const std::vector<Stru
         std::erase_if(*item.headers,
                       [&](const std::string& header) { return !below->contains(header); });
     }
-    requireGrid(result, tableID);
-    requireGrid(result, sectionID);
+    requireGrid(result, resultIndex, tableID);
+    requireGrid(result, resultIndex, sectionID);
     return result;
 }
 

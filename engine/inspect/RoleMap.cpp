@@ -1,24 +1,15 @@
 #include "engine/inspect/RoleMap.h"
 
 #include "core/base/PdfText.h"
+#include "core/model/RoleMappingEdit.h"
 #include "engine/inspect/ObjectValues.h"
 
 #include <algorithm>
-#include <array>
 #include <set>
 
 namespace pelorin::engine {
 
 namespace {
-
-constexpr std::array<std::string_view, 49> standardRoles = {
-    "Annot",    "Art",    "BibEntry", "BlockQuote", "Caption", "Code",      "Div",
-    "Document", "Figure", "Form",     "Formula",    "H",       "H1",        "H2",
-    "H3",       "H4",     "H5",       "H6",         "Index",   "L",         "LBody",
-    "LI",       "Lbl",    "Link",     "NonStruct",  "Note",    "P",         "Part",
-    "Private",  "Quote",  "RB",       "RP",         "RT",      "Reference", "Ruby",
-    "Sect",     "Span",   "TBody",    "TD",         "TFoot",   "TH",        "THead",
-    "TOC",      "TOCI",   "TR",       "Table",      "WP",      "WT",        "Warichu"};
 
 // Mapping table sizes stay far below this; a larger one is cut, as a hostile file may be huge.
 constexpr std::size_t maximumEntries = 10'000;
@@ -41,7 +32,7 @@ RoleMap::RoleMap(QPDFObjectHandle roleMap) {
 }
 
 bool RoleMap::isStandard(std::string_view role) {
-    return std::ranges::binary_search(standardRoles, role);
+    return std::ranges::binary_search(standardStructureRoles, role);
 }
 
 std::string RoleMap::effectiveRole(const std::string& role) const {

@@ -200,6 +200,15 @@ TEST(LocalEnginePathsTest, JobsLiveInTheUsersCacheFolder) {
     }
     const ScopedVariable unset("XDG_CACHE_HOME", nullptr);
     EXPECT_EQ(LocalEngine::userJobsRoot(), "/home/someone/.cache/Pelorin/Jobs");
+    // Without an absolute home the folder would follow the working folder: refused instead.
+    const UserFolders::Sources noHome{[](const char*) { return "relative"; },
+                                      [] { return std::string(); }};
+    try {
+        LocalEngine::userJobsRoot(noHome);
+        ADD_FAILURE() << "a relative home was accepted";
+    } catch (const LocalError& error) {
+        EXPECT_STREQ(error.what(), LocalEngine::noHomeMessage);
+    }
 }
 
 TEST(LocalEnginePathsTest, ResourcesSitBesideTheInstalledProgram) {

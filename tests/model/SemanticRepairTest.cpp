@@ -1,6 +1,7 @@
 #include "core/model/SemanticRepair.h"
 
 #include "core/model/PDFInspection.h"
+#include "core/structure/StructureItem.h"
 
 #include "tests/support/Sentence.h"
 
@@ -65,6 +66,13 @@ TEST(SemanticRepair, StandardRolesAreTheFortyNineInCodePointOrder) {
     EXPECT_EQ(roles.back(), "Warichu");
     EXPECT_EQ(std::ranges::count(roles, "Artifact"), 0);
     EXPECT_EQ(std::ranges::count(roles, "NonStruct"), 1);
+}
+
+TEST(SemanticRepair, EveryPlanRoleButArtifactIsAStandardRole) {
+    const auto& roles = RoleMappingEdit::standardRoles();
+    for (const auto& role : StructureItem::roles())
+        EXPECT_EQ(std::ranges::binary_search(roles, std::string_view(role)), role != "Artifact")
+            << role;
 }
 
 TEST(SemanticRepair, RoleMapTable) {

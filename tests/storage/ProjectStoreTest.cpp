@@ -180,17 +180,18 @@ TEST(ProjectStoreFolder, FollowsTheDataHome) {
     ::setenv("XDG_DATA_HOME", "relative", 1);
     EXPECT_EQ(ProjectStore::defaultDirectory(),
               fs::path(std::getenv("HOME")) / ".local/share/Pelorin/Projects");
+    // Without an absolute HOME the password database's home serves.
+    const UserFolders::Sources passwordHome{[](const char*) { return nullptr; },
+                                            [] { return std::string("/home/someone"); }};
+    EXPECT_EQ(ProjectStore::defaultDirectory(passwordHome),
+              fs::path("/home/someone/.local/share/Pelorin/Projects"));
     // Without an absolute home the folder would follow the working folder: refused instead.
-    const std::string home = std::getenv("HOME");
-    for (const char* unusable : {"", "relative/home"}) {
-        ::setenv("HOME", unusable, 1);
-        EXPECT_EQ(test::sentenceOf([] { ProjectStore::defaultDirectory(); }),
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        const UserFolders::Sources noHome{[=](const char*) { return unusable; },
+                                          [=] { return std::string(unusable ? unusable : ""); }};
+        EXPECT_EQ(test::sentenceOf([&] { ProjectStore::defaultDirectory(noHome); }),
                   ProjectStore::noHomeSentence);
     }
-    ::unsetenv("HOME");
-    EXPECT_EQ(test::sentenceOf([] { ProjectStore::defaultDirectory(); }),
-              ProjectStore::noHomeSentence);
-    ::setenv("HOME", home.c_str(), 1);
     if (data != nullptr) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {
