@@ -1,6 +1,7 @@
 #include "engine/EngineOperations.h"
 
 #include "engine/inspect/InspectOperation.h"
+#include "engine/ops/ImageRegionsOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "engine/validation/ParseValidationOperation.h"
 
@@ -8,6 +9,7 @@ namespace pelorin::engine {
 
 const Operations& operations() {
     static const Operations all{
+        {"image_regions", ImageRegionsOperation::run},
         {"inspect", InspectOperation::run},
         {"parse_validation", parseValidation},
         {"repair", RepairOperation::run},
