@@ -2,6 +2,7 @@
 
 #include "engine/inspect/InspectOperation.h"
 #include "engine/ops/ImageRegionsOperation.h"
+#include "engine/ops/SearchableCopyOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "engine/validation/ParseValidationOperation.h"
 
@@ -13,6 +14,7 @@ const Operations& operations() {
         {"inspect", InspectOperation::run},
         {"parse_validation", parseValidation},
         {"repair", RepairOperation::run},
+        {"searchable_copy", SearchableCopyOperation::run},
     };
     return all;
 }
