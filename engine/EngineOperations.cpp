@@ -2,6 +2,7 @@
 
 #include "engine/inspect/InspectOperation.h"
 #include "engine/ops/ImageRegionsOperation.h"
+#include "engine/ops/PageCopyOperation.h"
 #include "engine/ops/SearchableCopyOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "engine/validation/ParseValidationOperation.h"
@@ -12,6 +13,7 @@ const Operations& operations() {
     static const Operations all{
         {"image_regions", ImageRegionsOperation::run},
         {"inspect", InspectOperation::run},
+        {"page_copy", PageCopyOperation::run},
         {"parse_validation", parseValidation},
         {"repair", RepairOperation::run},
         {"searchable_copy", SearchableCopyOperation::run},

@@ -3,9 +3,12 @@
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
 #include "core/bridge/JobFiles.h"
+#include "core/pdf/internal/QuietQpdf.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/ops/SourcePdf.h"
 #include "engine/repair/CandidateWriter.h"
+
+#include <qpdf/QPDF.hh>
 
 #include <new>
 
@@ -27,6 +30,19 @@ SharedBytes DocumentCopy::source(const json::Value& request, const std::filesyst
         throw LocalError("The PDF to copy is not the project's document." + intact);
     }
     return bytes;
+}
+
+void DocumentCopy::open(QPDF& document, const SharedBytes& bytes) {
+    QuietQpdf::silence(document);
+    try {
+        document.processMemoryFile("source", reinterpret_cast<const char*>(bytes.data()),
+                                   bytes.size());
+        document.getAllPages();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        throw LocalError("The PDF to copy could not be opened." + intact);
+    }
 }
 
 json::OrderedValue DocumentCopy::finish(QPDF& document, const std::filesystem::path& folder) {

@@ -18,6 +18,10 @@ struct DocumentCopy {
     // original). Throws LocalError otherwise.
     static SharedBytes source(const json::Value& request, const std::filesystem::path& folder);
 
+    // Reads `bytes` into `document`, which reads them in place: they must outlive it. Throws
+    // LocalError when they are no PDF qpdf can open.
+    static void open(QPDF& document, const SharedBytes& bytes);
+
     // Writes `document` as "candidate.pdf" in one step and answers the inspection of the file
     // written. Throws LocalError, and leaves no candidate, when it cannot be written.
     static json::OrderedValue finish(QPDF& document, const std::filesystem::path& folder);
