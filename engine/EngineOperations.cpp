@@ -1,6 +1,7 @@
 #include "engine/EngineOperations.h"
 
 #include "engine/inspect/InspectOperation.h"
+#include "engine/ops/AdvisoryFactsOperation.h"
 #include "engine/ops/ImageRegionsOperation.h"
 #include "engine/ops/PageCopyOperation.h"
 #include "engine/ops/SearchableCopyOperation.h"
@@ -11,6 +12,7 @@ namespace pelorin::engine {
 
 const Operations& operations() {
     static const Operations all{
+        {"advisory_facts", AdvisoryFactsOperation::run},
         {"image_regions", ImageRegionsOperation::run},
         {"inspect", InspectOperation::run},
         {"page_copy", PageCopyOperation::run},

@@ -2,6 +2,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
+#include "core/checks/AdvisoryFacts.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/ReviewRegions.h"
 #include "engine/EngineOperations.h"
@@ -87,6 +88,7 @@ protected:
 // merges the file with itself as its layer; the page copy reverses the pages and turns them.
 TEST_P(OperationsCorpus, AnswersEveryOperation) {
     answer<ReviewRegions>(R"({"operation":"image_regions"})");
+    answer<AdvisoryFacts>(R"({"operation":"advisory_facts"})");
 
     fs::copy_file(folder / "source.pdf", folder / "ocr-layer.pdf");
     if (const auto copy = answer<PDFInspection>(copyRequest("searchable_copy"))) {
