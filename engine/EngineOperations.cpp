@@ -4,6 +4,7 @@
 #include "engine/ops/AdvisoryFactsOperation.h"
 #include "engine/ops/ImageRegionsOperation.h"
 #include "engine/ops/PageCopyOperation.h"
+#include "engine/ops/ProposeTagsOperation.h"
 #include "engine/ops/SearchableCopyOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "engine/validation/ParseValidationOperation.h"
@@ -17,6 +18,7 @@ const Operations& operations() {
         {"inspect", InspectOperation::run},
         {"page_copy", PageCopyOperation::run},
         {"parse_validation", parseValidation},
+        {"propose_tags", ProposeTagsOperation::run},
         {"repair", RepairOperation::run},
         {"searchable_copy", SearchableCopyOperation::run},
     };

@@ -5,6 +5,7 @@
 #include "core/checks/AdvisoryFacts.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/ReviewRegions.h"
+#include "core/structure/TaggingProposal.h"
 #include "engine/EngineOperations.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ protected:
 TEST_P(OperationsCorpus, AnswersEveryOperation) {
     answer<ReviewRegions>(R"({"operation":"image_regions"})");
     answer<AdvisoryFacts>(R"({"operation":"advisory_facts"})");
+    answer<TaggingProposal>(R"({"operation":"propose_tags"})");
 
     fs::copy_file(folder / "source.pdf", folder / "ocr-layer.pdf");
     if (const auto copy = answer<PDFInspection>(copyRequest("searchable_copy"))) {
