@@ -38,8 +38,13 @@ std::vector<PageTextLine> PageText::lines(PDFDocument& document, std::size_t pag
     for (std::size_t glyph = 0; glyph < content.glyphs.size(); ++glyph) {
         joined.add(glyph);
     }
+    return lines(content, joined.take());
+}
+
+std::vector<PageTextLine> PageText::lines(const PageContent& content,
+                                          std::vector<TextLine> joined) {
     std::vector<PageTextLine> lines;
-    for (auto& line : joined.take()) {
+    for (auto& line : joined) {
         PageTextLine read{std::move(line.text), line.box, {}};
         for (const auto& segment : line.segments) {
             read.spans.push_back(spanOf(content, segment));

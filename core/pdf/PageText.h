@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pdf/PageContent.h"
+#include "core/pdf/TextLines.h"
 
 #include <cstddef>
 #include <string>
@@ -37,6 +38,10 @@ struct PageTextLine {
 struct PageText {
     // The page's lines in drawing order, which is the same on every reading of the same bytes.
     static std::vector<PageTextLine> lines(PDFDocument& document, std::size_t pageIndex);
+
+    // Lines joined from the glyphs of `content`, with the look of each of their runs.
+    static std::vector<PageTextLine> lines(const PageContent& content,
+                                           std::vector<TextLine> joined);
 
     // The text of the glyphs whose centres lie inside `area` (default user space), joined into
     // lines in drawing order, each line trimmed and the lines joined by single spaces.

@@ -4,6 +4,7 @@
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/MarkedContent.h"
 #include "engine/inspect/PageBoxes.h"
+#include "engine/inspect/ReadableLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,17 +66,9 @@ PDFContentItem item(std::string id, std::int64_t page, std::string kind, std::st
 
 void ContentItems::add(const CollectedPage& page) {
     const auto& content = page.content;
-    TextLines lines(content);
-    for (std::size_t i = 0; i < content.glyphs.size(); ++i) {
-        const auto run = static_cast<std::size_t>(content.glyphs[i].run);
-        if (run < content.runs.size() &&
-            !MarkedContent::isArtifact(content, content.runs[run].markedContent)) {
-            lines.add(i);
-        }
-    }
     std::vector<std::pair<DrawingOrder, std::size_t>> order;
     const auto first = items_.size();
-    for (const auto& block : blocksOf(lines.take())) {
+    for (const auto& block : blocksOf(readableLines(content))) {
         const auto& run = content.runs[block.front().segments.front().run];
         order.emplace_back(drawingOrder(run.op, run.pageOperator), items_.size());
         addBlock(page, block);

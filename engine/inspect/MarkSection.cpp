@@ -49,19 +49,7 @@ int runMarkedContent(const PageContent& content, const TextGlyph& glyph) {
 
 const MarkOwners::value_type* MarkSection::ownerOf(const PageContent& content,
                                                    int markedContent) const {
-    const auto* entry = MarkedContent::entry(content, markedContent);
-    const auto* owner =
-        entry != nullptr ? MarkedContent::entry(content, entry->mcidOwner) : nullptr;
-    if (owner == nullptr || !owner->mcid) {
-        return nullptr;
-    }
-    // MCIDs in a form XObject with its own /StructParents are the form's; in one without, they
-    // are the page's, and the structure tree names them by the page alone.
-    auto found = owners_.find({content.pageObject, owner->op.stream, *owner->mcid});
-    if (found == owners_.end() && owner->op.stream != content.pageObject) {
-        found = owners_.find({content.pageObject, content.pageObject, *owner->mcid});
-    }
-    return found != owners_.end() ? &*found : nullptr;
+    return MarkedContent::owner(owners_, content, markedContent);
 }
 
 void MarkSection::add(const CollectedPage& page) {

@@ -1,0 +1,63 @@
+#include "engine/ops/DocumentCopy.h"
+
+#include "core/base/Hashing.h"
+#include "core/base/LocalError.h"
+#include "core/bridge/JobFiles.h"
+#include "core/pdf/internal/QuietQpdf.h"
+#include "engine/inspect/InspectOperation.h"
+#include "engine/ops/SourcePdf.h"
+#include "engine/repair/CandidateWriter.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <new>
+
+namespace pelorin::engine {
+
+namespace {
+
+const std::string intact = " Your document is intact.";
+
+} // namespace
+
+SharedBytes DocumentCopy::source(const json::Value& request, const std::filesystem::path& folder) {
+    const auto found = request.find("source_sha256");
+    if (found == request.end() || !found->is_string()) {
+        throw LocalError("The copy request does not name the PDF to copy." + intact);
+    }
+    auto bytes = SourcePdf::read(folder);
+    if (sha256(bytes.view()) != found->get<std::string>()) {
+        throw LocalError("The PDF to copy is not the project's document." + intact);
+    }
+    return bytes;
+}
+
+void DocumentCopy::open(QPDF& document, const SharedBytes& bytes) {
+    QuietQpdf::silence(document);
+    try {
+        document.processMemoryFile("source", reinterpret_cast<const char*>(bytes.data()),
+                                   bytes.size());
+        document.getAllPages();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        throw LocalError("The PDF to copy could not be opened." + intact);
+    }
+}
+
+json::OrderedValue DocumentCopy::finish(QPDF& document, const std::filesystem::path& folder) {
+    SharedBytes candidate;
+    try {
+        candidate = SharedBytes(CandidateWriter::write(document));
+    } catch (const LocalError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        throw LocalError("The new PDF could not be written." + intact);
+    }
+    JobFiles::writeAtomically(folder / candidateName, candidate.view());
+    return InspectOperation::inspect(candidate).toJson();
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/json/Json.h"
+
+#include <filesystem>
+
+namespace pelorin::engine {
+
+// The "propose_tags" operation: a tag structure for untagged "source.pdf" (TagProposer), checked
+// against the document's inspection as any plan is before it is kept.
+struct ProposeTagsOperation {
+    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+};
+
+} // namespace pelorin::engine

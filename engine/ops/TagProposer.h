@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/model/PDFInspection.h"
+#include "core/structure/TaggingProposal.h"
+
+namespace pelorin::engine {
+
+// A tag structure for an untagged document, planned over the page-content items of its
+// inspection, each item assigned once, in reading order, under one Document element:
+//   - links and form controls keep their Link and Form roles;
+//   - images become Figures, flagged for a description;
+//   - the topmost or lowest text of a page becomes an Artifact when it is only a page number or
+//     repeats at the same height on other pages (running headers and footers);
+//   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
+//     LBody), consecutive ones in one list;
+//   - text of one or two lines set clearly larger than the body text becomes a heading, H1 for
+//     the largest size, H2 and H3 for the next ones;
+//   - everything else is a paragraph; text that stands in rows of several short cells is flagged
+//     as a possible table for a person to tag.
+// Confidence is "high" for what the content says itself (links, fields), "medium" for what the
+// layout suggests, "low" for what a person must decide.
+struct TagProposer {
+    // Element ids are fresh upper-case UUIDs. Throws LocalError with the inspection's sentence
+    // when the document has tags already or its content could not be listed.
+    static TaggingProposal propose(const PDFInspection& inspection);
+};
+
+} // namespace pelorin::engine

@@ -1,0 +1,118 @@
+#include "engine/CaseName.h"
+
+#include "core/base/Hashing.h"
+#include "core/bridge/EngineResponse.h"
+#include "core/checks/AdvisoryFacts.h"
+#include "core/model/PDFInspection.h"
+#include "core/model/ReviewRegions.h"
+#include "core/structure/TaggingProposal.h"
+#include "engine/EngineOperations.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace pelorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> corpusFiles() {
+    std::vector<fs::path> files;
+    const fs::path corpus(PELORIN_CORPUS_DIR);
+    if (fs::is_directory(corpus)) {
+        for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+// The page count qpdf reads, or 0 for a file it cannot open.
+std::size_t pageCount(const fs::path& file) {
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processFile(file.string().c_str());
+        return document.getAllPages().size();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+class OperationsCorpus : public ::testing::TestWithParam<fs::path> {
+protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("pelorin-operations-corpus-" + std::to_string(getpid()) +
+                                         "-" + test::caseName(GetParam().filename().string()));
+        fs::create_directories(folder);
+        fs::copy_file(GetParam(), folder / "source.pdf");
+        std::ifstream file(GetParam(), std::ios::binary);
+        identity = sha256(Bytes(std::istreambuf_iterator<char>(file), {}));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The reply decodes strictly as `Result`: a result, or a sentence that names no file.
+    template <class Result> std::optional<Result> answer(const std::string& request) {
+        fs::remove(folder / "candidate.pdf");
+        const auto output = engine::answer(request, engine::operations(), folder);
+        auto reply = EngineResponse<Result>::decode(byteView(output));
+        if (!reply.ok) {
+            const auto sentence = reply.error.value_or("");
+            EXPECT_TRUE(sentence.ends_with(".")) << sentence;
+            EXPECT_EQ(sentence.find(GetParam().filename().string()), std::string::npos);
+            EXPECT_FALSE(fs::exists(folder / "candidate.pdf")) << sentence;
+        }
+        return reply.result;
+    }
+
+    std::string copyRequest(const std::string& operation, const std::string& more = "") const {
+        return R"({"operation":")" + operation + R"(","source_sha256":")" + identity + "\"" + more +
+               "}";
+    }
+
+    fs::path folder;
+    std::string identity;
+};
+
+// Every operation that reads or copies a document answers for every file without a crash (the
+// ci preset runs this under AddressSanitizer and UndefinedBehaviorSanitizer). The searchable copy
+// merges the file with itself as its layer; the page copy reverses the pages and turns them.
+TEST_P(OperationsCorpus, AnswersEveryOperation) {
+    answer<ReviewRegions>(R"({"operation":"image_regions"})");
+    answer<AdvisoryFacts>(R"({"operation":"advisory_facts"})");
+    answer<TaggingProposal>(R"({"operation":"propose_tags"})");
+
+    fs::copy_file(folder / "source.pdf", folder / "ocr-layer.pdf");
+    if (const auto copy = answer<PDFInspection>(copyRequest("searchable_copy"))) {
+        EXPECT_EQ(copy->pageCount, static_cast<std::int64_t>(pageCount(GetParam())));
+    }
+
+    const auto pages = pageCount(GetParam());
+    std::string plan;
+    for (auto page = pages; page >= 1 && pages - page < 50; --page) {
+        plan += (plan.empty() ? "" : ",") + std::string(R"({"source":)") + std::to_string(page) +
+                R"(,"rotate":90})";
+    }
+    if (!plan.empty()) {
+        answer<PDFInspection>(copyRequest("page_copy", R"(,"pages":[)" + plan + "]"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OperationsCorpus, ::testing::ValuesIn(corpusFiles()),
+                         [](const auto& file) {
+                             return test::caseName(file.param.parent_path().filename().string() +
+                                                   "_" + file.param.stem().string());
+                         });
+
+} // namespace
+} // namespace pelorin
