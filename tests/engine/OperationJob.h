@@ -3,13 +3,13 @@
 #include "core/base/Bytes.h"
 #include "core/bridge/EngineResponse.h"
 #include "engine/EngineOperations.h"
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace pelorin::test {
 
@@ -17,14 +17,6 @@ namespace pelorin::test {
 // application decodes the reply.
 class OperationJob : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("pelorin-operation-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     void write(const Bytes& bytes, const std::string& name = "source.pdf") {
         PdfFixture::write(bytes, folder / name);
     }
@@ -41,7 +33,8 @@ protected:
         return std::move(answered).take();
     }
 
-    std::filesystem::path folder;
+    const TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
 };
 
 } // namespace pelorin::test

@@ -7,6 +7,8 @@
 #include "core/model/ReviewRegions.h"
 #include "core/structure/TaggingProposal.h"
 #include "engine/EngineOperations.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
@@ -15,8 +17,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
 namespace pelorin {
 namespace {
 
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> corpusFiles() {
     std::vector<fs::path> files;
-    const fs::path corpus(PELORIN_CORPUS_DIR);
+    const fs::path corpus(test::corpusFolder());
     if (fs::is_directory(corpus)) {
         for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
             if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
@@ -51,15 +51,10 @@ std::size_t pageCount(const fs::path& file) {
 class OperationsCorpus : public ::testing::TestWithParam<fs::path> {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("pelorin-operations-corpus-" + std::to_string(getpid()) +
-                                         "-" + test::caseName(GetParam().filename().string()));
-        fs::create_directories(folder);
         fs::copy_file(GetParam(), folder / "source.pdf");
         std::ifstream file(GetParam(), std::ios::binary);
         identity = sha256(Bytes(std::istreambuf_iterator<char>(file), {}));
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // The reply decodes strictly as `Result`: a result, or a sentence that names no file.
     template <class Result> std::optional<Result> answer(const std::string& request) {
@@ -80,7 +75,8 @@ protected:
                "}";
     }
 
-    fs::path folder;
+    const test::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
     std::string identity;
 };
 
