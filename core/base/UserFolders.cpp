@@ -17,7 +17,8 @@ bool isAbsolute(const char* folder) {
 } // namespace
 
 const Sources& system() {
-    static const Sources sources{[](const char* name) { return std::getenv(name); }, [] {
+    static const Sources sources{[](const char* name) { return std::getenv(name); },
+                                 [] {
                                      const passwd* user = getpwuid(getuid());
                                      return user != nullptr && user->pw_dir != nullptr
                                                 ? std::string(user->pw_dir)

@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 // Finds the folder from the given variables and password home instead of this process's.
 fs::path folderOf(const std::map<std::string, std::string>& variables,
                   const std::string& passwordHome) {
-    const UserFolders::Sources sources{
-        [&](const char* name) {
-            const auto found = variables.find(name);
-            return found == variables.end() ? nullptr : found->second.c_str();
-        },
-        [&] { return passwordHome; }};
+    const UserFolders::Sources sources{[&](const char* name) {
+                                           const auto found = variables.find(name);
+                                           return found == variables.end() ? nullptr
+                                                                           : found->second.c_str();
+                                       },
+                                       [&] { return passwordHome; }};
     return UserFolders::baseFolder("XDG_DATA_HOME", ".local/share", "No home.", sources);
 }
 

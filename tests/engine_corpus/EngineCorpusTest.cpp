@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 
-
 namespace pelorin {
 namespace {
 
