@@ -49,7 +49,7 @@ std::string number(double value) {
     return QUtil::double_to_string(value, 6);
 }
 
-std::string matrix(const PageTransform& m) {
+std::string matrix(const Affine& m) {
     return number(m.a) + " " + number(m.b) + " " + number(m.c) + " " + number(m.d) + " " +
            number(m.e) + " " + number(m.f);
 }
@@ -85,12 +85,12 @@ void placeLayer(QPDF& document, QPDFPageObjectHelper page, const PageFrame& fram
 
 } // namespace
 
-PageTransform SearchableCopyOperation::layerTransform(const PageFrame& frame, double layerX,
-                                                      double layerY) {
+Affine SearchableCopyOperation::layerTransform(const PageFrame& frame, double layerX,
+                                               double layerY) {
     // Displayed point (X, Y), y upwards, is the device point (X, H - Y) of the page frame.
     const auto back = frame.toDevice(1, 1).inverted();
     const double height = frame.displayHeight();
-    PageTransform transform{
+    Affine transform{
         back.a, back.b, -back.c, -back.d, back.c * height + back.e, back.d * height + back.f};
     // The layer page's own origin moves to the displayed page's corner.
     transform.e -= transform.a * layerX + transform.c * layerY;

@@ -23,7 +23,7 @@ struct SearchableCopyOperation {
 
     // The map from a layer page's space, whose crop box has its lower-left corner at (layerX,
     // layerY), to the default user space of the page with `frame`.
-    static PageTransform layerTransform(const PageFrame& frame, double layerX, double layerY);
+    static Affine layerTransform(const PageFrame& frame, double layerX, double layerY);
 };
 
 } // namespace pelorin::engine
