@@ -1,7 +1,7 @@
 // Writes a tagged document of many pages for the validator benchmark:
 //   bench_validator_document <pages> <output.pdf>
 
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
 
 #include <charconv>
 #include <cstring>

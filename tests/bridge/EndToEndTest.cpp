@@ -6,7 +6,7 @@
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/model/LocalProject.h"
 
-#include "ScriptedResources.h"
+#include "tests/bridge/ScriptedResources.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

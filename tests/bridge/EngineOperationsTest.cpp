@@ -7,8 +7,8 @@
 #include "core/model/PagePlan.h"
 #include "core/storage/FileSystem.h"
 
-#include "EngineReplies.h"
-#include "ScriptedResources.h"
+#include "tests/bridge/EngineReplies.h"
+#include "tests/bridge/ScriptedResources.h"
 
 #include <gtest/gtest.h>
 

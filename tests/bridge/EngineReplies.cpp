@@ -1,4 +1,4 @@
-#include "EngineReplies.h"
+#include "tests/bridge/EngineReplies.h"
 
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/Uuid.h"
 
-#include "ScriptedResources.h"
+#include "tests/bridge/ScriptedResources.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/json/JsonError.h"
 #include "core/model/DocumentLimits.h"
 
-#include "EngineReplies.h"
-#include "ScriptedResources.h"
+#include "tests/bridge/EngineReplies.h"
+#include "tests/bridge/ScriptedResources.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

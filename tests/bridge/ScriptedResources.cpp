@@ -1,4 +1,4 @@
-#include "ScriptedResources.h"
+#include "tests/bridge/ScriptedResources.h"
 #include "tests/support/TestPaths.h"
 
 #include <chrono>

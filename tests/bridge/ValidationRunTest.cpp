@@ -9,8 +9,8 @@
 #include "core/model/DocumentLimits.h"
 #include "core/model/LocalProject.h"
 
-#include "EngineReplies.h"
-#include "ScriptedResources.h"
+#include "tests/bridge/EngineReplies.h"
+#include "tests/bridge/ScriptedResources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/evidence/ValidatorIdentity.h"
 
-#include "ScriptedResources.h"
+#include "tests/bridge/ScriptedResources.h"
 
 #include <gtest/gtest.h>
 

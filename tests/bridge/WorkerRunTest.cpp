@@ -5,7 +5,7 @@
 #include "core/bridge/CancellationFlag.h"
 #include "core/model/DocumentLimits.h"
 
-#include "ScriptedResources.h"
+#include "tests/bridge/ScriptedResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "OperationJob.h"
+#include "tests/engine/OperationJob.h"
 
 #include "core/checks/AdvisoryFacts.h"
 #include "core/json/JsonText.h"
-#include "support/FixtureDocument.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/inspect/DocumentFacts.h"
 #include "core/pdf/PDFDocument.h"
-#include "engine/CaseName.h"
 #include "engine/inspect/XmpPacket.h"
-#include "support/PdfFixture.h"
+#include "tests/engine/CaseName.h"
+#include "tests/support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 

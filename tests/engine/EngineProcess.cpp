@@ -1,4 +1,4 @@
-#include "EngineProcess.h"
+#include "tests/engine/EngineProcess.h"
 #include "tests/support/TestPaths.h"
 
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "OperationJob.h"
+#include "tests/engine/OperationJob.h"
 
 #include "core/model/ReviewRegions.h"
-#include "support/ContentStream.h"
-#include "support/FixtureDocument.h"
-#include "support/StructureTree.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
+#include "tests/support/StructureTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "EngineProcess.h"
+#include "tests/engine/EngineProcess.h"
 
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/model/EngineVersion.h"
 #include "core/model/PDFInspection.h"
-#include "support/ContentStream.h"
-#include "support/FixtureDocument.h"
-#include "support/PdfFixture.h"
-#include "support/StructureTree.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
+#include "tests/support/PdfFixture.h"
+#include "tests/support/StructureTree.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

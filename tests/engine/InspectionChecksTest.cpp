@@ -1,5 +1,5 @@
 #include "engine/checks/InspectionChecks.h"
-#include "engine/CaseName.h"
+#include "tests/engine/CaseName.h"
 
 #include <gtest/gtest.h>
 

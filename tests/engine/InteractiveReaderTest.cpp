@@ -1,9 +1,9 @@
 #include "engine/inspect/InteractiveReader.h"
-#include "ObjectReading.h"
 #include "core/base/Text.h"
-#include "support/ContentStream.h"
-#include "support/FixtureDocument.h"
-#include "support/PdfFixture.h"
+#include "tests/engine/ObjectReading.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
+#include "tests/support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OperationJob.h"
+#include "tests/engine/OperationJob.h"
 
 #include "core/base/Hashing.h"
 #include "core/model/PDFInspection.h"

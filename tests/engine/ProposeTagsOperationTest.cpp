@@ -1,11 +1,11 @@
-#include "OperationJob.h"
+#include "tests/engine/OperationJob.h"
 
 #include "core/base/Hashing.h"
 #include "core/model/PDFInspection.h"
 #include "core/structure/TaggingProposal.h"
 #include "engine/inspect/InspectOperation.h"
-#include "support/ContentStream.h"
-#include "support/FixtureDocument.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 

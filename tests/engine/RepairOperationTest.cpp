@@ -1,5 +1,5 @@
-#include "EngineProcess.h"
-#include "RepairDrafts.h"
+#include "tests/engine/EngineProcess.h"
+#include "tests/engine/RepairDrafts.h"
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
@@ -10,7 +10,7 @@
 #include "engine/inspect/InspectOperation.h"
 #include "engine/inspect/XmpPacket.h"
 #include "engine/repair/RepairOperation.h"
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "OperationJob.h"
+#include "tests/engine/OperationJob.h"
 
 #include "core/base/Hashing.h"
 #include "core/base/Text.h"
@@ -9,8 +9,8 @@
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageText.h"
 #include "engine/ops/DisplayedPage.h"
-#include "support/ContentStream.h"
-#include "support/FixtureDocument.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 

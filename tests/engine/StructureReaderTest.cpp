@@ -1,10 +1,10 @@
-#include "ObjectReading.h"
+#include "tests/engine/ObjectReading.h"
 
-#include "engine/CaseName.h"
 #include "engine/inspect/StructureReader.h"
-#include "support/ContentStream.h"
-#include "support/FixtureDocument.h"
-#include "support/PdfFixture.h"
+#include "tests/engine/CaseName.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
+#include "tests/support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 

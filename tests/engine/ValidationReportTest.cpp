@@ -1,4 +1,4 @@
-#include "EngineProcess.h"
+#include "tests/engine/EngineProcess.h"
 
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"

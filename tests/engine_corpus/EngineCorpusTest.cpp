@@ -1,5 +1,5 @@
-#include "engine/CaseName.h"
-#include "engine/EngineProcess.h"
+#include "tests/engine/CaseName.h"
+#include "tests/engine/EngineProcess.h"
 
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"

@@ -1,4 +1,4 @@
-#include "engine/CaseName.h"
+#include "tests/engine/CaseName.h"
 
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"

@@ -5,7 +5,7 @@
 #include "core/storage/ProjectKeyProvider.h"
 #include "core/storage/SecureStore.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"

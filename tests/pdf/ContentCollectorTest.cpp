@@ -3,8 +3,8 @@
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PDFError.h"
 
-#include "QpdfOperators.h"
-#include "SmallPdf.h"
+#include "tests/pdf/QpdfOperators.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 

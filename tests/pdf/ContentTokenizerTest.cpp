@@ -1,7 +1,7 @@
 #include "core/pdf/ContentTokenizer.h"
 
-#include "QpdfOperators.h"
-#include "SmallPdf.h"
+#include "tests/pdf/QpdfOperators.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PDFError.h"
 
-#include "QpdfOperators.h"
+#include "tests/pdf/QpdfOperators.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

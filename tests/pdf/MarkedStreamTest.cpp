@@ -1,6 +1,6 @@
 #include "core/pdf/internal/MarkedStream.h"
 
-#include "QpdfOperators.h"
+#include "tests/pdf/QpdfOperators.h"
 
 #include <gtest/gtest.h>
 

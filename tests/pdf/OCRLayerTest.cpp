@@ -8,7 +8,7 @@
 #include "core/pdf/PageFrame.h"
 #include "core/pdf/PageText.h"
 
-#include "SmallPdf.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/model/LocalTranscript.h"
 #include "core/pdf/PDFDocument.h"
 
-#include "SmallPdf.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 

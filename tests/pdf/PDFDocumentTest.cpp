@@ -3,7 +3,7 @@
 #include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFError.h"
 
-#include "SmallPdf.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 

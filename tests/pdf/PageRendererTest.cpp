@@ -6,7 +6,7 @@
 #include "core/pdf/PageWorkers.h"
 #include "core/pdf/PngEncoder.h"
 
-#include "SmallPdf.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

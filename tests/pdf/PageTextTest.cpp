@@ -2,7 +2,7 @@
 
 #include "core/pdf/PDFDocument.h"
 
-#include "SmallPdf.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <gtest/gtest.h>
 

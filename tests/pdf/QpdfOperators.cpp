@@ -1,4 +1,4 @@
-#include "QpdfOperators.h"
+#include "tests/pdf/QpdfOperators.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 

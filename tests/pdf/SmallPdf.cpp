@@ -1,4 +1,4 @@
-#include "SmallPdf.h"
+#include "tests/pdf/SmallPdf.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFWriter.hh>

@@ -1,6 +1,6 @@
 #include "core/storage/BackupFormat.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

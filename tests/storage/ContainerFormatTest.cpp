@@ -3,10 +3,10 @@
 #include "core/base/LocalError.h"
 #include "core/storage/ProjectFailure.h"
 
-#include "storage/FaultyFileSystem.h"
+#include "tests/storage/FaultyFileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/storage/FileReplacement.h"
 
-#include "storage/FaultyFileSystem.h"
+#include "tests/storage/FaultyFileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 
 #include <gtest/gtest.h>
 

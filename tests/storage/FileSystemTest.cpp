@@ -2,7 +2,7 @@
 
 #include "tests/support/TemporaryFolder.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "tests/support/TemporaryFolder.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

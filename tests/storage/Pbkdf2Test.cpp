@@ -1,6 +1,6 @@
 #include "core/storage/Pbkdf2.h"
 
-#include "storage/HexBytes.h"
+#include "tests/storage/HexBytes.h"
 
 #include <gtest/gtest.h>
 

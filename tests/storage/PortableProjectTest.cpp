@@ -3,8 +3,8 @@
 #include "core/base/Hashing.h"
 #include "core/storage/BackupFormat.h"
 
-#include "storage/ProjectFixture.h"
-#include "storage/StorageTesting.h"
+#include "tests/storage/ProjectFixture.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "core/agent/AgentFailure.h"
 
-#include "storage/FaultyFileSystem.h"
+#include "tests/storage/FaultyFileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 
 #include <gtest/gtest.h>
 

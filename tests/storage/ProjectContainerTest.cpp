@@ -2,8 +2,8 @@
 
 #include "core/storage/ProjectFailure.h"
 
-#include "storage/ProjectFixture.h"
-#include "storage/StorageTesting.h"
+#include "tests/storage/ProjectFixture.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

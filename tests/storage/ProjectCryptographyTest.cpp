@@ -2,7 +2,7 @@
 
 #include "core/base/LocalError.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "core/storage/ProjectFailure.h"
 
-#include "storage/FaultyFileSystem.h"
-#include "storage/MemorySecretBackend.h"
-#include "storage/StorageTesting.h"
+#include "tests/storage/FaultyFileSystem.h"
+#include "tests/storage/MemorySecretBackend.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -5,7 +5,7 @@
 #include "core/model/LocalProject.h"
 #include "core/storage/ProjectFailure.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "core/model/LocalProject.h"
 #include "core/storage/ProjectContainer.h"
 
-#include "storage/FaultyFileSystem.h"
-#include "storage/ProjectFixture.h"
-#include "storage/StorageTesting.h"
+#include "tests/storage/FaultyFileSystem.h"
+#include "tests/storage/ProjectFixture.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/storage/ProjectKeyProvider.h"
 
-#include "storage/FaultyFileSystem.h"
-#include "storage/MemorySecretBackend.h"
-#include "storage/ProjectFixture.h"
-#include "storage/StorageTesting.h"
+#include "tests/storage/FaultyFileSystem.h"
+#include "tests/storage/MemorySecretBackend.h"
+#include "tests/storage/ProjectFixture.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/storage/ProjectCryptography.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/base/LocalError.h"
 
-#include "storage/MemorySecretBackend.h"
+#include "tests/storage/MemorySecretBackend.h"
 
-#include "storage/StorageTesting.h"
+#include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

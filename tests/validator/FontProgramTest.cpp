@@ -1,6 +1,6 @@
 #include "validator/FontProgram.h"
 
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

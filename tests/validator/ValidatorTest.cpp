@@ -1,6 +1,6 @@
 #include "validator/ValidatorFailure.h"
 
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>

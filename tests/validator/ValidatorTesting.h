@@ -3,7 +3,7 @@
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
 
-#include "support/PdfFixture.h"
+#include "tests/support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 
