@@ -1,11 +1,10 @@
-#include "tests/engine/CaseName.h"
 #include "tests/engine/EngineProcess.h"
+#include "tests/engine_corpus/CorpusFiles.h"
 
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/model/PDFInspection.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +16,6 @@ namespace pelorin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> corpusFiles() {
-    std::vector<fs::path> files;
-    const fs::path corpus(test::corpusFolder());
-    if (fs::is_directory(corpus)) {
-        for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
-                files.push_back(entry.path());
-            }
-        }
-    }
-    std::ranges::sort(files);
-    return files;
-}
 
 class EngineCorpus : public ::testing::TestWithParam<fs::path> {
 protected:
@@ -68,11 +53,8 @@ TEST_P(EngineCorpus, InspectsTheSameWayTwice) {
     EXPECT_EQ(first.output, second.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EngineCorpus, ::testing::ValuesIn(corpusFiles()),
-                         [](const auto& file) {
-                             return test::caseName(file.param.parent_path().filename().string() +
-                                                   "_" + file.param.stem().string());
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, EngineCorpus, ::testing::ValuesIn(test::corpusFiles()),
+                         test::corpusCaseName);
 
 } // namespace
 } // namespace pelorin

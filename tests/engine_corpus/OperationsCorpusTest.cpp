@@ -1,4 +1,4 @@
-#include "tests/engine/CaseName.h"
+#include "tests/engine_corpus/CorpusFiles.h"
 
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
@@ -8,7 +8,6 @@
 #include "core/structure/TaggingProposal.h"
 #include "engine/EngineOperations.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
@@ -21,20 +20,6 @@ namespace pelorin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> corpusFiles() {
-    std::vector<fs::path> files;
-    const fs::path corpus(test::corpusFolder());
-    if (fs::is_directory(corpus)) {
-        for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
-                files.push_back(entry.path());
-            }
-        }
-    }
-    std::ranges::sort(files);
-    return files;
-}
 
 // The page count qpdf reads, or 0 for a file it cannot open.
 std::size_t pageCount(const fs::path& file) {
@@ -104,11 +89,8 @@ TEST_P(OperationsCorpus, AnswersEveryOperation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OperationsCorpus, ::testing::ValuesIn(corpusFiles()),
-                         [](const auto& file) {
-                             return test::caseName(file.param.parent_path().filename().string() +
-                                                   "_" + file.param.stem().string());
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, OperationsCorpus, ::testing::ValuesIn(test::corpusFiles()),
+                         test::corpusCaseName);
 
 } // namespace
 } // namespace pelorin
