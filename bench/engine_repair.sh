@@ -9,7 +9,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/dev}"
+build="$(cd "${1:-$root/build/dev}" && pwd)"
 pages=500
 runs=5
 limit=1.5
@@ -27,26 +27,6 @@ request="{\"operation\":\"repair\",\"source_sha256\":\"$digest\",\"edits\":{\"ti
 almanac\",\"language\":\"en-GB\",\"nodes\":[],\"orders\":[],\"forms\":[],\"links\":[],\
 \"bookmarks\":[],\"structure_tab_order\":true}}"
 
-# Runs the engine as the application does: in the job folder, with a fixed environment and the
-# request on standard input.
-repair() {
-    (cd "$work/job" && echo "$request" |
-        env -i PATH=/usr/bin:/bin LANG=en_US.UTF-8 TMPDIR="$work/job" "$engine")
-}
-
-rewrite() {
-    qpdf "$work/job/source.pdf" "$work/rewritten.pdf"
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
-if ! repair | grep -q '"ok":true'; then
-    echo "the engine refused the repair" >&2
-    exit 1
-fi
-qpdf_time=$(best_time rewrite)
-repair_time=$(best_time repair)
-ratio=$(echo "$repair_time / $qpdf_time" | bc -l)
-printf 'qpdf %.3fs, repair %.3fs, ratio %.2f (limit %s)\n' "$qpdf_time" "$repair_time" \
-    "$ratio" "$limit"
-(( $(echo "$ratio <= $limit" | bc -l) ))
+compare_with_qpdf "repair" "$engine" "$work/job" "$request" "$limit"

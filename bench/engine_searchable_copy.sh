@@ -24,26 +24,6 @@ mkdir -p "$work/job"
 digest="$(sha256sum "$work/job/source.pdf" | cut -d ' ' -f 1)"
 request="{\"operation\":\"searchable_copy\",\"source_sha256\":\"$digest\"}"
 
-# Runs the engine as the application does: in the job folder, with a fixed environment and the
-# request on standard input.
-searchable_copy() {
-    (cd "$work/job" && echo "$request" |
-        env -i PATH=/usr/bin:/bin LANG=en_US.UTF-8 TMPDIR="$work/job" "$engine")
-}
-
-rewrite() {
-    qpdf "$work/job/source.pdf" "$work/rewritten.pdf"
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
-if ! searchable_copy | grep -q '"ok":true'; then
-    echo "the engine refused the searchable copy" >&2
-    exit 1
-fi
-qpdf_time=$(best_time rewrite)
-copy_time=$(best_time searchable_copy)
-ratio=$(echo "$copy_time / $qpdf_time" | bc -l)
-printf 'qpdf %.3fs, searchable copy %.3fs, ratio %.2f (limit %s)\n' "$qpdf_time" "$copy_time" \
-    "$ratio" "$limit"
-(( $(echo "$ratio <= $limit" | bc -l) ))
+compare_with_qpdf "searchable copy" "$engine" "$work/job" "$request" "$limit"

@@ -27,3 +27,29 @@ corpus_copies() {
     qpdf --empty --pages "${copies[@]}" -- "$document"
     echo "$document"
 }
+
+# Runs engine $1 as the application does: in job folder $2, with a fixed environment and request
+# $3 on standard input.
+run_engine() {
+    (cd "$2" && echo "$3" | env -i PATH=/usr/bin:/bin LANG=en_US.UTF-8 TMPDIR="$2" "$1")
+}
+
+# Times operation $1 (engine $2, job folder $3 holding source.pdf, request $4) against qpdf
+# rewriting the same source, prints both best times and their ratio, and fails when the ratio
+# exceeds $5 or the engine refuses the request.
+compare_with_qpdf() {
+    local name="$1" engine="$2" job="$3" request="$4" limit="$5"
+    operation() { run_engine "$engine" "$job" "$request"; }
+    rewrite() { qpdf "$job/source.pdf" "$job/../rewritten.pdf"; }
+    if ! operation | grep -q '"ok":true'; then
+        echo "the engine refused the $name" >&2
+        return 1
+    fi
+    local qpdf_time operation_time ratio
+    qpdf_time=$(best_time rewrite)
+    operation_time=$(best_time operation)
+    ratio=$(echo "$operation_time / $qpdf_time" | bc -l)
+    printf 'qpdf %.3fs, %s %.3fs, ratio %.2f (limit %s)\n' "$qpdf_time" "$name" "$operation_time" \
+        "$ratio" "$limit"
+    (( $(echo "$ratio <= $limit" | bc -l) ))
+}
