@@ -45,10 +45,11 @@ void DocumentCopy::open(QPDF& document, const SharedBytes& bytes) {
     }
 }
 
-json::OrderedValue DocumentCopy::finish(QPDF& document, const std::filesystem::path& folder) {
+json::OrderedValue DocumentCopy::finish(QPDF& document, std::size_t expectedSize,
+                                        const std::filesystem::path& folder) {
     SharedBytes candidate;
     try {
-        candidate = SharedBytes(CandidateWriter::write(document));
+        candidate = SharedBytes(CandidateWriter::write(document, expectedSize));
     } catch (const LocalError&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include "core/base/Bytes.h"
 #include "core/json/Json.h"
 
+#include <cstddef>
 #include <filesystem>
 
 class QPDF;
@@ -23,8 +24,10 @@ struct DocumentCopy {
     static void open(QPDF& document, const SharedBytes& bytes);
 
     // Writes `document` as "candidate.pdf" in one step and answers the inspection of the file
-    // written. Throws LocalError, and leaves no candidate, when it cannot be written.
-    static json::OrderedValue finish(QPDF& document, const std::filesystem::path& folder);
+    // written; `expectedSize` is about how large it will be (the source's size). Throws
+    // LocalError, and leaves no candidate, when it cannot be written.
+    static json::OrderedValue finish(QPDF& document, std::size_t expectedSize,
+                                     const std::filesystem::path& folder);
 };
 
 } // namespace pelorin::engine

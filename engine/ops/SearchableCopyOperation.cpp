@@ -120,7 +120,7 @@ json::OrderedValue SearchableCopyOperation::run(const json::Value& request,
         placeLayer(document, QPDFPageObjectHelper(pages[i]), frames[i],
                    QPDFPageObjectHelper(layerPages[i]));
     }
-    return DocumentCopy::finish(document, folder);
+    return DocumentCopy::finish(document, source.bytes().size() + layerBytes.size(), folder);
 }
 
 } // namespace pelorin::engine

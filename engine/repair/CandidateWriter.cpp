@@ -3,11 +3,11 @@
 #include "core/base/LocalError.h"
 #include "core/model/DocumentLimits.h"
 
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <memory>
+#include <algorithm>
 
 namespace pelorin::engine {
 
@@ -15,19 +15,37 @@ namespace {
 
 const std::string tooLarge = "The repaired PDF would exceed the safe output size.";
 
+const auto largest = static_cast<std::size_t>(DocumentLimits::maximumWorkerFileBytes);
+
+// The end of the writer's pipeline: appends to one buffer and refuses to grow past the limit.
+class BytesPipeline final : public Pipeline {
+public:
+    explicit BytesPipeline(Bytes& bytes) : Pipeline("candidate", nullptr), bytes_(bytes) {}
+
+    void write(unsigned char const* data, size_t length) override {
+        if (length > largest - bytes_.size()) {
+            throw LocalError(tooLarge);
+        }
+        bytes_.insert(bytes_.end(), data, data + length);
+    }
+
+    void finish() override {}
+
+private:
+    Bytes& bytes_;
+};
+
 } // namespace
 
-Bytes CandidateWriter::write(QPDF& document) {
+Bytes CandidateWriter::write(QPDF& document, std::size_t expectedSize) {
+    Bytes bytes;
+    bytes.reserve(std::min(expectedSize + expectedSize / 8, largest));
+    BytesPipeline pipeline(bytes);
     QPDFWriter writer(document);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&pipeline);
     writer.setDeterministicID(true);
     writer.write();
-    const std::unique_ptr<Buffer> buffer(writer.getBuffer());
-    if (buffer->getSize() > static_cast<std::size_t>(DocumentLimits::maximumWorkerFileBytes)) {
-        throw LocalError(tooLarge);
-    }
-    const auto* begin = buffer->getBuffer();
-    return Bytes(begin, begin + buffer->getSize());
+    return bytes;
 }
 
 } // namespace pelorin::engine

@@ -81,7 +81,7 @@ json::OrderedValue repair(const json::Value& request, const std::filesystem::pat
         throw LocalError(sentences.front());
     }
     DraftEdits::apply(objects, pages, reading, edits);
-    SharedBytes candidate(CandidateWriter::write(objects));
+    SharedBytes candidate(CandidateWriter::write(objects, source.size()));
     JobFiles::writeAtomically(folder / RepairOperation::candidateName, candidate.view());
     return InspectOperation::inspect(candidate).toJson();
 }
