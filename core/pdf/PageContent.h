@@ -116,11 +116,14 @@ struct TextRun {
     double fontSize = 0;     // size set by Tf
     double pageFontSize = 0; // height of one em on the page, after text matrix and CTM
     int renderMode = 0;      // Tr: 0 fill, 1 stroke, 2 fill and stroke, 3 invisible, 4-7 clip
-    int fill = -1;           // fill colour (index into colors)
-    int stroke = -1;         // stroke colour
-    int fillSetting = -1;    // the colour setting that set the fill colour; -1 for the initial
-    int strokeSetting = -1;  // colour (black) or one set by content without operator ids
-    int markedContent = -1;  // innermost marked-content entry around it
+    // The bounding box of the clipping path in force when the run began (at most the page's
+    // box): a glyph outside it is clipped away and does not show.
+    PageRect clip;
+    int fill = -1;          // fill colour (index into colors)
+    int stroke = -1;        // stroke colour
+    int fillSetting = -1;   // the colour setting that set the fill colour; -1 for the initial
+    int strokeSetting = -1; // colour (black) or one set by content without operator ids
+    int markedContent = -1; // innermost marked-content entry around it
 };
 
 // One painted path (f, F, f*, S, s, B, B*, b, b*), or an area painted by `sh` or with a pattern.

@@ -33,7 +33,8 @@ public:
     std::pair<bool, bool> judge(const TextRun& run, const PageRect& box) const {
         const auto point = centre(box);
         const auto order = drawingOrder(run.op, run.pageOperator);
-        if (run.renderMode == 3 || run.renderMode == 7 || !holds(content_.cropBox, point)) {
+        if (run.renderMode == 3 || run.renderMode == 7 || !holds(content_.cropBox, point) ||
+            !holds(run.clip, point)) {
             return {true, layered_ && imageBelow(order, point)};
         }
         if (!layered_) {

@@ -11,9 +11,9 @@ namespace pelorin::engine {
 
 // The text of a page that is in the file but does not show: drawn in render mode 3 or 7, painted
 // over by an image drawn after it, filled in the colour of the filled area (or the white page)
-// under it, or lying outside the crop box that clips the page. Consecutive hidden runs of one
-// line are one entry; `overImage` tells that the text lies over an image drawn before it, as a
-// recognised layer over a scan does.
+// under it, or lying outside the crop box or the clipping path that clip it. Consecutive hidden
+// runs of one line are one entry; `overImage` tells that the text lies over an image drawn before
+// it, as a recognised layer over a scan does.
 struct HiddenText {
     // Pages with more runs times paintings than this are only checked for render modes and the
     // crop box; `complete` then turns false.

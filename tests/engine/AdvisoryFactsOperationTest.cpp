@@ -39,8 +39,9 @@ Bytes layoutFacts() {
                       line(72, 660, "White on white", "0 Tr 1 g") +
                       line(72, 620, "Covered by a picture") + "q 200 0 0 30 60 610 cm /Im1 Do Q\n" +
                       "q 200 0 0 40 60 500 cm /Im1 Do Q\n" +
-                      line(72, 515, "Scanned words", "3 Tr 0 g") +
-                      line(72, 400, "Plainly visible") + line(72, 820, "Beyond the crop"));
+                      line(72, 515, "Scanned words", "3 Tr 0 g") + "q 60 300 200 20 re W n\n" +
+                      line(72, 250, "Clipped away") + "Q\n" + "q 60 390 300 30 re W n\n" +
+                      line(72, 400, "Plainly visible") + "Q\n" + line(72, 820, "Beyond the crop"));
     hidden.replaceKey("/CropBox",
                       QPDFObjectHandle::newArray(FixtureDocument::Rectangle{0, 0, 595, 800}));
     hidden.getKey("/Resources")
@@ -74,6 +75,7 @@ TEST_F(AdvisoryFactsOperation, FindsHiddenTextAndMeaningInColour) {
                                    {2, false, "White on white"},
                                    {2, false, "Covered by a picture"},
                                    {2, true, "Scanned words"},
+                                   {2, false, "Clipped away"},
                                    {2, false, "Beyond the crop"},
                                }));
     using ColorLine = AdvisoryFacts::ColorLine;

@@ -57,6 +57,21 @@ Affine ContentRecorder::userToPage(GfxState* state) const {
     return Affine::of(state->getCTM()).then(deviceToPage_);
 }
 
+PageRect ContentRecorder::clipBox(GfxState* state) const {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    state->getClipBBox(&x0, &y0, &x1, &y1);
+    BoundsAccumulator bounds(deviceToPage_);
+    for (const double x : {x0, x1}) {
+        for (const double y : {y0, y1}) {
+            bounds.add(x, y);
+        }
+    }
+    return bounds.box();
+}
+
 bool ContentRecorder::openRun(GfxState* state, const OperatorContext& context) {
     if (!hasRoom(content_.runs.size())) {
         return false;
@@ -73,6 +88,7 @@ bool ContentRecorder::openRun(GfxState* state, const OperatorContext& context) {
     state->textTransformDelta(0, state->getFontSize(), &upX, &upY);
     run.pageFontSize = pageLength(userToPage(state), upX, upY);
     run.renderMode = state->getRender();
+    run.clip = clipBox(state);
     run.fill = tables_.color(state->getFillColorSpace(), state->getFillColor());
     run.stroke = tables_.color(state->getStrokeColorSpace(), state->getStrokeColor());
     run.fillSetting = context.fillSetting;

@@ -69,6 +69,8 @@ private:
     bool hasRoom(std::size_t size);
     bool openRun(GfxState* state, const OperatorContext& context);
     Affine userToPage(GfxState* state) const;
+    // The clipping path's bounding box in default user space.
+    PageRect clipBox(GfxState* state) const;
     PathPainting* pathOfThisExecution(const OperatorContext& context);
     void paintColors(PathPainting& painting, GfxState* state, const OperatorContext& context,
                      bool pattern);
