@@ -23,9 +23,9 @@ const std::string pdfSizeRefusal = "Choose a PDF no larger than " +
 constexpr std::uint64_t maximumBackupBytes = PortableProject::maximumFileSize - 1;
 constexpr const char* backupSizeRefusal = "Choose a portable project backup smaller than 512 MB.";
 
-// A new project from a PDF file: read, inspected, not yet saved.
+// A PDF file read and inspected. The bytes are shared, so handing the result on copies nothing.
 struct InspectedFile {
-    Bytes bytes;
+    SharedBytes bytes;
     PDFInspection inspection;
 };
 
@@ -81,15 +81,14 @@ void DocumentModel::startOpen(const QUrl& url, Completion completion) {
     auto inspected = detached(services_.executor, [path, flag, &engine, &files] {
         Bytes bytes = readBoundedFile(files, path, DocumentLimits::maximumBytes, pdfSizeRefusal);
         PDFInspection inspection = engine.inspect(bytes, *flag);
-        return InspectedFile{std::move(bytes), std::move(inspection)};
+        return InspectedFile{SharedBytes(std::move(bytes)), std::move(inspection)};
     });
     await(
         inspected, this,
         [this, url, path, flag, completion, failed](InspectedFile file) {
             flag->check();
-            auto project =
-                LocalProject::make(path.filename().string(), SharedBytes(std::move(file.bytes)),
-                                   std::move(file.inspection), services_.clock);
+            auto project = LocalProject::make(path.filename().string(), std::move(file.bytes),
+                                              std::move(file.inspection), services_.clock);
             auto& store = services_.store;
             await(
                 detached(services_.executor, [&store, project] { store.save(project); }), this,
