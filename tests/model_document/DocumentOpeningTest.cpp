@@ -1,6 +1,7 @@
 // Every way a document comes into the model: a PDF file, a pending request, a saved project, the
 // newest project, and a portable backup.
 
+#include "Pelorin/model/BoundedFile.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/CancellationError.h"
 #include "core/storage/PortableProject.h"
@@ -75,14 +76,21 @@ protected:
 struct SizeCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
-    bool opens;
+    const char* outcome;
 };
 
 const SizeCase sizeCases[] = {
-    {"exactlyTheLimit", [](const auto& path) { makeSparse(path, 262'144'000); }, true},
-    {"oneByteMore", [](const auto& path) { makeSparse(path, 262'144'001); }, false},
-    {"folder", [](const auto& path) { std::filesystem::create_directory(path); }, false},
-    {"fifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+    {"exactlyTheLimit", [](const auto& path) { makeSparse(path, 262'144'000); }, "success"},
+    {"oneByteMore", [](const auto& path) { makeSparse(path, 262'144'001); }, sizeSentence},
+    {"folder", [](const auto& path) { std::filesystem::create_directory(path); }, sizeSentence},
+    {"fifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, sizeSentence},
+    {"linkToAPdf",
+     [](const auto& path) {
+         makeSparse(path.parent_path() / "target.pdf", 100);
+         std::filesystem::create_symlink("target.pdf", path);
+     },
+     "success"},
+    {"missing", [](const auto&) {}, unreadableSentence},
 };
 
 class OpeningSizes : public DocumentOpening, public ::testing::WithParamInterface<SizeCase> {};
@@ -93,8 +101,8 @@ TEST_P(OpeningSizes, AcceptOnlyRegularFilesUpToTheLimit) {
     model.startOpen(QUrl::fromLocalFile(QString::fromStdString(path.string())), completion());
     settle();
     ASSERT_TRUE(outcome.called);
-    EXPECT_EQ(outcome.what(), GetParam().opens ? "success" : sizeSentence);
-    EXPECT_EQ(model.project().has_value(), GetParam().opens);
+    EXPECT_EQ(outcome.what(), GetParam().outcome);
+    EXPECT_EQ(model.project().has_value(), outcome.what() == "success");
     EXPECT_FALSE(model.busy());
 }
 
