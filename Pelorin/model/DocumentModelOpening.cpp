@@ -103,11 +103,14 @@ void DocumentModel::startOpen(const QUrl& url, Completion completion) {
 }
 
 void DocumentModel::finishOpen(const Completion& completion, std::exception_ptr failure) {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
+    if (!failure) {
         if (completion)
             completion(nullptr);
+        end();
+        return;
+    }
+    try {
+        std::rethrow_exception(std::move(failure));
     } catch (const CancellationError&) {
         setNotice("Opening cancelled. Your saved work is intact.");
         if (completion)
