@@ -1,0 +1,391 @@
+#pragma once
+
+#include "Pelorin/model/DocumentServices.h"
+#include "core/base/Uuid.h"
+#include "core/bridge/CancellationFlag.h"
+#include "core/checks/AdvisoryFinding.h"
+#include "core/checks/AdvisoryReport.h"
+#include "core/model/LocalProject.h"
+#include "core/structure/ReadingOverlayModel.h"
+#include "core/structure/StructureRow.h"
+#include "core/structure/TypedEditRecovery.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QUrl>
+
+#include <concepts>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelorin {
+
+// A pending warning that the draft may lose the document's PDF/A claim.
+struct PdfaWarning {
+    std::string label;
+    std::vector<std::string> risks;
+
+    friend bool operator==(const PdfaWarning&, const PdfaWarning&) = default;
+};
+
+// The one object through which every view, sheet and the agent bridge reach the open document:
+// at most one open project, and all document-level interface state. Everything lives on the
+// GUI thread; detached work runs on the services' executor and comes back here. Each published
+// property signals only a real change (the project signals every replacement: a new value is
+// a new state of the document).
+//
+// One long operation at a time: it refuses to start while `busy`, sets `busy` and a `stage` line,
+// ends with exactly one outcome (a notice, an error, or its caller's completion) and only then
+// clears `busy` and `stage`.
+class DocumentModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(std::optional<LocalProject> project READ project NOTIFY projectChanged)
+    Q_PROPERTY(std::optional<std::string> selectedNode READ selectedNode WRITE setSelectedNode
+                   NOTIFY selectedNodeChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(std::string stage READ stage NOTIFY stageChanged)
+    Q_PROPERTY(std::optional<std::string> error READ error WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(std::optional<std::string> notice READ notice WRITE setNotice NOTIFY noticeChanged)
+    Q_PROPERTY(
+        bool showCandidate READ showCandidate WRITE setShowCandidate NOTIFY showCandidateChanged)
+    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    Q_PROPERTY(bool showReview READ showReview WRITE setShowReview NOTIFY showReviewChanged)
+    Q_PROPERTY(
+        bool showPageTools READ showPageTools WRITE setShowPageTools NOTIFY showPageToolsChanged)
+    Q_PROPERTY(bool showTools READ showTools WRITE setShowTools NOTIFY showToolsChanged)
+    Q_PROPERTY(
+        bool showStructure READ showStructure WRITE setShowStructure NOTIFY showStructureChanged)
+    Q_PROPERTY(
+        bool showSemantics READ showSemantics WRITE setShowSemantics NOTIFY showSemanticsChanged)
+    Q_PROPERTY(bool showProjects READ showProjects WRITE setShowProjects NOTIFY showProjectsChanged)
+    Q_PROPERTY(bool showHistory READ showHistory WRITE setShowHistory NOTIFY showHistoryChanged)
+    Q_PROPERTY(bool showNavigation READ showNavigation WRITE setShowNavigation NOTIFY
+                   showNavigationChanged)
+    Q_PROPERTY(bool showBackup READ showBackup WRITE setShowBackup NOTIFY showBackupChanged)
+    Q_PROPERTY(bool showBatch READ showBatch WRITE setShowBatch NOTIFY showBatchChanged)
+    Q_PROPERTY(
+        bool showStatement READ showStatement WRITE setShowStatement NOTIFY showStatementChanged)
+    Q_PROPERTY(std::optional<PdfaWarning> pdfaWarning READ pdfaWarning WRITE setPdfaWarning NOTIFY
+                   pdfaWarningChanged)
+    Q_PROPERTY(
+        bool showInventory READ showInventory WRITE setShowInventory NOTIFY showInventoryChanged)
+    Q_PROPERTY(bool showColors READ showColors WRITE setShowColors NOTIFY showColorsChanged)
+    Q_PROPERTY(std::string toolsTab READ toolsTab WRITE setToolsTab NOTIFY toolsTabChanged)
+    Q_PROPERTY(bool showComparison READ showComparison WRITE setShowComparison NOTIFY
+                   showComparisonChanged)
+    Q_PROPERTY(std::optional<std::int64_t> selectedPage READ selectedPage WRITE setSelectedPage
+                   NOTIFY selectedPageChanged)
+    Q_PROPERTY(std::string sidebarSection READ sidebarSection WRITE setSidebarSection NOTIFY
+                   sidebarSectionChanged)
+    Q_PROPERTY(
+        bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
+    Q_PROPERTY(bool agentControlEnabled READ agentControlEnabled WRITE setAgentControlEnabled NOTIFY
+                   agentControlEnabledChanged)
+    Q_PROPERTY(bool showReadingOrder READ showReadingOrder WRITE setShowReadingOrder NOTIFY
+                   showReadingOrderChanged)
+    Q_PROPERTY(bool showStructurePreview READ showStructurePreview WRITE setShowStructurePreview
+                   NOTIFY showStructurePreviewChanged)
+    Q_PROPERTY(bool fixQueueActive READ fixQueueActive WRITE setFixQueueActive NOTIFY
+                   fixQueueActiveChanged)
+    Q_PROPERTY(std::optional<std::string> fixIssueID READ fixIssueID WRITE setFixIssueID NOTIFY
+                   fixIssueIDChanged)
+    Q_PROPERTY(bool showAdvisories READ showAdvisories WRITE setShowAdvisories NOTIFY
+                   showAdvisoriesChanged)
+    Q_PROPERTY(std::optional<AdvisoryReport> advisoryReport READ advisoryReport WRITE
+                   setAdvisoryReport NOTIFY advisoryReportChanged)
+    Q_PROPERTY(std::optional<std::string> advisoryStatus READ advisoryStatus WRITE setAdvisoryStatus
+                   NOTIFY advisoryStatusChanged)
+    Q_PROPERTY(std::optional<TypedEditRecovery> recoveryOffer READ recoveryOffer WRITE
+                   setRecoveryOffer NOTIFY recoveryOfferChanged)
+    Q_PROPERTY(std::optional<Uuid> interruptedProject READ interruptedProject WRITE
+                   setInterruptedProject NOTIFY interruptedProjectChanged)
+    Q_PROPERTY(bool showDiagnostics READ showDiagnostics WRITE setShowDiagnostics NOTIFY
+                   showDiagnosticsChanged)
+    Q_PROPERTY(bool showWalkthroughIntro READ showWalkthroughIntro WRITE setShowWalkthroughIntro
+                   NOTIFY showWalkthroughIntroChanged)
+    Q_PROPERTY(std::optional<std::int64_t> walkthroughStep READ walkthroughStep WRITE
+                   setWalkthroughStep NOTIFY walkthroughStepChanged)
+
+public:
+    // Receives the outcome of an open: nothing on success, else the LocalError, AgentFailure or
+    // CancellationError that ended it.
+    using Completion = std::function<void(std::exception_ptr)>;
+
+    explicit DocumentModel(DocumentServices services, QObject* parent = nullptr);
+
+    const std::optional<LocalProject>& project() const { return project_; }
+    const std::optional<std::string>& selectedNode() const { return selectedNode_; }
+    bool busy() const { return busy_; }
+    const std::string& stage() const { return stage_; }
+    const std::optional<std::string>& error() const { return error_; }
+    const std::optional<std::string>& notice() const { return notice_; }
+    bool showCandidate() const { return showCandidate_; }
+    bool saved() const { return saved_; }
+    bool showReview() const { return showReview_; }
+    bool showPageTools() const { return showPageTools_; }
+    bool showTools() const { return showTools_; }
+    bool showStructure() const { return showStructure_; }
+    bool showSemantics() const { return showSemantics_; }
+    bool showProjects() const { return showProjects_; }
+    bool showHistory() const { return showHistory_; }
+    bool showNavigation() const { return showNavigation_; }
+    bool showBackup() const { return showBackup_; }
+    bool showBatch() const { return showBatch_; }
+    bool showStatement() const { return showStatement_; }
+    const std::optional<PdfaWarning>& pdfaWarning() const { return pdfaWarning_; }
+    bool showInventory() const { return showInventory_; }
+    bool showColors() const { return showColors_; }
+    const std::string& toolsTab() const { return toolsTab_; }
+    bool showComparison() const { return showComparison_; }
+    const std::optional<std::int64_t>& selectedPage() const { return selectedPage_; }
+    const std::string& sidebarSection() const { return sidebarSection_; }
+    bool showInspector() const { return showInspector_; }
+    bool agentControlEnabled() const { return agentControlEnabled_; }
+    bool showReadingOrder() const { return showReadingOrder_; }
+    bool showStructurePreview() const { return showStructurePreview_; }
+    bool fixQueueActive() const { return fixQueueActive_; }
+    const std::optional<std::string>& fixIssueID() const { return fixIssueID_; }
+    bool showAdvisories() const { return showAdvisories_; }
+    const std::optional<AdvisoryReport>& advisoryReport() const { return advisoryReport_; }
+    const std::optional<std::string>& advisoryStatus() const { return advisoryStatus_; }
+    const std::optional<TypedEditRecovery>& recoveryOffer() const { return recoveryOffer_; }
+    const std::optional<Uuid>& interruptedProject() const { return interruptedProject_; }
+    bool showDiagnostics() const { return showDiagnostics_; }
+    bool showWalkthroughIntro() const { return showWalkthroughIntro_; }
+    const std::optional<std::int64_t>& walkthroughStep() const { return walkthroughStep_; }
+
+    void setSelectedNode(std::optional<std::string> value);
+    void setNotice(std::optional<std::string> value);
+    void setShowCandidate(bool value);
+    void setShowReview(bool value);
+    void setShowPageTools(bool value);
+    void setShowTools(bool value);
+    void setShowStructure(bool value);
+    void setShowSemantics(bool value);
+    void setShowProjects(bool value);
+    void setShowHistory(bool value);
+    void setShowNavigation(bool value);
+    void setShowBackup(bool value);
+    void setShowBatch(bool value);
+    void setShowStatement(bool value);
+    void setPdfaWarning(std::optional<PdfaWarning> value);
+    void setShowInventory(bool value);
+    void setShowColors(bool value);
+    void setToolsTab(std::string value);
+    void setShowComparison(bool value);
+    void setSelectedPage(std::optional<std::int64_t> value);
+    void setSidebarSection(std::string value);
+    void setShowInspector(bool value);
+    void setAgentControlEnabled(bool value);
+    void setShowReadingOrder(bool value);
+    void setShowStructurePreview(bool value);
+    void setFixQueueActive(bool value);
+    void setFixIssueID(std::optional<std::string> value);
+    void setShowAdvisories(bool value);
+    void setAdvisoryReport(std::optional<AdvisoryReport> value);
+    void setAdvisoryStatus(std::optional<std::string> value);
+    void setRecoveryOffer(std::optional<TypedEditRecovery> value);
+    void setInterruptedProject(std::optional<Uuid> value);
+    void setShowDiagnostics(bool value);
+    void setShowWalkthroughIntro(bool value);
+    void setWalkthroughStep(std::optional<std::int64_t> value);
+    // Publishes the failure and hands every non-nil message to the diagnostics log, which keeps
+    // it only when it names nothing of the document.
+    void setError(std::optional<std::string> value);
+
+    // Stops the running engine-backed operation: its flag stays cancelled and its child is killed.
+    void cancel();
+
+    // Gates and the values views derive from the state.
+    bool canEdit() const;
+    bool canValidate() const;
+    bool canExport() const;
+    // The PDF the canvas shows: the checked output while it is shown and present, else the
+    // original; nothing without a project.
+    std::optional<SharedBytes> displayData() const;
+    // SHA-256 of the shown PDF as recorded (the evidence's for the checked output); empty when
+    // unknown.
+    std::string displayIdentity() const;
+    // The selected node of the original's inspection.
+    std::optional<PDFNode> selected() const;
+    std::vector<PDFNode> headerCandidates() const;
+    std::vector<std::string> diagnosticsDocumentStrings() const;
+
+    // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
+    // `completion` when one is given, else to `error`.
+    void startOpen(const QUrl& url, Completion completion = {});
+    void openPanel();
+    void openPending();
+    void openProject(const Uuid& id);
+    void recover();
+    // A portable backup as a new project; the future fails with the sentence to show.
+    QFuture<void> restoreBackup(const QUrl& url, const std::string& passphrase);
+
+    // Updates and saving. Every change of the open project goes through `update`, whose saves
+    // reach the store one after another in the order the states were published.
+    void update(LocalProject next);
+    void saveQuietly();
+    // Commits typed edits, drains the save queue and writes the project a last time.
+    QFuture<void> saveBeforeQuit();
+    void renameOpenProject(const std::string& name);
+    void setOpenProjectArchived(bool archived);
+    void checkpoint(const std::string& name);
+    void restoreCheckpoint(const Uuid& checkpoint);
+
+    // Plain state: read and written by views and sheets without redrawing anything.
+    std::string advisoryCheck = "advisory-bookmarks";
+    bool proposeBookmarks = false;
+    std::optional<std::string> toolsLink;
+    std::optional<std::string> pendingArtifact;
+    std::shared_ptr<CancellationFlag> advisoryCancellation;
+    std::optional<std::pair<std::string, std::vector<AdvisoryFinding>>> advisoryCache;
+    std::optional<std::int64_t> fixIssuePosition;
+    std::optional<std::int64_t> pendingSelectionPage;
+    std::optional<std::pair<std::string, ReadingOverlayModel>> overlayCache;
+    std::optional<std::pair<std::string, std::vector<StructureRow>>> structureRowCache;
+    // A file an open request asked for, waiting until the model is free.
+    std::optional<QUrl> pendingOpen;
+    // Commits the inspector's typed but unapplied edits to the draft; installed by the window.
+    std::function<void()> saveTypedEdits;
+
+    static constexpr const char* typedRecoveryKey = "typedRecoveryProject";
+
+signals:
+    void projectChanged();
+    void selectedNodeChanged();
+    void busyChanged();
+    void stageChanged();
+    void errorChanged();
+    void noticeChanged();
+    void showCandidateChanged();
+    void savedChanged();
+    void showReviewChanged();
+    void showPageToolsChanged();
+    void showToolsChanged();
+    void showStructureChanged();
+    void showSemanticsChanged();
+    void showProjectsChanged();
+    void showHistoryChanged();
+    void showNavigationChanged();
+    void showBackupChanged();
+    void showBatchChanged();
+    void showStatementChanged();
+    void pdfaWarningChanged();
+    void showInventoryChanged();
+    void showColorsChanged();
+    void toolsTabChanged();
+    void showComparisonChanged();
+    void selectedPageChanged();
+    void sidebarSectionChanged();
+    void showInspectorChanged();
+    void agentControlEnabledChanged();
+    void showReadingOrderChanged();
+    void showStructurePreviewChanged();
+    void fixQueueActiveChanged();
+    void fixIssueIDChanged();
+    void showAdvisoriesChanged();
+    void advisoryReportChanged();
+    void advisoryStatusChanged();
+    void recoveryOfferChanged();
+    void interruptedProjectChanged();
+    void showDiagnosticsChanged();
+    void showWalkthroughIntroChanged();
+    void walkthroughStepChanged();
+
+private:
+    void setProject(std::optional<LocalProject> value);
+    void setBusy(bool value);
+    void setStage(std::string value);
+    void setSaved(bool value);
+
+    template <class T> void publish(T& field, T value, void (DocumentModel::*changed)()) {
+        if constexpr (std::equality_comparable<T>) {
+            if (field == value)
+                return;
+        }
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
+    // The busy protocol.
+    void begin(const char* stageLine);
+    void end();
+    std::shared_ptr<CancellationFlag> freshCancellation();
+    void commitTypedEdits();
+
+    // Shows an opened project: selection, page, output switch and `saved` start afresh.
+    void show(LocalProject opened);
+    void finishOpen(const Completion& completion, std::exception_ptr failure);
+    // Ends a long operation with its failure in `error`.
+    void fail(std::exception_ptr failure);
+    void showOpenedProject(LocalProject opened);
+    QFuture<LocalProject> completingMigration(LocalProject project);
+    QFuture<LocalProject> refreshingPageMap(LocalProject project);
+
+    // Queues a save of `copy` behind the last one; `update` is the number of the update whose
+    // state it writes, or nothing for a quiet save.
+    void queueSave(LocalProject copy, std::optional<std::uint64_t> update);
+    void finishSave(QFuture<void> written, std::optional<std::uint64_t> update);
+    LocalProject editableCopy() const;
+
+    DocumentServices services_;
+
+    std::optional<LocalProject> project_;
+    std::optional<std::string> selectedNode_;
+    bool busy_ = false;
+    std::string stage_;
+    std::optional<std::string> error_;
+    std::optional<std::string> notice_;
+    bool showCandidate_ = false;
+    bool saved_ = true;
+    bool showReview_ = false;
+    bool showPageTools_ = false;
+    bool showTools_ = false;
+    bool showStructure_ = false;
+    bool showSemantics_ = false;
+    bool showProjects_ = false;
+    bool showHistory_ = false;
+    bool showNavigation_ = false;
+    bool showBackup_ = false;
+    bool showBatch_ = false;
+    bool showStatement_ = false;
+    std::optional<PdfaWarning> pdfaWarning_;
+    bool showInventory_ = false;
+    bool showColors_ = false;
+    std::string toolsTab_{"Text"};
+    bool showComparison_ = false;
+    std::optional<std::int64_t> selectedPage_;
+    std::string sidebarSection_{"Structure"};
+    bool showInspector_ = true;
+    bool agentControlEnabled_ = false;
+    bool showReadingOrder_ = false;
+    bool showStructurePreview_ = false;
+    bool fixQueueActive_ = false;
+    std::optional<std::string> fixIssueID_;
+    bool showAdvisories_ = false;
+    std::optional<AdvisoryReport> advisoryReport_;
+    std::optional<std::string> advisoryStatus_;
+    std::optional<TypedEditRecovery> recoveryOffer_;
+    std::optional<Uuid> interruptedProject_;
+    bool showDiagnostics_ = false;
+    bool showWalkthroughIntro_ = false;
+    std::optional<std::int64_t> walkthroughStep_;
+
+    std::optional<std::pair<Uuid, PDFEdits>> acknowledgedPDFA_;
+    std::shared_ptr<CancellationFlag> cancellation_ = std::make_shared<CancellationFlag>();
+    std::optional<QUrl> originalURL_;
+    // The most recently queued save; finished when every queued save has finished.
+    std::optional<QFuture<void>> lastSave_;
+    // The number of the newest published state: raised by every update and every open, so only
+    // the save of the newest update marks the project saved.
+    std::uint64_t newestUpdate_ = 0;
+};
+
+} // namespace pelorin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Pelorin/model/EngineService.h"
+#include "Pelorin/model/Executor.h"
+#include "Pelorin/model/FilePanels.h"
+#include "Pelorin/model/Preferences.h"
+#include "Pelorin/model/StoreService.h"
+#include "Pelorin/model/SystemLog.h"
+#include "core/base/Date.h"
+#include "core/diagnostics/DiagnosticsLog.h"
+#include "core/storage/FileSystem.h"
+
+namespace pelorin {
+
+// What the document model works with, each behind its own interface so that tests give it
+// doubles. All of them outlive the model; the engine and the store are called from the executor.
+struct DocumentServices {
+    EngineService& engine;
+    StoreService& store;
+    FilePanels& panels;
+    Preferences& preferences;
+    SystemLog& systemLog;
+    const Clock& clock;
+    Executor& executor;
+    DiagnosticsLog& diagnostics;
+    // Reads the files the user chooses.
+    FileSystem& fileSystem;
+};
+
+} // namespace pelorin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace pelorin {
+
+// Where the document model's detached work runs (engine calls, file reads, hashing, decryption,
+// storage): a thread pool in the application, a queue the test runs step by step in tests.
+class Executor {
+public:
+    virtual ~Executor() = default;
+    // Runs `work` once, later and off the calling thread's current call stack.
+    virtual void post(std::function<void()> work) = 0;
+};
+
+// Runs `work` on the executor; the future carries its result, or the exception it threw.
+template <class Work> auto detached(Executor& executor, Work work) {
+    using Result = std::invoke_result_t<Work&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    executor.post([promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// A future that already holds `value`.
+template <class Result> QFuture<Result> readyFuture(Result value) {
+    QPromise<Result> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+// A future that has already failed with `error`.
+template <class Result = void> QFuture<Result> failedFuture(std::exception_ptr error) {
+    QPromise<Result> promise;
+    promise.start();
+    promise.setException(std::move(error));
+    promise.finish();
+    return promise.future();
+}
+
+} // namespace pelorin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Pelorin/model/EngineService.h"
+#include "core/bridge/LocalEngine.h"
+
+namespace pelorin {
+
+// The engine service of the application: the outside engine program run by LocalEngine.
+class LocalEngineService final : public EngineService {
+public:
+    explicit LocalEngineService(const LocalEngine& engine) : engine_(engine) {}
+
+    PDFInspection inspect(ByteView pdf, CancellationFlag& cancellation) const override {
+        return engine_.inspect(pdf, cancellation);
+    }
+
+private:
+    const LocalEngine& engine_;
+};
+
+} // namespace pelorin

@@ -1,0 +1,123 @@
+#pragma once
+
+// Doubles of every service the document model uses, all deterministic: work waits in a queue
+// until the test runs it, and each fake records what it was asked.
+
+#include "Pelorin/model/EngineService.h"
+#include "Pelorin/model/Executor.h"
+#include "Pelorin/model/FilePanels.h"
+#include "Pelorin/model/PreferencesBackend.h"
+#include "Pelorin/model/StoreService.h"
+#include "Pelorin/model/SystemLog.h"
+#include "core/base/LocalError.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelorin::test {
+
+// Detached work waits here until the test runs it, on the test's own thread.
+class ManualExecutor final : public Executor {
+public:
+    void post(std::function<void()> work) override { queue_.push_back(std::move(work)); }
+
+    std::size_t pending() const { return queue_.size(); }
+    // Runs the oldest waiting work; false when nothing waits.
+    bool runNext() {
+        if (queue_.empty())
+            return false;
+        auto work = std::move(queue_.front());
+        queue_.pop_front();
+        work();
+        return true;
+    }
+
+private:
+    std::deque<std::function<void()>> queue_;
+};
+
+// Inspects by handing back the inspection it was given, after `during` (where a test cancels).
+class FakeEngine final : public EngineService {
+public:
+    PDFInspection inspection;
+    std::function<void()> during;
+    std::optional<std::string> failure;
+    mutable int calls = 0;
+
+    PDFInspection inspect(ByteView, CancellationFlag& cancellation) const override {
+        ++calls;
+        if (during)
+            during();
+        cancellation.check();
+        if (failure)
+            throw LocalError(*failure);
+        return inspection;
+    }
+};
+
+// Projects kept in memory. `failures` fail the next saves in turn, with their sentences.
+class FakeStore final : public StoreService {
+public:
+    std::vector<LocalProject> saves;
+    std::deque<std::string> failures;
+    std::map<Uuid, LocalProject> stored;
+    std::optional<std::string> openFailure;
+    std::optional<LocalProject> latest;
+
+    void save(const LocalProject& project) override {
+        if (!failures.empty()) {
+            const std::string sentence = failures.front();
+            failures.pop_front();
+            throw LocalError(sentence);
+        }
+        saves.push_back(project);
+    }
+    LocalProject open(const Uuid& id) override {
+        if (openFailure)
+            throw LocalError(*openFailure);
+        const auto found = stored.find(id);
+        if (found == stored.end())
+            throw LocalError("That project is not in the library.");
+        return found->second;
+    }
+    std::optional<LocalProject> recoverLatest() override {
+        if (openFailure)
+            throw LocalError(*openFailure);
+        return latest;
+    }
+};
+
+// Keeps the panel's answer until the test gives it.
+class FakePanels final : public FilePanels {
+public:
+    QString message;
+    Chosen chosen;
+
+    void chooseOpenPdf(const QString& shown, Chosen answer) override {
+        message = shown;
+        chosen = std::move(answer);
+    }
+};
+
+class MemoryPreferencesBackend final : public PreferencesBackend {
+public:
+    std::map<QString, QVariant> values;
+
+    std::optional<QVariant> value(const QString& key) const override {
+        const auto found = values.find(key);
+        return found == values.end() ? std::nullopt : std::optional(found->second);
+    }
+    void setValue(const QString& key, const QVariant& value) override { values[key] = value; }
+    void remove(const QString& key) override { values.erase(key); }
+};
+
+class RecordingSystemLog final : public SystemLog {
+public:
+    std::vector<std::string> lines;
+    void write(const std::string& line) override { lines.push_back(line); }
+};
+
+} // namespace pelorin::test
