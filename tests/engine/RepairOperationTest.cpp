@@ -152,6 +152,31 @@ void listFirstAndHeadingLast(const PDFInspection& inspection, Written&) {
     EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
 }
 
+// colourMix() with its page content replaced by `content`, whose /CS0 is an ICC-based RGB space
+// and /CS1 an indexed one.
+Bytes withColourSpaces(const std::string& content) {
+    return changed(PdfFixture::colourMix(), [&content](QPDF& pdf) {
+        auto page = pdf.getAllPages().front();
+        auto profile = QPDFObjectHandle::newStream(&pdf, "not a real profile");
+        profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        profile.getDict().replaceKey("/Alternate", QPDFObjectHandle::newName("/DeviceRGB"));
+        auto spaces = QPDFObjectHandle::newDictionary();
+        spaces.replaceKey("/CS0", QPDFObjectHandle::parse("[/ICCBased null]"));
+        spaces.getKey("/CS0").setArrayItem(1, profile);
+        spaces.replaceKey("/CS1",
+                          QPDFObjectHandle::parse("[/Indexed /DeviceRGB 1 <FF000000FF00>]"));
+        page.getKey("/Resources").replaceKey("/ColorSpace", spaces);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    });
+}
+
+// Red text set in an ICC-based space, blue text in the same space after it, and a magenta
+// line stroked in DeviceCMYK selected with CS.
+const std::string iccContent = "/CS0 cs 1 0 0 sc BT /F1 18 Tf 72 700 Td (Red) Tj ET\n"
+                               "q 0 0 1 sc BT /F1 18 Tf 72 650 Td (Blue) Tj ET Q\n"
+                               "/DeviceCMYK CS 0 1 0 0 SCN 2 w 72 600 m 300 600 l S\n"
+                               "0 0 1 scn BT /F1 18 Tf 72 550 Td (Blue again) Tj ET\n";
+
 const EditCase editCases[] = {
     {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
      [](const PDFInspection&) { return withTitle(markupTitle); },
@@ -419,6 +444,30 @@ const EditCase editCases[] = {
                       std::runtime_error);
          EXPECT_THROW(colorNamed(inspection, "#FF0000"), std::runtime_error);
      }},
+    {"ColourSetInIccAndCmykSpacesKeepsTheFollowingColours",
+     [] { return withColourSpaces(iccContent); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.colors = std::vector<ColorEdit>{
+             {colorNamed(source, "#FF0000").id, "#18202B"},
+             {colorNamed(source, "Stroke", &PDFColorInstruction::usage).id, "#004000"}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         EXPECT_EQ(colorNamed(inspection, "#18202B").space, "DeviceRGB");
+         EXPECT_EQ(colorNamed(inspection, "#004000").usage, "Stroke");
+         EXPECT_THROW(colorNamed(inspection, "#FF0000"), std::runtime_error);
+         EXPECT_THROW(colorNamed(inspection, "DeviceCMYK", &PDFColorInstruction::space),
+                      std::runtime_error);
+         // Both blue texts still set their colour in the ICC-based space.
+         const auto& colors = inspection.colors.value();
+         EXPECT_EQ(std::ranges::count_if(colors,
+                                         [](const PDFColorInstruction& color) {
+                                             return color.color == "#0000FF" &&
+                                                    color.space == "ICCBased";
+                                         }),
+                   2);
+     }},
     {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection& source) {
          const auto& font = source.fonts.value().at(0);
@@ -629,6 +678,17 @@ const Refusal refusals[] = {
      },
      "The draft changes a colour instruction that this PDF does not have. Your document is "
      "intact."},
+    {"ColourInAnIndexedSpace",
+     [] { return withColourSpaces("/CS1 cs 0 sc BT /F1 18 Tf 72 700 Td (Red) Tj ET\n"); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source, [&](PDFEdits& edits) {
+             edits.colors =
+                 std::vector<ColorEdit>{{colorNamed(inspection, "#FF0000").id, "#000000"}};
+         });
+     },
+     "The draft changes a colour that is not set in a grey, RGB, CMYK or ICC-based colour space "
+     "and cannot be rewritten safely. Your document is intact."},
     {"UnknownFont", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {
