@@ -6,6 +6,7 @@
 #include "engine/repair/DocumentEdits.h"
 #include "engine/repair/InteractiveEdits.h"
 #include "engine/repair/NavigationEdits.h"
+#include "engine/repair/NewFields.h"
 #include "engine/repair/StructurePlanWriter.h"
 #include "engine/repair/TagEdits.h"
 #include "engine/repair/UnicodeMapEdits.h"
@@ -21,9 +22,6 @@ void refuseUnsupported(const PDFEdits& edits) {
     const auto refuse = [](const std::string& what) {
         throw LocalError(what + " cannot be applied by this PDF engine yet.");
     };
-    if (edits.newFields && !edits.newFields->empty()) {
-        refuse("New form controls");
-    }
     if (edits.embedFonts && !edits.embedFonts->empty()) {
         refuse("Embedded substitute fonts");
     }
@@ -47,10 +45,15 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
         ColorEdits::apply(document, *edits.colors);
     }
     InteractiveEdits::apply(document, pages, fields, tree, elements, edits);
-    if (edits.structure) {
-        StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure);
-    }
+    const auto containers =
+        edits.structure
+            ? StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure)
+            : elements;
     TagEdits::apply(document, tree, elements, edits);
+    // New controls join their containers after the tags are reordered, as the last kids.
+    if (edits.newFields) {
+        NewFields::add(document, pages, fields, containers, *edits.newFields);
+    }
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFNumberTreeObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
@@ -176,6 +177,76 @@ const std::string iccContent = "/CS0 cs 1 0 0 sc BT /F1 18 Tf 72 700 Td (Red) Tj
                                "q 0 0 1 sc BT /F1 18 Tf 72 650 Td (Blue) Tj ET Q\n"
                                "/DeviceCMYK CS 0 1 0 0 SCN 2 w 72 600 m 300 600 l S\n"
                                "0 0 1 scn BT /F1 18 Tf 72 550 Td (Blue again) Tj ET\n";
+
+// A new control of `kind` on page 1 at `bounds`, joining container `parent`.
+NewFieldEdit newControl(const std::string& name, const std::string& kind,
+                        std::vector<double> bounds, const std::string& parent) {
+    auto control = NewFieldEdit::create(name, "Your " + name, kind, 1, std::move(bounds), parent,
+                                        false, false);
+    control.id = name;
+    return control;
+}
+
+// One control of every kind, top down on an A4 page, in container `parent`.
+std::vector<NewFieldEdit> everyKindOfControl(const std::string& parent) {
+    auto text = newControl("street", "text", {72, 400, 300, 440}, parent);
+    text.multiline = true;
+    text.required = true;
+    text.value = "Rue de la Paix 1\nZo\xC3\xAB \xE2\x98\x83";
+    text.formatHint = "Street and number";
+    auto check = newControl("newsletter", "checkbox", {72, 360, 90, 378}, parent);
+    check.value = "Yes";
+    auto dropdown = newControl("country", "dropdown", {72, 320, 300, 340}, parent);
+    dropdown.options = {"France", "Norway"};
+    dropdown.value = "Norway";
+    auto list = newControl("fruit", "list", {72, 240, 300, 310}, parent);
+    list.options = {"Apples", "Pears", "Plums"};
+    list.multiSelect = true;
+    list.values = {"Apples", "Plums"};
+    auto radio = newControl("size", "radio", {72, 150, 300, 230}, parent);
+    radio.options = {"Small", "Large \xC3\xA9t\xC3\xA9"};
+    radio.value = "Large \xC3\xA9t\xC3\xA9";
+    return {text, check, dropdown, list, radio};
+}
+
+// Every widget on page 1 has a Form tag that holds it through an OBJR, found through the
+// parent tree from its /StructParent; `tagged` tells whether the page has any.
+void expectWidgetsTagged(Written& written, std::size_t widgets) {
+    auto page = written.pdf.getAllPages().front();
+    EXPECT_EQ(page.getKey("/Tabs").getName(), "/S");
+    auto tree = QPDFNumberTreeObjectHelper(
+        written.pdf.getRoot().getKey("/StructTreeRoot").getKey("/ParentTree"), written.pdf);
+    std::size_t tagged = 0;
+    auto annotations = page.getKey("/Annots");
+    for (int index = 0; index < annotations.getArrayNItems(); ++index) {
+        auto widget = annotations.getArrayItem(index);
+        if (!widget.getKey("/AP").getKey("/N").isInitialized() ||
+            widget.getKey("/Subtype").getName() != "/Widget") {
+            continue;
+        }
+        QPDFObjectHandle element;
+        ASSERT_TRUE(tree.findObject(widget.getKey("/StructParent").getIntValue(), element));
+        EXPECT_EQ(element.getKey("/S").getName(), "/Form");
+        EXPECT_EQ(element.getKey("/K").getArrayItem(0).getKey("/Obj").getObjGen(),
+                  widget.getObjGen());
+        ++tagged;
+    }
+    EXPECT_EQ(tagged, widgets);
+}
+
+void expectEveryKindOfControl(const PDFInspection& inspection) {
+    const auto& street = fieldNamed(inspection, "street");
+    EXPECT_EQ(street.kind, "Tx");
+    EXPECT_EQ(street.label, "Your street. Required. Format: Street and number.");
+    EXPECT_EQ(fieldNamed(inspection, "newsletter").selectedState, "Yes");
+    EXPECT_EQ(fieldNamed(inspection, "country").kind, "Ch");
+    EXPECT_EQ(fieldNamed(inspection, "fruit").kind, "Ch");
+    const auto& size = fieldNamed(inspection, "size");
+    EXPECT_EQ(size.buttonStates,
+              (std::vector<std::string>{"Small", "Large \xC3\xA9t\xC3\xA9", "Off"}));
+    EXPECT_EQ(size.selectedState, "Large \xC3\xA9t\xC3\xA9");
+    EXPECT_FALSE(size.stateIssue);
+}
 
 const EditCase editCases[] = {
     {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
@@ -468,6 +539,54 @@ const EditCase editCases[] = {
                                          }),
                    2);
      }},
+    {"NewControlsOfEveryKindJoinTheDocumentTag", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.newFields = everyKindOfControl(nodeWithRole(source, "Document").id);
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         expectEveryKindOfControl(inspection);
+         const auto& document = nodeWithRole(inspection, "Document");
+         // Six widgets: the radio group has one per option.
+         const auto& forms = nodeWithRole(inspection, "Form", 5);
+         EXPECT_EQ(forms.parent, document.id);
+         EXPECT_EQ(document.children.back(), forms.id);
+         expectWidgetsTagged(written, 6);
+         auto page = written.pdf.getAllPages().front();
+         auto text = page.getKey("/Annots").getArrayItem(0);
+         EXPECT_EQ(text.getKey("/V").getUTF8Value(), "Rue de la Paix 1\nZo\xC3\xAB \xE2\x98\x83");
+         EXPECT_EQ(text.getKey("/Ff").getIntValue(), 4096 + 2);
+     }},
+    {"NewControlsInAWholeNewStructurePlan", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.structure = test::planFor(source);
+         edits.newFields = everyKindOfControl("root");
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         expectEveryKindOfControl(inspection);
+         EXPECT_EQ(nodeWithRole(inspection, "Form", 5).parent,
+                   nodeWithRole(inspection, "Document").id);
+         expectWidgetsTagged(written, 6);
+     }},
+    {"NewControlOfAnUntaggedDocumentHasNoTag", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.newFields = {newControl("email", "text", {72, 400, 300, 420}, "none")};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(fieldNamed(inspection, "email").label, "Your email");
+         EXPECT_FALSE(written.pdf.getRoot().hasKey("/StructTreeRoot"));
+         auto page = written.pdf.getAllPages().front();
+         EXPECT_EQ(page.getKey("/Tabs").getName(), "/S");
+         auto widget = page.getKey("/Annots").getArrayItem(0);
+         EXPECT_TRUE(widget.getKey("/AP").getKey("/N").isStream());
+         auto form = written.pdf.getRoot().getKey("/AcroForm");
+         EXPECT_TRUE(form.getKey("/DR").getKey("/Font").getKey("/Helv").isDictionary());
+     }},
     {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection& source) {
          const auto& font = source.fonts.value().at(0);
@@ -689,6 +808,32 @@ const Refusal refusals[] = {
      },
      "The draft changes a colour that is not set in a grey, RGB, CMYK or ICC-based colour space "
      "and cannot be rewritten safely. Your document is intact."},
+    {"NewControlOffThePage", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source, [&](PDFEdits& edits) {
+             edits.newFields = {newControl("email", "text", {500, 800, 700, 830},
+                                           nodeWithRole(inspection, "Document").id)};
+         });
+     },
+     "The draft places a form control outside its page or with bounds that are not numbers. Your "
+     "document is intact."},
+    {"NewControlInAnUnknownContainer", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.newFields = {newControl("email", "text", {72, 400, 300, 420}, "9999 0")};
+         });
+     },
+     "The draft adds a form control to a container that is not among the tags. Your document is "
+     "intact."},
+    {"NewControlWithATakenName", [] { return PdfFixture::forms(false); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.newFields = {newControl("name", "text", {72, 100, 300, 120}, "none")};
+         });
+     },
+     "The draft adds a form control whose name is not a valid field name or is already used by "
+     "this PDF or the draft. Your document is intact."},
     {"UnknownFont", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {
