@@ -248,6 +248,32 @@ void expectEveryKindOfControl(const PDFInspection& inspection) {
     EXPECT_FALSE(size.stateIssue);
 }
 
+// untaggedText() with its font /F1 as `change` leaves it.
+Bytes withFont(const std::function<void(QPDFObjectHandle)>& change) {
+    return changed(PdfFixture::untaggedText(), [&change](QPDF& pdf) {
+        auto page = pdf.getAllPages().front();
+        change(page.getKey("/Resources").getKey("/Font").getKey("/F1"));
+    });
+}
+
+QPDFObjectHandle writtenFont(Written& written) {
+    auto page = written.pdf.getAllPages().front();
+    return page.getKey("/Resources").getKey("/Font").getKey("/F1");
+}
+
+// The width the font's /Widths give `code`.
+double widthOf(QPDFObjectHandle font, int code) {
+    return font.getKey("/Widths")
+        .getArrayItem(code - static_cast<int>(font.getKey("/FirstChar").getIntValue()))
+        .getNumericValue();
+}
+
+PDFEdits embeddingFirstFont(const PDFInspection& source) {
+    PDFEdits edits;
+    edits.embedFonts = std::vector<std::string>{source.fonts.value().at(0).id};
+    return edits;
+}
+
 const EditCase editCases[] = {
     {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
      [](const PDFInspection&) { return withTitle(markupTitle); },
@@ -587,6 +613,46 @@ const EditCase editCases[] = {
          auto form = written.pdf.getRoot().getKey("/AcroForm");
          EXPECT_TRUE(form.getKey("/DR").getKey("/Font").getKey("/Helv").isDictionary());
      }},
+    {"EmbeddedStandardType1FontGetsItsProgramAndWidths", [] { return PdfFixture::untaggedText(); },
+     embeddingFirstFont,
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_TRUE(inspection.fonts.value().at(0).embedded);
+         auto font = writtenFont(written);
+         EXPECT_EQ(font.getKey("/Subtype").getName(), "/Type1");
+         EXPECT_EQ(widthOf(font, 'A'), 667);
+         EXPECT_EQ(widthOf(font, 0xE9), 556); // eacute in WinAnsiEncoding
+         auto program = font.getKey("/FontDescriptor").getKey("/FontFile");
+         ASSERT_TRUE(program.isStream());
+         auto dictionary = program.getDict();
+         EXPECT_GT(dictionary.getKey("/Length2").getIntValue(), 1000);
+         EXPECT_EQ(font.getKey("/FontDescriptor").getKey("/Flags").getIntValue(), 32);
+     }},
+    {"EmbeddedTrueTypeFontKeepsItsWidths",
+     [] {
+         return withFont([](QPDFObjectHandle font) {
+             font.replaceKey("/Subtype", QPDFObjectHandle::newName("/TrueType"));
+             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Arial,Bold"));
+             font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
+             font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(126));
+             auto widths = QPDFObjectHandle::newArray();
+             for (int code = 32; code <= 126; ++code) {
+                 widths.appendItem(QPDFObjectHandle::newInteger(611));
+             }
+             font.replaceKey("/Widths", widths);
+         });
+     },
+     embeddingFirstFont,
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_TRUE(inspection.fonts.value().at(0).embedded);
+         auto font = writtenFont(written);
+         EXPECT_EQ(widthOf(font, 'A'), 611);
+         auto program = font.getKey("/FontDescriptor").getKey("/FontFile2");
+         ASSERT_TRUE(program.isStream());
+         auto dictionary = program.getDict();
+         EXPECT_EQ(dictionary.getKey("/Length1").getIntValue(),
+                   static_cast<long long>(std::filesystem::file_size(
+                       "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")));
+     }},
     {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection& source) {
          const auto& font = source.fonts.value().at(0);
@@ -834,6 +900,19 @@ const Refusal refusals[] = {
      },
      "The draft adds a form control whose name is not a valid field name or is already used by "
      "this PDF or the draft. Your document is intact."},
+    {"EmbeddingAFontWithoutASubstitute",
+     [] {
+         return withFont([](QPDFObjectHandle font) {
+             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Verdana"));
+         });
+     },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source,
+                            [&](PDFEdits& edits) { edits = embeddingFirstFont(inspection); });
+     },
+     "The font \"Verdana\" cannot be embedded: no installed font has the same metrics. Your "
+     "document is intact."},
     {"UnknownFont", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {
