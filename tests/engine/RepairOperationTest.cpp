@@ -274,6 +274,63 @@ PDFEdits embeddingFirstFont(const PDFInspection& source) {
     return edits;
 }
 
+// The first font's first code mapped to text beyond the Basic Multilingual Plane, and what
+// that shows.
+PDFEdits firstCodeMapped(const PDFInspection& source) {
+    const auto& font = source.fonts.value().at(0);
+    PDFEdits edits;
+    edits.unicodeMaps = std::vector<UnicodeMapEdit>{
+        {font.id, {{font.codes.at(0).code, "\xD0\x96\xF0\x9D\x90\x80"}}}};
+    return edits;
+}
+
+void expectFirstCodeMapped(const PDFInspection& inspection, Written&) {
+    const auto& font = inspection.fonts.value().at(0);
+    EXPECT_EQ(font.hasUnicodeMap, true);
+    EXPECT_EQ(font.codes.at(0).text, "\xD0\x96\xF0\x9D\x90\x80");
+    EXPECT_FALSE(font.codes.at(1).text.empty());
+}
+
+const PDFFont& fontNamed(const PDFInspection& inspection, const std::string& name) {
+    const auto& fonts = inspection.fonts.value();
+    const auto found = std::ranges::find(fonts, name, &PDFFont::name);
+    if (found == fonts.end()) {
+        throw std::runtime_error("no font " + name);
+    }
+    return *found;
+}
+
+// untaggedText() with a second font /F2, "Mixed": a Type 0 font whose embedded CMap reads
+// codes 00 to 7F as one byte and 8000 to FFFF as two, showing <41> and <8001>.
+Bytes withMixedLengthFont() {
+    return changed(PdfFixture::untaggedText(), [](QPDF& pdf) {
+        const std::string cmap =
+            "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+            "/CMapName /Mixed def /CMapType 1 def\n"
+            "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
+            "2 begincidrange <00> <7F> 0 <8000> <FFFF> 128 endcidrange\n"
+            "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+        auto encoding = QPDFObjectHandle::newStream(&pdf, cmap);
+        encoding.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/CMap"));
+        encoding.getDict().replaceKey("/CMapName", QPDFObjectHandle::newName("/Mixed"));
+        encoding.getDict().replaceKey(
+            "/CIDSystemInfo",
+            QPDFObjectHandle::parse("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"));
+        auto font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type0 /BaseFont /Mixed /DescendantFonts [<< /Type /Font "
+            "/Subtype /CIDFontType0 /BaseFont /Mixed /CIDSystemInfo << /Registry (Adobe) "
+            "/Ordering (Identity) /Supplement 0 >> /DW 1000 >>] >>"));
+        font.replaceKey("/Encoding", encoding);
+        auto page = pdf.getAllPages().front();
+        page.getKey("/Resources").getKey("/Font").replaceKey("/F2", font);
+        auto contents = QPDFObjectHandle::newArray(
+            {page.getKey("/Contents"),
+             QPDFObjectHandle::newStream(&pdf, "BT /F2 12 Tf 72 600 Td <418001> Tj ET\n")});
+        page.replaceKey("/Contents", contents);
+    });
+}
+
 const EditCase editCases[] = {
     {"TitleGoesToInfoAndEscapedXmp", [] { return PdfFixture::tagged(); },
      [](const PDFInspection&) { return withTitle(markupTitle); },
@@ -654,18 +711,31 @@ const EditCase editCases[] = {
                        "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")));
      }},
     {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
+     firstCodeMapped, expectFirstCodeMapped},
+    {"UnicodeMapOfADirectFontDictionary",
+     [] {
+         return changed(PdfFixture::untaggedText(), [](QPDF& pdf) {
+             auto page = pdf.getAllPages().front();
+             auto fonts = page.getKey("/Resources").getKey("/Font");
+             fonts.replaceKey("/F1", fonts.getKey("/F1").shallowCopy());
+         });
+     },
+     firstCodeMapped, expectFirstCodeMapped},
+    {"UnicodeMapOfOneAndTwoByteCodes", [] { return withMixedLengthFont(); },
      [](const PDFInspection& source) {
-         const auto& font = source.fonts.value().at(0);
+         const auto& font = fontNamed(source, "Mixed");
          PDFEdits edits;
-         edits.unicodeMaps = std::vector<UnicodeMapEdit>{
-             {font.id, {{font.codes.at(0).code, "\xD0\x96\xF0\x9D\x90\x80"}}}};
+         edits.unicodeMaps =
+             std::vector<UnicodeMapEdit>{{font.id, {{"41", "A"}, {"8001", "\xD0\x96"}}}};
          return edits;
      },
      [](const PDFInspection& inspection, Written&) {
-         const auto& font = inspection.fonts.value().at(0);
-         EXPECT_EQ(font.hasUnicodeMap, true);
-         EXPECT_EQ(font.codes.at(0).text, "\xD0\x96\xF0\x9D\x90\x80");
-         EXPECT_FALSE(font.codes.at(1).text.empty());
+         const auto& font = fontNamed(inspection, "Mixed");
+         ASSERT_EQ(font.codes.size(), 2U);
+         EXPECT_EQ(font.codes.at(0).code, "41");
+         EXPECT_EQ(font.codes.at(0).text, "A");
+         EXPECT_EQ(font.codes.at(1).code, "8001");
+         EXPECT_EQ(font.codes.at(1).text, "\xD0\x96");
      }},
 };
 
