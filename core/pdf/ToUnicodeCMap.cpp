@@ -8,13 +8,23 @@
 namespace pelorin {
 
 std::string toUnicodeCMap(const std::map<std::string, std::string>& mappings, std::size_t bytes) {
-    const std::string low(bytes * 2, '0');
-    const std::string high(bytes * 2, 'F');
+    return toUnicodeCMap(mappings, {{std::string(bytes * 2, '0'), std::string(bytes * 2, 'F')}});
+}
+
+std::string toUnicodeCMap(const std::map<std::string, std::string>& mappings,
+                          const std::vector<CodeSpaceRange>& ranges) {
     std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> "
-                       "def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                       "1 begincodespacerange\n<" +
-                       low + "> <" + high + ">\nendcodespacerange\n";
+                       "def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
+    // A CMap block holds at most 100 entries.
+    for (std::size_t first = 0; first < ranges.size(); first += 100) {
+        const auto last = std::min(ranges.size(), first + 100);
+        text += std::to_string(last - first) + " begincodespacerange\n";
+        for (auto range = first; range < last; ++range) {
+            text += "<" + ranges[range].low + "> <" + ranges[range].high + ">\n";
+        }
+        text += "endcodespacerange\n";
+    }
     auto entry = mappings.begin();
     while (entry != mappings.end()) {
         const auto count = std::min<std::size_t>(

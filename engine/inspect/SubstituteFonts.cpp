@@ -168,17 +168,42 @@ std::optional<std::filesystem::path> SubstituteFonts::find(std::string_view stan
     if (substitute == nullptr) {
         return std::nullopt;
     }
+    for (auto stem : substitute->stems) {
+        for (auto extension : extensions) {
+            if (auto found = fileNamed(stem, extension)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SubstituteFonts::find(std::string_view standardName,
+                                                           std::string_view extension) {
+    const auto* substitute = substituteFor(standardName);
+    if (substitute == nullptr) {
+        return std::nullopt;
+    }
+    for (auto stem : substitute->stems) {
+        if (auto found = fileNamed(stem, extension)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SubstituteFonts::fileNamed(std::string_view stem,
+                                                                std::string_view extension) {
+    if (stem.empty()) {
+        return std::nullopt;
+    }
     if (!indexed_) {
         index();
     }
-    for (auto stem : substitute->stems) {
-        for (auto extension : extensions) {
-            const auto name = std::string(stem) + std::string(extension);
-            const auto found = files_.lower_bound({name, {}});
-            if (!stem.empty() && found != files_.end() && found->first == name) {
-                return found->second;
-            }
-        }
+    const auto name = std::string(stem) + std::string(extension);
+    const auto found = files_.lower_bound({name, {}});
+    if (found != files_.end() && found->first == name) {
+        return found->second;
     }
     return std::nullopt;
 }

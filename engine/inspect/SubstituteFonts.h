@@ -34,8 +34,14 @@ public:
     // 50,000 entries in all.
     std::optional<std::filesystem::path> find(std::string_view standardName);
 
+    // The same, among files with `extension` (".t1", ".ttf") only.
+    std::optional<std::filesystem::path> find(std::string_view standardName,
+                                              std::string_view extension);
+
 private:
     void index();
+    std::optional<std::filesystem::path> fileNamed(std::string_view stem,
+                                                   std::string_view extension);
 
     std::vector<std::filesystem::path> folders_;
     bool indexed_ = false;

@@ -2,13 +2,17 @@
 
 #include "core/base/LocalError.h"
 #include "core/pdf/ContentTokenizer.h"
+#include "engine/inspect/ObjectValues.h"
+#include "engine/repair/ColorSpaceState.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <array>
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace pelorin::engine {
 
@@ -16,8 +20,12 @@ namespace {
 
 const std::string unknownColor =
     "The draft changes a colour instruction that this PDF does not have.";
-const std::string unsafeColor = "The draft changes a colour that is not set in a grey, RGB or CMYK "
-                                "colour space and cannot be rewritten safely.";
+const std::string unsafeColor =
+    "The draft changes a colour that is not set in a grey, RGB, CMYK or ICC-based colour space "
+    "and cannot be rewritten safely.";
+
+const std::set<std::string, std::less<>> colorOperators = {"g",  "G",  "rg", "RG", "k",   "K",
+                                                           "cs", "CS", "sc", "SC", "scn", "SCN"};
 
 struct Instruction {
     QPDFObjGen stream;
@@ -74,46 +82,102 @@ std::string componentsOf(const std::string& color) {
 }
 
 std::string replacementFor(const std::string& op, const std::string& components) {
-    if (op == "g" || op == "rg" || op == "k") {
-        return components + "rg";
-    }
-    if (op == "G" || op == "RG" || op == "K") {
-        return components + "RG";
-    }
-    throw LocalError(unsafeColor);
+    return components + (ColorSpaceState::strokes(op) ? "RG" : "rg");
 }
 
-// Rewrites the listed operators of one stream (index -> new colour).
-void rewrite(QPDF& document, QPDFObjGen stream, const std::map<std::size_t, std::string>& colors) {
-    auto holder = document.getObject(stream);
-    const bool page = holder.isPageObject();
-    if (!page && !holder.isFormXObject()) {
-        throw LocalError(unknownColor);
+// True for the spaces whose colours a DeviceRGB colour can stand for: the device spaces and
+// ICC-based spaces of 1, 3 or 4 components, named directly or through the resources.
+bool rewritableSpace(QPDFObjectHandle resources, const std::string& space) {
+    static const std::set<std::string, std::less<>> device = {"/DeviceGray", "/DeviceRGB",
+                                                              "/DeviceCMYK"};
+    if (device.contains(space)) {
+        return true;
     }
-    const auto content =
-        page ? ContentTokenizer::pageContent(holder) : ContentTokenizer::formContent(holder);
-    std::string rewritten;
+    if (space.empty()) {
+        return false;
+    }
+    auto named = ObjectValues::member(ObjectValues::member(resources, "/ColorSpace"), space);
+    if (named.isName()) {
+        return device.contains(named.getName());
+    }
+    if (!named.isArray() || named.getArrayNItems() != 2 || !named.getArrayItem(0).isName() ||
+        named.getArrayItem(0).getName() != "/ICCBased" || !named.getArrayItem(1).isStream()) {
+        return false;
+    }
+    const auto components =
+        ObjectValues::integer(named.getArrayItem(1).getDict().getKey("/N")).value_or(0);
+    return components == 1 || components == 3 || components == 4;
+}
+
+// The content of a page or form XObject, with what its colour operators need.
+struct ColorStream {
+    std::string content;
+    QPDFObjectHandle resources;
+    std::string initialSpace;
+
+    explicit ColorStream(QPDFObjectHandle holder) {
+        if (holder.isPageObject()) {
+            content = ContentTokenizer::pageContent(holder);
+            resources = QPDFPageObjectHelper(holder).getAttribute("/Resources", false);
+            initialSpace = "/DeviceGray";
+        } else if (holder.isFormXObject()) {
+            content = ContentTokenizer::formContent(holder);
+            resources = holder.getDict().getKey("/Resources");
+        } else {
+            throw LocalError(unknownColor);
+        }
+    }
+};
+
+// The content with the listed operators (index -> new colour) rewritten into DeviceRGB, and
+// every later sc or scn that relied on the space they selected made to select it again.
+std::string rewritten(const ColorStream& stream, const std::map<std::size_t, std::string>& colors) {
+    ColorSpaceState spaces(stream.initialSpace);
+    std::string written;
     std::size_t copied = 0;
     std::size_t found = 0;
-    ContentTokenizer::forEachOperator(content, [&](const ParsedOperator& op) {
+    ContentTokenizer::forEachOperator(stream.content, [&](const ParsedOperator& op) {
         const auto color = colors.find(op.index);
         if (color == colors.end()) {
+            if (const auto space = spaces.reselect(op, unsafeColor); !space.empty()) {
+                written.append(stream.content, copied, op.start - copied);
+                written += QPDFObjectHandle::newName(space).unparse() +
+                           (ColorSpaceState::strokes(op.name) ? " CS " : " cs ");
+                copied = op.start;
+            }
+            spaces.follow(op);
             return;
         }
-        rewritten.append(content, copied, op.start - copied);
-        rewritten += replacementFor(op.name, componentsOf(color->second));
+        if (!colorOperators.contains(op.name)) {
+            throw LocalError(unknownColor);
+        }
+        if (!rewritableSpace(stream.resources, spaces.spaceOf(op))) {
+            throw LocalError(unsafeColor);
+        }
+        spaces.follow(op);
+        written.append(stream.content, copied, op.start - copied);
+        written += replacementFor(op.name, componentsOf(color->second));
         copied = op.end;
+        spaces.displace(op);
         ++found;
     });
     if (found != colors.size()) {
         throw LocalError(unknownColor);
     }
-    rewritten.append(content, copied);
-    if (page) {
-        holder.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, rewritten));
+    written.append(stream.content, copied);
+    return written;
+}
+
+// Rewrites the listed operators of one stream (index -> new colour).
+void rewrite(QPDF& document, QPDFObjGen objectGeneration,
+             const std::map<std::size_t, std::string>& colors) {
+    auto holder = document.getObject(objectGeneration);
+    const ColorStream stream(holder);
+    const auto content = rewritten(stream, colors);
+    if (holder.isPageObject()) {
+        holder.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
     } else {
-        holder.replaceStreamData(rewritten, QPDFObjectHandle::newNull(),
-                                 QPDFObjectHandle::newNull());
+        holder.replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
 }
 

@@ -1,11 +1,13 @@
 #include "engine/repair/DraftEdits.h"
 
-#include "core/base/LocalError.h"
 #include "engine/inspect/DocumentReading.h"
+#include "engine/inspect/SubstituteFonts.h"
 #include "engine/repair/ColorEdits.h"
 #include "engine/repair/DocumentEdits.h"
+#include "engine/repair/FontEmbedding.h"
 #include "engine/repair/InteractiveEdits.h"
 #include "engine/repair/NavigationEdits.h"
+#include "engine/repair/NewFields.h"
 #include "engine/repair/StructurePlanWriter.h"
 #include "engine/repair/TagEdits.h"
 #include "engine/repair/UnicodeMapEdits.h"
@@ -14,26 +16,8 @@
 
 namespace pelorin::engine {
 
-namespace {
-
-// Edit kinds this engine does not write yet: refused whole rather than left out silently.
-void refuseUnsupported(const PDFEdits& edits) {
-    const auto refuse = [](const std::string& what) {
-        throw LocalError(what + " cannot be applied by this PDF engine yet.");
-    };
-    if (edits.newFields && !edits.newFields->empty()) {
-        refuse("New form controls");
-    }
-    if (edits.embedFonts && !edits.embedFonts->empty()) {
-        refuse("Embedded substitute fonts");
-    }
-}
-
-} // namespace
-
 void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentReading& reading,
                        const PDFEdits& edits) {
-    refuseUnsupported(edits);
     // A part that could not be read is a barrier to the repair; nothing is found in it here.
     static const StructureReader::Result noTree;
     static const FormFields noFields;
@@ -47,14 +31,23 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
         ColorEdits::apply(document, *edits.colors);
     }
     InteractiveEdits::apply(document, pages, fields, tree, elements, edits);
-    if (edits.structure) {
-        StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure);
-    }
+    const auto containers =
+        edits.structure
+            ? StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure)
+            : elements;
     TagEdits::apply(document, tree, elements, edits);
+    // New controls join their containers after the tags are reordered, as the last kids.
+    if (edits.newFields) {
+        NewFields::add(document, pages, fields, containers, *edits.newFields);
+    }
     NavigationEdits::apply(document, pages, edits);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {
         UnicodeMapEdits::apply(document, reading.content.fonts, *edits.unicodeMaps);
+    }
+    if (edits.embedFonts) {
+        SubstituteFonts substitutes;
+        FontEmbedding::apply(document, substitutes, reading.content.fonts, *edits.embedFonts);
     }
 }
 

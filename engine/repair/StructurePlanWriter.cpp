@@ -130,8 +130,8 @@ class Writer {
 public:
     Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
 
-    void run(const std::optional<std::vector<PDFContentItem>>& content,
-             const std::vector<StructureItem>& plan) {
+    TagElements run(const std::optional<std::vector<PDFContentItem>>& content,
+                    const std::vector<StructureItem>& plan) {
         const auto itemPages = pagesOfItems(content);
         root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
@@ -143,6 +143,7 @@ public:
         describe(plan);
         markPages();
         finish();
+        return elements_;
     }
 
 private:
@@ -299,7 +300,7 @@ private:
     QPDF& document_;
     const PageNumbers& pages_;
     QPDFObjectHandle root_;
-    std::map<std::string, QPDFObjectHandle> elements_;
+    TagElements elements_;
     std::map<std::int64_t, PageMarks> pageMarks_;
     std::map<int, QPDFObjectHandle> parentTree_;
     int nextKey_ = 0;
@@ -307,13 +308,13 @@ private:
 
 } // namespace
 
-void StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
-                                const std::optional<std::vector<PDFContentItem>>& content,
-                                const std::vector<StructureItem>& plan) {
+TagElements StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
+                                       const std::optional<std::vector<PDFContentItem>>& content,
+                                       const std::vector<StructureItem>& plan) {
     if (document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
         throw LocalError(alreadyTagged);
     }
-    Writer(document, pages).run(content, plan);
+    return Writer(document, pages).run(content, plan);
 }
 
 } // namespace pelorin::engine

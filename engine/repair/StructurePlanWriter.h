@@ -2,6 +2,7 @@
 
 #include "core/model/PDFContentItem.h"
 #include "core/structure/StructureItem.h"
+#include "engine/repair/TagElements.h"
 
 #include <vector>
 
@@ -24,10 +25,10 @@ class PageNumbers;
 // /Marked true. A document that already has tags is refused.
 struct StructurePlanWriter {
     // `content` is the document's content as read before any change (nothing when it could not
-    // be read).
-    static void write(QPDF& document, const PageNumbers& pages,
-                      const std::optional<std::vector<PDFContentItem>>& content,
-                      const std::vector<StructureItem>& plan);
+    // be read). Returns the structure element of each plan item by its id (artifacts have none).
+    static TagElements write(QPDF& document, const PageNumbers& pages,
+                             const std::optional<std::vector<PDFContentItem>>& content,
+                             const std::vector<StructureItem>& plan);
 };
 
 } // namespace pelorin::engine

@@ -2,7 +2,8 @@
 
 #include "core/base/LocalError.h"
 #include "core/pdf/ToUnicodeCMap.h"
-#include "engine/repair/ObjectReference.h"
+#include "engine/repair/CodeSpace.h"
+#include "engine/repair/FontDictionaries.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -18,16 +19,16 @@ const std::string unknownFont = "The draft maps characters of a font that this P
 const std::string unknownCode = "The draft maps a character code that the font does not use.";
 
 void applyOne(QPDF& document, const PDFFont& font, const UnicodeMapEdit& edit) {
-    const auto reference = parseReference(font.id);
-    if (!reference || !font.editable || font.codes.empty()) {
+    auto dictionary = fontDictionaryOf(document, font.id);
+    if (dictionary.isNull() || !font.editable) {
+        throw LocalError(unknownFont);
+    }
+    const auto ranges = codeSpaceOf(dictionary, font.codes);
+    if (!ranges) {
         throw LocalError(unknownFont);
     }
     std::map<std::string, std::string> mappings;
-    const auto bytes = font.codes.front().code.size() / 2;
     for (const auto& code : font.codes) {
-        if (code.code.size() != bytes * 2) {
-            throw LocalError(unknownFont);
-        }
         if (!code.text.empty()) {
             mappings[code.code] = code.text;
         }
@@ -39,12 +40,8 @@ void applyOne(QPDF& document, const PDFFont& font, const UnicodeMapEdit& edit) {
         }
         mappings[mapping.code] = mapping.text;
     }
-    auto dictionary = document.getObject(*reference);
-    if (!dictionary.isDictionary()) {
-        throw LocalError(unknownFont);
-    }
     dictionary.replaceKey("/ToUnicode",
-                          QPDFObjectHandle::newStream(&document, toUnicodeCMap(mappings, bytes)));
+                          QPDFObjectHandle::newStream(&document, toUnicodeCMap(mappings, *ranges)));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFNumberTreeObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
@@ -150,6 +151,184 @@ void listFirstAndHeadingLast(const PDFInspection& inspection, Written&) {
     ASSERT_FALSE(children.empty());
     EXPECT_EQ(children.front(), nodeWithRole(inspection, "L").id);
     EXPECT_EQ(children.back(), nodeWithRole(inspection, "H1").id);
+}
+
+// colourMix() with its page content replaced by `content`, whose /CS0 is an ICC-based RGB space
+// and /CS1 an indexed one.
+Bytes withColourSpaces(const std::string& content) {
+    return changed(PdfFixture::colourMix(), [&content](QPDF& pdf) {
+        auto page = pdf.getAllPages().front();
+        auto profile = QPDFObjectHandle::newStream(&pdf, "not a real profile");
+        profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        profile.getDict().replaceKey("/Alternate", QPDFObjectHandle::newName("/DeviceRGB"));
+        auto spaces = QPDFObjectHandle::newDictionary();
+        spaces.replaceKey("/CS0", QPDFObjectHandle::parse("[/ICCBased null]"));
+        spaces.getKey("/CS0").setArrayItem(1, profile);
+        spaces.replaceKey("/CS1",
+                          QPDFObjectHandle::parse("[/Indexed /DeviceRGB 1 <FF000000FF00>]"));
+        page.getKey("/Resources").replaceKey("/ColorSpace", spaces);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    });
+}
+
+// Red text set in an ICC-based space, blue text in the same space after it, and a magenta
+// line stroked in DeviceCMYK selected with CS.
+const std::string iccContent = "/CS0 cs 1 0 0 sc BT /F1 18 Tf 72 700 Td (Red) Tj ET\n"
+                               "q 0 0 1 sc BT /F1 18 Tf 72 650 Td (Blue) Tj ET Q\n"
+                               "/DeviceCMYK CS 0 1 0 0 SCN 2 w 72 600 m 300 600 l S\n"
+                               "0 0 1 scn BT /F1 18 Tf 72 550 Td (Blue again) Tj ET\n";
+
+// A new control of `kind` on page 1 at `bounds`, joining container `parent`.
+NewFieldEdit newControl(const std::string& name, const std::string& kind,
+                        std::vector<double> bounds, const std::string& parent) {
+    auto control = NewFieldEdit::create(name, "Your " + name, kind, 1, std::move(bounds), parent,
+                                        false, false);
+    control.id = name;
+    return control;
+}
+
+// One control of every kind, top down on an A4 page, in container `parent`.
+std::vector<NewFieldEdit> everyKindOfControl(const std::string& parent) {
+    auto text = newControl("street", "text", {72, 400, 300, 440}, parent);
+    text.multiline = true;
+    text.required = true;
+    text.value = "Rue de la Paix 1\nZo\xC3\xAB \xE2\x98\x83";
+    text.formatHint = "Street and number";
+    auto check = newControl("newsletter", "checkbox", {72, 360, 90, 378}, parent);
+    check.value = "Yes";
+    auto dropdown = newControl("country", "dropdown", {72, 320, 300, 340}, parent);
+    dropdown.options = {"France", "Norway"};
+    dropdown.value = "Norway";
+    auto list = newControl("fruit", "list", {72, 240, 300, 310}, parent);
+    list.options = {"Apples", "Pears", "Plums"};
+    list.multiSelect = true;
+    list.values = {"Apples", "Plums"};
+    auto radio = newControl("size", "radio", {72, 150, 300, 230}, parent);
+    radio.options = {"Small", "Large \xC3\xA9t\xC3\xA9"};
+    radio.value = "Large \xC3\xA9t\xC3\xA9";
+    return {text, check, dropdown, list, radio};
+}
+
+// Every widget on page 1 has a Form tag that holds it through an OBJR, found through the
+// parent tree from its /StructParent; `tagged` tells whether the page has any.
+void expectWidgetsTagged(Written& written, std::size_t widgets) {
+    auto page = written.pdf.getAllPages().front();
+    EXPECT_EQ(page.getKey("/Tabs").getName(), "/S");
+    auto tree = QPDFNumberTreeObjectHelper(
+        written.pdf.getRoot().getKey("/StructTreeRoot").getKey("/ParentTree"), written.pdf);
+    std::size_t tagged = 0;
+    auto annotations = page.getKey("/Annots");
+    for (int index = 0; index < annotations.getArrayNItems(); ++index) {
+        auto widget = annotations.getArrayItem(index);
+        if (!widget.getKey("/AP").getKey("/N").isInitialized() ||
+            widget.getKey("/Subtype").getName() != "/Widget") {
+            continue;
+        }
+        QPDFObjectHandle element;
+        ASSERT_TRUE(tree.findObject(widget.getKey("/StructParent").getIntValue(), element));
+        EXPECT_EQ(element.getKey("/S").getName(), "/Form");
+        EXPECT_EQ(element.getKey("/K").getArrayItem(0).getKey("/Obj").getObjGen(),
+                  widget.getObjGen());
+        ++tagged;
+    }
+    EXPECT_EQ(tagged, widgets);
+}
+
+void expectEveryKindOfControl(const PDFInspection& inspection) {
+    const auto& street = fieldNamed(inspection, "street");
+    EXPECT_EQ(street.kind, "Tx");
+    EXPECT_EQ(street.label, "Your street. Required. Format: Street and number.");
+    EXPECT_EQ(fieldNamed(inspection, "newsletter").selectedState, "Yes");
+    EXPECT_EQ(fieldNamed(inspection, "country").kind, "Ch");
+    EXPECT_EQ(fieldNamed(inspection, "fruit").kind, "Ch");
+    const auto& size = fieldNamed(inspection, "size");
+    EXPECT_EQ(size.buttonStates,
+              (std::vector<std::string>{"Small", "Large \xC3\xA9t\xC3\xA9", "Off"}));
+    EXPECT_EQ(size.selectedState, "Large \xC3\xA9t\xC3\xA9");
+    EXPECT_FALSE(size.stateIssue);
+}
+
+// untaggedText() with its font /F1 as `change` leaves it.
+Bytes withFont(const std::function<void(QPDFObjectHandle)>& change) {
+    return changed(PdfFixture::untaggedText(), [&change](QPDF& pdf) {
+        auto page = pdf.getAllPages().front();
+        change(page.getKey("/Resources").getKey("/Font").getKey("/F1"));
+    });
+}
+
+QPDFObjectHandle writtenFont(Written& written) {
+    auto page = written.pdf.getAllPages().front();
+    return page.getKey("/Resources").getKey("/Font").getKey("/F1");
+}
+
+// The width the font's /Widths give `code`.
+double widthOf(QPDFObjectHandle font, int code) {
+    return font.getKey("/Widths")
+        .getArrayItem(code - static_cast<int>(font.getKey("/FirstChar").getIntValue()))
+        .getNumericValue();
+}
+
+PDFEdits embeddingFirstFont(const PDFInspection& source) {
+    PDFEdits edits;
+    edits.embedFonts = std::vector<std::string>{source.fonts.value().at(0).id};
+    return edits;
+}
+
+// The first font's first code mapped to text beyond the Basic Multilingual Plane, and what
+// that shows.
+PDFEdits firstCodeMapped(const PDFInspection& source) {
+    const auto& font = source.fonts.value().at(0);
+    PDFEdits edits;
+    edits.unicodeMaps = std::vector<UnicodeMapEdit>{
+        {font.id, {{font.codes.at(0).code, "\xD0\x96\xF0\x9D\x90\x80"}}}};
+    return edits;
+}
+
+void expectFirstCodeMapped(const PDFInspection& inspection, Written&) {
+    const auto& font = inspection.fonts.value().at(0);
+    EXPECT_EQ(font.hasUnicodeMap, true);
+    EXPECT_EQ(font.codes.at(0).text, "\xD0\x96\xF0\x9D\x90\x80");
+    EXPECT_FALSE(font.codes.at(1).text.empty());
+}
+
+const PDFFont& fontNamed(const PDFInspection& inspection, const std::string& name) {
+    const auto& fonts = inspection.fonts.value();
+    const auto found = std::ranges::find(fonts, name, &PDFFont::name);
+    if (found == fonts.end()) {
+        throw std::runtime_error("no font " + name);
+    }
+    return *found;
+}
+
+// untaggedText() with a second font /F2, "Mixed": a Type 0 font whose embedded CMap reads
+// codes 00 to 7F as one byte and 8000 to FFFF as two, showing <41> and <8001>.
+Bytes withMixedLengthFont() {
+    return changed(PdfFixture::untaggedText(), [](QPDF& pdf) {
+        const std::string cmap =
+            "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+            "/CMapName /Mixed def /CMapType 1 def\n"
+            "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
+            "2 begincidrange <00> <7F> 0 <8000> <FFFF> 128 endcidrange\n"
+            "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+        auto encoding = QPDFObjectHandle::newStream(&pdf, cmap);
+        encoding.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/CMap"));
+        encoding.getDict().replaceKey("/CMapName", QPDFObjectHandle::newName("/Mixed"));
+        encoding.getDict().replaceKey(
+            "/CIDSystemInfo",
+            QPDFObjectHandle::parse("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"));
+        auto font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type0 /BaseFont /Mixed /DescendantFonts [<< /Type /Font "
+            "/Subtype /CIDFontType0 /BaseFont /Mixed /CIDSystemInfo << /Registry (Adobe) "
+            "/Ordering (Identity) /Supplement 0 >> /DW 1000 >>] >>"));
+        font.replaceKey("/Encoding", encoding);
+        auto page = pdf.getAllPages().front();
+        page.getKey("/Resources").getKey("/Font").replaceKey("/F2", font);
+        auto contents = QPDFObjectHandle::newArray(
+            {page.getKey("/Contents"),
+             QPDFObjectHandle::newStream(&pdf, "BT /F2 12 Tf 72 600 Td <418001> Tj ET\n")});
+        page.replaceKey("/Contents", contents);
+    });
 }
 
 const EditCase editCases[] = {
@@ -419,19 +598,144 @@ const EditCase editCases[] = {
                       std::runtime_error);
          EXPECT_THROW(colorNamed(inspection, "#FF0000"), std::runtime_error);
      }},
-    {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
+    {"ColourSetInIccAndCmykSpacesKeepsTheFollowingColours",
+     [] { return withColourSpaces(iccContent); },
      [](const PDFInspection& source) {
-         const auto& font = source.fonts.value().at(0);
          PDFEdits edits;
-         edits.unicodeMaps = std::vector<UnicodeMapEdit>{
-             {font.id, {{font.codes.at(0).code, "\xD0\x96\xF0\x9D\x90\x80"}}}};
+         edits.colors = std::vector<ColorEdit>{
+             {colorNamed(source, "#FF0000").id, "#18202B"},
+             {colorNamed(source, "Stroke", &PDFColorInstruction::usage).id, "#004000"}};
          return edits;
      },
      [](const PDFInspection& inspection, Written&) {
-         const auto& font = inspection.fonts.value().at(0);
-         EXPECT_EQ(font.hasUnicodeMap, true);
-         EXPECT_EQ(font.codes.at(0).text, "\xD0\x96\xF0\x9D\x90\x80");
-         EXPECT_FALSE(font.codes.at(1).text.empty());
+         EXPECT_EQ(colorNamed(inspection, "#18202B").space, "DeviceRGB");
+         EXPECT_EQ(colorNamed(inspection, "#004000").usage, "Stroke");
+         EXPECT_THROW(colorNamed(inspection, "#FF0000"), std::runtime_error);
+         EXPECT_THROW(colorNamed(inspection, "DeviceCMYK", &PDFColorInstruction::space),
+                      std::runtime_error);
+         // Both blue texts still set their colour in the ICC-based space.
+         const auto& colors = inspection.colors.value();
+         EXPECT_EQ(std::ranges::count_if(colors,
+                                         [](const PDFColorInstruction& color) {
+                                             return color.color == "#0000FF" &&
+                                                    color.space == "ICCBased";
+                                         }),
+                   2);
+     }},
+    {"NewControlsOfEveryKindJoinTheDocumentTag", [] { return PdfFixture::tagged(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.newFields = everyKindOfControl(nodeWithRole(source, "Document").id);
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         expectEveryKindOfControl(inspection);
+         const auto& document = nodeWithRole(inspection, "Document");
+         // Six widgets: the radio group has one per option.
+         const auto& forms = nodeWithRole(inspection, "Form", 5);
+         EXPECT_EQ(forms.parent, document.id);
+         EXPECT_EQ(document.children.back(), forms.id);
+         expectWidgetsTagged(written, 6);
+         auto page = written.pdf.getAllPages().front();
+         auto text = page.getKey("/Annots").getArrayItem(0);
+         EXPECT_EQ(text.getKey("/V").getUTF8Value(), "Rue de la Paix 1\nZo\xC3\xAB \xE2\x98\x83");
+         EXPECT_EQ(text.getKey("/Ff").getIntValue(), 4096 + 2);
+     }},
+    {"NewControlsInAWholeNewStructurePlan", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection& source) {
+         PDFEdits edits;
+         edits.structure = test::planFor(source);
+         edits.newFields = everyKindOfControl("root");
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         expectEveryKindOfControl(inspection);
+         EXPECT_EQ(nodeWithRole(inspection, "Form", 5).parent,
+                   nodeWithRole(inspection, "Document").id);
+         expectWidgetsTagged(written, 6);
+     }},
+    {"NewControlOfAnUntaggedDocumentHasNoTag", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection&) {
+         PDFEdits edits;
+         edits.newFields = {newControl("email", "text", {72, 400, 300, 420}, "none")};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(fieldNamed(inspection, "email").label, "Your email");
+         EXPECT_FALSE(written.pdf.getRoot().hasKey("/StructTreeRoot"));
+         auto page = written.pdf.getAllPages().front();
+         EXPECT_EQ(page.getKey("/Tabs").getName(), "/S");
+         auto widget = page.getKey("/Annots").getArrayItem(0);
+         EXPECT_TRUE(widget.getKey("/AP").getKey("/N").isStream());
+         auto form = written.pdf.getRoot().getKey("/AcroForm");
+         EXPECT_TRUE(form.getKey("/DR").getKey("/Font").getKey("/Helv").isDictionary());
+     }},
+    {"EmbeddedStandardType1FontGetsItsProgramAndWidths", [] { return PdfFixture::untaggedText(); },
+     embeddingFirstFont,
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_TRUE(inspection.fonts.value().at(0).embedded);
+         auto font = writtenFont(written);
+         EXPECT_EQ(font.getKey("/Subtype").getName(), "/Type1");
+         EXPECT_EQ(widthOf(font, 'A'), 667);
+         EXPECT_EQ(widthOf(font, 0xE9), 556); // eacute in WinAnsiEncoding
+         auto program = font.getKey("/FontDescriptor").getKey("/FontFile");
+         ASSERT_TRUE(program.isStream());
+         auto dictionary = program.getDict();
+         EXPECT_GT(dictionary.getKey("/Length2").getIntValue(), 1000);
+         EXPECT_EQ(font.getKey("/FontDescriptor").getKey("/Flags").getIntValue(), 32);
+     }},
+    {"EmbeddedTrueTypeFontKeepsItsWidths",
+     [] {
+         return withFont([](QPDFObjectHandle font) {
+             font.replaceKey("/Subtype", QPDFObjectHandle::newName("/TrueType"));
+             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Arial,Bold"));
+             font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
+             font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(126));
+             auto widths = QPDFObjectHandle::newArray();
+             for (int code = 32; code <= 126; ++code) {
+                 widths.appendItem(QPDFObjectHandle::newInteger(611));
+             }
+             font.replaceKey("/Widths", widths);
+         });
+     },
+     embeddingFirstFont,
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_TRUE(inspection.fonts.value().at(0).embedded);
+         auto font = writtenFont(written);
+         EXPECT_EQ(widthOf(font, 'A'), 611);
+         auto program = font.getKey("/FontDescriptor").getKey("/FontFile2");
+         ASSERT_TRUE(program.isStream());
+         auto dictionary = program.getDict();
+         EXPECT_EQ(dictionary.getKey("/Length1").getIntValue(),
+                   static_cast<long long>(std::filesystem::file_size(
+                       "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")));
+     }},
+    {"UnicodeMapMergedWithThePresentText", [] { return PdfFixture::untaggedText(); },
+     firstCodeMapped, expectFirstCodeMapped},
+    {"UnicodeMapOfADirectFontDictionary",
+     [] {
+         return changed(PdfFixture::untaggedText(), [](QPDF& pdf) {
+             auto page = pdf.getAllPages().front();
+             auto fonts = page.getKey("/Resources").getKey("/Font");
+             fonts.replaceKey("/F1", fonts.getKey("/F1").shallowCopy());
+         });
+     },
+     firstCodeMapped, expectFirstCodeMapped},
+    {"UnicodeMapOfOneAndTwoByteCodes", [] { return withMixedLengthFont(); },
+     [](const PDFInspection& source) {
+         const auto& font = fontNamed(source, "Mixed");
+         PDFEdits edits;
+         edits.unicodeMaps =
+             std::vector<UnicodeMapEdit>{{font.id, {{"41", "A"}, {"8001", "\xD0\x96"}}}};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written&) {
+         const auto& font = fontNamed(inspection, "Mixed");
+         ASSERT_EQ(font.codes.size(), 2U);
+         EXPECT_EQ(font.codes.at(0).code, "41");
+         EXPECT_EQ(font.codes.at(0).text, "A");
+         EXPECT_EQ(font.codes.at(1).code, "8001");
+         EXPECT_EQ(font.codes.at(1).text, "\xD0\x96");
      }},
 };
 
@@ -629,6 +933,56 @@ const Refusal refusals[] = {
      },
      "The draft changes a colour instruction that this PDF does not have. Your document is "
      "intact."},
+    {"ColourInAnIndexedSpace",
+     [] { return withColourSpaces("/CS1 cs 0 sc BT /F1 18 Tf 72 700 Td (Red) Tj ET\n"); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source, [&](PDFEdits& edits) {
+             edits.colors =
+                 std::vector<ColorEdit>{{colorNamed(inspection, "#FF0000").id, "#000000"}};
+         });
+     },
+     "The draft changes a colour that is not set in a grey, RGB, CMYK or ICC-based colour space "
+     "and cannot be rewritten safely. Your document is intact."},
+    {"NewControlOffThePage", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source, [&](PDFEdits& edits) {
+             edits.newFields = {newControl("email", "text", {500, 800, 700, 830},
+                                           nodeWithRole(inspection, "Document").id)};
+         });
+     },
+     "The draft places a form control outside its page or with bounds that are not numbers. Your "
+     "document is intact."},
+    {"NewControlInAnUnknownContainer", [] { return PdfFixture::tagged(); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.newFields = {newControl("email", "text", {72, 400, 300, 420}, "9999 0")};
+         });
+     },
+     "The draft adds a form control to a container that is not among the tags. Your document is "
+     "intact."},
+    {"NewControlWithATakenName", [] { return PdfFixture::forms(false); },
+     [](const Bytes& source) {
+         return requestWith(source, [](PDFEdits& edits) {
+             edits.newFields = {newControl("name", "text", {72, 100, 300, 120}, "none")};
+         });
+     },
+     "The draft adds a form control whose name is not a valid field name or is already used by "
+     "this PDF or the draft. Your document is intact."},
+    {"EmbeddingAFontWithoutASubstitute",
+     [] {
+         return withFont([](QPDFObjectHandle font) {
+             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Verdana"));
+         });
+     },
+     [](const Bytes& source) {
+         const auto inspection = InspectOperation::inspect(SharedBytes(source));
+         return requestWith(source,
+                            [&](PDFEdits& edits) { edits = embeddingFirstFont(inspection); });
+     },
+     "The font \"Verdana\" cannot be embedded: no installed font has the same metrics. Your "
+     "document is intact."},
     {"UnknownFont", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {

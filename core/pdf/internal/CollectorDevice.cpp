@@ -3,6 +3,7 @@
 #include "core/base/PdfText.h"
 
 #include <GfxState.h>
+#include <goo/GooString.h>
 
 #include <algorithm>
 #include <charconv>
@@ -251,11 +252,32 @@ void CollectorDevice::beginStringOp(GfxState*) {
     recorder_.beginRun();
 }
 
+void CollectorDevice::beginString(GfxState*, const GooString* s) {
+    shown_.assign(s->c_str(), static_cast<std::size_t>(s->getLength()));
+    shownAt_ = 0;
+}
+
+// The character code of the next glyph: its `codeBytes` bytes of the shown string, big-endian;
+// `decoded` (what Poppler gives) when the string has no such bytes left.
+CharCode CollectorDevice::shownCode(CharCode decoded, int codeBytes) {
+    const auto bytes = static_cast<std::size_t>(std::clamp(codeBytes, 1, 4));
+    if (shownAt_ > shown_.size() || shown_.size() - shownAt_ < bytes) {
+        return decoded;
+    }
+    CharCode code = 0;
+    for (std::size_t at = 0; at < bytes; ++at) {
+        code = (code << 8) | static_cast<unsigned char>(shown_[shownAt_ + at]);
+    }
+    shownAt_ += bytes;
+    return code;
+}
+
 void CollectorDevice::drawChar(GfxState* state, double x, double y, double dx, double dy, double,
                                double, CharCode code, int codeBytes, const Unicode* unicode,
                                int unicodeLength) {
+    const auto shown = shownCode(code, codeBytes);
     if (follows({OperatorKind::showText})) {
-        recorder_.glyph(state, context(), x, y, dx, dy, code, codeBytes, unicode, unicodeLength);
+        recorder_.glyph(state, context(), x, y, dx, dy, shown, codeBytes, unicode, unicodeLength);
     }
 }
 

@@ -44,6 +44,7 @@ public:
     void endForm(Ref id) override;
 
     void beginStringOp(GfxState* state) override;
+    void beginString(GfxState* state, const GooString* s) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int codeBytes, const Unicode* unicode,
                   int unicodeLength) override;
@@ -93,12 +94,17 @@ private:
     void paintArea(GfxState* state, bool shading);
     void spend(std::size_t operators, std::size_t formDraws);
     OperatorContext context() const;
+    CharCode shownCode(CharCode decoded, int codeBytes);
 
     PageContent& content_;
     const ContentLimits& limits_;
     PageStreams& streams_;
     std::string markerPrefix_;
     ContentRecorder recorder_;
+    // The string the text operator shows and how far its glyphs have read it: Poppler hands a
+    // composite font's glyphs over with their CIDs, the codes are the string's bytes.
+    std::string shown_;
+    std::size_t shownAt_ = 0;
 
     const TrackedOperator* op_ = nullptr; // the followed operator being executed, if known
     OperatorContext context_;             // its context, without the parts kept below
