@@ -202,7 +202,7 @@ TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
     EXPECT_EQ(rebuilt.pageCount, 1);
 }
 
-TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableContent) {
+TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrUnparsableContent) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -211,6 +211,9 @@ TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableCon
     const Case cases[] = {
         {"stream length wrong", replaced(pageWithContent(shown), "/Length 43", "/Length 40")},
         {"content not decodable", pageWithContent("not deflated", "<< /Filter /FlateDecode >>")},
+        {"unterminated string", pageWithContent("BT /F1 12 Tf 72 700 Td (Damaged page Tj ET")},
+        {"dictionary left open", pageWithContent("q << /Key 1 Q " + shown)},
+        {"stray delimiters after an operator", pageWithContent(shown + " ] ) }")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);

@@ -71,6 +71,13 @@ Collected collect(SharedBytes bytes, const ContentLimits& limits = {}) {
     return collected;
 }
 
+// An /XObject dictionary naming one XObject.
+QPDFObjectHandle xobjects(const std::string& name, QPDFObjectHandle xobject) {
+    auto dictionary = QPDFObjectHandle::newDictionary();
+    dictionary.replaceKey(name, xobject);
+    return dictionary;
+}
+
 void expectBox(const PageRect& box, PageRect expected, double tolerance = 0.01) {
     EXPECT_NEAR(box.x0, expected.x0, tolerance);
     EXPECT_NEAR(box.y0, expected.y0, tolerance);
@@ -144,13 +151,11 @@ TEST(ContentCollector, followsNestedFormXObjectsWithTheirOwnStreamIds) {
     auto inner =
         pdf.form("/Span <</MCID 7>> BDC BT /F1 10 Tf 0 0 Td (Deep) Tj ET EMC EMC", pdf.resources());
     auto outerResources = pdf.resources();
-    outerResources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    outerResources.getKey("/XObject").replaceKey("/XB", inner);
+    outerResources.replaceKey("/XObject", xobjects("/XB", inner));
     auto outer = pdf.form("q 1 0 0 1 10 20 cm /XB Do Q", outerResources);
     outer.getDict().replaceKey("/Matrix", QPDFObjectHandle::parse("[1 0 0 1 100 100]"));
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/XA", outer);
+    resources.replaceKey("/XObject", xobjects("/XA", outer));
     pdf.addPage({"/P <</MCID 0>> BDC /XA Do EMC BT /F1 12 Tf 72 700 Td (After) Tj ET"}, resources);
 
     auto collected = collect(pdf.bytes());
@@ -171,7 +176,26 @@ TEST(ContentCollector, followsNestedFormXObjectsWithTheirOwnStreamIds) {
     EXPECT_EQ(page.runs[1].markedContent, -1);
     EXPECT_EQ(page.runs[1].op.stream, page.pageObject);
     EXPECT_TRUE(page.unindexedStreams.empty());
+    EXPECT_TRUE(page.damagedStreams.empty());
     EXPECT_FALSE(page.truncated);
+}
+
+// A form whose content qpdf reads only past a syntax error is listed, and still interpreted with
+// operator ids.
+TEST(ContentCollector, listsStreamsReadOnlyByRecoveringFromSyntaxErrors) {
+    SmallPdf pdf;
+    auto form = pdf.form("BT /F1 10 Tf (Form) Tj ET ] )", pdf.resources());
+    auto resources = pdf.resources();
+    resources.replaceKey("/XObject", xobjects("/X", form));
+    pdf.addPage({"/X Do"}, resources);
+
+    auto collected = collect(pdf.bytes());
+
+    const auto formObject = collected.xobject({"/X"});
+    EXPECT_EQ(collected.page.damagedStreams, std::vector<int>{formObject});
+    EXPECT_TRUE(collected.page.unindexedStreams.empty());
+    ASSERT_EQ(collected.runTexts(), std::vector<std::string>{"Form"});
+    EXPECT_EQ(collected.page.runs[0].op, (OperatorRef{formObject, 0, 2}));
 }
 
 TEST(ContentCollector, recordsImagesXObjectAndInline) {
@@ -180,8 +204,7 @@ TEST(ContentCollector, recordsImagesXObjectAndInline) {
         pdf.stream(std::string(12, '\x7f'), "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 "
                                             "/ColorSpace /DeviceRGB /BitsPerComponent 8 >>");
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/Im0", image);
+    resources.replaceKey("/XObject", xobjects("/Im0", image));
     pdf.addPage({"q 100 0 0 50 200 300 cm /Im0 Do Q\n"
                  "q 10 0 0 10 50 60 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q\n"
                  "0 0 1 rg q 8 0 0 8 0 0 cm BI /W 8 /H 1 /IM true ID \x0f EI Q\n"
@@ -388,15 +411,13 @@ SharedBytes nestedContent() {
         auto resources = pdf.resources();
         std::string content = std::string("BT /F1 10 Tf (") + text + ") Tj ET";
         if (inner.isInitialized()) {
-            resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-            resources.getKey("/XObject").replaceKey("/X", inner);
+            resources.replaceKey("/XObject", xobjects("/X", inner));
             content += " /X Do";
         }
         inner = pdf.form(content, resources);
     }
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/X", inner);
+    resources.replaceKey("/XObject", xobjects("/X", inner));
     std::string content;
     for (int i = 0; i < 10; ++i) {
         content += "/Span <</MCID " + std::to_string(i) + ">> BDC ";
@@ -438,8 +459,7 @@ TEST(ContentCollector, endsExponentialFormNestingWithinItsBudget) {
     auto inner = pdf.form("BT /F1 10 Tf (x) Tj ET", pdf.resources());
     for (int level = 0; level < 7; ++level) {
         auto resources = pdf.resources();
-        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-        resources.getKey("/XObject").replaceKey("/X", inner);
+        resources.replaceKey("/XObject", xobjects("/X", inner));
         std::string content;
         for (int i = 0; i < 10; ++i) {
             content += "/X Do ";
@@ -447,8 +467,7 @@ TEST(ContentCollector, endsExponentialFormNestingWithinItsBudget) {
         inner = pdf.form(content, resources);
     }
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/X", inner);
+    resources.replaceKey("/XObject", xobjects("/X", inner));
     pdf.addPage({"/X Do"}, resources);
 
     auto collected = collect(pdf.bytes(), {.maxFormDraws = 1000});
@@ -460,11 +479,9 @@ TEST(ContentCollector, endsExponentialFormNestingWithinItsBudget) {
 TEST(ContentCollector, drawsASelfReferringFormOnce) {
     SmallPdf pdf;
     auto form = pdf.form("BT /F1 10 Tf (loop) Tj ET /Me Do", pdf.resources());
-    form.getDict().getKey("/Resources").replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    form.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/Me", form);
+    form.getDict().getKey("/Resources").replaceKey("/XObject", xobjects("/Me", form));
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/Me", form);
+    resources.replaceKey("/XObject", xobjects("/Me", form));
     pdf.addPage({"/Me Do"}, resources);
 
     auto collected = collect(pdf.bytes());
@@ -481,8 +498,7 @@ TEST(ContentCollector, leavesTheDocumentAsItWasForTheNextPage) {
     SmallPdf pdf;
     auto form = pdf.form("BT /F1 10 Tf (shared) Tj ET", pdf.resources());
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/F", form);
+    resources.replaceKey("/XObject", xobjects("/F", form));
     pdf.addPage({"/F Do"}, resources);
     pdf.addPage({"q /F Do Q /F Do"}, resources);
     PDFDocument document(pdf.bytes());

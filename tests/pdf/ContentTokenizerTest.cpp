@@ -34,9 +34,10 @@ TEST(ContentTokenizer, joinsAContentsArrayWithLineFeeds) {
 
 TEST(ContentTokenizer, reportsOffsetsAndOperands) {
     std::vector<ParsedOperator> ops;
-    auto count = ContentTokenizer::forEachOperator(
+    auto parse = ContentTokenizer::forEachOperator(
         "1 0 0 rg  (x) Tj % note\nET", [&](const ParsedOperator& op) { ops.push_back(op); });
-    ASSERT_EQ(count, 3u);
+    ASSERT_EQ(parse.operatorCount, 3u);
+    EXPECT_FALSE(parse.damaged);
     EXPECT_EQ(ops[0].name, "rg");
     EXPECT_EQ(ops[0].operandCount, 3u);
     EXPECT_EQ(ops[0].start, 0u);
@@ -63,6 +64,30 @@ TEST(ContentTokenizer, keepsABoundedNumberOfOperands) {
     });
     EXPECT_EQ(kept, ContentTokenizer::maxKeptOperands);
     EXPECT_EQ(counted, 100u);
+}
+
+// qpdf's parser reads past syntax errors; the tokenizer visits what it reads and says so.
+TEST(ContentTokenizer, reportsContentReadOnlyByRecoveringFromSyntaxErrors) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t operators;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"well formed", "q << /A 1 >> BDC (a) Tj EMC Q", 5, false},
+        {"unknown operator", "q foo Q", 3, false},
+        {"unterminated string", "BT /F1 12 Tf (abc Tj ET", 2, true},
+        {"dictionary left open", "q << /A 1 Q", 1, true},
+        {"stray delimiters after an operator", "q Q ] ) }", 2, true},
+        {"malformed hexadecimal string", "<zz> Tj", 2, true},
+    };
+    for (const auto& [name, content, operators, damaged] : cases) {
+        SCOPED_TRACE(name);
+        const auto parse = ContentTokenizer::forEachOperator(content, [](const ParsedOperator&) {});
+        EXPECT_EQ(parse.operatorCount, operators);
+        EXPECT_EQ(parse.damaged, damaged);
+    }
 }
 
 } // namespace
