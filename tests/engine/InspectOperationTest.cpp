@@ -248,11 +248,13 @@ TEST_F(InspectOperation, ReadsIllFormedTextsAndNamesAsWellFormedText) {
 }
 
 TEST_F(InspectOperation, KeepsTheXmlParsersMessagesOffTheTerminal) {
-    inspected(PdfFixture::utf32Metadata());
-    std::ifstream diagnostics(folder / "worker-error.txt");
-    for (std::string line; std::getline(diagnostics, line);) {
-        EXPECT_TRUE(line.starts_with("pdf-engine: ")) << line;
-        EXPECT_EQ(line.find(PdfFixture::pdfaTitle), std::string::npos) << line;
+    for (const auto& bytes : {PdfFixture::utf32Metadata(), PdfFixture::misdeclaredMetadata()}) {
+        inspected(bytes);
+        std::ifstream diagnostics(folder / "worker-error.txt");
+        for (std::string line; std::getline(diagnostics, line);) {
+            EXPECT_TRUE(line.starts_with("pdf-engine: ")) << line;
+            EXPECT_EQ(line.find(PdfFixture::pdfaTitle), std::string::npos) << line;
+        }
     }
 }
 
