@@ -1,7 +1,7 @@
 #include "core/pdf/ContentTokenizer.h"
 
 #include "tests/pdf/QpdfOperators.h"
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace pelorin {
 namespace {
 
 TEST(ContentTokenizer, numbersOperatorsAsQpdfParsesThePage) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     auto page = pdf.addPage({"q 1 0 0 rg", "BT /F1 12 Tf (A) Tj ET Q",
                              "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI foo [(a) 2 (b)] TJ 0 g"},
                             pdf.resources());
@@ -25,10 +25,10 @@ TEST(ContentTokenizer, numbersOperatorsAsQpdfParsesThePage) {
 }
 
 TEST(ContentTokenizer, joinsAContentsArrayWithLineFeeds) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     auto page = pdf.addPage({"q", "Q\n", "0 g"}, pdf.resources());
     EXPECT_EQ(ContentTokenizer::pageContent(page), "q\nQ\n0 g");
-    auto empty = pdf.object("<< /Type /Page >>");
+    auto empty = pdf.add("<< /Type /Page >>");
     EXPECT_EQ(ContentTokenizer::pageContent(empty), "");
 }
 
