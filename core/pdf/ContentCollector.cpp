@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace pelorin {
 
@@ -40,6 +41,17 @@ void interpret(Page& page, PageStreams& streams, CollectorDevice& device, XRef* 
     gfx->restoreState();
 }
 
+// The streams of the page, its own and each form it drew, that qpdf parsed only by recovering.
+std::vector<int> damagedStreams(const PageStreams& streams) {
+    std::vector<int> damaged;
+    for (std::size_t slot = 0; const auto* stream = streams.slot(slot); ++slot) {
+        if (stream->damaged) {
+            damaged.push_back(stream->id.getObj());
+        }
+    }
+    return damaged;
+}
+
 PageContent collectPage(DocumentEngines& engines, QPDFObjectHandle page, std::size_t pageIndex,
                         const ContentLimits& limits) {
     Page* interpreted = &interpreterPage(engines, pageIndex);
@@ -50,6 +62,7 @@ PageContent collectPage(DocumentEngines& engines, QPDFObjectHandle page, std::si
     PageStreams streams(engines, page);
     CollectorDevice device(content, limits, streams, engines.markerPrefix);
     interpret(*interpreted, streams, device, engines.interpreter->getXRef());
+    content.damagedStreams = damagedStreams(streams);
     return content;
 }
 

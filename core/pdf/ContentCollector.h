@@ -36,7 +36,9 @@ struct ContentLimits {
 struct ContentCollector {
     // The content of page `pageIndex` (0-based, below document.pageCount(); throws
     // std::out_of_range otherwise). Throws PDFError when the page cannot be read at all; damaged
-    // content streams are interpreted as far as they go.
+    // content streams are interpreted as far as they go and listed in the PageContent: those
+    // qpdf could not decode or tokenize in `unindexedStreams`, those it tokenized only by
+    // recovering from syntax errors in `damagedStreams`.
     static PageContent collect(PDFDocument& document, std::size_t pageIndex,
                                const ContentLimits& limits = {});
 };

@@ -68,7 +68,7 @@ std::string ContentTokenizer::formContent(QPDFObjectHandle form) {
     return form.isStream() ? decoded(form) : std::string();
 }
 
-std::size_t
+ContentParse
 ContentTokenizer::forEachOperator(const std::string& content,
                                   const std::function<void(const ParsedOperator&)>& visit) {
     // The content goes through qpdf's own content parser, in a throw-away document of its own so
@@ -78,7 +78,9 @@ ContentTokenizer::forEachOperator(const std::string& content,
     scratch.emptyPDF();
     OperatorCollector collector(visit);
     QPDFObjectHandle::parseContentStream(scratch.newStream(content), &collector);
-    return collector.count();
+    // qpdf reports each recovery from a syntax error as a warning of the document that owns the
+    // stream, and here that document holds nothing else.
+    return {collector.count(), scratch.anyWarnings()};
 }
 
 } // namespace pelorin

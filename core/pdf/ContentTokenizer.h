@@ -22,6 +22,15 @@ struct ParsedOperator {
     std::size_t end = 0;          // offset just past the operator
 };
 
+// What one pass of qpdf's content parser over a content stream found.
+struct ContentParse {
+    std::size_t operatorCount = 0; // operators visited
+    // The parser had to recover from syntax errors (an unterminated string, array or dictionary,
+    // a stray delimiter, a malformed hexadecimal string): every operator it read was visited and
+    // numbered as qpdf numbers it, but the content is damaged and may not draw as intended.
+    bool damaged = false;
+};
+
 // Operator numbering of content streams. Every id that names an operator counts the operators
 // of its stream 0, 1, 2, ... in the order in which qpdf's content parser
 // (QPDFObjectHandle::parseContentStream) meets them: each word that is not an operand is an
@@ -39,10 +48,11 @@ struct ContentTokenizer {
     // The decoded content of a form XObject. Throws like pageContent.
     static std::string formContent(QPDFObjectHandle form);
 
-    // Calls `visit` for each operator of decoded `content` in order and returns how many there
-    // are. Throws qpdf's exception when the content cannot be parsed at all.
-    static std::size_t forEachOperator(const std::string& content,
-                                       const std::function<void(const ParsedOperator&)>& visit);
+    // Calls `visit` for each operator of decoded `content` in order and says how many there are
+    // and whether the parser had to recover from damage. Throws qpdf's exception when the
+    // content cannot be parsed at all.
+    static ContentParse forEachOperator(const std::string& content,
+                                        const std::function<void(const ParsedOperator&)>& visit);
 };
 
 } // namespace pelorin

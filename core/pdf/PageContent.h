@@ -196,6 +196,10 @@ struct PageContent {
     // Content streams interpreted without operator ids (qpdf could not decode or tokenize them):
     // their items carry index -1 and their marked content is not followed.
     std::vector<int> unindexedStreams;
+    // Content streams that qpdf tokenized only by recovering from syntax errors (an unterminated
+    // string or dictionary, a stray delimiter): their operators carry the ids qpdf gives them,
+    // but the content is damaged and may not draw as its author meant.
+    std::vector<int> damagedStreams;
     // A limit was reached (ContentLimits): some content of this page is missing.
     bool truncated = false;
 };

@@ -33,6 +33,7 @@ struct Problems {
     bool unreadable = false;
     bool truncated = false;
     bool unnumbered = false;
+    bool unparsed = false; // content read only by recovering from syntax errors
 
     // The reason of a section that needs operator ids (`numbered`), or of one that does not.
     std::string reason(bool numbered) const {
@@ -85,6 +86,7 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
         const auto& [content, annotations, appearanceFonts] = *collected;
         problems.truncated |= content.truncated;
         problems.unnumbered |= !content.unindexedStreams.empty();
+        problems.unparsed |= !content.damagedStreams.empty();
         if (problems.truncated) {
             break;
         }
@@ -102,7 +104,7 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
     }
 
     ContentSections sections;
-    sections.damaged = problems.unreadable || problems.unnumbered;
+    sections.damaged = problems.unreadable || problems.unnumbered || problems.unparsed;
     const auto numbered = problems.reason(true);
     sections.marksReason = numbered;
     if (numbered.empty()) {

@@ -202,7 +202,7 @@ TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
     EXPECT_EQ(rebuilt.pageCount, 1);
 }
 
-TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableContent) {
+TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrUnparsableContent) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -211,6 +211,9 @@ TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableCon
     const Case cases[] = {
         {"stream length wrong", replaced(pageWithContent(shown), "/Length 43", "/Length 40")},
         {"content not decodable", pageWithContent("not deflated", "<< /Filter /FlateDecode >>")},
+        {"unterminated string", pageWithContent("BT /F1 12 Tf 72 700 Td (Damaged page Tj ET")},
+        {"dictionary left open", pageWithContent("q << /Key 1 Q " + shown)},
+        {"stray delimiters after an operator", pageWithContent(shown + " ] ) }")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -245,11 +248,13 @@ TEST_F(InspectOperation, ReadsIllFormedTextsAndNamesAsWellFormedText) {
 }
 
 TEST_F(InspectOperation, KeepsTheXmlParsersMessagesOffTheTerminal) {
-    inspected(PdfFixture::utf32Metadata());
-    std::ifstream diagnostics(folder / "worker-error.txt");
-    for (std::string line; std::getline(diagnostics, line);) {
-        EXPECT_TRUE(line.starts_with("pdf-engine: ")) << line;
-        EXPECT_EQ(line.find(PdfFixture::pdfaTitle), std::string::npos) << line;
+    for (const auto& bytes : {PdfFixture::utf32Metadata(), PdfFixture::misdeclaredMetadata()}) {
+        inspected(bytes);
+        std::ifstream diagnostics(folder / "worker-error.txt");
+        for (std::string line; std::getline(diagnostics, line);) {
+            EXPECT_TRUE(line.starts_with("pdf-engine: ")) << line;
+            EXPECT_EQ(line.find(PdfFixture::pdfaTitle), std::string::npos) << line;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/model/PDFInspection.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageText.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
@@ -14,7 +16,43 @@
 namespace pelorin {
 namespace {
 
+using test::ContentStream;
+using test::FixtureDocument;
 using test::PdfFixture;
+
+// Two pages with text fields: "first" on page 1, "second" on page 2, and "both" with one widget
+// on each page. Each widget is in its page's /Annots and, with `pageEntries`, names its page in
+// /P (which is optional).
+Bytes twoPageForm(bool pageEntries) {
+    FixtureDocument document;
+    const QPDFObjectHandle pages[] = {
+        document.addPage(ContentStream().text(72, 780, 12, "Page one")),
+        document.addPage(ContentStream().text(72, 780, 12, "Page two"))};
+    auto widget = [&](QPDFObjectHandle page, const std::string& entries) {
+        auto annotation = document.add(
+            "<< /Type /Annot /Subtype /Widget /Rect [72 700 272 720] /F 4 " + entries + " >>");
+        if (pageEntries) {
+            annotation.replaceKey("/P", page);
+        }
+        if (!page.hasKey("/Annots")) {
+            page.replaceKey("/Annots", QPDFObjectHandle::newArray());
+        }
+        page.getKey("/Annots").appendItem(annotation);
+        return annotation;
+    };
+    const auto first = widget(pages[0], "/FT /Tx /T (first)");
+    const auto second = widget(pages[1], "/FT /Tx /T (second)");
+    auto both = document.add("<< /FT /Tx /T (both) /Kids [] >>");
+    for (const auto& page : pages) {
+        auto kid = widget(page, "");
+        kid.replaceKey("/Parent", both);
+        both.getKey("/Kids").appendItem(kid);
+    }
+    document.catalog().replaceKey(
+        "/AcroForm", document.parse("<< /Fields [" + test::ref(first) + " " + test::ref(second) +
+                                    " " + test::ref(both) + "] /DA (/F1 0 Tf 0 g) >>"));
+    return document.bytes();
+}
 
 class PageCopyOperation : public test::OperationJob {
 protected:
@@ -95,6 +133,45 @@ TEST_F(PageCopyOperation, KeepsTagsAndLinksOnlyOfKeptPages) {
     const auto linked = copied(PdfFixture::links(), R"([{"source":1,"rotate":0}])");
     ASSERT_EQ(linked.links.size(), 1u); // the link to the left-out second page is gone
     EXPECT_EQ(linked.pageCount, 1);
+}
+
+TEST_F(PageCopyOperation, KeepsOnlyTheFieldsAndWidgetsOfKeptPages) {
+    struct Case {
+        const char* plan;
+        bool pageEntries;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {R"([{"source":1,"rotate":0}])", true, {"first", "both"}},
+        {R"([{"source":2,"rotate":0}])", true, {"second", "both"}},
+        {R"([{"source":1,"rotate":0}])", false, {"first", "both"}},
+    };
+    for (const auto& [plan, pageEntries, expected] : cases) {
+        SCOPED_TRACE(std::string(plan) + (pageEntries ? " with /P" : " without /P"));
+        std::vector<std::string> listed;
+        for (const auto& field : copied(twoPageForm(pageEntries), plan).forms) {
+            listed.push_back(field.name);
+        }
+        EXPECT_EQ(listed, expected);
+
+        const auto bytes = candidate();
+        QPDF written;
+        written.processMemoryFile("copy", reinterpret_cast<const char*>(bytes.data()),
+                                  bytes.size());
+        auto fields = written.getRoot().getKey("/AcroForm").getKey("/Fields");
+        std::vector<std::string> names;
+        for (auto field : fields.aitems()) {
+            names.push_back(field.getKey("/T").getUTF8Value());
+        }
+        EXPECT_EQ(names, expected);
+        // The field on both pages keeps the one widget that the kept page shows.
+        auto page = written.getAllPages().at(0);
+        auto annotations = page.getKey("/Annots");
+        auto kids = fields.getArrayItem(1).getKey("/Kids");
+        ASSERT_EQ(kids.getArrayNItems(), 1);
+        ASSERT_EQ(annotations.getArrayNItems(), 2);
+        EXPECT_EQ(kids.getArrayItem(0).getObjGen(), annotations.getArrayItem(1).getObjGen());
+    }
 }
 
 TEST_F(PageCopyOperation, RefusesAPlanItCannotFollow) {

@@ -4,7 +4,7 @@
 #include "core/pdf/PDFError.h"
 
 #include "tests/pdf/QpdfOperators.h"
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace pelorin {
 namespace {
 
-using test::SmallPdf;
+using test::FixtureDocument;
 
 // A collected page with its document, and the checks every collection must pass.
 struct Collected {
@@ -71,6 +71,13 @@ Collected collect(SharedBytes bytes, const ContentLimits& limits = {}) {
     return collected;
 }
 
+// An /XObject dictionary naming one XObject.
+QPDFObjectHandle xobjects(const std::string& name, QPDFObjectHandle xobject) {
+    auto dictionary = QPDFObjectHandle::newDictionary();
+    dictionary.replaceKey(name, xobject);
+    return dictionary;
+}
+
 void expectBox(const PageRect& box, PageRect expected, double tolerance = 0.01) {
     EXPECT_NEAR(box.x0, expected.x0, tolerance);
     EXPECT_NEAR(box.y0, expected.y0, tolerance);
@@ -79,7 +86,7 @@ void expectBox(const PageRect& box, PageRect expected, double tolerance = 0.01) 
 }
 
 SharedBytes markedText() {
-    SmallPdf pdf;
+    FixtureDocument pdf;
     auto resources = pdf.resources();
     resources.replaceKey("/Properties", QPDFObjectHandle::parse("<< /MC0 << /MCID 3 >> >>"));
     pdf.addPage({"/P <</MCID 0>> BDC BT /F1 12 Tf 72 700 Td (Hi) Tj ET EMC\n"
@@ -87,7 +94,7 @@ SharedBytes markedText() {
                  "/Artifact BMC BT /F1 10 Tf 72 50 Td (Footer) Tj ET EMC\n"
                  "/Foo MP /Bar <<>> DP BT /F1 12 Tf 72 600 Td 3 Tr (Hidden) Tj ET"},
                 resources);
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 TEST(ContentCollector, recordsTextWithItsMarkedContent) {
@@ -140,20 +147,18 @@ TEST(ContentCollector, placesGlyphsWithFontAndColour) {
 }
 
 TEST(ContentCollector, followsNestedFormXObjectsWithTheirOwnStreamIds) {
-    SmallPdf pdf;
-    auto inner =
-        pdf.form("/Span <</MCID 7>> BDC BT /F1 10 Tf 0 0 Td (Deep) Tj ET EMC EMC", pdf.resources());
+    FixtureDocument pdf;
+    auto inner = pdf.addForm("/Span <</MCID 7>> BDC BT /F1 10 Tf 0 0 Td (Deep) Tj ET EMC EMC",
+                             pdf.resources());
     auto outerResources = pdf.resources();
-    outerResources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    outerResources.getKey("/XObject").replaceKey("/XB", inner);
-    auto outer = pdf.form("q 1 0 0 1 10 20 cm /XB Do Q", outerResources);
+    outerResources.replaceKey("/XObject", xobjects("/XB", inner));
+    auto outer = pdf.addForm("q 1 0 0 1 10 20 cm /XB Do Q", outerResources);
     outer.getDict().replaceKey("/Matrix", QPDFObjectHandle::parse("[1 0 0 1 100 100]"));
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/XA", outer);
+    resources.replaceKey("/XObject", xobjects("/XA", outer));
     pdf.addPage({"/P <</MCID 0>> BDC /XA Do EMC BT /F1 12 Tf 72 700 Td (After) Tj ET"}, resources);
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
     const auto& page = collected.page;
 
     ASSERT_EQ(collected.runTexts(), (std::vector<std::string>{"Deep", "After"}));
@@ -171,24 +176,42 @@ TEST(ContentCollector, followsNestedFormXObjectsWithTheirOwnStreamIds) {
     EXPECT_EQ(page.runs[1].markedContent, -1);
     EXPECT_EQ(page.runs[1].op.stream, page.pageObject);
     EXPECT_TRUE(page.unindexedStreams.empty());
+    EXPECT_TRUE(page.damagedStreams.empty());
     EXPECT_FALSE(page.truncated);
 }
 
-TEST(ContentCollector, recordsImagesXObjectAndInline) {
-    SmallPdf pdf;
-    auto image =
-        pdf.stream(std::string(12, '\x7f'), "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 "
-                                            "/ColorSpace /DeviceRGB /BitsPerComponent 8 >>");
+// A form whose content qpdf reads only past a syntax error is listed, and still interpreted with
+// operator ids.
+TEST(ContentCollector, listsStreamsReadOnlyByRecoveringFromSyntaxErrors) {
+    FixtureDocument pdf;
+    auto form = pdf.addForm("BT /F1 10 Tf (Form) Tj ET ] )", pdf.resources());
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/Im0", image);
+    resources.replaceKey("/XObject", xobjects("/X", form));
+    pdf.addPage({"/X Do"}, resources);
+
+    auto collected = collect(SharedBytes(pdf.bytes()));
+
+    const auto formObject = collected.xobject({"/X"});
+    EXPECT_EQ(collected.page.damagedStreams, std::vector<int>{formObject});
+    EXPECT_TRUE(collected.page.unindexedStreams.empty());
+    ASSERT_EQ(collected.runTexts(), std::vector<std::string>{"Form"});
+    EXPECT_EQ(collected.page.runs[0].op, (OperatorRef{formObject, 0, 2}));
+}
+
+TEST(ContentCollector, recordsImagesXObjectAndInline) {
+    FixtureDocument pdf;
+    auto image = pdf.addStream(std::string(12, '\x7f'),
+                               "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 "
+                               "/ColorSpace /DeviceRGB /BitsPerComponent 8 >>");
+    auto resources = pdf.resources();
+    resources.replaceKey("/XObject", xobjects("/Im0", image));
     pdf.addPage({"q 100 0 0 50 200 300 cm /Im0 Do Q\n"
                  "q 10 0 0 10 50 60 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q\n"
                  "0 0 1 rg q 8 0 0 8 0 0 cm BI /W 8 /H 1 /IM true ID \x0f EI Q\n"
                  "BT /F1 12 Tf 72 700 Td (Next) Tj ET"},
                 resources);
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
     const auto& page = collected.page;
 
     ASSERT_EQ(page.images.size(), 3u);
@@ -213,13 +236,13 @@ TEST(ContentCollector, recordsImagesXObjectAndInline) {
 }
 
 SharedBytes pathsAndColours() {
-    SmallPdf pdf;
+    FixtureDocument pdf;
     auto resources = pdf.resources();
     auto spaces = QPDFObjectHandle::newDictionary();
     spaces.replaceKey("/CS0", QPDFObjectHandle::parse(
                                   "[/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
                                   "/C0 [0 0 0 0] /C1 [1 0 0 0] /N 1 >>]"));
-    auto profile = pdf.stream("not a real profile", "<< /N 3 /Alternate /DeviceRGB >>");
+    auto profile = pdf.addStream("not a real profile", "<< /N 3 /Alternate /DeviceRGB >>");
     auto iccBased = QPDFObjectHandle::newArray();
     iccBased.appendItem(QPDFObjectHandle::newName("/ICCBased"));
     iccBased.appendItem(profile);
@@ -233,7 +256,7 @@ SharedBytes pathsAndColours() {
                  "0 1 0 0 k BT /F1 12 Tf 72 700 Td (C) Tj ET\n" // k 18 ... Tj 22
                  "0.5 rg"},                                     // refused: too few operands
                 resources);
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 TEST(ContentCollector, recordsPathsWithTheirColourSettings) {
@@ -296,10 +319,10 @@ TEST(ContentCollector, recordsEveryColourSetting) {
 }
 
 TEST(ContentCollector, recordsPatternAndShadingAreasWithoutTheirInsides) {
-    SmallPdf pdf;
-    auto pattern = pdf.stream("BT /F1 12 Tf 0 0 Td (cell) Tj ET 0 0 5 5 re f",
-                              "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
-                              "/XStep 10 /YStep 10 >>");
+    FixtureDocument pdf;
+    auto pattern = pdf.addStream("BT /F1 12 Tf 0 0 Td (cell) Tj ET 0 0 5 5 re f",
+                                 "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                 "/XStep 10 /YStep 10 >>");
     pattern.getDict().replaceKey("/Resources", pdf.resources());
     auto resources = pdf.resources();
     resources.replaceKey("/Pattern", QPDFObjectHandle::newDictionary());
@@ -310,7 +333,7 @@ TEST(ContentCollector, recordsPatternAndShadingAreasWithoutTheirInsides) {
                                             "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"));
     pdf.addPage({"/Pattern cs /P0 scn 20 30 100 100 re f q 0 0 50 50 re W n /Sh0 sh Q"}, resources);
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
     const auto& page = collected.page;
 
     EXPECT_TRUE(page.runs.empty()); // the pattern cell is not interpreted
@@ -326,11 +349,11 @@ TEST(ContentCollector, recordsPatternAndShadingAreasWithoutTheirInsides) {
 }
 
 TEST(ContentCollector, numbersAContentsArrayAsOneStream) {
-    SmallPdf pdf;
+    FixtureDocument pdf;
     pdf.addPage({"/P <</MCID 0>> BDC BT /F1 12 Tf 72 700 Td (A) Tj", "(B) Tj ET EMC"},
                 pdf.resources());
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
     const auto& page = collected.page;
 
     ASSERT_EQ(collected.runTexts(), (std::vector<std::string>{"A", "B"}));
@@ -340,11 +363,11 @@ TEST(ContentCollector, numbersAContentsArrayAsOneStream) {
 }
 
 TEST(ContentCollector, reportsBoxesInDefaultUserSpaceAndThePageGeometry) {
-    SmallPdf pdf;
+    FixtureDocument pdf;
     pdf.addPage({"BT /F1 10 Tf 150 880 Td (Offset) Tj ET"}, pdf.resources(),
                 "<< /MediaBox [100 100 695 942] /CropBox [120 120 675 922] /Rotate 90 >>");
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
     const auto& page = collected.page;
 
     EXPECT_EQ(page.mediaBox, (PageRect{100, 100, 695, 942}));
@@ -357,14 +380,14 @@ TEST(ContentCollector, reportsBoxesInDefaultUserSpaceAndThePageGeometry) {
 // A /Contents array with a stream that is no Flate data at all: qpdf cannot decode the page's
 // content, the interpreter reads the streams it can.
 TEST(ContentCollector, interpretsContentThatCannotBeTokenizedWithoutIds) {
-    SmallPdf pdf;
+    FixtureDocument pdf;
     auto page = pdf.addPage({"BT /F1 12 Tf 72 700 Td (Line) Tj ET", ""}, pdf.resources());
     page.getKey("/Contents")
         .getArrayItem(1)
         .replaceStreamData(std::string(40, 'x'), QPDFObjectHandle::newName("/FlateDecode"),
                            QPDFObjectHandle::newNull());
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
 
     EXPECT_EQ(collected.page.unindexedStreams, std::vector<int>{collected.page.pageObject});
     ASSERT_FALSE(collected.page.runs.empty());
@@ -382,21 +405,19 @@ class ContentLimitsTest : public testing::TestWithParam<LimitCase> {};
 
 // A page with text at each depth of three nested forms and ten marked-content sequences.
 SharedBytes nestedContent() {
-    SmallPdf pdf;
+    FixtureDocument pdf;
     QPDFObjectHandle inner;
     for (const char* text : {"three", "two", "one"}) {
         auto resources = pdf.resources();
         std::string content = std::string("BT /F1 10 Tf (") + text + ") Tj ET";
         if (inner.isInitialized()) {
-            resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-            resources.getKey("/XObject").replaceKey("/X", inner);
+            resources.replaceKey("/XObject", xobjects("/X", inner));
             content += " /X Do";
         }
-        inner = pdf.form(content, resources);
+        inner = pdf.addForm(content, resources);
     }
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/X", inner);
+    resources.replaceKey("/XObject", xobjects("/X", inner));
     std::string content;
     for (int i = 0; i < 10; ++i) {
         content += "/Span <</MCID " + std::to_string(i) + ">> BDC ";
@@ -406,7 +427,7 @@ SharedBytes nestedContent() {
         content += " EMC";
     }
     pdf.addPage({content}, resources);
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 TEST_P(ContentLimitsTest, stopsAtTheLimitAndSaysSo) {
@@ -434,40 +455,36 @@ TEST(ContentCollector, keepsTheInnermostFollowedSequenceBeyondTheDepthLimit) {
 
 // Each form draws the next one ten times: 10^7 draws of the innermost text without the budget.
 TEST(ContentCollector, endsExponentialFormNestingWithinItsBudget) {
-    SmallPdf pdf;
-    auto inner = pdf.form("BT /F1 10 Tf (x) Tj ET", pdf.resources());
+    FixtureDocument pdf;
+    auto inner = pdf.addForm("BT /F1 10 Tf (x) Tj ET", pdf.resources());
     for (int level = 0; level < 7; ++level) {
         auto resources = pdf.resources();
-        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-        resources.getKey("/XObject").replaceKey("/X", inner);
+        resources.replaceKey("/XObject", xobjects("/X", inner));
         std::string content;
         for (int i = 0; i < 10; ++i) {
             content += "/X Do ";
         }
-        inner = pdf.form(content, resources);
+        inner = pdf.addForm(content, resources);
     }
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/X", inner);
+    resources.replaceKey("/XObject", xobjects("/X", inner));
     pdf.addPage({"/X Do"}, resources);
 
-    auto collected = collect(pdf.bytes(), {.maxFormDraws = 1000});
+    auto collected = collect(SharedBytes(pdf.bytes()), {.maxFormDraws = 1000});
 
     EXPECT_TRUE(collected.page.truncated);
     EXPECT_LT(collected.page.runs.size(), 1000u);
 }
 
 TEST(ContentCollector, drawsASelfReferringFormOnce) {
-    SmallPdf pdf;
-    auto form = pdf.form("BT /F1 10 Tf (loop) Tj ET /Me Do", pdf.resources());
-    form.getDict().getKey("/Resources").replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    form.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/Me", form);
+    FixtureDocument pdf;
+    auto form = pdf.addForm("BT /F1 10 Tf (loop) Tj ET /Me Do", pdf.resources());
+    form.getDict().getKey("/Resources").replaceKey("/XObject", xobjects("/Me", form));
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/Me", form);
+    resources.replaceKey("/XObject", xobjects("/Me", form));
     pdf.addPage({"/Me Do"}, resources);
 
-    auto collected = collect(pdf.bytes());
+    auto collected = collect(SharedBytes(pdf.bytes()));
 
     EXPECT_EQ(collected.runTexts(), std::vector<std::string>{"loop"});
 }
@@ -478,14 +495,13 @@ TEST(ContentCollector, refusesAPageIndexBeyondTheDocument) {
 }
 
 TEST(ContentCollector, leavesTheDocumentAsItWasForTheNextPage) {
-    SmallPdf pdf;
-    auto form = pdf.form("BT /F1 10 Tf (shared) Tj ET", pdf.resources());
+    FixtureDocument pdf;
+    auto form = pdf.addForm("BT /F1 10 Tf (shared) Tj ET", pdf.resources());
     auto resources = pdf.resources();
-    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    resources.getKey("/XObject").replaceKey("/F", form);
+    resources.replaceKey("/XObject", xobjects("/F", form));
     pdf.addPage({"/F Do"}, resources);
     pdf.addPage({"q /F Do Q /F Do"}, resources);
-    PDFDocument document(pdf.bytes());
+    PDFDocument document(SharedBytes(pdf.bytes()));
 
     auto first = ContentCollector::collect(document, 0);
     auto second = ContentCollector::collect(document, 1);

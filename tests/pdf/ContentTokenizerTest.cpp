@@ -1,7 +1,7 @@
 #include "core/pdf/ContentTokenizer.h"
 
 #include "tests/pdf/QpdfOperators.h"
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace pelorin {
 namespace {
 
 TEST(ContentTokenizer, numbersOperatorsAsQpdfParsesThePage) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     auto page = pdf.addPage({"q 1 0 0 rg", "BT /F1 12 Tf (A) Tj ET Q",
                              "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI foo [(a) 2 (b)] TJ 0 g"},
                             pdf.resources());
@@ -25,18 +25,19 @@ TEST(ContentTokenizer, numbersOperatorsAsQpdfParsesThePage) {
 }
 
 TEST(ContentTokenizer, joinsAContentsArrayWithLineFeeds) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     auto page = pdf.addPage({"q", "Q\n", "0 g"}, pdf.resources());
     EXPECT_EQ(ContentTokenizer::pageContent(page), "q\nQ\n0 g");
-    auto empty = pdf.object("<< /Type /Page >>");
+    auto empty = pdf.add("<< /Type /Page >>");
     EXPECT_EQ(ContentTokenizer::pageContent(empty), "");
 }
 
 TEST(ContentTokenizer, reportsOffsetsAndOperands) {
     std::vector<ParsedOperator> ops;
-    auto count = ContentTokenizer::forEachOperator(
+    auto parse = ContentTokenizer::forEachOperator(
         "1 0 0 rg  (x) Tj % note\nET", [&](const ParsedOperator& op) { ops.push_back(op); });
-    ASSERT_EQ(count, 3u);
+    ASSERT_EQ(parse.operatorCount, 3u);
+    EXPECT_FALSE(parse.damaged);
     EXPECT_EQ(ops[0].name, "rg");
     EXPECT_EQ(ops[0].operandCount, 3u);
     EXPECT_EQ(ops[0].start, 0u);
@@ -63,6 +64,30 @@ TEST(ContentTokenizer, keepsABoundedNumberOfOperands) {
     });
     EXPECT_EQ(kept, ContentTokenizer::maxKeptOperands);
     EXPECT_EQ(counted, 100u);
+}
+
+// qpdf's parser reads past syntax errors; the tokenizer visits what it reads and says so.
+TEST(ContentTokenizer, reportsContentReadOnlyByRecoveringFromSyntaxErrors) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t operators;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"well formed", "q << /A 1 >> BDC (a) Tj EMC Q", 5, false},
+        {"unknown operator", "q foo Q", 3, false},
+        {"unterminated string", "BT /F1 12 Tf (abc Tj ET", 2, true},
+        {"dictionary left open", "q << /A 1 Q", 1, true},
+        {"stray delimiters after an operator", "q Q ] ) }", 2, true},
+        {"malformed hexadecimal string", "<zz> Tj", 2, true},
+    };
+    for (const auto& [name, content, operators, damaged] : cases) {
+        SCOPED_TRACE(name);
+        const auto parse = ContentTokenizer::forEachOperator(content, [](const ParsedOperator&) {});
+        EXPECT_EQ(parse.operatorCount, operators);
+        EXPECT_EQ(parse.damaged, damaged);
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "core/pdf/PageFrame.h"
 #include "core/pdf/PageText.h"
 
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ namespace {
 
 // A source of blank pages with these page dictionaries.
 SharedBytes sourceOf(const std::vector<std::string>& pageDictionaries) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     for (const auto& dictionary : pageDictionaries) {
         pdf.addPage({""}, pdf.resources(), dictionary);
     }
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 OCRLine reviewed(const std::string& text, double x, double y, double width = 0.4,

@@ -4,7 +4,7 @@
 #include "core/model/LocalTranscript.h"
 #include "core/pdf/PDFDocument.h"
 
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ struct ImageCase {
 class OCRPageImage : public testing::TestWithParam<ImageCase> {};
 
 TEST_P(OCRPageImage, rendersAtMost2400PixelsAndThreePerPoint) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     pdf.addPage({""}, pdf.resources(), GetParam().pageDictionary);
-    PDFDocument document(pdf.bytes());
+    PDFDocument document(SharedBytes(pdf.bytes()));
     const auto bitmap = OCRPageRenderer::image(document, 0);
     EXPECT_EQ(bitmap.width, GetParam().width);
     EXPECT_EQ(bitmap.height, GetParam().height);
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(OCRPageImage, refusesAPageWithoutSize) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     pdf.addPage({""}, pdf.resources(), "<< /MediaBox [0 0 100 0] >>");
-    PDFDocument document(pdf.bytes());
+    PDFDocument document(SharedBytes(pdf.bytes()));
     try {
         OCRPageRenderer::image(document, 0);
         FAIL() << "rendered";

@@ -3,7 +3,7 @@
 #include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFError.h"
 
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,22 @@
 namespace pelorin {
 namespace {
 
-SharedBytes twoPages(test::SmallPdf& pdf) {
+SharedBytes twoPages(test::FixtureDocument& pdf) {
     pdf.addPage({"BT /F1 12 Tf 72 700 Td (First) Tj ET"}, pdf.resources());
     pdf.addPage({"BT /F1 12 Tf 72 700 Td (Second) Tj ET"}, pdf.resources());
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
+}
+
+// The two pages encrypted with AES-256, with the owner password "owner".
+SharedBytes encryptedTwoPages(const std::string& userPassword) {
+    test::FixtureDocument pdf;
+    twoPages(pdf);
+    return SharedBytes(
+        pdf.bytes({.encryption = test::FixtureDocument::Encryption{userPassword, "owner"}}));
 }
 
 SharedBytes twoPages() {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     return twoPages(pdf);
 }
 
@@ -69,12 +77,6 @@ TEST_P(PDFDocumentRefusal, explainsInAPlainSentence) {
     }
 }
 
-SharedBytes userPasswordProtected() {
-    test::SmallPdf pdf;
-    twoPages(pdf);
-    return pdf.encryptedBytes("secret");
-}
-
 constexpr const char* damaged = "This PDF is damaged and cannot be read.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,15 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 PDFError::Reason::damaged, damaged},
                     RefusedCase{"headerOnly", SharedBytes(byteView("%PDF-1.7\n%%EOF\n")),
                                 PDFError::Reason::damaged, damaged},
-                    RefusedCase{"password", userPasswordProtected(),
+                    RefusedCase{"password", encryptedTwoPages("secret"),
                                 PDFError::Reason::passwordProtected,
                                 "This PDF is protected by a password and cannot be opened."}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 
 TEST(PDFDocument, readsAPdfEncryptedWithoutUserPassword) {
-    test::SmallPdf pdf;
-    twoPages(pdf);
-    PDFDocument document(pdf.encryptedBytes(""));
+    PDFDocument document(encryptedTwoPages(""));
     EXPECT_EQ(firstText(document), "First");
 }
 

@@ -6,7 +6,7 @@
 #include "core/pdf/PageWorkers.h"
 #include "core/pdf/PngEncoder.h"
 
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -33,9 +33,9 @@ constexpr Pixel red{255, 0, 0, 255};
 
 // One page with a red rectangle filled at x 120..160, y 130..150 of default user space.
 SharedBytes redRectangle(const std::string& pageDictionary) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     pdf.addPage({"1 0 0 rg 120 130 40 20 re f"}, pdf.resources(), pageDictionary);
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 struct PlacementCase {
@@ -85,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PageFrame, keepsTheRotationAsWrittenAndInherited) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     pdf.addPage({""}, pdf.resources(), "<< /Rotate 45 >>");
     pdf.addPage({""}, pdf.resources(), "<< /Rotate 450 >>");
     pdf.qpdf().getRoot().getKey("/Pages").replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
     pdf.addPage({""}, pdf.resources());
-    PDFDocument document(pdf.bytes());
+    PDFDocument document(SharedBytes(pdf.bytes()));
     EXPECT_EQ(PageFrame::of(document, 0).rotation, 45);
     EXPECT_EQ(PageFrame::of(document, 0).quarterTurns(), 0);
     EXPECT_EQ(PageFrame::of(document, 1).rotation, 450);
@@ -111,12 +111,12 @@ TEST(PageRenderer, rendersTheSameBytesTwiceAndOnAnotherHandle) {
 // A page with two annotations whose appearances fill blue squares: one shown (/F 4, print),
 // one hidden (/F 2).
 SharedBytes annotatedPage() {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     auto square = [&](const char* rect, int flags) {
-        auto appearance = pdf.stream("0 0 1 rg 0 0 20 20 re f",
-                                     "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>");
-        auto annotation = pdf.object("<< /Type /Annot /Subtype /Square /Rect " + std::string(rect) +
-                                     " /F " + std::to_string(flags) + " >>");
+        auto appearance = pdf.addStream("0 0 1 rg 0 0 20 20 re f",
+                                        "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>");
+        auto annotation = pdf.add("<< /Type /Annot /Subtype /Square /Rect " + std::string(rect) +
+                                  " /F " + std::to_string(flags) + " >>");
         annotation.replaceKey("/AP", QPDFObjectHandle::parse("<< >>"));
         annotation.getKey("/AP").replaceKey("/N", appearance);
         return annotation;
@@ -126,7 +126,7 @@ SharedBytes annotatedPage() {
     annots.appendItem(square("[10 10 30 30]", 4));
     annots.appendItem(square("[110 10 130 30]", 2));
     page.replaceKey("/Annots", annots);
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 TEST(PageRenderer, drawsShownAnnotationsOnlyWhenAsked) {
@@ -188,12 +188,12 @@ TEST(PngEncoder, writesAPngThatReadsBackToTheSamePixels) {
 }
 
 TEST(PageWorkers, returnsEveryPageInOrderAndTheLowestFailure) {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     for (int page = 1; page <= 7; ++page) {
         pdf.addPage({""}, pdf.resources(),
                     "<< /MediaBox [0 0 " + std::to_string(100 + page) + " 50] >>");
     }
-    const auto bytes = pdf.bytes();
+    const auto bytes = SharedBytes(pdf.bytes());
     const auto widths = PageWorkers::map(
         bytes,
         [](PDFDocument& document, std::size_t page) {

@@ -2,7 +2,7 @@
 
 #include "core/pdf/PDFDocument.h"
 
-#include "tests/pdf/SmallPdf.h"
+#include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,22 @@ namespace {
 // A heading (24 pt Helvetica-Bold, red), a body line of regular 12 pt black text that ends in
 // a bold word, and a grey note at the foot (10 pt, in a font whose descriptor says weight 700).
 SharedBytes styledPage() {
-    test::SmallPdf pdf;
+    test::FixtureDocument pdf;
     auto resources = pdf.resources();
     auto fonts = resources.getKey("/Font");
-    fonts.replaceKey("/F2", pdf.font("Helvetica-Bold"));
-    auto weighted = pdf.object("<< /Type /Font /Subtype /TrueType /BaseFont /NoteFace "
-                               "/FirstChar 32 /LastChar 126 /Encoding /WinAnsiEncoding >>");
+    fonts.replaceKey("/F2", pdf.addFont("Helvetica-Bold"));
+    auto weighted = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /NoteFace "
+                            "/FirstChar 32 /LastChar 126 /Encoding /WinAnsiEncoding >>");
     weighted.replaceKey("/FontDescriptor",
-                        pdf.object("<< /Type /FontDescriptor /FontName /NoteFace /Flags 32 "
-                                   "/FontBBox [0 -200 1000 800] /ItalicAngle 0 /Ascent 800 "
-                                   "/Descent -200 /CapHeight 700 /StemV 80 /FontWeight 700 >>"));
+                        pdf.add("<< /Type /FontDescriptor /FontName /NoteFace /Flags 32 "
+                                "/FontBBox [0 -200 1000 800] /ItalicAngle 0 /Ascent 800 "
+                                "/Descent -200 /CapHeight 700 /StemV 80 /FontWeight 700 >>"));
     fonts.replaceKey("/F3", weighted);
     pdf.addPage({"BT 1 0 0 rg /F2 24 Tf 72 700 Td (Big heading) Tj ET",
                  "BT 0 g /F1 12 Tf 72 650 Td (Body text and ) Tj /F2 12 Tf (bold) Tj ET",
                  "BT 0.5 g /F3 10 Tf 72 100 Td (Note) Tj ET"},
                 resources);
-    return pdf.bytes();
+    return SharedBytes(pdf.bytes());
 }
 
 TEST(PageText, readsLinesWithTheirLookInDrawingOrder) {

@@ -58,8 +58,7 @@ void encrypt(QPDFWriter& writer, const FixtureDocument::Encryption& encryption) 
 
 FixtureDocument::FixtureDocument() {
     qpdf_.emptyPDF();
-    helvetica_ = add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica"
-                     " /Encoding /WinAnsiEncoding >>");
+    helvetica_ = addFont("Helvetica");
 }
 
 QPDFObjectHandle FixtureDocument::parse(const std::string& syntax) {
@@ -79,11 +78,47 @@ QPDFObjectHandle FixtureDocument::addStream(const std::string& data,
     return stream;
 }
 
+QPDFObjectHandle FixtureDocument::addFont(const std::string& baseFont) {
+    return add("<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont +
+               " /Encoding /WinAnsiEncoding >>");
+}
+
+QPDFObjectHandle FixtureDocument::addForm(const std::string& content, QPDFObjectHandle resources) {
+    QPDFObjectHandle form =
+        addStream(content, "<< /Type /XObject /Subtype /Form /BBox [0 0 1000 1000] >>");
+    form.getDict().replaceKey("/Resources", resources);
+    return form;
+}
+
+QPDFObjectHandle FixtureDocument::resources() {
+    return parse("<< /Font << /F1 " + ref(helvetica_) + " >> >>");
+}
+
 QPDFObjectHandle FixtureDocument::addPage(const Rectangle& mediaBox) {
-    QPDFObjectHandle page =
-        add("<< /Type /Page /Resources << /Font << /F1 " + ref(helvetica_) + " >> >> >>");
+    QPDFObjectHandle page = add("<< /Type /Page >>");
+    page.replaceKey("/Resources", resources());
     page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(mediaBox));
     QPDFPageDocumentHelper(qpdf_).addPage(QPDFPageObjectHelper(page), false);
+    return page;
+}
+
+QPDFObjectHandle FixtureDocument::addPage(const std::vector<std::string>& contents,
+                                          QPDFObjectHandle resources,
+                                          const std::string& pageDictionary) {
+    QPDFObjectHandle page = addPage();
+    page.replaceKey("/Resources", resources);
+    for (const auto& [key, value] : parse(pageDictionary).ditems()) {
+        page.replaceKey(key, value);
+    }
+    if (contents.size() == 1) {
+        page.replaceKey("/Contents", addStream(contents.front()));
+        return page;
+    }
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (const auto& part : contents) {
+        array.appendItem(addStream(part));
+    }
+    page.replaceKey("/Contents", array);
     return page;
 }
 

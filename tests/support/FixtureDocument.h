@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelorin::test {
 
@@ -40,6 +41,7 @@ public:
     FixtureDocument(const FixtureDocument&) = delete;
     FixtureDocument& operator=(const FixtureDocument&) = delete;
 
+    QPDF& qpdf() { return qpdf_; }
     QPDFObjectHandle catalog() { return qpdf_.getRoot(); }
     // The Helvetica font dictionary that pages name /F1 (for form defaults and appearances).
     QPDFObjectHandle helvetica() const { return helvetica_; }
@@ -50,12 +52,23 @@ public:
     QPDFObjectHandle add(const std::string& syntax);
     // A new indirect stream holding `data` (unfiltered) with the given stream dictionary.
     QPDFObjectHandle addStream(const std::string& data, const std::string& dictionary = "<< >>");
+    // A new indirect Type1 font: a standard font, not embedded, WinAnsi encoded.
+    QPDFObjectHandle addFont(const std::string& baseFont);
+    // A new form XObject showing `content`, with /BBox [0 0 1000 1000] and `resources`.
+    QPDFObjectHandle addForm(const std::string& content, QPDFObjectHandle resources);
+    // A new direct resources dictionary whose /Font /F1 is Helvetica, as every page gets.
+    QPDFObjectHandle resources();
 
     // Appends an empty page (set its content with setContents) and returns it.
     QPDFObjectHandle addPage(const Rectangle& mediaBox = a4());
     // Appends a page showing `content`.
     QPDFObjectHandle addPage(const ContentStream& content, const Rectangle& mediaBox = a4());
     void setContents(QPDFObjectHandle page, const ContentStream& content);
+    // Appends a page with `resources` whose /Contents is one stream, or an array of streams when
+    // `contents` has several parts; `pageDictionary` gives further entries (the /MediaBox is A4
+    // unless it gives one).
+    QPDFObjectHandle addPage(const std::vector<std::string>& contents, QPDFObjectHandle resources,
+                             const std::string& pageDictionary = "<< >>");
 
     // Sets the Info /Title and the catalog /Metadata stream (uncompressed XMP).
     void setMetadata(const XmpMetadata& metadata);

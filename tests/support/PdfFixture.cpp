@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +48,22 @@ QPDFObjectHandle link(FixtureDocument& document, const std::string& rectangle,
 
 Bytes bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
+}
+
+// A one-page untagged document claiming PDF/A-2b, whose XMP packet (in UTF-8) is written as
+// `encode` turns it.
+Bytes pdfaClaimWith(const std::function<std::string(const std::string&)>& encode) {
+    XmpMetadata metadata;
+    metadata.title = PdfFixture::pdfaTitle;
+    metadata.pdfaPart = "2";
+    metadata.pdfaConformance = "B";
+    FixtureDocument document;
+    addUntaggedPages(document, 1);
+    document.setMetadata(metadata);
+    document.catalog().replaceKey(
+        "/Metadata",
+        document.addStream(encode(metadata.packet()), "<< /Type /Metadata /Subtype /XML >>"));
+    return document.bytes();
 }
 
 } // namespace
@@ -122,34 +139,24 @@ Bytes PdfFixture::encryptedWithUserPassword() {
 }
 
 Bytes PdfFixture::pdfaClaim() {
-    XmpMetadata metadata;
-    metadata.title = pdfaTitle;
-    metadata.pdfaPart = "2";
-    metadata.pdfaConformance = "B";
-    FixtureDocument document;
-    addUntaggedPages(document, 1);
-    document.setMetadata(metadata);
-    return document.bytes();
+    return pdfaClaimWith([](const std::string& packet) { return packet; });
 }
 
 Bytes PdfFixture::utf32Metadata() {
-    XmpMetadata metadata;
-    metadata.title = pdfaTitle;
-    metadata.pdfaPart = "2";
-    metadata.pdfaConformance = "B";
-    std::string packet = "\xFF\xFE";
-    packet += '\0';
-    packet += '\0';
-    for (const char c : metadata.packet()) {
-        packet += c;
-        packet.append(3, '\0');
-    }
-    FixtureDocument document;
-    addUntaggedPages(document, 1);
-    document.setMetadata(metadata);
-    document.catalog().replaceKey(
-        "/Metadata", document.addStream(packet, "<< /Type /Metadata /Subtype /XML >>"));
-    return document.bytes();
+    return pdfaClaimWith([](const std::string& utf8) {
+        std::string packet("\xFF\xFE\0\0", 4);
+        for (const char c : utf8) {
+            packet += c;
+            packet.append(3, '\0');
+        }
+        return packet;
+    });
+}
+
+Bytes PdfFixture::misdeclaredMetadata() {
+    return pdfaClaimWith([](const std::string& packet) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-32\"?>" + packet;
+    });
 }
 
 Bytes PdfFixture::pdf20() {

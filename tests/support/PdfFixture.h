@@ -100,6 +100,11 @@ struct PdfFixture {
     // an encoding that XML parsers need not read.
     static Bytes utf32Metadata();
 
+    // pdfaClaim() whose XMP packet, written in ASCII, declares the encoding UTF-32: the XML
+    // parser fails on converting it, and libxml2 reports that failure on standard error with
+    // bytes of the packet unless the program routes its messages.
+    static Bytes misdeclaredMetadata();
+
     // untaggedText(1) with the header %PDF-2.0.
     static Bytes pdf20();
 

@@ -104,6 +104,7 @@ TEST_F(ValidatorProgram, ExitCodeTellsCompliantNotCompliantAndCouldNotCheck) {
         {"compliant", pdfa, "2b", 0},
         {"not compliant", PdfFixture::untaggedText(), "ua1", 1},
         {"metadata in UTF-32", PdfFixture::utf32Metadata(), "2b", 1},
+        {"metadata misdeclared as UTF-32", PdfFixture::misdeclaredMetadata(), "2b", 1},
         {"not a PDF", PdfFixture::notPdf(), "ua1", 2},
         {"empty", PdfFixture::empty(), "ua1", 2},
         {"user password", PdfFixture::encryptedWithUserPassword(), "ua1", 2},

@@ -53,7 +53,7 @@ MarkedStream MarkedStream::build(QPDFObjGen id, const std::string& content,
     std::vector<Insertion> insertions;
     bool insideInlineImage = false; // between BI and ID nothing may be inserted
     try {
-        stream.operatorCount =
+        const auto parse =
             ContentTokenizer::forEachOperator(content, [&](const ParsedOperator& op) {
                 if (insideInlineImage) {
                     insideInlineImage = op.name != "ID";
@@ -65,6 +65,8 @@ MarkedStream MarkedStream::build(QPDFObjGen id, const std::string& content,
                     stream.operators.push_back(std::move(*tracked));
                 }
             });
+        stream.operatorCount = parse.operatorCount;
+        stream.damaged = parse.damaged;
     } catch (const std::exception&) {
         return unindexed(id, resources);
     }

@@ -19,7 +19,8 @@ struct MarkedStream {
     std::string content;  // the decoded content with the markers
     std::vector<TrackedOperator> operators; // marker k names operators[k]
     std::size_t operatorCount = 0;          // all operators of the stream
-    QPDFObjectHandle resources;             // resolves names used in the stream
+    bool damaged = false;       // tokenized only by recovering from syntax errors (ContentParse)
+    QPDFObjectHandle resources; // resolves names used in the stream
 
     // Tokenizes decoded `content` and builds the marked copy. A stream that cannot be
     // tokenized gives an unindexed MarkedStream.
