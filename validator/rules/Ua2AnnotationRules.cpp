@@ -5,6 +5,7 @@
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <map>
 #include <vector>
 
 namespace pelorin::validator {
@@ -46,6 +47,39 @@ void linkOrReference(const CheckedDocument& document, const Flavour&, RuleOutcom
         std::string type = ownerType(document, entry);
         outcome.check(type == "Link" || type == "Reference", entry.context,
                       ownerTags(document, entry));
+    });
+}
+
+// Where a link goes: its destination, else its action's type and URI or destination.
+std::string linkTarget(QPDFObjectHandle link) {
+    if (PdfObjects::has(link, "/Dest")) {
+        return PdfObjects::get(link, "/Dest").unparse();
+    }
+    QPDFObjectHandle action = PdfObjects::get(link, "/A");
+    return PdfObjects::nameAt(action, "/S").value_or("") + " " +
+           PdfObjects::textAt(action, "/URI").value_or("") + " " +
+           PdfObjects::get(action, "/D").unparse();
+}
+
+// "12 0 obj", the key that names an object in a message.
+std::string objectKey(QPDFObjectHandle object) {
+    return decimal(object.getObjectID()) + " " + decimal(object.getGeneration()) + " obj";
+}
+
+// The Link annotations of one Link or Reference element go to one place; a failure names the
+// element, the annotation and the first annotation of the element with another target.
+void linksShareTarget(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::map<int, QPDFObjectHandle> firstLinkOf;
+    forEachAnnotation(document, "Link", [&](const AnnotationEntry& entry) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        std::string type = owner ? standardType(*owner) : std::string();
+        if (type != "Link" && type != "Reference") {
+            return;
+        }
+        int index = static_cast<int>(owner - document.structure().nodes().data());
+        QPDFObjectHandle first = firstLinkOf.try_emplace(index, entry.annotation).first->second;
+        outcome.check(linkTarget(first) == linkTarget(entry.annotation), entry.context,
+                      {objectKey(owner->element), objectKey(entry.annotation), objectKey(first)});
     });
 }
 
@@ -179,6 +213,20 @@ void oneWidgetPerForm(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
+// A widget without a label (an Lbl in its Form element) says what it is with Contents.
+void widgetLabelled(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        bool label = false;
+        for (int child : owner ? owner->children : std::vector<int>{}) {
+            label = label ||
+                    standardType(document.structure().nodes()[static_cast<std::size_t>(child)]) ==
+                        "Lbl";
+        }
+        outcome.check(label || PdfObjects::has(entry.annotation, "/Contents"), entry.context);
+    });
+}
+
 void widgetActionsDescribed(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
         if (PdfObjects::has(entry.annotation, "/AA")) {
@@ -211,6 +259,12 @@ const std::vector<Rule>& rules() {
          "A Link annotation is an Artifact or is nested within %1 tag (standard type = %2) instead "
          "of Link or Reference",
          linkOrReference},
+        {pdfUA2, "8.2.5.20", 2, "PDLinkAnnot",
+         "Link annotations that target different locations shall be in separate Link or Reference "
+         "structure elements",
+         "differentTargetAnnotObjectKey == null",
+         "Struct element %1 contains Link annotations %1 and %2 that target different locations",
+         linksShareTarget},
         {pdfUA2, "8.9.2.2", 1, "PDAnnot",
          "Annotations shall be artifacts, if the Invisible flag is set in accordance with ISO "
          "32000-2:2020, Table 167",
@@ -308,6 +362,11 @@ const std::vector<Rule>& rules() {
          "A Form structure element shall contain at most one widget annotation",
          "widgetAnnotsCount <= 1", "A Form structure element contains %1 widget annotations",
          oneWidgetPerForm},
+        {pdfUA2, "8.10.2.3", 1, "PDWidgetAnnot",
+         "If a label for a widget annotation is not present, a Contents entry shall be provided to "
+         "supply description and context for the widget",
+         "containsLbl == true || Contents != null",
+         "Widget annotation contains neither label nor Contents entry", widgetLabelled},
         {pdfUA2, "8.10.2.3", 2, "PDWidgetAnnot",
          "If an additional action (AA) entry is present in a widget annotation dictionary, the "
          "respective widget's Contents entry shall be present",

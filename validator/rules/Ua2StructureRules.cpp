@@ -46,6 +46,110 @@ void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
+// A structure type and the namespace dictionary it belongs to (null: the default namespace).
+struct NamespacedType {
+    std::string type;
+    QPDFObjectHandle space;
+};
+
+constexpr std::string_view mathMLNamespace = "http://www.w3.org/1998/Math/MathML";
+constexpr int maximumRoleMapSteps = 64;
+
+std::optional<std::string> namespaceUri(QPDFObjectHandle space) {
+    return PdfObjects::textAt(space, "/NS");
+}
+
+bool sameNamespace(QPDFObjectHandle one, QPDFObjectHandle other) {
+    return one.isDictionary() && other.isDictionary() &&
+           ((one.isIndirect() && one.getObjGen() == other.getObjGen()) ||
+            namespaceUri(one) == namespaceUri(other));
+}
+
+// One step of the namespace role maps (RoleMapNS): the type and namespace that `from` maps to,
+// or nothing when it is not mapped into an explicit namespace.
+std::optional<NamespacedType> mappedInNamespace(const NamespacedType& from) {
+    QPDFObjectHandle value =
+        PdfObjects::get(PdfObjects::get(from.space, "/RoleMapNS"), "/" + from.type);
+    if (!value.isArray() || value.getArrayNItems() < 2 ||
+        !PdfObjects::name(value.getArrayItem(0))) {
+        return std::nullopt;
+    }
+    return NamespacedType{*PdfObjects::name(value.getArrayItem(0)), value.getArrayItem(1)};
+}
+
+NamespacedType elementType(const StructureNode& node) {
+    return {node.type, PdfObjects::get(node.element, "/NS")};
+}
+
+// The namespace an element's type ends in when its namespace role maps are followed (a bounded
+// number of steps, so a circle ends).
+QPDFObjectHandle finalNamespace(const StructureNode& node) {
+    NamespacedType current = elementType(node);
+    for (int step = 0; step < maximumRoleMapSteps; ++step) {
+        std::optional<NamespacedType> next = mappedInNamespace(current);
+        if (!next) {
+            break;
+        }
+        current = *next;
+    }
+    return current.space;
+}
+
+bool inMathML(const StructureNode& node) {
+    return namespaceUri(finalNamespace(node)) == std::string(mathMLNamespace);
+}
+
+// Following the namespace role maps of an element's type never comes back to the namespace it
+// started in; a failure names the type.
+void noRoleMapInSameNamespace(const CheckedDocument& document, const Flavour&,
+                              RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        NamespacedType start = elementType(node);
+        if (!start.space.isDictionary()) {
+            continue;
+        }
+        bool same = false;
+        NamespacedType current = start;
+        for (int step = 0; step < maximumRoleMapSteps && !same; ++step) {
+            std::optional<NamespacedType> next = mappedInNamespace(current);
+            if (!next) {
+                break;
+            }
+            same = sameNamespace(next->space, start.space);
+            current = *next;
+        }
+        outcome.check(!same, node.context, {start.type});
+    }
+}
+
+// Elements of the MathML namespace sit in a Formula or in another MathML element.
+void mathInFormula(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        if (!inMathML(node)) {
+            continue;
+        }
+        const StructureNode* parent = parentOf(document, node);
+        std::string parentType =
+            !parent ? "null" : (inMathML(*parent) ? "MathML" : standardType(*parent));
+        outcome.check(parentType == "Formula" || parentType == "MathML", node.context,
+                      {parentType.empty() ? "null" : parentType});
+    }
+}
+
+// The NoteType attribute of a footnote or endnote, None when absent, is one of the standard
+// values.
+void noteType(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        if (node.type != "FENote" && standardType(node) != "FENote") {
+            continue;
+        }
+        QPDFObjectHandle value = attribute(node, "", "/NoteType");
+        std::optional<std::string> type = value.isNull() ? "None" : PdfObjects::name(value);
+        outcome.check(type == "Footnote" || type == "Endnote" || type == "None", node.context,
+                      {type.value_or(shortValue(value))});
+    }
+}
+
 void noNote(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forbiddenElement(document, "Note", outcome);
 }
@@ -224,6 +328,12 @@ void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
+        {pdfUA2, "8.2.4", 3, "PDStructElem",
+         "Within a given explicitly provided namespace, structure types shall not be role mapped "
+         "to other structure types in the same namespace",
+         "roleMapToSameNamespaceTag == null",
+         "Structure type %1 is role mapped to other structure type in the same namespace",
+         noRoleMapInSameNamespace},
         {pdfUA2, "8.2.5.2", 2, "PDStructTreeRoot",
          "The structure tree root shall contain a single Document structure element as its only "
          "child. The namespace for that element shall be specified as the PDF 2.0 namespace",
@@ -244,6 +354,13 @@ const std::vector<Rule>& rules() {
          "The Note standard structure type shall not be present in conforming documents unless "
          "role mapped to a structure element in the PDF 2.0 namespace",
          "false", "Document uses Note structure type", noNote},
+        {pdfUA2, "8.2.5.14", 4, "SEFENote",
+         "The value of the NoteType attribute of the FENote structure element shall be Footnote, "
+         "Endnote or None",
+         "NoteType == 'Footnote' || NoteType == 'Endnote' || NoteType == 'None'",
+         "NoteType attribute of the FENote structure element has value %1 instead of Footnote, "
+         "Endnote or None",
+         noteType},
         {pdfUA2, "8.2.5.23", 1, "SERuby",
          "A Ruby structure element shall contain a single RB structure element and a single RT "
          "structure element or a Ruby structure element shall consist of a four-element "
@@ -275,6 +392,10 @@ const std::vector<Rule>& rules() {
          "kidsStandardTypes.indexOf('&Caption&') < 0",
          "Structure element %1 contains Caption as its %2 child instead of first or last one",
          captionFirstOrLast},
+        {pdfUA2, "8.2.5.29", 1, "SEMathMLStructElem",
+         "The math structure type shall occur only as a child of a Formula structure element",
+         "parentStandardType == 'Formula' || parentStandardType == 'MathML'",
+         "The math structure type is nested within %1 tag instead of Formula", mathInFormula},
         {pdfUA2, "8.4.3", 2, "CosActualText",
          "The ActualText entry shall not contain any PUA values", "containsPUA == false",
          "The ActualText entry contains Unicode PUA (Private Use Area) code points",
