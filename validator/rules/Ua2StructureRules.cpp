@@ -1,5 +1,5 @@
-// ISO 14289-2 (PDF/UA-2), clause 8.2.5 (structure types), 8.4.3 (private use characters), 8.7
-// (optional content) and 8.14 (embedded files).
+// ISO 14289-2 (PDF/UA-2), clauses 8.2.4 (namespace role maps), 8.2.5 (structure types), 8.4.3
+// and 8.6 (private use characters), 8.7 (optional content) and 8.14 (embedded files).
 
 #include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
@@ -291,6 +291,14 @@ void noPrivateUse(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
+// Text strings meant for people to read hold no private use characters.
+void readableTextWithoutPrivateUse(const CheckedDocument& document, const Flavour&,
+                                   RuleOutcome& outcome) {
+    for (const FoundObject& found : document.objects().readableTexts) {
+        outcome.check(!hasPrivateUse(PdfObjects::text(found.object).value_or("")), found.context);
+    }
+}
+
 // Configuration names are needed when the document offers alternative configurations.
 void configurationNames(const CheckedDocument& document, const Flavour& flavour,
                         RuleOutcome& outcome) {
@@ -403,6 +411,10 @@ const std::vector<Rule>& rules() {
         {pdfUA2, "8.4.3", 3, "CosAlt", "The Alt entry shall not contain any PUA values",
          "containsPUA == false",
          "The Alt entry contains Unicode PUA (Private Use Area) code points", noPrivateUse<'L'>},
+        {pdfUA2, "8.6", 1, "CosTextString",
+         "Text strings intended to be human readable shall not use the Unicode PUA",
+         "containsPUA == false", "Text string intended to be human readable uses Unicode PUA",
+         readableTextWithoutPrivateUse},
         {pdfUA2, "8.7", 1, "PDOCConfig",
          "All optional content configuration dictionaries in the document, including the default "
          "optional content configuration dictionary, shall contain a Name entry (see ISO "
