@@ -8,6 +8,8 @@
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace pelorin::validator {
@@ -136,11 +138,57 @@ void mathInFormula(const CheckedDocument& document, const Flavour&, RuleOutcome&
     }
 }
 
+bool isFootOrEndnote(const StructureNode& node) {
+    return node.type == "FENote" || standardType(node) == "FENote";
+}
+
+// The structure elements that an element's Ref entry names.
+std::set<QPDFObjGen> referencedElements(const StructureNode& node) {
+    QPDFObjectHandle refs = PdfObjects::get(node.element, "/Ref");
+    std::set<QPDFObjGen> named;
+    for (QPDFObjectHandle& item :
+         refs.isArray() ? refs.getArrayAsVector() : std::vector<QPDFObjectHandle>{refs}) {
+        if (item.isIndirect()) {
+            named.insert(item.getObjGen());
+        }
+    }
+    return named;
+}
+
+// A footnote or endnote and the elements that cite it name each other with Ref: orphan
+// citations (O) cite the note without the note naming them; ghost citations (G) are named by
+// the note without citing it. A failure lists their object numbers.
+template <char kind>
+void noteReferences(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::map<QPDFObjGen, std::set<QPDFObjGen>> citations; // element -> elements citing it
+    for (const StructureNode& node : document.structure().nodes()) {
+        for (const QPDFObjGen& target : referencedElements(node)) {
+            citations[target].insert(node.element.getObjGen());
+        }
+    }
+    for (const StructureNode& note : document.structure().nodes()) {
+        if (!isFootOrEndnote(note)) {
+            continue;
+        }
+        const std::set<QPDFObjGen> named = referencedElements(note);
+        const std::set<QPDFObjGen>& citing = citations[note.element.getObjGen()];
+        const std::set<QPDFObjGen>& from = kind == 'O' ? citing : named;
+        const std::set<QPDFObjGen>& in = kind == 'O' ? named : citing;
+        std::string missing;
+        for (const QPDFObjGen& element : from) {
+            if (in.count(element) == 0) {
+                missing += (missing.empty() ? "" : ", ") + decimal(element.getObj());
+            }
+        }
+        outcome.check(missing.empty(), note.context, {missing});
+    }
+}
+
 // The NoteType attribute of a footnote or endnote, None when absent, is one of the standard
 // values.
 void noteType(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const StructureNode& node : document.structure().nodes()) {
-        if (node.type != "FENote" && standardType(node) != "FENote") {
+        if (!isFootOrEndnote(node)) {
             continue;
         }
         QPDFObjectHandle value = attribute(node, "", "/NoteType");
@@ -362,6 +410,24 @@ const std::vector<Rule>& rules() {
          "The Note standard structure type shall not be present in conforming documents unless "
          "role mapped to a structure element in the PDF 2.0 namespace",
          "false", "Document uses Note structure type", noNote},
+        {pdfUA2, "8.2.5.14", 2, "SEFENote",
+         "Real content that refers to footnotes or endnotes (real content enclosed in FENote "
+         "structure elements) shall use the Ref entry on the referring structure element to "
+         "reference the FENote. The corresponding FENote shall also use the Ref entry to identify "
+         "all citations that reference it",
+         "orphanRefs == null",
+         "Ref entry in the FENote does not reference structure elements with object numbers %1, "
+         "while these structure elements reference this FENote",
+         noteReferences<'O'>},
+        {pdfUA2, "8.2.5.14", 3, "SEFENote",
+         "Real content that refers to footnotes or endnotes (real content enclosed in FENote "
+         "structure elements) shall use the Ref entry on the referring structure element to "
+         "reference the FENote. The corresponding FENote shall also use the Ref entry to identify "
+         "all citations that reference it",
+         "ghostRefs == null",
+         "Ref entry in the FENote reference structure elements with object numbers %1, while "
+         "these structure elements do not reference this FENote",
+         noteReferences<'G'>},
         {pdfUA2, "8.2.5.14", 4, "SEFENote",
          "The value of the NoteType attribute of the FENote structure element shall be Footnote, "
          "Endnote or None",
