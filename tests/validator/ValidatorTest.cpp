@@ -251,6 +251,43 @@ TEST(Validator, FootnotesAndTheirCitationsNameEachOther) {
               std::string::npos);
 }
 
+// The tagged fixture with text annotations on its first page, each with rich text and Contents.
+Bytes notesWithRichText(const std::vector<std::pair<std::string, std::string>>& notes) {
+    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+        QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+        for (const auto& [rich, contents] : notes) {
+            QPDFObjectHandle note = QPDFObjectHandle::parse(
+                "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /F 4 >>");
+            note.replaceKey("/RC", QPDFObjectHandle::newUnicodeString(rich));
+            note.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString(contents));
+            annotations.appendItem(pdf.makeIndirectObject(note));
+        }
+        QPDFPageObjectHelper(pdf.getAllPages().front())
+            .getObjectHandle()
+            .replaceKey("/Annots", annotations);
+    });
+}
+
+// Rich text says the same as Contents when its text, white space runs made one space, is the
+// same; rich text that is not XML counts as written.
+TEST(Validator, MarkupRichTextIsComparedByItsText) {
+    const ValidationReport report = validated(
+        notesWithRichText({
+            {"<body xmlns=\"http://www.w3.org/1999/xhtml\"><p>Prune the <b>apple</b>\n  trees</p>"
+             "</body>",
+             "Prune the apple trees"},
+            {"<body><p>Prune the pear trees</p></body>", "Prune the apple trees"},
+            {"Water < daily", "Water < daily"},
+        }),
+        "ua2");
+    const RuleOutcome& outcome = resultOf(report, "8.9.2.3", 2).outcome;
+    EXPECT_EQ(outcome.passed(), 2u);
+    ASSERT_EQ(outcome.failed(), 1u);
+    EXPECT_NE(outcome.failures()[0].detail.find("Contents = Prune the apple trees"),
+              std::string::npos)
+        << outcome.failures()[0].detail;
+}
+
 TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
     ValidationReport report = validated(PdfFixture::encryptedOwnerOnly(), "ua1");
     EXPECT_EQ(resultOf(report, "7.16", 1).outcome.failed(), 0u);

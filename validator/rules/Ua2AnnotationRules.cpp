@@ -1,9 +1,12 @@
 // ISO 14289-2 (PDF/UA-2), clauses 8.2.5.20 (links), 8.9 (annotations) and 8.10 (forms):
 // annotations are tagged by their function or are artifacts, and say what they are.
 
+#include "core/xml/UntrustedXml.h"
 #include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
+
+#include <libxml/tree.h>
 
 #include <map>
 #include <vector>
@@ -113,12 +116,60 @@ constexpr std::string_view markupTypes =
     "|Text|FreeText|Line|Square|Circle|Polygon|PolyLine|Highlight|Underline|Squiggly|StrikeOut|"
     "Caret|Stamp|Ink|FileAttachment|Sound|Redact|Projection|";
 
+bool isMarkup(const AnnotationEntry& entry) {
+    return !entry.subtype.empty() &&
+           markupTypes.find("|" + entry.subtype + "|") != std::string_view::npos;
+}
+
 void markupInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
-        if (!entry.subtype.empty() &&
-            markupTypes.find("|" + entry.subtype + "|") != std::string_view::npos) {
+        if (isMarkup(entry)) {
             outcome.check(ownerType(document, entry) == "Annot", entry.context,
                           ownerTags(document, entry));
+        }
+    }
+}
+
+// The words of a text joined by single spaces.
+std::string collapsedSpace(std::string_view text) {
+    std::string result;
+    bool space = false;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (!blank) {
+            result += space && !result.empty() ? std::string(" ") + c : std::string(1, c);
+        }
+        space = blank;
+    }
+    return result;
+}
+
+// The plain text of a rich text string (XHTML, ISO 32000-2, 12.7.4.4): the text of its
+// elements; text that is not well-formed XML stands as written.
+std::string richTextContent(const std::string& rich) {
+    XmlDocument parsed = parseUntrustedXml(rich, "annotation rich text");
+    xmlNodePtr root = parsed ? xmlDocGetRootElement(parsed.get()) : nullptr;
+    if (!root) {
+        return collapsedSpace(rich);
+    }
+    xmlChar* content = xmlNodeGetContent(root);
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return collapsedSpace(text);
+}
+
+// A markup annotation's rich text (RC, a string or a stream) and its Contents say the same;
+// white space runs count as one space.
+void richTextMatchesContents(const CheckedDocument& document, const Flavour&,
+                             RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        QPDFObjectHandle value = PdfObjects::get(entry.annotation, "/RC");
+        std::optional<std::string> rich =
+            value.isStream() ? PdfObjects::streamData(value) : PdfObjects::text(value);
+        std::optional<std::string> contents = PdfObjects::textAt(entry.annotation, "/Contents");
+        if (isMarkup(entry) && rich && contents) {
+            outcome.check(richTextContent(*rich) == collapsedSpace(*contents), entry.context,
+                          {*rich, *contents});
         }
     }
 }
@@ -285,6 +336,13 @@ const std::vector<Rule>& rules() {
          "A Markup annotation is an Artifact or is nested within %1 tag (standard type = %2) "
          "instead of Annot",
          markupInAnnot},
+        {pdfUA2, "8.9.2.3", 2, "PDMarkupAnnot",
+         "When both RC and Contents entries are present for markup annotation, they shall be "
+         "textually equivalent",
+         "containsRC == false || Contents == null || RC == Contents",
+         "A Markup annotation contains Contents and RC entries with non-equivalent textual values "
+         "(RC = %1, Contents = %2)",
+         richTextMatchesContents},
         {pdfUA2, "8.9.2.4.7", 1, "PDRubberStampAnnot",
          "If the Name entry is insufficient to describe the intent of the stamp annotation, a "
          "Contents entry describing the author’s intent shall be provided",
