@@ -94,9 +94,6 @@ const std::map<std::string, TestName> renumbered = {
 // PDF/UA-2 files whose tested rule has no check yet, or that this validator cannot judge yet.
 const std::set<std::string> pdfUA2NotImplemented = {
     "8.4.5.6-t01-fail-a.pdf",
-    // The circular mapping runs through the PDF 2.0 namespace role maps (RoleMapNS), which
-    // the validator does not follow yet.
-    "8.2.4-t02-fail-c.pdf",
     // The .notdef glyph is reached through the font program's own encoding, which needs the
     // font program read.
     "8.4.5.9-t01-fail-a.pdf",

@@ -124,6 +124,31 @@ void noRoleMapInSameNamespace(const CheckedDocument& document, const Flavour&,
     }
 }
 
+// No role map runs in a circle: neither the PDF 1.7 RoleMap nor, from any element's type, the
+// namespace role maps (RoleMapNS); a failure names the type.
+void noCircularMapping(const CheckedDocument& document, const Flavour& flavour,
+                       RuleOutcome& outcome) {
+    sameAs("7.1", 6).check(document, flavour, outcome);
+    for (const StructureNode& node : document.structure().nodes()) {
+        NamespacedType current = elementType(node);
+        if (!current.space.isDictionary()) {
+            continue;
+        }
+        std::set<std::pair<std::string, std::string>> passed;
+        bool circle = false;
+        for (int step = 0; step < maximumRoleMapSteps && !circle; ++step) {
+            circle =
+                !passed.insert({current.type, namespaceUri(current.space).value_or("")}).second;
+            std::optional<NamespacedType> next = mappedInNamespace(current);
+            if (!next) {
+                break;
+            }
+            current = *next;
+        }
+        outcome.check(!circle, node.context, {node.type});
+    }
+}
+
 // Elements of the MathML namespace sit in a Formula or in another MathML element.
 void mathInFormula(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const StructureNode& node : document.structure().nodes()) {
@@ -384,6 +409,9 @@ void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
+        {pdfUA2, "8.2.4", 2, "PDStructElem", "A circular mapping shall not exist",
+         "circularMappingExist != true", "A circular mapping exists for %1 structure type",
+         noCircularMapping},
         {pdfUA2, "8.2.4", 3, "PDStructElem",
          "Within a given explicitly provided namespace, structure types shall not be role mapped "
          "to other structure types in the same namespace",
