@@ -3,10 +3,20 @@
 #include "validator/PdfObjects.h"
 
 #include <set>
+#include <string_view>
 
 namespace pelorin::validator {
 
 namespace {
+
+// The keys whose string values are text meant for people to read.
+constexpr std::string_view readableKeys =
+    "|/Title|/Author|/Subject|/Keywords|/Creator|/Producer|/Lang|/Contents|/T|/TU|/TM|/E|/Alt|"
+    "/ActualText|/Desc|/UF|/CA|/RC|/AC|/Name|";
+
+bool isReadableKey(const std::string& key) {
+    return readableKeys.find("|" + key + "|") != std::string_view::npos;
+}
 
 class Walker {
 public:
@@ -32,6 +42,11 @@ public:
         }
         classify(object, dictionary, key);
         for (auto& [childKey, child] : dictionary.getDictAsMap()) {
+            // A signature's Contents holds the signature bytes, not text.
+            if (child.isString() && isReadableKey(childKey) &&
+                !(childKey == "/Contents" && PdfObjects::has(dictionary, "/ByteRange"))) {
+                graph_.readableTexts.push_back({child, context(object, "CosTextString")});
+            }
             if (key == "/AA") {
                 visit(child, "/A", depth + 1);
             } else {

@@ -93,17 +93,7 @@ const std::map<std::string, TestName> renumbered = {
 
 // PDF/UA-2 files whose tested rule has no check yet, or that this validator cannot judge yet.
 const std::set<std::string> pdfUA2NotImplemented = {
-    "8.10.2.3-t01-fail-a.pdf",
-    "8.2.4-t03-fail-b.pdf",
-    "8.2.4-t03-pass-a.pdf",
-    "8.2.5.20-t02-fail-b.pdf",
-    "8.2.5.20-t02-pass-a.pdf",
-    "8.2.5.29-t01-fail-a.pdf",
     "8.4.5.6-t01-fail-a.pdf",
-    "8.6-t01-fail-a.pdf",
-    // The circular mapping runs through the PDF 2.0 namespace role maps (RoleMapNS), which
-    // the validator does not follow yet.
-    "8.2.4-t02-fail-c.pdf",
     // The .notdef glyph is reached through the font program's own encoding, which needs the
     // font program read.
     "8.4.5.9-t01-fail-a.pdf",

@@ -196,6 +196,98 @@ TEST(Validator, EmbeddedFileDescriptionsAreFoundInTheKidsOfTheNameTree) {
     EXPECT_EQ(outcome.failed(), 1u);
 }
 
+// The tagged fixture with two footnotes under its first element: one whose Ref names exactly
+// the paragraph citing it (NoteType Footnote), one that names a paragraph not citing it and
+// misses one that does (NoteType Sidenote).
+Bytes footnoteCitations() {
+    return PdfFixture::edited(PdfFixture::tagged(), [](QPDF& pdf) {
+        QPDFObjectHandle parent = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+        parent = parent.isArray() ? parent.getArrayItem(0) : parent;
+        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+        auto element = [&](const std::string& type) {
+            QPDFObjectHandle made = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /StructElem /S /" + type + " >>"));
+            made.replaceKey("/P", parent);
+            kids.appendItem(made);
+            return made;
+        };
+        auto refs = [](QPDFObjectHandle from, std::vector<QPDFObjectHandle> to) {
+            from.replaceKey("/Ref", QPDFObjectHandle::newArray(to));
+        };
+        QPDFObjectHandle kept = element("FENote");
+        QPDFObjectHandle cites = element("P");
+        refs(kept, {cites});
+        refs(cites, {kept});
+        kept.replaceKey("/A", QPDFObjectHandle::parse("<< /O /Layout /NoteType /Footnote >>"));
+        QPDFObjectHandle broken = element("FENote");
+        QPDFObjectHandle orphan = element("P");
+        QPDFObjectHandle ghost = element("P");
+        refs(broken, {ghost});
+        refs(orphan, {broken});
+        broken.replaceKey("/A", QPDFObjectHandle::parse("<< /O /Layout /NoteType /Sidenote >>"));
+        QPDFObjectHandle old = parent.getKey("/K");
+        if (old.isArray()) {
+            for (QPDFObjectHandle& kid : old.getArrayAsVector()) {
+                kids.appendItem(kid);
+            }
+        } else if (!old.isNull()) {
+            kids.appendItem(old);
+        }
+        parent.replaceKey("/K", kids);
+    });
+}
+
+// Each footnote is judged on its own citations and its own note type.
+TEST(Validator, FootnotesAndTheirCitationsNameEachOther) {
+    const ValidationReport report = validated(footnoteCitations(), "ua2");
+    for (int test : {2, 3, 4}) {
+        const RuleOutcome& outcome = resultOf(report, "8.2.5.14", test).outcome;
+        EXPECT_EQ(outcome.passed(), 1u) << test;
+        ASSERT_EQ(outcome.failed(), 1u) << test;
+        EXPECT_EQ(outcome.failures()[0].detail.find('%'), std::string::npos)
+            << outcome.failures()[0].detail;
+    }
+    EXPECT_NE(resultOf(report, "8.2.5.14", 4).outcome.failures()[0].detail.find("Sidenote"),
+              std::string::npos);
+}
+
+// The tagged fixture with text annotations on its first page, each with rich text and Contents.
+Bytes notesWithRichText(const std::vector<std::pair<std::string, std::string>>& notes) {
+    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+        QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+        for (const auto& [rich, contents] : notes) {
+            QPDFObjectHandle note = QPDFObjectHandle::parse(
+                "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /F 4 >>");
+            note.replaceKey("/RC", QPDFObjectHandle::newUnicodeString(rich));
+            note.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString(contents));
+            annotations.appendItem(pdf.makeIndirectObject(note));
+        }
+        QPDFPageObjectHelper(pdf.getAllPages().front())
+            .getObjectHandle()
+            .replaceKey("/Annots", annotations);
+    });
+}
+
+// Rich text says the same as Contents when its text, white space runs made one space, is the
+// same; rich text that is not XML counts as written.
+TEST(Validator, MarkupRichTextIsComparedByItsText) {
+    const ValidationReport report = validated(
+        notesWithRichText({
+            {"<body xmlns=\"http://www.w3.org/1999/xhtml\"><p>Prune the <b>apple</b>\n  trees</p>"
+             "</body>",
+             "Prune the apple trees"},
+            {"<body><p>Prune the pear trees</p></body>", "Prune the apple trees"},
+            {"Water < daily", "Water < daily"},
+        }),
+        "ua2");
+    const RuleOutcome& outcome = resultOf(report, "8.9.2.3", 2).outcome;
+    EXPECT_EQ(outcome.passed(), 2u);
+    ASSERT_EQ(outcome.failed(), 1u);
+    EXPECT_NE(outcome.failures()[0].detail.find("Contents = Prune the apple trees"),
+              std::string::npos)
+        << outcome.failures()[0].detail;
+}
+
 TEST(Validator, OpensAFileWithOnlyAnOwnerPasswordAndAllowsAccessibility) {
     ValidationReport report = validated(PdfFixture::encryptedOwnerOnly(), "ua1");
     EXPECT_EQ(resultOf(report, "7.16", 1).outcome.failed(), 0u);

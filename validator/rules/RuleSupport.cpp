@@ -99,7 +99,8 @@ QPDFObjectHandle attribute(const StructureNode& node, std::string_view owner,
         objects.push_back(attributes);
     }
     for (QPDFObjectHandle& object : objects) {
-        if (PdfObjects::nameAt(object, "/O") == owner && PdfObjects::has(object, key)) {
+        if ((owner.empty() || PdfObjects::nameAt(object, "/O") == owner) &&
+            PdfObjects::has(object, key)) {
             return PdfObjects::get(object, key);
         }
     }

@@ -56,7 +56,7 @@ std::string standardTypes(const CheckedDocument& document, const std::vector<int
                           char separator);
 
 // The value of `key` in the element's attribute objects owned by `owner` (/O), e.g. the
-// /RowSpan of the Table attributes; null when absent.
+// /RowSpan of the Table attributes; an empty owner takes any. Null when absent.
 QPDFObjectHandle attribute(const StructureNode& node, std::string_view owner, std::string_view key);
 // The rows of a table in order, directly or through THead, TBody and TFoot.
 std::vector<int> tableRows(const CheckedDocument& document, const StructureNode& table);

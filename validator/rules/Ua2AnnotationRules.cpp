@@ -1,10 +1,14 @@
 // ISO 14289-2 (PDF/UA-2), clauses 8.2.5.20 (links), 8.9 (annotations) and 8.10 (forms):
 // annotations are tagged by their function or are artifacts, and say what they are.
 
+#include "core/xml/UntrustedXml.h"
 #include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <libxml/tree.h>
+
+#include <map>
 #include <vector>
 
 namespace pelorin::validator {
@@ -49,6 +53,39 @@ void linkOrReference(const CheckedDocument& document, const Flavour&, RuleOutcom
     });
 }
 
+// Where a link goes: its destination, else its action's type and URI or destination.
+std::string linkTarget(QPDFObjectHandle link) {
+    if (PdfObjects::has(link, "/Dest")) {
+        return PdfObjects::get(link, "/Dest").unparse();
+    }
+    QPDFObjectHandle action = PdfObjects::get(link, "/A");
+    return PdfObjects::nameAt(action, "/S").value_or("") + " " +
+           PdfObjects::textAt(action, "/URI").value_or("") + " " +
+           PdfObjects::get(action, "/D").unparse();
+}
+
+// "12 0 obj", the key that names an object in a message.
+std::string objectKey(QPDFObjectHandle object) {
+    return decimal(object.getObjectID()) + " " + decimal(object.getGeneration()) + " obj";
+}
+
+// The Link annotations of one Link or Reference element go to one place; a failure names the
+// element, the annotation and the first annotation of the element with another target.
+void linksShareTarget(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::map<int, QPDFObjectHandle> firstLinkOf;
+    forEachAnnotation(document, "Link", [&](const AnnotationEntry& entry) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        std::string type = owner ? standardType(*owner) : std::string();
+        if (type != "Link" && type != "Reference") {
+            return;
+        }
+        int index = static_cast<int>(owner - document.structure().nodes().data());
+        QPDFObjectHandle first = firstLinkOf.try_emplace(index, entry.annotation).first->second;
+        outcome.check(linkTarget(first) == linkTarget(entry.annotation), entry.context,
+                      {objectKey(owner->element), objectKey(entry.annotation), objectKey(first)});
+    });
+}
+
 // Whether a flag is set, as a message names it: "1", "0", or "null" without flags.
 std::string flagValue(const std::optional<long long>& flags, long long flag) {
     return flags ? ((*flags & flag) != 0 ? "1" : "0") : "null";
@@ -79,12 +116,60 @@ constexpr std::string_view markupTypes =
     "|Text|FreeText|Line|Square|Circle|Polygon|PolyLine|Highlight|Underline|Squiggly|StrikeOut|"
     "Caret|Stamp|Ink|FileAttachment|Sound|Redact|Projection|";
 
+bool isMarkup(const AnnotationEntry& entry) {
+    return !entry.subtype.empty() &&
+           markupTypes.find("|" + entry.subtype + "|") != std::string_view::npos;
+}
+
 void markupInAnnot(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
-        if (!entry.subtype.empty() &&
-            markupTypes.find("|" + entry.subtype + "|") != std::string_view::npos) {
+        if (isMarkup(entry)) {
             outcome.check(ownerType(document, entry) == "Annot", entry.context,
                           ownerTags(document, entry));
+        }
+    }
+}
+
+// The words of a text joined by single spaces.
+std::string collapsedSpace(std::string_view text) {
+    std::string result;
+    bool space = false;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (!blank) {
+            result += space && !result.empty() ? std::string(" ") + c : std::string(1, c);
+        }
+        space = blank;
+    }
+    return result;
+}
+
+// The plain text of a rich text string (XHTML, ISO 32000-2, 12.7.4.4): the text of its
+// elements; text that is not well-formed XML stands as written.
+std::string richTextContent(const std::string& rich) {
+    XmlDocument parsed = parseUntrustedXml(rich, "annotation rich text");
+    xmlNodePtr root = parsed ? xmlDocGetRootElement(parsed.get()) : nullptr;
+    if (!root) {
+        return collapsedSpace(rich);
+    }
+    xmlChar* content = xmlNodeGetContent(root);
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return collapsedSpace(text);
+}
+
+// A markup annotation's rich text (RC, a string or a stream) and its Contents say the same;
+// white space runs count as one space.
+void richTextMatchesContents(const CheckedDocument& document, const Flavour&,
+                             RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        QPDFObjectHandle value = PdfObjects::get(entry.annotation, "/RC");
+        std::optional<std::string> rich =
+            value.isStream() ? PdfObjects::streamData(value) : PdfObjects::text(value);
+        std::optional<std::string> contents = PdfObjects::textAt(entry.annotation, "/Contents");
+        if (isMarkup(entry) && rich && contents) {
+            outcome.check(richTextContent(*rich) == collapsedSpace(*contents), entry.context,
+                          {*rich, *contents});
         }
     }
 }
@@ -179,6 +264,20 @@ void oneWidgetPerForm(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
+// A widget without a label (an Lbl in its Form element) says what it is with Contents.
+void widgetLabelled(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
+        const StructureNode* owner = annotationOwner(document, entry);
+        bool label = false;
+        for (int child : owner ? owner->children : std::vector<int>{}) {
+            label = label ||
+                    standardType(document.structure().nodes()[static_cast<std::size_t>(child)]) ==
+                        "Lbl";
+        }
+        outcome.check(label || PdfObjects::has(entry.annotation, "/Contents"), entry.context);
+    });
+}
+
 void widgetActionsDescribed(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachAnnotation(document, "Widget", [&](const AnnotationEntry& entry) {
         if (PdfObjects::has(entry.annotation, "/AA")) {
@@ -211,6 +310,12 @@ const std::vector<Rule>& rules() {
          "A Link annotation is an Artifact or is nested within %1 tag (standard type = %2) instead "
          "of Link or Reference",
          linkOrReference},
+        {pdfUA2, "8.2.5.20", 2, "PDLinkAnnot",
+         "Link annotations that target different locations shall be in separate Link or Reference "
+         "structure elements",
+         "differentTargetAnnotObjectKey == null",
+         "Struct element %1 contains Link annotations %1 and %2 that target different locations",
+         linksShareTarget},
         {pdfUA2, "8.9.2.2", 1, "PDAnnot",
          "Annotations shall be artifacts, if the Invisible flag is set in accordance with ISO "
          "32000-2:2020, Table 167",
@@ -231,6 +336,13 @@ const std::vector<Rule>& rules() {
          "A Markup annotation is an Artifact or is nested within %1 tag (standard type = %2) "
          "instead of Annot",
          markupInAnnot},
+        {pdfUA2, "8.9.2.3", 2, "PDMarkupAnnot",
+         "When both RC and Contents entries are present for markup annotation, they shall be "
+         "textually equivalent",
+         "containsRC == false || Contents == null || RC == Contents",
+         "A Markup annotation contains Contents and RC entries with non-equivalent textual values "
+         "(RC = %1, Contents = %2)",
+         richTextMatchesContents},
         {pdfUA2, "8.9.2.4.7", 1, "PDRubberStampAnnot",
          "If the Name entry is insufficient to describe the intent of the stamp annotation, a "
          "Contents entry describing the author’s intent shall be provided",
@@ -308,6 +420,11 @@ const std::vector<Rule>& rules() {
          "A Form structure element shall contain at most one widget annotation",
          "widgetAnnotsCount <= 1", "A Form structure element contains %1 widget annotations",
          oneWidgetPerForm},
+        {pdfUA2, "8.10.2.3", 1, "PDWidgetAnnot",
+         "If a label for a widget annotation is not present, a Contents entry shall be provided to "
+         "supply description and context for the widget",
+         "containsLbl == true || Contents != null",
+         "Widget annotation contains neither label nor Contents entry", widgetLabelled},
         {pdfUA2, "8.10.2.3", 2, "PDWidgetAnnot",
          "If an additional action (AA) entry is present in a widget annotation dictionary, the "
          "respective widget's Contents entry shall be present",

@@ -104,7 +104,6 @@ const std::vector<Rule>& rules() {
                  "the following namespaces specified in ISO 32000-2:2020, 14.8.6: — the PDF 1.7 "
                  "namespace; — the PDF 2.0 namespace; — the MathML namespace",
                  sameAs("7.1", 5)),
-        restated("8.2.4", 2, sameAs("7.1", 6)),
         {pdfUA2, "8.2.4", 4, "SENonStandard",
          "All structure elements shall belong to, or be role mapped to, at least one of the "
          "following namespaces specified in ISO 32000-2:2020, 14.8.6: — the PDF 1.7 namespace; — "

@@ -1,5 +1,5 @@
-// ISO 14289-2 (PDF/UA-2), clause 8.2.5 (structure types), 8.4.3 (private use characters), 8.7
-// (optional content) and 8.14 (embedded files).
+// ISO 14289-2 (PDF/UA-2), clauses 8.2.4 (namespace role maps), 8.2.5 (structure types), 8.4.3
+// and 8.6 (private use characters), 8.7 (optional content) and 8.14 (embedded files).
 
 #include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
@@ -8,6 +8,8 @@
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace pelorin::validator {
@@ -44,6 +46,181 @@ void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutco
         }
         outcome.check(referenced, node.context);
     });
+}
+
+// A structure type and the namespace dictionary it belongs to (null: the default namespace).
+struct NamespacedType {
+    std::string type;
+    QPDFObjectHandle space;
+};
+
+constexpr std::string_view mathMLNamespace = "http://www.w3.org/1998/Math/MathML";
+constexpr int maximumRoleMapSteps = 64;
+
+std::optional<std::string> namespaceUri(QPDFObjectHandle space) {
+    return PdfObjects::textAt(space, "/NS");
+}
+
+bool sameNamespace(QPDFObjectHandle one, QPDFObjectHandle other) {
+    return one.isDictionary() && other.isDictionary() &&
+           ((one.isIndirect() && one.getObjGen() == other.getObjGen()) ||
+            namespaceUri(one) == namespaceUri(other));
+}
+
+// One step of the namespace role maps (RoleMapNS): the type and namespace that `from` maps to,
+// or nothing when it is not mapped into an explicit namespace.
+std::optional<NamespacedType> mappedInNamespace(const NamespacedType& from) {
+    QPDFObjectHandle value =
+        PdfObjects::get(PdfObjects::get(from.space, "/RoleMapNS"), "/" + from.type);
+    if (!value.isArray() || value.getArrayNItems() < 2 ||
+        !PdfObjects::name(value.getArrayItem(0))) {
+        return std::nullopt;
+    }
+    return NamespacedType{*PdfObjects::name(value.getArrayItem(0)), value.getArrayItem(1)};
+}
+
+NamespacedType elementType(const StructureNode& node) {
+    return {node.type, PdfObjects::get(node.element, "/NS")};
+}
+
+// The namespace an element's type ends in when its namespace role maps are followed (a bounded
+// number of steps, so a circle ends).
+QPDFObjectHandle finalNamespace(const StructureNode& node) {
+    NamespacedType current = elementType(node);
+    for (int step = 0; step < maximumRoleMapSteps; ++step) {
+        std::optional<NamespacedType> next = mappedInNamespace(current);
+        if (!next) {
+            break;
+        }
+        current = *next;
+    }
+    return current.space;
+}
+
+bool inMathML(const StructureNode& node) {
+    return namespaceUri(finalNamespace(node)) == std::string(mathMLNamespace);
+}
+
+// Following the namespace role maps of an element's type never comes back to the namespace it
+// started in; a failure names the type.
+void noRoleMapInSameNamespace(const CheckedDocument& document, const Flavour&,
+                              RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        NamespacedType start = elementType(node);
+        if (!start.space.isDictionary()) {
+            continue;
+        }
+        bool same = false;
+        NamespacedType current = start;
+        for (int step = 0; step < maximumRoleMapSteps && !same; ++step) {
+            std::optional<NamespacedType> next = mappedInNamespace(current);
+            if (!next) {
+                break;
+            }
+            same = sameNamespace(next->space, start.space);
+            current = *next;
+        }
+        outcome.check(!same, node.context, {start.type});
+    }
+}
+
+// No role map runs in a circle: neither the PDF 1.7 RoleMap nor, from any element's type, the
+// namespace role maps (RoleMapNS); a failure names the type.
+void noCircularMapping(const CheckedDocument& document, const Flavour& flavour,
+                       RuleOutcome& outcome) {
+    sameAs("7.1", 6).check(document, flavour, outcome);
+    for (const StructureNode& node : document.structure().nodes()) {
+        NamespacedType current = elementType(node);
+        if (!current.space.isDictionary()) {
+            continue;
+        }
+        std::set<std::pair<std::string, std::string>> passed;
+        bool circle = false;
+        for (int step = 0; step < maximumRoleMapSteps && !circle; ++step) {
+            circle =
+                !passed.insert({current.type, namespaceUri(current.space).value_or("")}).second;
+            std::optional<NamespacedType> next = mappedInNamespace(current);
+            if (!next) {
+                break;
+            }
+            current = *next;
+        }
+        outcome.check(!circle, node.context, {node.type});
+    }
+}
+
+// Elements of the MathML namespace sit in a Formula or in another MathML element.
+void mathInFormula(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        if (!inMathML(node)) {
+            continue;
+        }
+        const StructureNode* parent = parentOf(document, node);
+        std::string parentType =
+            !parent ? "null" : (inMathML(*parent) ? "MathML" : standardType(*parent));
+        outcome.check(parentType == "Formula" || parentType == "MathML", node.context,
+                      {parentType.empty() ? "null" : parentType});
+    }
+}
+
+bool isFootOrEndnote(const StructureNode& node) {
+    return node.type == "FENote" || standardType(node) == "FENote";
+}
+
+// The structure elements that an element's Ref entry names.
+std::set<QPDFObjGen> referencedElements(const StructureNode& node) {
+    QPDFObjectHandle refs = PdfObjects::get(node.element, "/Ref");
+    std::set<QPDFObjGen> named;
+    for (QPDFObjectHandle& item :
+         refs.isArray() ? refs.getArrayAsVector() : std::vector<QPDFObjectHandle>{refs}) {
+        if (item.isIndirect()) {
+            named.insert(item.getObjGen());
+        }
+    }
+    return named;
+}
+
+// A footnote or endnote and the elements that cite it name each other with Ref: orphan
+// citations (O) cite the note without the note naming them; ghost citations (G) are named by
+// the note without citing it. A failure lists their object numbers.
+template <char kind>
+void noteReferences(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::map<QPDFObjGen, std::set<QPDFObjGen>> citations; // element -> elements citing it
+    for (const StructureNode& node : document.structure().nodes()) {
+        for (const QPDFObjGen& target : referencedElements(node)) {
+            citations[target].insert(node.element.getObjGen());
+        }
+    }
+    for (const StructureNode& note : document.structure().nodes()) {
+        if (!isFootOrEndnote(note)) {
+            continue;
+        }
+        const std::set<QPDFObjGen> named = referencedElements(note);
+        const std::set<QPDFObjGen>& citing = citations[note.element.getObjGen()];
+        const std::set<QPDFObjGen>& from = kind == 'O' ? citing : named;
+        const std::set<QPDFObjGen>& in = kind == 'O' ? named : citing;
+        std::string missing;
+        for (const QPDFObjGen& element : from) {
+            if (in.count(element) == 0) {
+                missing += (missing.empty() ? "" : ", ") + decimal(element.getObj());
+            }
+        }
+        outcome.check(missing.empty(), note.context, {missing});
+    }
+}
+
+// The NoteType attribute of a footnote or endnote, None when absent, is one of the standard
+// values.
+void noteType(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const StructureNode& node : document.structure().nodes()) {
+        if (!isFootOrEndnote(node)) {
+            continue;
+        }
+        QPDFObjectHandle value = attribute(node, "", "/NoteType");
+        std::optional<std::string> type = value.isNull() ? "None" : PdfObjects::name(value);
+        outcome.check(type == "Footnote" || type == "Endnote" || type == "None", node.context,
+                      {type.value_or(shortValue(value))});
+    }
 }
 
 void noNote(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -187,6 +364,14 @@ void noPrivateUse(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
+// Text strings meant for people to read hold no private use characters.
+void readableTextWithoutPrivateUse(const CheckedDocument& document, const Flavour&,
+                                   RuleOutcome& outcome) {
+    for (const FoundObject& found : document.objects().readableTexts) {
+        outcome.check(!hasPrivateUse(PdfObjects::text(found.object).value_or("")), found.context);
+    }
+}
+
 // Configuration names are needed when the document offers alternative configurations.
 void configurationNames(const CheckedDocument& document, const Flavour& flavour,
                         RuleOutcome& outcome) {
@@ -224,6 +409,15 @@ void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
+        {pdfUA2, "8.2.4", 2, "PDStructElem", "A circular mapping shall not exist",
+         "circularMappingExist != true", "A circular mapping exists for %1 structure type",
+         noCircularMapping},
+        {pdfUA2, "8.2.4", 3, "PDStructElem",
+         "Within a given explicitly provided namespace, structure types shall not be role mapped "
+         "to other structure types in the same namespace",
+         "roleMapToSameNamespaceTag == null",
+         "Structure type %1 is role mapped to other structure type in the same namespace",
+         noRoleMapInSameNamespace},
         {pdfUA2, "8.2.5.2", 2, "PDStructTreeRoot",
          "The structure tree root shall contain a single Document structure element as its only "
          "child. The namespace for that element shall be specified as the PDF 2.0 namespace",
@@ -244,6 +438,31 @@ const std::vector<Rule>& rules() {
          "The Note standard structure type shall not be present in conforming documents unless "
          "role mapped to a structure element in the PDF 2.0 namespace",
          "false", "Document uses Note structure type", noNote},
+        {pdfUA2, "8.2.5.14", 2, "SEFENote",
+         "Real content that refers to footnotes or endnotes (real content enclosed in FENote "
+         "structure elements) shall use the Ref entry on the referring structure element to "
+         "reference the FENote. The corresponding FENote shall also use the Ref entry to identify "
+         "all citations that reference it",
+         "orphanRefs == null",
+         "Ref entry in the FENote does not reference structure elements with object numbers %1, "
+         "while these structure elements reference this FENote",
+         noteReferences<'O'>},
+        {pdfUA2, "8.2.5.14", 3, "SEFENote",
+         "Real content that refers to footnotes or endnotes (real content enclosed in FENote "
+         "structure elements) shall use the Ref entry on the referring structure element to "
+         "reference the FENote. The corresponding FENote shall also use the Ref entry to identify "
+         "all citations that reference it",
+         "ghostRefs == null",
+         "Ref entry in the FENote reference structure elements with object numbers %1, while "
+         "these structure elements do not reference this FENote",
+         noteReferences<'G'>},
+        {pdfUA2, "8.2.5.14", 4, "SEFENote",
+         "The value of the NoteType attribute of the FENote structure element shall be Footnote, "
+         "Endnote or None",
+         "NoteType == 'Footnote' || NoteType == 'Endnote' || NoteType == 'None'",
+         "NoteType attribute of the FENote structure element has value %1 instead of Footnote, "
+         "Endnote or None",
+         noteType},
         {pdfUA2, "8.2.5.23", 1, "SERuby",
          "A Ruby structure element shall contain a single RB structure element and a single RT "
          "structure element or a Ruby structure element shall consist of a four-element "
@@ -275,6 +494,10 @@ const std::vector<Rule>& rules() {
          "kidsStandardTypes.indexOf('&Caption&') < 0",
          "Structure element %1 contains Caption as its %2 child instead of first or last one",
          captionFirstOrLast},
+        {pdfUA2, "8.2.5.29", 1, "SEMathMLStructElem",
+         "The math structure type shall occur only as a child of a Formula structure element",
+         "parentStandardType == 'Formula' || parentStandardType == 'MathML'",
+         "The math structure type is nested within %1 tag instead of Formula", mathInFormula},
         {pdfUA2, "8.4.3", 2, "CosActualText",
          "The ActualText entry shall not contain any PUA values", "containsPUA == false",
          "The ActualText entry contains Unicode PUA (Private Use Area) code points",
@@ -282,6 +505,10 @@ const std::vector<Rule>& rules() {
         {pdfUA2, "8.4.3", 3, "CosAlt", "The Alt entry shall not contain any PUA values",
          "containsPUA == false",
          "The Alt entry contains Unicode PUA (Private Use Area) code points", noPrivateUse<'L'>},
+        {pdfUA2, "8.6", 1, "CosTextString",
+         "Text strings intended to be human readable shall not use the Unicode PUA",
+         "containsPUA == false", "Text string intended to be human readable uses Unicode PUA",
+         readableTextWithoutPrivateUse},
         {pdfUA2, "8.7", 1, "PDOCConfig",
          "All optional content configuration dictionaries in the document, including the default "
          "optional content configuration dictionary, shall contain a Name entry (see ISO "
