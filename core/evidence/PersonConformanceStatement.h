@@ -4,6 +4,7 @@
 #include "core/json/Json.h"
 
 #include <string>
+#include <string_view>
 
 namespace pelorin {
 
@@ -16,6 +17,13 @@ struct PersonConformanceStatement {
     // The output file the statement is about, as passed.
     std::string outputSHA256;
     Date recordedAt;
+
+    // Trims both texts of white space and line breaks and records them now for `outputSHA256`.
+    // Throws LocalError unless the trimmed text holds 1 to 5000 user-perceived characters and
+    // the trimmed person 1 to 200.
+    static PersonConformanceStatement create(std::string_view text, std::string_view person,
+                                             std::string outputSHA256,
+                                             const Clock& clock = SystemClock::shared());
 
     static PersonConformanceStatement fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

@@ -9,6 +9,8 @@
 
 namespace pelorin {
 
+struct ValidationEvidence;
+
 // A named person's sign-off of one exact checked output. It records the reviewer's assessment of
 // the file identified by its SHA-256 and certifies nothing. Limits apply only when a sign-off is
 // created; a stored one reads back as it is.
@@ -28,6 +30,14 @@ struct ReviewerSignOff {
     static constexpr std::string_view statementText =
         "I reviewed the recorded evidence for the PDF identified by this SHA-256. This records my "
         "assessment of that exact file and does not certify conformance.";
+
+    // A sign-off of the evidence's output, recorded now with a new id. Refused with LocalError
+    // unless the review gate is ready for expert sign-off (checked first), and unless the trimmed
+    // reviewer and role each hold 1 to 200 user-perceived characters and the notes, kept as
+    // entered, at most 10,000. Does not change the evidence: the caller appends the result.
+    static ReviewerSignOff create(const ValidationEvidence& evidence, std::string_view reviewer,
+                                  std::string_view role, std::string notes,
+                                  const Clock& clock = SystemClock::shared());
 
     static ReviewerSignOff fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

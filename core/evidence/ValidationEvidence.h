@@ -9,12 +9,14 @@
 #include "core/evidence/EvidenceSummary.h"
 #include "core/evidence/MachineValidation.h"
 #include "core/evidence/PDFAEvidence.h"
+#include "core/evidence/ReviewGate.h"
 #include "core/evidence/ReviewRecord.h"
 #include "core/evidence/ReviewerSignOff.h"
 #include "core/json/Json.h"
 #include "core/model/Finding.h"
 #include "core/model/PDFInspection.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,6 +87,26 @@ struct ValidationEvidence {
     std::string validatorName() const;
     // The sign-offs made for this exact output (hashes compared exactly), in stored order.
     std::vector<ReviewerSignOff> currentSignOffs() const;
+
+    // The WCAG 2.2 success criteria at level AA; every other WCAG criterion is at level A.
+    static constexpr std::array<std::string_view, 24> levelAA = {
+        "1.2.4",  "1.2.5",  "1.3.4",  "1.3.5", "1.4.3", "1.4.4", "1.4.5",  "1.4.10",
+        "1.4.11", "1.4.12", "1.4.13", "2.4.5", "2.4.6", "2.4.7", "2.4.11", "2.5.7",
+        "2.5.8",  "3.1.2",  "3.2.3",  "3.2.4", "3.3.3", "3.3.4", "3.3.8",  "4.1.3"};
+
+    // The current result for a criterion: the last review record for `criterionID` made for
+    // this exact output, whatever the recording times; null when there is none.
+    const ReviewRecord* currentReview(std::string_view criterionID) const;
+    // How the local checks changed between source and output, and how many validator rules
+    // failed. Computed on every call; never fails.
+    IssueSummary issueSummary() const;
+    // One VPAT-style row per WCAG criterion of the review catalogue, in catalogue order, filled
+    // only from the current human results; machine results never fill a row.
+    std::vector<VPATRow> vpatRows() const;
+    ReviewGate reviewGate() const { return ReviewGate::of(*this); }
+    // The copy written as the evidence report: everything stored, plus a summary of what counts
+    // for this output, and never a conformance claim. The record itself is not changed.
+    ValidationEvidence forExport(const std::optional<ElapsedWorkReport>& elapsedWork) const;
 
     static ValidationEvidence fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

@@ -153,11 +153,25 @@ OrderedValue Codec<float>::write(float value) {
     return Codec<double>::write(widened);
 }
 
+namespace {
+thread_local bool writesReportDates = false;
+} // namespace
+
+ReportDates::ReportDates() : previous_(writesReportDates) {
+    writesReportDates = true;
+}
+
+ReportDates::~ReportDates() {
+    writesReportDates = previous_;
+}
+
 Date Codec<Date>::read(const Value& value, const Path& path) {
     return Date(Codec<double>::read(value, path));
 }
 
 OrderedValue Codec<Date>::write(Date value) {
+    if (writesReportDates)
+        return value.iso8601();
     return Codec<double>::write(value.secondsSinceReference());
 }
 

@@ -166,7 +166,21 @@ template <> struct Codec<float> {
     static OrderedValue write(float value);
 };
 
-// Dates as seconds since 2001-01-01T00:00:00Z.
+// While an instance lives, dates written on this thread are ISO 8601 text in UTC to the second
+// ("2025-01-31T09:30:00Z"), the form of evidence reports and agent output, instead of seconds
+// since the reference date. Instances nest; reading is unaffected.
+class ReportDates {
+public:
+    ReportDates();
+    ~ReportDates();
+    ReportDates(const ReportDates&) = delete;
+    ReportDates& operator=(const ReportDates&) = delete;
+
+private:
+    bool previous_;
+};
+
+// Dates as seconds since 2001-01-01T00:00:00Z (as ISO 8601 text under ReportDates).
 template <> struct Codec<Date> {
     static Date read(const Value& value, const Path& path);
     static OrderedValue write(Date value);

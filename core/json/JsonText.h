@@ -26,6 +26,13 @@ std::string encode(const OrderedValue& value);
 std::string encodeSorted(const OrderedValue& value);
 std::string encodeSortedPretty(const OrderedValue& value);
 
+// A record as a report: pretty, keys sorted at every level, slashes unescaped and dates as
+// ISO 8601 text in UTC (evidence reports and agent output).
+template <class T> std::string encodeReport(const T& record) {
+    const ReportDates dates;
+    return encodeSortedPretty(write(record));
+}
+
 // A finite number in its shortest round-trip form, independent of the locale ("0.5", "3", "1e+21").
 std::string formatNumber(double value);
 
