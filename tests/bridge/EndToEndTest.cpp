@@ -5,6 +5,7 @@
 #include "core/base/Hashing.h"
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/model/LocalProject.h"
+#include "core/pdf/PageLayerServices.h"
 
 #include "tests/bridge/ScriptedResources.h"
 #include "tests/support/TestPaths.h"
@@ -23,17 +24,11 @@ Bytes corpusFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The bridge over the staged programs, with the appearance and contrast measurements stubbed.
+// The bridge over the staged programs, with the page layer's appearance comparison and
+// contrast measurement.
 LocalEngine stagedEngine(const test::ScriptedResources& temporary) {
-    LocalEngine::Services services;
-    services.compareAppearance = [](ByteView source, ByteView output,
-                                    const std::function<void()>&) {
-        return AppearanceComparison{sha256(source), sha256(output), "identical", "", {}};
-    };
-    services.measureContrast = [](ByteView, const std::function<bool()>&) {
-        return ContrastReport{};
-    };
-    return LocalEngine(test::stageFolder() / "lib/pelorin/resources", temporary.jobs(), services);
+    return LocalEngine(test::stageFolder() / "lib/pelorin/resources", temporary.jobs(),
+                       PageLayerServices::engineServices());
 }
 
 TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
@@ -55,6 +50,12 @@ TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
     ASSERT_TRUE(evidence.machine);
     EXPECT_TRUE(evidence.rawXML);
     EXPECT_EQ(evidence.validatorName(), ValidatorIdentity::nameAndVersion);
+    ASSERT_TRUE(evidence.appearanceComparison);
+    EXPECT_EQ(evidence.appearanceComparison->status, "identical");
+    EXPECT_EQ(evidence.appearanceComparison->pages.size(),
+              static_cast<std::size_t>(inspection.pageCount));
+    ASSERT_TRUE(evidence.contrast);
+    EXPECT_EQ(evidence.contrast->status, "measured") << evidence.contrast->detail;
     EXPECT_TRUE(temporary.jobFolders().empty());
 }
 
