@@ -233,11 +233,13 @@ std::string humanReview(const ValidationEvidence& evidence) {
            "\n";
 }
 
+// The remarks, then the reviewer and the date of the result, each only when present.
 std::string vpatRemarks(const VPATRow& row) {
-    std::string byline = row.reviewer.value_or("");
+    std::optional<std::string> byline = row.reviewer;
     if (row.recordedAt)
-        byline += (byline.empty() ? "" : ", ") + row.recordedAt->iso8601();
-    return escape(row.remarks) + (byline.empty() ? "" : "<br>" + escape(byline));
+        byline = (byline ? *byline + ", " : "") + row.recordedAt->iso8601();
+    const bool shown = byline && !byline->empty();
+    return escape(row.remarks) + (shown ? "<br>" + escape(*byline) : "");
 }
 
 std::string vpat(const ValidationEvidence& evidence) {
