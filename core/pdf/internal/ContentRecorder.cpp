@@ -211,14 +211,8 @@ void ContentRecorder::path(GfxState* state, const OperatorContext& context, Pain
 
 void ContentRecorder::paintedArea(GfxState* state, const OperatorContext& context, bool shading,
                                   bool stroke) {
-    double x0 = 0;
-    double y0 = 0;
-    double x1 = 0;
-    double y1 = 0;
-    state->getClipBBox(&x0, &y0, &x1, &y1);
-    BoundsAccumulator bounds(deviceToPage_);
-    bounds.add(x0, y0);
-    bounds.add(x1, y1);
+    // A shading or pattern fills the clipped area.
+    const auto area = clipBox(state);
     PathPainting* painting = pathOfThisExecution(context);
     if (painting == nullptr) {
         return;
@@ -230,7 +224,7 @@ void ContentRecorder::paintedArea(GfxState* state, const OperatorContext& contex
     painting->stroked |= strokes;
     painting->shading |= shading;
     painting->pattern |= !shading;
-    painting->box = merged ? unite(painting->box, bounds.box()) : bounds.box();
+    painting->box = merged ? unite(painting->box, area) : area;
     paintColors(*painting, state, context, !shading);
 }
 
