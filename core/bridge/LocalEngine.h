@@ -39,10 +39,11 @@ public:
     // throws CancellationError itself. A service left empty fails like one that could not
     // complete.
     struct Services {
-        std::function<AppearanceComparison(ByteView source, ByteView output,
+        std::function<AppearanceComparison(const SharedBytes& source, const SharedBytes& output,
                                            const std::function<void()>& checkCancellation)>
             compareAppearance;
-        std::function<ContrastReport(ByteView pdf, const std::function<bool()>& isCancelled)>
+        std::function<ContrastReport(const SharedBytes& pdf,
+                                     const std::function<bool()>& isCancelled)>
             measureContrast;
         // Draws the invisible text layer PDF of a searchable copy.
         std::function<Bytes(ByteView source, const LocalTranscript& transcript)> drawTextLayer;

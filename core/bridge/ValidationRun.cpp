@@ -158,7 +158,7 @@ std::optional<PDFAEvidence> ValidationRun::pdfa(const Output& output) const {
 AppearanceComparison ValidationRun::appearance(const Output& output) const {
     return recording(
         [&] {
-            return services_.compareAppearance(project_.original.view(), output.bytes.view(),
+            return services_.compareAppearance(project_.original, output.bytes,
                                                [this] { cancellation_.check(); });
         },
         [&](const std::exception&) {
@@ -174,14 +174,12 @@ ContrastEvidence ValidationRun::contrast(const Output& output) const {
     const auto isCancelled = [this] { return cancellation_.isCancelled(); };
     return recording(
         [&] {
-            const ContrastReport measured =
-                services_.measureContrast(output.bytes.view(), isCancelled);
+            const ContrastReport measured = services_.measureContrast(output.bytes, isCancelled);
             // When the output is the original itself, one measurement serves both.
             if (output.bytes == project_.original) {
                 return ContrastEvidence::measured(measured, &measured, output.sha256);
             }
-            const ContrastReport source =
-                services_.measureContrast(project_.original.view(), isCancelled);
+            const ContrastReport source = services_.measureContrast(project_.original, isCancelled);
             return ContrastEvidence::measured(measured, &source, output.sha256);
         },
         [&](const std::exception&) {

@@ -170,8 +170,9 @@ Date Codec<Date>::read(const Value& value, const Path& path) {
 }
 
 OrderedValue Codec<Date>::write(Date value) {
-    if (writesReportDates)
+    if (writesReportDates) {
         return value.iso8601();
+    }
     return Codec<double>::write(value.secondsSinceReference());
 }
 

@@ -10,14 +10,14 @@ namespace pelorin::PageLayerServices {
 
 LocalEngine::Services engineServices() {
     LocalEngine::Services services;
-    services.compareAppearance = [](ByteView source, ByteView output,
+    services.compareAppearance = [](const SharedBytes& source, const SharedBytes& output,
                                     const std::function<void()>& checkCancellation) {
         AppearancePageSource pages;
-        return VisualComparison::compare(pages, SharedBytes(source), SharedBytes(output),
-                                         checkCancellation);
+        return VisualComparison::compare(pages, source, output, checkCancellation);
     };
-    services.measureContrast = [](ByteView pdf, const std::function<bool()>& isCancelled) {
-        ContrastPageSource pages{SharedBytes(pdf)};
+    services.measureContrast = [](const SharedBytes& pdf,
+                                  const std::function<bool()>& isCancelled) {
+        ContrastPageSource pages{pdf};
         return ContrastAudit::measure(pages, isCancelled);
     };
     services.drawTextLayer = OCRLayer::make;

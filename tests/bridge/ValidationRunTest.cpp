@@ -53,16 +53,17 @@ protected:
 
     LocalEngine engine() {
         LocalEngine::Services services;
-        services.compareAppearance = [this](ByteView source, ByteView output,
+        services.compareAppearance = [this](const SharedBytes& source, const SharedBytes& output,
                                             const std::function<void()>& checkCancellation) {
             checkCancellation();
             if (appearanceFails)
                 throw std::runtime_error("no renderer");
             return AppearanceComparison{
-                sha256(source), sha256(output), "identical", "Compared.", {}};
+                sha256(source.view()), sha256(output.view()), "identical", "Compared.", {}};
         };
-        services.measureContrast = [this](ByteView pdf, const std::function<bool()>& isCancelled) {
-            measured.emplace_back(textView(pdf));
+        services.measureContrast = [this](const SharedBytes& pdf,
+                                          const std::function<bool()>& isCancelled) {
+            measured.emplace_back(textView(pdf.view()));
             if (isCancelled())
                 throw CancellationError();
             if (contrastFails)
@@ -388,7 +389,8 @@ TEST_F(ValidationRunTest, FailedMeasurementsAreRecorded) {
 TEST_F(ValidationRunTest, ACancelDuringTheMeasurementsEndsThePass) {
     CancellationFlag inside;
     LocalEngine::Services services;
-    services.compareAppearance = [&](ByteView, ByteView, const std::function<void()>& check) {
+    services.compareAppearance = [&](const SharedBytes&, const SharedBytes&,
+                                     const std::function<void()>& check) {
         inside.cancel();
         check();
         return AppearanceComparison{};
@@ -397,10 +399,11 @@ TEST_F(ValidationRunTest, ACancelDuringTheMeasurementsEndsThePass) {
     EXPECT_THROW(cancelling.prepare(project, inside), CancellationError);
 
     CancellationFlag measuring;
-    services.compareAppearance = [](ByteView, ByteView, const std::function<void()>&) {
+    services.compareAppearance = [](const SharedBytes&, const SharedBytes&,
+                                    const std::function<void()>&) {
         return AppearanceComparison{};
     };
-    services.measureContrast = [&](ByteView, const std::function<bool()>& isCancelled) {
+    services.measureContrast = [&](const SharedBytes&, const std::function<bool()>& isCancelled) {
         measuring.cancel();
         if (isCancelled())
             throw CancellationError();
