@@ -7,6 +7,20 @@ include(GoogleTest)
 
 function(pelorin_add_test area)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    pelorin_add_test_program(${area} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    set(labels ${area} ${ARG_LABELS})
+    if(NOT ARG_LABELS)
+        list(APPEND labels unit)
+    endif()
+    gtest_discover_tests(test_${area}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${labels}")
+endfunction()
+
+# The executable test_<area>, run with the corpus and staged-tree folders in its environment.
+function(pelorin_add_test_program area)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     set(target test_${area})
     add_executable(${target} ${ARG_SOURCES})
     pelorin_target_defaults(${target})
@@ -20,12 +34,49 @@ function(pelorin_add_test area)
         "PELORIN_STAGE_DIR=${PELORIN_STAGE_DIR}"
         "PELORIN_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${with_folders}")
-    set(labels ${area} ${ARG_LABELS})
-    if(NOT ARG_LABELS)
-        list(APPEND labels unit)
-    endif()
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}")
+endfunction()
+
+# pelorin_add_corpus_sweep(<area> SOURCES <files...> [LIBS <targets...>])
+# A sweep runs one test program over every PDF of the shared corpus. Starting a test program
+# under the sanitizers costs more than most corpus files take, so the sweep is registered as one
+# CTest test per corpus folder (large folders in parts of at most 100 files, through GoogleTest's
+# own sharding), named "<area>/<folder>" or "<area>/<folder>/<part>", rather than one per file.
+# Each file is still its own GoogleTest case, so a failing file is named in the test's output.
+# The cases are named "<folder>_<file stem>" (tests/engine_corpus/CorpusFiles.h).
+function(pelorin_add_corpus_sweep area)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    pelorin_add_test_program(${area} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${PELORIN_CORPUS_DIR}/*.pdf")
+    set(folders "")
+    foreach(file IN LISTS files)
+        get_filename_component(folder "${file}" DIRECTORY)
+        get_filename_component(folder "${folder}" NAME)
+        list(APPEND folders "${folder}")
+    endforeach()
+    set(counted ${folders})
+    list(REMOVE_DUPLICATES folders)
+    foreach(folder IN LISTS folders)
+        set(in_folder ${counted})
+        list(FILTER in_folder INCLUDE REGEX "^${folder}$")
+        list(LENGTH in_folder count)
+        math(EXPR parts "(${count} + 99) / 100")
+        string(MAKE_C_IDENTIFIER "${folder}" prefix)
+        pelorin_add_sweep_tests(${area} "${folder}" "*/${prefix}_*" ${parts})
+    endforeach()
+endfunction()
+
+function(pelorin_add_sweep_tests area folder filter parts)
+    foreach(index RANGE 1 ${parts})
+        set(name "${area}/${folder}")
+        set(environment "")
+        if(parts GREATER 1)
+            string(APPEND name "/${index}")
+            math(EXPR shard "${index} - 1")
+            set(environment "GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${shard}")
+        endif()
+        add_test(NAME "${name}" COMMAND test_${area} "--gtest_filter=${filter}")
+        # A filter that matches no case would pass silently.
+        set_tests_properties("${name}" PROPERTIES LABELS "${area};corpus"
+            ENVIRONMENT "${environment}" FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    endforeach()
 endfunction()
