@@ -4,6 +4,8 @@
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/model/PDFInspection.h"
+#include "engine/EngineOperations.h"
+#include "engine/EngineProtocol.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +29,9 @@ protected:
     const fs::path folder = temporary.path();
 };
 
-// The file inspects without a crash, with a reply the application decodes strictly: an
-// inspection of exactly these bytes, or a sentence that names no file. Two runs agree byte for
-// byte.
+// The file inspects without a crash in the staged, sanitized program, with a reply the
+// application decodes strictly: an inspection of exactly these bytes, or a sentence that names no
+// file. A second run of the same operation, in this process, agrees byte for byte.
 TEST_P(EngineCorpus, InspectsTheSameWayTwice) {
     const std::string request = R"({"operation":"inspect"})";
     const auto first = test::runEngine(request, folder);
@@ -48,9 +50,8 @@ TEST_P(EngineCorpus, InspectsTheSameWayTwice) {
         EXPECT_EQ(sentence.find(name()), std::string::npos) << sentence;
         EXPECT_EQ(sentence.find('/'), std::string::npos) << sentence;
     }
-    const auto second = test::runEngine(request, folder);
-    EXPECT_EQ(second.exitStatus, 0);
-    EXPECT_EQ(first.output, second.output);
+    const auto second = engine::answer(request, engine::operations(), folder);
+    EXPECT_EQ(first.output, second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EngineCorpus, ::testing::ValuesIn(test::corpusFiles()),
