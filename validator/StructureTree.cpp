@@ -115,6 +115,18 @@ std::optional<int> StructureTree::ownerOfObject(QPDFObjGen object) const {
     return found == objectOwners_.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
+bool StructureTree::hasAlternative(int node) const {
+    for (int step = 0; node >= 0 && step <= maximumDepth; ++step) {
+        const StructureNode& current = nodes_[static_cast<std::size_t>(node)];
+        if (PdfObjects::has(current.element, "/ActualText") ||
+            PdfObjects::has(current.element, "/Alt")) {
+            return true;
+        }
+        node = current.parent;
+    }
+    return false;
+}
+
 std::optional<std::string> StructureTree::language(int node) const {
     for (int step = 0; node >= 0 && step <= maximumDepth; ++step) {
         const StructureNode& current = nodes_[static_cast<std::size_t>(node)];
