@@ -87,7 +87,7 @@ void StructureTree::addElement(QPDFObjectHandle element, int parent, const std::
     StructureNode node;
     node.element = element;
     node.type = PdfObjects::nameAt(element, "/S").value_or("");
-    node.standardType = roleMap_.standardType(node.type);
+    node.standardType = roleMap_.standardType({node.type, PdfObjects::get(element, "/NS")});
     node.parent = parent;
     QPDFObjectHandle ownPage = PdfObjects::get(element, "/Pg");
     if (ownPage.isIndirect()) {

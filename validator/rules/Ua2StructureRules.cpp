@@ -49,12 +49,6 @@ void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
-// A structure type and the namespace dictionary it belongs to (null: the default namespace).
-struct NamespacedType {
-    std::string type;
-    QPDFObjectHandle space;
-};
-
 constexpr std::string_view mathMLNamespace = "http://www.w3.org/1998/Math/MathML";
 constexpr int maximumRoleMapSteps = 64;
 
@@ -68,18 +62,6 @@ bool sameNamespace(QPDFObjectHandle one, QPDFObjectHandle other) {
             namespaceUri(one) == namespaceUri(other));
 }
 
-// One step of the namespace role maps (RoleMapNS): the type and namespace that `from` maps to,
-// or nothing when it is not mapped into an explicit namespace.
-std::optional<NamespacedType> mappedInNamespace(const NamespacedType& from) {
-    QPDFObjectHandle value =
-        PdfObjects::get(PdfObjects::get(from.space, "/RoleMapNS"), "/" + from.type);
-    if (!value.isArray() || value.getArrayNItems() < 2 ||
-        !PdfObjects::name(value.getArrayItem(0))) {
-        return std::nullopt;
-    }
-    return NamespacedType{*PdfObjects::name(value.getArrayItem(0)), value.getArrayItem(1)};
-}
-
 NamespacedType elementType(const StructureNode& node) {
     return {node.type, PdfObjects::get(node.element, "/NS")};
 }
@@ -89,7 +71,7 @@ NamespacedType elementType(const StructureNode& node) {
 QPDFObjectHandle finalNamespace(const StructureNode& node) {
     NamespacedType current = elementType(node);
     for (int step = 0; step < maximumRoleMapSteps; ++step) {
-        std::optional<NamespacedType> next = mappedInNamespace(current);
+        std::optional<NamespacedType> next = RoleMap::mappedInNamespace(current);
         if (!next) {
             break;
         }
@@ -114,7 +96,7 @@ void noRoleMapInSameNamespace(const CheckedDocument& document, const Flavour&,
         bool same = false;
         NamespacedType current = start;
         for (int step = 0; step < maximumRoleMapSteps && !same; ++step) {
-            std::optional<NamespacedType> next = mappedInNamespace(current);
+            std::optional<NamespacedType> next = RoleMap::mappedInNamespace(current);
             if (!next) {
                 break;
             }
@@ -140,7 +122,7 @@ void noCircularMapping(const CheckedDocument& document, const Flavour& flavour,
         for (int step = 0; step < maximumRoleMapSteps && !circle; ++step) {
             circle =
                 !passed.insert({current.type, namespaceUri(current.space).value_or("")}).second;
-            std::optional<NamespacedType> next = mappedInNamespace(current);
+            std::optional<NamespacedType> next = RoleMap::mappedInNamespace(current);
             if (!next) {
                 break;
             }
