@@ -204,6 +204,24 @@ std::optional<unsigned> EmbeddedFont::cidGlyph(std::uint32_t cid) const {
                                  static_cast<unsigned char>((*data)[at + 1]));
 }
 
+std::set<std::uint32_t> EmbeddedFont::drawnCids() const {
+    std::set<std::uint32_t> cids;
+    if (!program_) {
+        return cids;
+    }
+    QPDFObjectHandle map = PdfObjects::get(descendant(font_), "/CIDToGIDMap");
+    std::optional<std::string> data = map.isStream() ? PdfObjects::streamData(map) : std::nullopt;
+    std::uint32_t count = data ? static_cast<std::uint32_t>(data->size() / 2)
+                               : static_cast<std::uint32_t>(program_->glyphCount());
+    for (std::uint32_t cid = 0; cid < count && cid <= maximumCid; ++cid) {
+        std::optional<unsigned> glyph = cidGlyph(cid);
+        if (glyph && program_->drawsOutline(*glyph)) {
+            cids.insert(cid);
+        }
+    }
+    return cids;
+}
+
 std::optional<std::uint32_t> EmbeddedFont::unicodeOf(std::uint32_t code) const {
     std::optional<std::string> name = differenceOf(font_, code);
     return name ? unicodeOfName(*name) : latinUnicode(baseEncoding(font_), code);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 
 namespace pelorin::validator {
 
@@ -34,6 +35,9 @@ public:
     // none); nothing when the mapping cannot be determined: no readable program, a CMap other
     // than Identity, or an encoding that names no glyph for the code.
     std::optional<unsigned> glyphOf(std::uint32_t code) const;
+
+    // The CIDs of a CIDFont whose glyphs in the program draw something, up to CID 65535.
+    std::set<std::uint32_t> drawnCids() const;
 
     // The width of the code in the font dictionary, in thousandths of a text space unit;
     // nothing when the dictionary gives none.

@@ -99,7 +99,7 @@ bool FontProgram::hasGlyph(unsigned glyph) const {
 std::optional<double> FontProgram::width(unsigned glyph) const {
     FT_Face face = face_->face;
     // For a CID-keyed program FreeType counts glyphs up to its highest CID.
-    if (glyph >= static_cast<unsigned>(face->num_glyphs)) {
+    if (glyph >= glyphCount()) {
         return std::nullopt;
     }
     FT_Fixed advance = 0;
@@ -107,6 +107,17 @@ std::optional<double> FontProgram::width(unsigned glyph) const {
         return std::nullopt;
     }
     return static_cast<double>(advance) * 1000.0 / face->units_per_EM;
+}
+
+bool FontProgram::drawsOutline(unsigned glyph) const {
+    FT_Face face = face_->face;
+    return glyph < glyphCount() &&
+           FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
+           face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
+}
+
+unsigned FontProgram::glyphCount() const {
+    return static_cast<unsigned>(face_->face->num_glyphs);
 }
 
 std::optional<std::set<std::string>> FontProgram::glyphNames() const {

@@ -47,6 +47,13 @@ public:
     // not in the program.
     std::optional<double> width(unsigned glyph) const;
 
+    // Whether the glyph is in the program and draws something (an empty glyph, such as a
+    // space, does not).
+    bool drawsOutline(unsigned glyph) const;
+
+    // The count of glyphs; for a CID-keyed program one more than its highest CID.
+    unsigned glyphCount() const;
+
     // The names of all glyphs of the program; nothing when it does not name its glyphs (a
     // CID-keyed or TrueType program without names).
     std::optional<std::set<std::string>> glyphNames() const;

@@ -1,12 +1,15 @@
 #include "validator/FontProgram.h"
 
 #include "tests/support/PdfFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace pelorin::validator {
 namespace {
@@ -107,6 +110,27 @@ TEST(FontProgram, GlyphRulesFollowEachCodeToItsGlyph) {
     const ValidationReport report = validated(*fixture, "ua1");
     EXPECT_EQ(resultOf(report, "7.21.4.1", 2).outcome.passed(), 14u);
     EXPECT_EQ(resultOf(report, "7.21.5", 1).outcome.passed(), 14u);
+}
+
+// A real subset CIDFont with a complete CIDSet passes; with the CIDSet emptied, the glyphs its
+// program draws are no longer identified.
+TEST(FontProgram, ACidSetIdentifiesEveryGlyphOfTheProgram) {
+    std::ifstream file(test::corpusFolder() / "pdfua1" / "7.21.3.3-t01-pass-a.pdf",
+                       std::ios::binary);
+    const Bytes original{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(original.empty());
+    const RuleOutcome complete = resultOf(validated(original, "ua1"), "7.21.4.2", 2).outcome;
+    EXPECT_EQ(complete.failed(), 0u);
+    EXPECT_GT(complete.passed(), 0u);
+    const Bytes emptied = PdfFixture::edited(original, [](QPDF& pdf) {
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.hasKey("/CIDSet")) {
+                object.getKey("/CIDSet").replaceStreamData(
+                    std::string(4, '\0'), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            }
+        }
+    });
+    EXPECT_GT(resultOf(validated(emptied, "ua1"), "7.21.4.2", 2).outcome.failed(), 0u);
 }
 
 TEST(FontProgram, RefusesWhatIsNotAFontOrTooLarge) {

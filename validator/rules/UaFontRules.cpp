@@ -298,6 +298,31 @@ void widthsConsistent(const CheckedDocument& document, const Flavour&, RuleOutco
         });
 }
 
+// Whether bit `cid` of a CIDSet stream is set; its high-order bit is CID 0.
+bool inCidSet(const std::string& cidSet, std::uint32_t cid) {
+    std::size_t byte = cid / 8;
+    return byte < cidSet.size() &&
+           (static_cast<unsigned char>(cidSet[byte]) & (0x80u >> (cid % 8))) != 0;
+}
+
+void cidSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        std::optional<std::string> cidSet =
+            PdfObjects::streamData(PdfObjects::get(EmbeddedFont::descriptorOf(font), "/CIDSet"));
+        if (subtypeOf(font) != "Type0" || !cidSet || !isSubset(font)) {
+            return;
+        }
+        EmbeddedFont embedded(font);
+        if (!embedded.program()) {
+            return;
+        }
+        std::set<std::uint32_t> drawn = embedded.drawnCids();
+        outcome.check(std::all_of(drawn.begin(), drawn.end(),
+                                  [&](std::uint32_t cid) { return inCidSet(*cidSet, cid); }),
+                      use.context);
+    });
+}
+
 bool isTrueType(QPDFObjectHandle font) {
     return subtypeOf(font) == "TrueType";
 }
@@ -567,6 +592,15 @@ constexpr Rule rules[] = {
      "A CharSet entry in the Descriptor dictionary of a Type1 font incorrectly lists glyphs "
      "present in the font program",
      charSetComplete},
+    {pdfUA1, "7.21.4.2", 2, "PDCIDFont",
+     "If the FontDescriptor dictionary of an embedded CID font contains a CIDSet stream, then it "
+     "shall identify all CIDs which are present in the font program, regardless of whether a CID "
+     "in the font is referenced or used by the PDF or not",
+     "containsFontFile == false || fontName.search(/[A-Z]{6}\\+/) != 0 || containsCIDSet == false "
+     "|| cidSetListsAllGlyphs == true",
+     "A CIDSet entry in the Font descriptor does not correctly identify all glyphs present in the "
+     "embedded font subset",
+     cidSetComplete},
     {pdfUA1, "7.21.5", 1, "Glyph",
      "For every font embedded in a conforming file and used for rendering, the glyph width "
      "information in the font dictionary and in the embedded font program shall be consistent",
