@@ -88,9 +88,6 @@ const std::map<std::string, TestName> renumbered = {
 
 // PDF/UA-2 files whose tested rule has no check yet, or that this validator cannot judge yet.
 const std::set<std::string> pdfUA2NotImplemented = {
-    // The .notdef glyph is reached through the font program's own encoding, which needs the
-    // font program read.
-    "8.4.5.9-t01-fail-a.pdf",
 };
 
 // Every failure message of the report names its values: no "%1" to "%9" place is left unfilled

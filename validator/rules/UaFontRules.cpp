@@ -503,24 +503,47 @@ void unicodeValues(const CheckedDocument& document, const Flavour&, RuleOutcome&
     });
 }
 
+// The codes of a simple font that its /Differences give the glyph name .notdef.
+std::set<std::uint32_t> notdefDifferences(QPDFObjectHandle font) {
+    QPDFObjectHandle differences =
+        PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
+    std::set<std::uint32_t> notdef;
+    if (!differences.isArray()) {
+        return notdef;
+    }
+    long long code = 0;
+    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
+        if (item.isInteger()) {
+            code = item.getIntValue();
+        } else if (item.isName()) {
+            if (item.getName() == "/.notdef" && code >= 0 && code < 256) {
+                notdef.insert(static_cast<std::uint32_t>(code));
+            }
+            ++code;
+        }
+    }
+    return notdef;
+}
+
+// A code names .notdef through the /Differences of a simple font, or, in a CIDFont, when its
+// CID reaches glyph 0 or no glyph of the embedded program.
 void noNotdef(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle differences =
-            PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
-        if (!differences.isArray()) {
+        if (subtypeOf(font) == "Type0") {
+            EmbeddedFont embedded(font);
+            if (!embedded.program()) {
+                return;
+            }
+            for (std::uint32_t used : use.codes) {
+                std::optional<unsigned> glyph = embedded.glyphOf(used);
+                outcome.check(!glyph || (*glyph != 0 && embedded.program()->hasGlyph(*glyph)),
+                              use.context);
+            }
             return;
         }
-        std::set<std::uint32_t> notdef;
-        long long code = 0;
-        for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
-            if (item.isInteger()) {
-                code = item.getIntValue();
-            } else if (item.isName()) {
-                if (item.getName() == "/.notdef" && code >= 0 && code < 256) {
-                    notdef.insert(static_cast<std::uint32_t>(code));
-                }
-                ++code;
-            }
+        std::set<std::uint32_t> notdef = notdefDifferences(font);
+        if (notdef.empty()) {
+            return;
         }
         for (std::uint32_t used : use.codes) {
             outcome.check(notdef.count(used) == 0, use.context);
