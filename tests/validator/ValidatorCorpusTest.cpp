@@ -87,8 +87,7 @@ const std::map<std::string, TestName> renumbered = {
 };
 
 // PDF/UA-2 files whose tested rule has no check yet, or that this validator cannot judge yet.
-const std::set<std::string> pdfUA2NotImplemented = {
-};
+const std::set<std::string> pdfUA2NotImplemented = {};
 
 // Every failure message of the report names its values: no "%1" to "%9" place is left unfilled
 // by its check.
