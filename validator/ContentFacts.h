@@ -20,6 +20,9 @@ struct FontUse {
     std::string context;           // where it is first used, ending with the font's label
     bool visible = false;          // shown with a text rendering mode other than 3 (invisible)
     std::set<std::uint32_t> codes; // character codes shown, up to maximumCodes
+    // Of those, the codes shown in real content (not in an artifact) of a page without an
+    // ActualText or Alt of an enclosing marked-content sequence or structure element.
+    std::set<std::uint32_t> codesWithoutAlternative;
 };
 
 // A form XObject that content paints.
@@ -47,6 +50,11 @@ struct ContentFacts {
     // of those the ones without a language from the content or the structure.
     std::array<std::size_t, 3> spanTexts{};
     std::array<Findings, 3> spanTextsWithoutLanguage;
+    // Graphics (paths, images, shadings) in the appearances of signature fields, and of those
+    // the ones without an /Alt of an enclosing marked-content sequence or of the structure
+    // element that holds the field's widget.
+    std::size_t signatureGraphics = 0;
+    Findings signatureGraphicsWithoutAlt;
     std::map<QPDFObjGen, FontUse> fonts;
     std::map<QPDFObjGen, FormUse> forms;
     bool deviceRgb = false;

@@ -21,6 +21,10 @@ struct MarkedContent {
     // Whether its text has a language: its own /Lang, that of the structure element owning it,
     // or that of the enclosing sequence.
     bool hasLanguage = false;
+    // Whether its content has an ActualText or Alt: in its own properties, on the structure
+    // element owning it or its ancestors, or on the enclosing sequence.
+    bool hasAlternative = false;
+    bool hasAlt = false; // its own /Alt or that of the enclosing sequence
     bool artifact = false;
 };
 
@@ -40,6 +44,9 @@ struct PageScan {
     std::vector<MarkedContent> markedContent;
     std::vector<GraphicsState> states{GraphicsState{}};
     std::set<QPDFObjGen> openForms;
+    // For the appearance of a signature field: whether the structure element holding its widget
+    // has an /Alt.
+    std::optional<bool> signatureAlt;
 };
 
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
@@ -80,7 +87,9 @@ private:
     void noteSpanTexts(QPDFObjectHandle properties, const MarkedContent& entry);
     void endMarkedContent();
     void showText(const std::string& op);
-    void recordCodes(FontUse& use, const std::string& bytes) const;
+    void recordCodes(const FontUse& use, const std::string& bytes,
+                     std::set<std::uint32_t>& codes) const;
+    bool inRealContentWithoutAlternative() const;
     void mark(bool isText);
     void paintXObject();
     void paintForm(QPDFObjectHandle form);
@@ -175,6 +184,12 @@ void StreamParser::beginMarkedContent(const std::string& op) {
     entry.hasLanguage = (entry.language && !entry.language->empty()) ||
                         (entry.owner && scan_.structure.language(*entry.owner)) ||
                         enclosingHasLanguage();
+    bool enclosingAlt = !scan_.markedContent.empty() && scan_.markedContent.back().hasAlt;
+    entry.hasAlt = PdfObjects::has(properties, "/Alt") || enclosingAlt;
+    entry.hasAlternative =
+        PdfObjects::has(properties, "/ActualText") || PdfObjects::has(properties, "/Alt") ||
+        (entry.owner && scan_.structure.hasAlternative(*entry.owner)) ||
+        (!scan_.markedContent.empty() && scan_.markedContent.back().hasAlternative);
     if (entry.tag == "Span" && scan_.scope == Scope::pageContent) {
         noteSpanTexts(properties, entry);
     }
@@ -233,27 +248,51 @@ void StreamParser::showText(const std::string& op) {
             use.context = here() + PdfObjects::label(font, "PDFont");
         }
         use.visible = use.visible || state().renderingMode != 3;
-        recordCodes(use, bytes);
+        recordCodes(use, bytes, use.codes);
+        if (inRealContentWithoutAlternative()) {
+            recordCodes(use, bytes, use.codesWithoutAlternative);
+        }
     }
     mark(true);
 }
 
-void StreamParser::recordCodes(FontUse& use, const std::string& bytes) const {
+void StreamParser::recordCodes(const FontUse& use, const std::string& bytes,
+                               std::set<std::uint32_t>& codes) const {
     bool twoByte = PdfObjects::nameAt(use.font, "/Subtype") == "Type0";
     std::size_t step = twoByte ? 2 : 1;
     for (std::size_t at = 0; at + step <= bytes.size(); at += step) {
-        if (use.codes.size() >= FontUse::maximumCodes) {
+        if (codes.size() >= FontUse::maximumCodes) {
             return;
         }
         std::uint32_t code = static_cast<unsigned char>(bytes[at]);
         if (twoByte) {
             code = (code << 8) | static_cast<unsigned char>(bytes[at + 1]);
         }
-        use.codes.insert(code);
+        codes.insert(code);
     }
 }
 
+bool StreamParser::inRealContentWithoutAlternative() const {
+    if (scan_.scope != Scope::pageContent) {
+        return false;
+    }
+    for (const MarkedContent& entry : scan_.markedContent) {
+        if (entry.artifact || entry.hasAlternative) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void StreamParser::mark(bool isText) {
+    if (scan_.signatureAlt && !isText) {
+        ++scan_.facts.signatureGraphics;
+        bool alt = *scan_.signatureAlt ||
+                   (!scan_.markedContent.empty() && scan_.markedContent.back().hasAlt);
+        if (!alt) {
+            scan_.facts.signatureGraphicsWithoutAlt.add(here());
+        }
+    }
     if (scan_.scope != Scope::pageContent) {
         return;
     }
@@ -333,6 +372,23 @@ void StreamParser::noteColour(const std::string& op) {
     }
 }
 
+bool isSignatureWidget(QPDFObjectHandle annotation) {
+    return PdfObjects::nameAt(annotation, "/Subtype") == "Widget" &&
+           (PdfObjects::nameAt(annotation, "/FT") == "Sig" ||
+            PdfObjects::nameAt(PdfObjects::get(annotation, "/Parent"), "/FT") == "Sig");
+}
+
+// For a signature widget, whether the structure element holding it has an /Alt.
+std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureTree& structure) {
+    if (!isSignatureWidget(annotation)) {
+        return std::nullopt;
+    }
+    std::optional<int> owner =
+        annotation.isIndirect() ? structure.ownerOfObject(annotation.getObjGen()) : std::nullopt;
+    return owner &&
+           PdfObjects::has(structure.nodes()[static_cast<std::size_t>(*owner)].element, "/Alt");
+}
+
 void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry) {
     QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
     if (!annotations.isArray()) {
@@ -356,8 +412,14 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
             if (!stream.isStream()) {
                 continue;
             }
-            PageScan scan{facts, structure, entry.page.getObjGen(), Scope::appearance, {},
-                          {{}},  {}};
+            PageScan scan{facts,
+                          structure,
+                          entry.page.getObjGen(),
+                          Scope::appearance,
+                          {},
+                          {{}},
+                          {},
+                          signatureAlt(annotation, structure)};
             StreamParser parser(scan, PdfObjects::get(stream, "/Resources"), context, std::nullopt,
                                 0);
             QPDFObjectHandle::parseContentStream(stream, &parser);
@@ -372,8 +434,8 @@ ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& st
     for (std::size_t index = 0; index < pages.pages().size(); ++index) {
         const PageEntry& entry = pages.pages()[index];
         try {
-            PageScan scan{facts, structure, entry.page.getObjGen(), Scope::pageContent, {},
-                          {{}},  {}};
+            PageScan scan{facts, structure,   entry.page.getObjGen(), Scope::pageContent, {}, {{}},
+                          {},    std::nullopt};
             QPDFPageObjectHelper helper(entry.page);
             StreamParser parser(scan, helper.getAttribute("/Resources", false),
                                 entry.context + "/contentStream[0]", std::nullopt, 0);

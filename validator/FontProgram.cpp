@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_CID_H
 
 namespace pelorin::validator {
 
@@ -50,6 +52,88 @@ std::vector<std::pair<int, int>> FontProgram::cmapEncodings() const {
         encodings.emplace_back(map->platform_id, map->encoding_id);
     }
     return encodings;
+}
+
+std::optional<unsigned> FontProgram::glyphOfCode(int platform, int encoding,
+                                                 std::uint32_t code) const {
+    FT_Face face = face_->face;
+    for (FT_Int index = 0; index < face->num_charmaps; ++index) {
+        const FT_CharMap map = face->charmaps[index];
+        bool builtIn = std::pair(platform, encoding) == builtInEncoding &&
+                       (map->encoding == FT_ENCODING_ADOBE_STANDARD ||
+                        map->encoding == FT_ENCODING_ADOBE_CUSTOM ||
+                        map->encoding == FT_ENCODING_ADOBE_EXPERT);
+        if (builtIn || (map->platform_id == platform && map->encoding_id == encoding)) {
+            if (FT_Set_Charmap(face, map) != 0) {
+                return std::nullopt;
+            }
+            return FT_Get_Char_Index(face, code);
+        }
+    }
+    return std::nullopt;
+}
+
+unsigned FontProgram::glyphOfUnicode(std::uint32_t unicode) const {
+    if (FT_Select_Charmap(face_->face, FT_ENCODING_UNICODE) != 0) {
+        return 0;
+    }
+    return FT_Get_Char_Index(face_->face, unicode);
+}
+
+unsigned FontProgram::glyphOfName(const std::string& name) const {
+    if (!FT_HAS_GLYPH_NAMES(face_->face)) {
+        return 0;
+    }
+    return FT_Get_Name_Index(face_->face, name.c_str());
+}
+
+bool FontProgram::isCidKeyed() const {
+    FT_Bool cidKeyed = 0;
+    return FT_Get_CID_Is_Internally_CID_Keyed(face_->face, &cidKeyed) == 0 && cidKeyed;
+}
+
+bool FontProgram::hasGlyph(unsigned glyph) const {
+    return width(glyph).has_value();
+}
+
+std::optional<double> FontProgram::width(unsigned glyph) const {
+    FT_Face face = face_->face;
+    // For a CID-keyed program FreeType counts glyphs up to its highest CID.
+    if (glyph >= glyphCount()) {
+        return std::nullopt;
+    }
+    FT_Fixed advance = 0;
+    if (face->units_per_EM == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(advance) * 1000.0 / face->units_per_EM;
+}
+
+bool FontProgram::drawsOutline(unsigned glyph) const {
+    FT_Face face = face_->face;
+    return glyph < glyphCount() &&
+           FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
+           face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
+}
+
+unsigned FontProgram::glyphCount() const {
+    return static_cast<unsigned>(face_->face->num_glyphs);
+}
+
+std::optional<std::set<std::string>> FontProgram::glyphNames() const {
+    FT_Face face = face_->face;
+    if (!FT_HAS_GLYPH_NAMES(face) || isCidKeyed()) {
+        return std::nullopt;
+    }
+    std::set<std::string> names;
+    char name[256];
+    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+        if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(glyph), name, sizeof name) != 0) {
+            return std::nullopt;
+        }
+        names.insert(name);
+    }
+    return names;
 }
 
 } // namespace pelorin::validator

@@ -26,9 +26,7 @@ Profile Profile::forFlavour(const Flavour& flavour) {
         return {"PDF/UA-1 validation profile", ua1()};
     }
     if (flavour.code == "ua2") {
-        return {"PDF/UA-2 validation profile, subset: the rules without PDF 2.0 namespaces, "
-                "links and destinations, notes, forms and font programs",
-                {ua2(), ua2Structure(), ua2Annotations()}};
+        return {"PDF/UA-2 validation profile", {ua2(), ua2Structure(), ua2Annotations()}};
     }
     switch (flavour.pdfaPart()) {
     case 1:

@@ -87,7 +87,7 @@ void StructureTree::addElement(QPDFObjectHandle element, int parent, const std::
     StructureNode node;
     node.element = element;
     node.type = PdfObjects::nameAt(element, "/S").value_or("");
-    node.standardType = roleMap_.standardType(node.type);
+    node.standardType = roleMap_.standardType({node.type, PdfObjects::get(element, "/NS")});
     node.parent = parent;
     QPDFObjectHandle ownPage = PdfObjects::get(element, "/Pg");
     if (ownPage.isIndirect()) {
@@ -113,6 +113,18 @@ std::optional<int> StructureTree::ownerOfMarkedContent(QPDFObjGen pageOrStream,
 std::optional<int> StructureTree::ownerOfObject(QPDFObjGen object) const {
     auto found = objectOwners_.find(object);
     return found == objectOwners_.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+bool StructureTree::hasAlternative(int node) const {
+    for (int step = 0; node >= 0 && step <= maximumDepth; ++step) {
+        const StructureNode& current = nodes_[static_cast<std::size_t>(node)];
+        if (PdfObjects::has(current.element, "/ActualText") ||
+            PdfObjects::has(current.element, "/Alt")) {
+            return true;
+        }
+        node = current.parent;
+    }
+    return false;
 }
 
 std::optional<std::string> StructureTree::language(int node) const {

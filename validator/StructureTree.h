@@ -47,6 +47,8 @@ public:
     std::optional<int> ownerOfMarkedContent(QPDFObjGen pageOrStream, long long mcid) const;
     // The element whose /OBJR names the object (an annotation, an XObject).
     std::optional<int> ownerOfObject(QPDFObjGen object) const;
+    // Whether the element or one of its ancestors has an /ActualText or /Alt entry.
+    bool hasAlternative(int node) const;
     // The nearest non-empty /Lang of the element or its ancestors.
     std::optional<std::string> language(int node) const;
     // Form XObject streams that an /MCR names with /Stm.

@@ -1,12 +1,15 @@
 #include "validator/FontProgram.h"
 
 #include "tests/support/PdfFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace pelorin::validator {
 namespace {
@@ -35,6 +38,17 @@ void damageProgram(QPDFObjectHandle font) {
 }
 
 void keep(QPDFObjectHandle) {}
+
+// The width of "E" (code 69) in /Widths, which starts at code 32, is not the program's.
+void wrongWidth(QPDFObjectHandle font) {
+    font.getKey("/Widths").setArrayItem(69 - 32, QPDFObjectHandle::newInteger(999));
+}
+
+// Code 69 ("E") names a glyph for an unassigned code point, which the program does not have.
+void missingGlyph(QPDFObjectHandle font) {
+    font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /BaseEncoding /WinAnsiEncoding "
+                                                         "/Differences [69 /uni0378] >>"));
+}
 
 struct FontCase {
     const char* name;
@@ -68,6 +82,55 @@ TEST(FontProgram, TrueTypeCmapRulesReadTheEmbeddedProgram) {
     for (const FontCase& c : cases) {
         EXPECT_EQ(fails(withFont(*fixture, c.edit), c), c.fails) << c.name << " " << c.flavour;
     }
+}
+
+// Glyph presence and widths follow each shown code through the encoding and the program's cmap
+// to its glyph: a symbolic font without a (3,0) subtable looks codes up in (1,0).
+TEST(FontProgram, GlyphRulesFollowEachCodeToItsGlyph) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const FontCase cases[] = {
+        {"as embedded", &keep, "ua1", "7.21.4.1", 2, false},
+        {"as embedded", &keep, "ua1", "7.21.5", 1, false},
+        {"symbolic, looked up in (1,0)", &makeSymbolic, "ua1", "7.21.4.1", 2, false},
+        {"missing glyph", &missingGlyph, "ua1", "7.21.4.1", 2, true},
+        {"missing glyph", &missingGlyph, "ua2", "8.4.5.5.1", 2, true},
+        {"damaged program", &damageProgram, "ua1", "7.21.4.1", 2, true},
+        {"damaged program", &damageProgram, "ua1", "7.21.5", 1, false},
+        {"wrong width", &wrongWidth, "ua1", "7.21.5", 1, true},
+        {"wrong width", &wrongWidth, "ua2", "8.4.5.6", 1, true},
+    };
+    for (const FontCase& c : cases) {
+        EXPECT_EQ(fails(withFont(*fixture, c.edit), c), c.fails)
+            << c.name << " " << c.clause << "-" << c.test;
+    }
+    // Each of the 14 distinct codes of "Embedded DejaVu Sans" is checked.
+    const ValidationReport report = validated(*fixture, "ua1");
+    EXPECT_EQ(resultOf(report, "7.21.4.1", 2).outcome.passed(), 14u);
+    EXPECT_EQ(resultOf(report, "7.21.5", 1).outcome.passed(), 14u);
+}
+
+// A real subset CIDFont with a complete CIDSet passes; with the CIDSet emptied, the glyphs its
+// program draws are no longer identified.
+TEST(FontProgram, ACidSetIdentifiesEveryGlyphOfTheProgram) {
+    std::ifstream file(test::corpusFolder() / "pdfua1" / "7.21.3.3-t01-pass-a.pdf",
+                       std::ios::binary);
+    const Bytes original{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(original.empty());
+    const RuleOutcome complete = resultOf(validated(original, "ua1"), "7.21.4.2", 2).outcome;
+    EXPECT_EQ(complete.failed(), 0u);
+    EXPECT_GT(complete.passed(), 0u);
+    const Bytes emptied = PdfFixture::edited(original, [](QPDF& pdf) {
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.hasKey("/CIDSet")) {
+                object.getKey("/CIDSet").replaceStreamData(
+                    std::string(4, '\0'), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            }
+        }
+    });
+    EXPECT_GT(resultOf(validated(emptied, "ua1"), "7.21.4.2", 2).outcome.failed(), 0u);
 }
 
 TEST(FontProgram, RefusesWhatIsNotAFontOrTooLarge) {

@@ -45,12 +45,7 @@ std::vector<CorpusFile> filesIn(const std::string& folder) {
 }
 
 // Files whose tested rule this validator cannot judge yet, with the reason.
-const std::set<std::string> knownMisses = {
-    // The font program is a CFF (FontFile3 /Type1C) subset; its glyph names come from the CFF
-    // charset, which the validator does not read, so the CharSet comparison is not made.
-    "7.21.4.2-t01-fail-a.pdf",
-    "7.21.4.2-t01-fail-b.pdf",
-};
+const std::set<std::string> knownMisses = {};
 
 // The parts of a test file's name, <clause>-t<NN>-<pass|fail>-<x>.pdf.
 struct TestName {
@@ -92,12 +87,7 @@ const std::map<std::string, TestName> renumbered = {
 };
 
 // PDF/UA-2 files whose tested rule has no check yet, or that this validator cannot judge yet.
-const std::set<std::string> pdfUA2NotImplemented = {
-    "8.4.5.6-t01-fail-a.pdf",
-    // The .notdef glyph is reached through the font program's own encoding, which needs the
-    // font program read.
-    "8.4.5.9-t01-fail-a.pdf",
-};
+const std::set<std::string> pdfUA2NotImplemented = {};
 
 // Every failure message of the report names its values: no "%1" to "%9" place is left unfilled
 // by its check.

@@ -126,6 +126,75 @@ TEST(Validator, ASpanTakesTheLanguageOfItsStructureElement) {
     EXPECT_EQ(resultOf(with, "7.2", 30).outcome.passed(), 1u);
 }
 
+// The tagged fixture with its fonts mapping every code to a private use character, and its
+// Document element given an /ActualText for all its content when `documentActualText`.
+Bytes privateUseText(bool documentActualText) {
+    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+        QPDFObjectHandle map =
+            pdf.newStream("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                          "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                          "1 beginbfrange <00> <FF> <E000> endbfrange\n"
+                          "endcmap CMapName currentdict /CMap defineresource pop end end\n");
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
+        for (auto& [name, font] : fonts.getDictAsMap()) {
+            font.replaceKey("/ToUnicode", map);
+        }
+        if (documentActualText) {
+            QPDFObjectHandle document = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+            (document.isArray() ? document.getArrayItem(0) : document)
+                .replaceKey("/ActualText", QPDFObjectHandle::newUnicodeString("Report"));
+        }
+    });
+}
+
+// Text that maps to private use characters needs an ActualText or Alt around it, here from an
+// ancestor structure element.
+TEST(Validator, PrivateUseTextNeedsAnAlternative) {
+    EXPECT_GT(resultOf(validated(privateUseText(false), "ua2"), "8.4.3", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(privateUseText(true), "ua2"), "8.4.3", 1).outcome.failed(), 0u);
+}
+
+// Where a signature's appearance draws a graphic, the text of its Alt.
+enum class SignatureAlt { none, onFormElement, onMarkedContent };
+
+// The tagged forms fixture with its text field made a signature field whose appearance
+// fills a square, with an Alt as `alt` says.
+Bytes signatureWithGraphic(SignatureAlt alt) {
+    return PdfFixture::edited(PdfFixture::forms(true), [&](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        QPDFObjectHandle widget = page.getKey("/Annots").getArrayItem(0);
+        widget.replaceKey("/FT", QPDFObjectHandle::newName("/Sig"));
+        std::string drawing = "0 0 1 rg 0 0 10 10 re f";
+        if (alt == SignatureAlt::onMarkedContent) {
+            drawing = "/Figure <</Alt (Signed by Ada Lovelace)>> BDC " + drawing + " EMC";
+        }
+        widget.getKey("/AP").replaceKey("/N", pdf.newStream(drawing));
+        QPDFObjectHandle document = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+        document = document.isArray() ? document.getArrayItem(0) : document;
+        for (QPDFObjectHandle element : document.getKey("/K").getArrayAsVector()) {
+            QPDFObjectHandle kid = element.getKey("/K");
+            kid = kid.isArray() ? kid.getArrayItem(0) : kid;
+            if (alt == SignatureAlt::onFormElement && kid.isDictionary() &&
+                kid.getKey("/Obj").isSameObjectAs(widget)) {
+                element.replaceKey("/Alt", QPDFObjectHandle::newUnicodeString("Signature"));
+            }
+        }
+    });
+}
+
+TEST(Validator, GraphicsOfASignatureAppearanceNeedAlternativeText) {
+    const std::pair<SignatureAlt, std::size_t> cases[] = {{SignatureAlt::none, 1},
+                                                          {SignatureAlt::onFormElement, 0},
+                                                          {SignatureAlt::onMarkedContent, 0}};
+    for (const auto& [alt, failed] : cases) {
+        const ValidationReport report = validated(signatureWithGraphic(alt), "ua2");
+        const RuleOutcome& outcome = resultOf(report, "8.10.3.5", 1).outcome;
+        EXPECT_EQ(outcome.failed(), failed) << static_cast<int>(alt);
+        EXPECT_EQ(outcome.passed() + outcome.failed(), 1u) << static_cast<int>(alt);
+    }
+}
+
 // The links fixture with every page's tab order set to `tabs`.
 Bytes linksWithTabOrder(const std::string& tabs) {
     return PdfFixture::edited(PdfFixture::links(), [&](QPDF& pdf) {

@@ -301,6 +301,14 @@ void richValueMatches(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
+// The graphics of a signature's appearance have an Alt from the marked content around them or
+// from the structure element that holds the signature's widget.
+void signatureGraphicsDescribed(const CheckedDocument& document, const Flavour&,
+                                RuleOutcome& outcome) {
+    const ContentFacts& content = document.content();
+    report(outcome, content.signatureGraphics, content.signatureGraphicsWithoutAlt);
+}
+
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
         {pdfUA2, "8.2.5.20", 1, "PDLinkAnnot",
@@ -439,6 +447,13 @@ const std::vector<Rule>& rules() {
          "Text field contains RV entry, but no V entry or they are not textually equivalent (RV = "
          "%1, V = %2)",
          richValueMatches},
+        {pdfUA2, "8.10.3.5", 1, "SEGraphicContentItem",
+         "If a portion of the appearance of a signature is represented by a graphic, alternative "
+         "text shall be provided for that graphic",
+         "isSignature == false || Alt != null",
+         "A portion of the appearance of a signature is represented by a graphic, but alternative "
+         "text is not provided for that graphic",
+         signatureGraphicsDescribed},
     };
     return table;
 }

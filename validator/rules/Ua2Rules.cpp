@@ -203,6 +203,20 @@ const std::vector<Rule>& rules() {
                  "The font programs for all fonts used for rendering within a conforming file "
                  "shall be embedded within that file, as defined in ISO 32000-2:2020, 9.9",
                  sameAs("7.21.4.1", 1)),
+        restated("8.4.5.5.1", 2,
+                 "Embedded fonts shall define all glyphs referenced for rendering within the "
+                 "conforming file. A font referenced solely in text rendering mode 3 is not "
+                 "rendered and is thus exempt from the requirements that impact the visual "
+                 "representation of the glyphs of a font. In all cases for TrueType fonts that "
+                 "are to be rendered, character codes shall be able to be mapped to glyphs in "
+                 "accordance with ISO 32000-2:2020, 9.6.5, without the use of a non-standard "
+                 "mapping chosen by the conforming processor",
+                 sameAs("7.21.4.1", 2)),
+        restated("8.4.5.6", 1,
+                 "For every font embedded in a conforming file and referenced for rendering, the "
+                 "glyph width information in the font dictionary and in the embedded font program "
+                 "shall be consistent for every glyph",
+                 sameAs("7.21.5", 1)),
         {pdfUA2, "8.4.5.7", 1, "TrueTypeFontProgram",
          "For all non-symbolic TrueType fonts used for rendering, the embedded TrueType font "
          "program shall contain at least Microsoft Unicode (3,1 – Platform ID=3, Encoding ID=1), "

@@ -1,6 +1,7 @@
 // ISO 14289-2 (PDF/UA-2), clauses 8.2.4 (namespace role maps), 8.2.5 (structure types), 8.4.3
 // and 8.6 (private use characters), 8.7 (optional content) and 8.14 (embedded files).
 
+#include "validator/CMapFile.h"
 #include "validator/Decimal.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
@@ -48,12 +49,6 @@ void tocItemReference(const CheckedDocument& document, const Flavour&, RuleOutco
     });
 }
 
-// A structure type and the namespace dictionary it belongs to (null: the default namespace).
-struct NamespacedType {
-    std::string type;
-    QPDFObjectHandle space;
-};
-
 constexpr std::string_view mathMLNamespace = "http://www.w3.org/1998/Math/MathML";
 constexpr int maximumRoleMapSteps = 64;
 
@@ -67,18 +62,6 @@ bool sameNamespace(QPDFObjectHandle one, QPDFObjectHandle other) {
             namespaceUri(one) == namespaceUri(other));
 }
 
-// One step of the namespace role maps (RoleMapNS): the type and namespace that `from` maps to,
-// or nothing when it is not mapped into an explicit namespace.
-std::optional<NamespacedType> mappedInNamespace(const NamespacedType& from) {
-    QPDFObjectHandle value =
-        PdfObjects::get(PdfObjects::get(from.space, "/RoleMapNS"), "/" + from.type);
-    if (!value.isArray() || value.getArrayNItems() < 2 ||
-        !PdfObjects::name(value.getArrayItem(0))) {
-        return std::nullopt;
-    }
-    return NamespacedType{*PdfObjects::name(value.getArrayItem(0)), value.getArrayItem(1)};
-}
-
 NamespacedType elementType(const StructureNode& node) {
     return {node.type, PdfObjects::get(node.element, "/NS")};
 }
@@ -88,7 +71,7 @@ NamespacedType elementType(const StructureNode& node) {
 QPDFObjectHandle finalNamespace(const StructureNode& node) {
     NamespacedType current = elementType(node);
     for (int step = 0; step < maximumRoleMapSteps; ++step) {
-        std::optional<NamespacedType> next = mappedInNamespace(current);
+        std::optional<NamespacedType> next = RoleMap::mappedInNamespace(current);
         if (!next) {
             break;
         }
@@ -113,7 +96,7 @@ void noRoleMapInSameNamespace(const CheckedDocument& document, const Flavour&,
         bool same = false;
         NamespacedType current = start;
         for (int step = 0; step < maximumRoleMapSteps && !same; ++step) {
-            std::optional<NamespacedType> next = mappedInNamespace(current);
+            std::optional<NamespacedType> next = RoleMap::mappedInNamespace(current);
             if (!next) {
                 break;
             }
@@ -139,7 +122,7 @@ void noCircularMapping(const CheckedDocument& document, const Flavour& flavour,
         for (int step = 0; step < maximumRoleMapSteps && !circle; ++step) {
             circle =
                 !passed.insert({current.type, namespaceUri(current.space).value_or("")}).second;
-            std::optional<NamespacedType> next = mappedInNamespace(current);
+            std::optional<NamespacedType> next = RoleMap::mappedInNamespace(current);
             if (!next) {
                 break;
             }
@@ -364,6 +347,31 @@ void noPrivateUse(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
+// Whether a UTF-16 value holds a code point of a private use area: U+E000 to U+F8FF, or planes
+// 15 and 16, whose high surrogates are 0xDB80 to 0xDBFF.
+bool hasPrivateUse(std::u16string_view value) {
+    return std::any_of(value.begin(), value.end(), [](char16_t unit) {
+        return (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF);
+    });
+}
+
+// Real content whose ToUnicode value is a private use character has an ActualText or Alt.
+void privateUseHasAlternative(const CheckedDocument& document, const Flavour&,
+                              RuleOutcome& outcome) {
+    for (const auto& [id, use] : document.content().fonts) {
+        std::optional<std::string> data =
+            PdfObjects::streamData(PdfObjects::get(use.font, "/ToUnicode"));
+        if (!data) {
+            continue;
+        }
+        CMapFile map(*data);
+        for (std::uint32_t code : use.codesWithoutAlternative) {
+            std::optional<std::u16string> value = map.unicodeOf(code);
+            outcome.check(!value || !hasPrivateUse(*value), use.context);
+        }
+    }
+}
+
 // Text strings meant for people to read hold no private use characters.
 void readableTextWithoutPrivateUse(const CheckedDocument& document, const Flavour&,
                                    RuleOutcome& outcome) {
@@ -498,6 +506,13 @@ const std::vector<Rule>& rules() {
          "The math structure type shall occur only as a child of a Formula structure element",
          "parentStandardType == 'Formula' || parentStandardType == 'MathML'",
          "The math structure type is nested within %1 tag instead of Formula", mathInFormula},
+        {pdfUA2, "8.4.3", 1, "Glyph",
+         "In all cases, where real content maps to Unicode PUA values, an ActualText or Alt entry "
+         "shall be present",
+         "isRealContent == false || unicodePUA == false || actualTextPresent == true || "
+         "altPresent == true",
+         "Real content maps to Unicode PUA values, but ActualText and Alt entry are not present",
+         privateUseHasAlternative},
         {pdfUA2, "8.4.3", 2, "CosActualText",
          "The ActualText entry shall not contain any PUA values", "containsPUA == false",
          "The ActualText entry contains Unicode PUA (Private Use Area) code points",

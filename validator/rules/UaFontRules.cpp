@@ -4,6 +4,7 @@
 
 #include "validator/CMapFile.h"
 #include "validator/Decimal.h"
+#include "validator/EmbeddedFont.h"
 #include "validator/FontProgram.h"
 #include "validator/GlyphNames.h"
 #include "validator/Type1Program.h"
@@ -12,6 +13,7 @@
 #include "validator/rules/RuleTables.h"
 
 #include <array>
+#include <cmath>
 #include <sstream>
 
 namespace pelorin::validator {
@@ -94,30 +96,6 @@ std::string subtypeOf(QPDFObjectHandle font) {
     return PdfObjects::nameAt(font, "/Subtype").value_or("");
 }
 
-// The descendant CIDFont of a Type 0 font, else the font itself.
-QPDFObjectHandle descendant(QPDFObjectHandle font) {
-    QPDFObjectHandle descendants = PdfObjects::get(font, "/DescendantFonts");
-    if (descendants.isArray() && descendants.getArrayNItems() > 0) {
-        return descendants.getArrayItem(0);
-    }
-    return font;
-}
-
-QPDFObjectHandle descriptorOf(QPDFObjectHandle font) {
-    return PdfObjects::get(descendant(font), "/FontDescriptor");
-}
-
-QPDFObjectHandle embeddedProgram(QPDFObjectHandle font) {
-    QPDFObjectHandle descriptor = descriptorOf(font);
-    for (std::string_view key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
-        QPDFObjectHandle program = PdfObjects::get(descriptor, key);
-        if (program.isStream()) {
-            return program;
-        }
-    }
-    return QPDFObjectHandle::newNull();
-}
-
 // Whether the font is a subset: its name starts with six capital letters and "+".
 bool isSubset(QPDFObjectHandle font) {
     std::string name = PdfObjects::nameAt(font, "/BaseFont").value_or("");
@@ -148,7 +126,8 @@ void cidSystemInfo(const CheckedDocument& document, const Flavour&, RuleOutcome&
             return;
         }
         QPDFObjectHandle cmapInfo = PdfObjects::get(cmap, "/CIDSystemInfo");
-        QPDFObjectHandle fontInfo = PdfObjects::get(descendant(font), "/CIDSystemInfo");
+        QPDFObjectHandle fontInfo =
+            PdfObjects::get(EmbeddedFont::descendant(font), "/CIDSystemInfo");
         bool consistent = PdfObjects::textAt(cmapInfo, "/Registry") ==
                               PdfObjects::textAt(fontInfo, "/Registry") &&
                           PdfObjects::textAt(cmapInfo, "/Ordering") ==
@@ -171,9 +150,9 @@ void cidSystemInfo(const CheckedDocument& document, const Flavour&, RuleOutcome&
 
 void cidToGidMap(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle cidFont = descendant(font);
+        QPDFObjectHandle cidFont = EmbeddedFont::descendant(font);
         if (subtypeOf(font) != "Type0" || subtypeOf(cidFont) != "CIDFontType2" ||
-            embeddedProgram(font).isNull()) {
+            EmbeddedFont::programStream(font).isNull()) {
             return;
         }
         QPDFObjectHandle map = PdfObjects::get(cidFont, "/CIDToGIDMap");
@@ -228,7 +207,7 @@ void fontEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& 
         if (subtypeOf(font) == "Type3" || !use.visible) {
             return;
         }
-        outcome.check(!embeddedProgram(font).isNull(), use.context);
+        outcome.check(!EmbeddedFont::programStream(font).isNull(), use.context);
     });
 }
 
@@ -246,16 +225,27 @@ std::set<std::string> charSetNames(const std::string& charSet) {
     return names;
 }
 
+// The glyph names of a Type 1 program (/FontFile) or of a CFF program (/FontFile3) read from
+// its charset.
+std::optional<std::set<std::string>> programGlyphNames(QPDFObjectHandle descriptor) {
+    if (std::optional<std::string> type1 =
+            PdfObjects::streamData(PdfObjects::get(descriptor, "/FontFile"))) {
+        return type1GlyphNames(*type1);
+    }
+    std::optional<std::string> data =
+        PdfObjects::streamData(PdfObjects::get(descriptor, "/FontFile3"));
+    std::optional<FontProgram> program = data ? FontProgram::read(std::move(*data)) : std::nullopt;
+    return program ? program->glyphNames() : std::nullopt;
+}
+
 void charSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle descriptor = descriptorOf(font);
+        QPDFObjectHandle descriptor = EmbeddedFont::descriptorOf(font);
         QPDFObjectHandle charSet = PdfObjects::get(descriptor, "/CharSet");
-        std::optional<std::string> program =
-            PdfObjects::streamData(PdfObjects::get(descriptor, "/FontFile"));
-        if (!charSet.isString() || !program || !isSubset(font)) {
+        if (!charSet.isString() || !isSubset(font)) {
             return;
         }
-        std::optional<std::set<std::string>> glyphs = type1GlyphNames(*program);
+        std::optional<std::set<std::string>> glyphs = programGlyphNames(descriptor);
         if (!glyphs) {
             return;
         }
@@ -266,12 +256,80 @@ void charSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcom
     });
 }
 
+// Calls `visit` for every character code shown with a font used for rendering whose program is
+// embedded (Type 3 fonts have none), with the font and its program.
+void forEachRenderedCode(
+    const CheckedDocument& document,
+    const std::function<void(const FontUse&, const EmbeddedFont&, std::uint32_t)>& visit) {
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        if (!use.visible || subtypeOf(font) == "Type3") {
+            return;
+        }
+        EmbeddedFont embedded(font);
+        if (!embedded.isEmbedded()) {
+            return;
+        }
+        for (std::uint32_t code : use.codes) {
+            visit(use, embedded, code);
+        }
+    });
+}
+
+// A glyph is present when the code's mapping reaches a glyph of the program; a program that
+// cannot be read has none.
+void glyphsPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachRenderedCode(document, [&](const FontUse& use, const EmbeddedFont& font,
+                                      std::uint32_t code) {
+        std::optional<unsigned> glyph = font.glyphOf(code);
+        outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)), use.context);
+    });
+}
+
+void widthsConsistent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachRenderedCode(
+        document, [&](const FontUse& use, const EmbeddedFont& font, std::uint32_t code) {
+            std::optional<unsigned> glyph = font.glyphOf(code);
+            std::optional<double> program = glyph ? font.program()->width(*glyph) : std::nullopt;
+            std::optional<double> dictionary = font.dictionaryWidth(code);
+            if (program && dictionary) {
+                outcome.check(std::abs(*program - *dictionary) <= 1, use.context,
+                              {shortDecimal(*program), shortDecimal(*dictionary)});
+            }
+        });
+}
+
+// Whether bit `cid` of a CIDSet stream is set; its high-order bit is CID 0.
+bool inCidSet(const std::string& cidSet, std::uint32_t cid) {
+    std::size_t byte = cid / 8;
+    return byte < cidSet.size() &&
+           (static_cast<unsigned char>(cidSet[byte]) & (0x80u >> (cid % 8))) != 0;
+}
+
+void cidSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        std::optional<std::string> cidSet =
+            PdfObjects::streamData(PdfObjects::get(EmbeddedFont::descriptorOf(font), "/CIDSet"));
+        if (subtypeOf(font) != "Type0" || !cidSet || !isSubset(font)) {
+            return;
+        }
+        EmbeddedFont embedded(font);
+        if (!embedded.program()) {
+            return;
+        }
+        std::set<std::uint32_t> drawn = embedded.drawnCids();
+        outcome.check(std::all_of(drawn.begin(), drawn.end(),
+                                  [&](std::uint32_t cid) { return inCidSet(*cidSet, cid); }),
+                      use.context);
+    });
+}
+
 bool isTrueType(QPDFObjectHandle font) {
     return subtypeOf(font) == "TrueType";
 }
 
 bool isSymbolic(QPDFObjectHandle font) {
-    return (PdfObjects::integerAt(descriptorOf(font), "/Flags").value_or(0) & symbolicFlag) != 0;
+    return (PdfObjects::integerAt(EmbeddedFont::descriptorOf(font), "/Flags").value_or(0) &
+            symbolicFlag) != 0;
 }
 
 bool isLatinEncoding(const std::optional<std::string>& name) {
@@ -339,7 +397,7 @@ void forEachTrueTypeCmap(
             return;
         }
         std::optional<std::string> data =
-            PdfObjects::streamData(PdfObjects::get(descriptorOf(font), "/FontFile2"));
+            PdfObjects::streamData(PdfObjects::get(EmbeddedFont::descriptorOf(font), "/FontFile2"));
         if (!data) {
             return;
         }
@@ -401,7 +459,7 @@ void symbolicCmap(const CheckedDocument& document, const Flavour& flavour, RuleO
 bool mapsWithoutToUnicode(QPDFObjectHandle font) {
     std::string subtype = subtypeOf(font);
     if (subtype == "Type0") {
-        QPDFObjectHandle info = PdfObjects::get(descendant(font), "/CIDSystemInfo");
+        QPDFObjectHandle info = PdfObjects::get(EmbeddedFont::descendant(font), "/CIDSystemInfo");
         std::optional<std::string> ordering = PdfObjects::textAt(info, "/Ordering");
         std::optional<std::string> encoding = PdfObjects::nameAt(font, "/Encoding");
         return PdfObjects::textAt(info, "/Registry") == "Adobe" &&
@@ -445,24 +503,47 @@ void unicodeValues(const CheckedDocument& document, const Flavour&, RuleOutcome&
     });
 }
 
+// The codes of a simple font that its /Differences give the glyph name .notdef.
+std::set<std::uint32_t> notdefDifferences(QPDFObjectHandle font) {
+    QPDFObjectHandle differences =
+        PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
+    std::set<std::uint32_t> notdef;
+    if (!differences.isArray()) {
+        return notdef;
+    }
+    long long code = 0;
+    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
+        if (item.isInteger()) {
+            code = item.getIntValue();
+        } else if (item.isName()) {
+            if (item.getName() == "/.notdef" && code >= 0 && code < 256) {
+                notdef.insert(static_cast<std::uint32_t>(code));
+            }
+            ++code;
+        }
+    }
+    return notdef;
+}
+
+// A code names .notdef through the /Differences of a simple font, or, in a CIDFont, when its
+// CID reaches glyph 0 or no glyph of the embedded program.
 void noNotdef(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle differences =
-            PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
-        if (!differences.isArray()) {
+        if (subtypeOf(font) == "Type0") {
+            EmbeddedFont embedded(font);
+            if (!embedded.program()) {
+                return;
+            }
+            for (std::uint32_t used : use.codes) {
+                std::optional<unsigned> glyph = embedded.glyphOf(used);
+                outcome.check(!glyph || (*glyph != 0 && embedded.program()->hasGlyph(*glyph)),
+                              use.context);
+            }
             return;
         }
-        std::set<std::uint32_t> notdef;
-        long long code = 0;
-        for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
-            if (item.isInteger()) {
-                code = item.getIntValue();
-            } else if (item.isName()) {
-                if (item.getName() == "/.notdef" && code >= 0 && code < 256) {
-                    notdef.insert(static_cast<std::uint32_t>(code));
-                }
-                ++code;
-            }
+        std::set<std::uint32_t> notdef = notdefDifferences(font);
+        if (notdef.empty()) {
+            return;
         }
         for (std::uint32_t used : use.codes) {
             outcome.check(notdef.count(used) == 0, use.context);
@@ -515,6 +596,16 @@ constexpr Rule rules[] = {
      "Subtype == \"Type3\" || Subtype == \"Type0\" || renderingMode == 3 || containsFontFile == "
      "true",
      "The font program is not embedded", fontEmbedded},
+    {pdfUA1, "7.21.4.1", 2, "Glyph",
+     "Embedded fonts shall define all glyphs referenced for rendering within the conforming file. "
+     "A font referenced solely in text rendering mode 3 is not rendered and is thus exempt from "
+     "the requirements that impact the visual representation of the glyphs of a font. In all "
+     "cases for TrueType fonts that are to be rendered, character codes shall be able to be "
+     "mapped to glyphs according to ISO 32000-1:2008, 9.6.6.4 without the use of a non-standard "
+     "mapping chosen by the conforming processor",
+     "renderingMode == 3 || isGlyphPresent == null || isGlyphPresent == true",
+     "Not all glyphs referenced for rendering are present in the embedded font program",
+     glyphsPresent},
     {pdfUA1, "7.21.4.2", 1, "PDType1Font",
      "If the FontDescriptor dictionary of an embedded Type 1 font contains a CharSet string, then "
      "it shall list the character names of all glyphs present in the font program, regardless of "
@@ -524,6 +615,23 @@ constexpr Rule rules[] = {
      "A CharSet entry in the Descriptor dictionary of a Type1 font incorrectly lists glyphs "
      "present in the font program",
      charSetComplete},
+    {pdfUA1, "7.21.4.2", 2, "PDCIDFont",
+     "If the FontDescriptor dictionary of an embedded CID font contains a CIDSet stream, then it "
+     "shall identify all CIDs which are present in the font program, regardless of whether a CID "
+     "in the font is referenced or used by the PDF or not",
+     "containsFontFile == false || fontName.search(/[A-Z]{6}\\+/) != 0 || containsCIDSet == false "
+     "|| cidSetListsAllGlyphs == true",
+     "A CIDSet entry in the Font descriptor does not correctly identify all glyphs present in the "
+     "embedded font subset",
+     cidSetComplete},
+    {pdfUA1, "7.21.5", 1, "Glyph",
+     "For every font embedded in a conforming file and used for rendering, the glyph width "
+     "information in the font dictionary and in the embedded font program shall be consistent",
+     "renderingMode == 3 || widthFromFontProgram == null || widthFromDictionary == null || "
+     "Math.abs(widthFromFontProgram - widthFromDictionary) <= 1",
+     "Glyph width %1 in the embedded font program is not consistent with the Widths entry of the "
+     "font dictionary (value %2)",
+     widthsConsistent},
     {pdfUA1, "7.21.6", 1, "TrueTypeFontProgram",
      "For all non-symbolic TrueType fonts used for rendering, the embedded TrueType font program "
      "shall contain one or several non-symbolic cmap entries such that all necessary glyph lookups "

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "validator/FontProgram.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+
+namespace pelorin::validator {
+
+// A font dictionary with its embedded font program: which glyph of the program a character
+// code selects (ISO 32000-1, 9.6.6 for simple fonts, 9.7.4 for CIDFonts) and the width the
+// dictionary gives the code (/Widths, or /W and /DW).
+class EmbeddedFont {
+public:
+    // A glyph that a code would select but the program does not have.
+    static constexpr unsigned missingGlyph = 0xFFFFFFFFu;
+
+    explicit EmbeddedFont(QPDFObjectHandle font);
+
+    // The descendant CIDFont of a Type 0 font, else the font itself.
+    static QPDFObjectHandle descendant(QPDFObjectHandle font);
+    static QPDFObjectHandle descriptorOf(QPDFObjectHandle font);
+    // The /FontFile, /FontFile2 or /FontFile3 stream of the font's descriptor; null when none.
+    static QPDFObjectHandle programStream(QPDFObjectHandle font);
+
+    // Whether the font dictionary has an embedded font program.
+    bool isEmbedded() const { return embedded_; }
+    // The embedded program; nullptr when there is none or it cannot be read.
+    const FontProgram* program() const { return program_ ? &*program_ : nullptr; }
+
+    // The glyph of the program that the code selects (`missingGlyph` when the mapping finds
+    // none); nothing when the mapping cannot be determined: no readable program, a CMap other
+    // than Identity, or an encoding that names no glyph for the code.
+    std::optional<unsigned> glyphOf(std::uint32_t code) const;
+
+    // The CIDs of a CIDFont whose glyphs in the program draw something, up to CID 65535.
+    std::set<std::uint32_t> drawnCids() const;
+
+    // The width of the code in the font dictionary, in thousandths of a text space unit;
+    // nothing when the dictionary gives none.
+    std::optional<double> dictionaryWidth(std::uint32_t code) const;
+
+private:
+    // A Type 0 font's code is its CID through the Identity CMaps; other CMaps are not read.
+    std::optional<std::uint32_t> cidOf(std::uint32_t code) const;
+    std::optional<unsigned> cidGlyph(std::uint32_t cid) const;
+    std::optional<unsigned> simpleGlyph(std::uint32_t code) const;
+    std::optional<unsigned> trueTypeGlyph(std::uint32_t code) const;
+    std::optional<std::uint32_t> unicodeOf(std::uint32_t code) const;
+
+    QPDFObjectHandle font_;
+    bool embedded_ = false;
+    std::optional<FontProgram> program_;
+};
+
+} // namespace pelorin::validator
