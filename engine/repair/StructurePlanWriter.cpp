@@ -5,7 +5,9 @@
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
-#include "engine/repair/TableAttributes.h"
+#include "engine/repair/PlanAttributes.h"
+#include "engine/repair/StructureLinks.h"
+#include "engine/repair/TaggedPlanWriter.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -16,12 +18,8 @@ namespace pelorin::engine {
 
 namespace {
 
-const std::string alreadyTagged = "A whole new tag structure for a PDF that already has tags "
-                                  "cannot be applied by this PDF engine yet.";
 const std::string unknownContent =
     "The new tag structure assigns page content that this PDF does not have.";
-const std::string unknownElement =
-    "The new tag structure names a parent or header cell that is not in the plan.";
 
 // Where a content item lies: operators of a page's own content, or an annotation.
 struct Located {
@@ -119,13 +117,6 @@ QPDFObjectHandle annotationOf(QPDF& document, QPDFObjectHandle page, const std::
     return annotation;
 }
 
-void setText(QPDFObjectHandle element, const std::string& key,
-             const std::optional<std::string>& text) {
-    if (text && !text->empty()) {
-        element.replaceKey(key, QPDFObjectHandle::newUnicodeString(*text));
-    }
-}
-
 class Writer {
 public:
     Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
@@ -142,7 +133,7 @@ public:
         }
         describe(plan);
         markPages();
-        finish();
+        StructureLinks::finish(document_, root_, parentTree_, nextKey_);
         return elements_;
     }
 
@@ -161,11 +152,7 @@ private:
     }
 
     QPDFObjectHandle elementOf(const std::string& id) {
-        const auto found = elements_.find(id);
-        if (found == elements_.end()) {
-            throw LocalError(unknownElement);
-        }
-        return found->second;
+        return PlanAttributes::elementOf(elements_, id);
     }
 
     void placeElement(const StructureItem& item,
@@ -199,11 +186,7 @@ private:
             const int key = nextKey_++;
             annotation.replaceKey("/StructParent", QPDFObjectHandle::newInteger(key));
             parentTree_[key] = element;
-            auto reference = QPDFObjectHandle::newDictionary();
-            reference.replaceKey("/Type", QPDFObjectHandle::newName("/OBJR"));
-            reference.replaceKey("/Obj", annotation);
-            reference.replaceKey("/Pg", page);
-            element.getKey("/K").appendItem(reference);
+            element.getKey("/K").appendItem(StructureLinks::objectReference(annotation, page));
             return;
         }
         auto& marks = pageMarks_[located.page];
@@ -214,11 +197,8 @@ private:
         const int mcid = static_cast<int>(marks.holders.size());
         marks.ranges.push_back({located.first, located.last, role, mcid});
         marks.holders.push_back(element);
-        auto reference = QPDFObjectHandle::newDictionary();
-        reference.replaceKey("/Type", QPDFObjectHandle::newName("/MCR"));
-        reference.replaceKey("/Pg", page);
-        reference.replaceKey("/MCID", QPDFObjectHandle::newInteger(mcid));
-        element.getKey("/K").appendItem(reference);
+        element.getKey("/K").appendItem(
+            StructureLinks::markReference(page, mcid, QPDFObjectHandle::newNull()));
         if (!element.hasKey("/Pg")) {
             element.replaceKey("/Pg", page);
         }
@@ -226,32 +206,8 @@ private:
 
     void describe(const std::vector<StructureItem>& plan) {
         for (const auto& item : plan) {
-            if (item.role == "Artifact") {
-                continue;
-            }
-            auto element = elementOf(item.id);
-            setText(element, "/Alt", item.alt);
-            setText(element, "/Lang", item.language);
-            setText(element, "/ActualText", item.actualText);
-            TableAttributes table(document_, element);
-            if (item.scope && !item.scope->empty()) {
-                table.setScope(*item.scope);
-            }
-            if (item.rowSpan && *item.rowSpan != 1) {
-                table.setSpan("/RowSpan", *item.rowSpan);
-            }
-            if (item.colSpan && *item.colSpan != 1) {
-                table.setSpan("/ColSpan", *item.colSpan);
-            }
-            if (item.headers && !item.headers->empty()) {
-                std::vector<std::pair<std::string, QPDFObjectHandle>> cells;
-                for (const auto& id : *item.headers) {
-                    cells.emplace_back(id, elementOf(id));
-                }
-                table.setHeaders(cells);
-            }
-            if (item.summary && !item.summary->empty()) {
-                table.setSummary(*item.summary);
+            if (item.role != "Artifact") {
+                PlanAttributes::apply(document_, elementOf(item.id), item, elements_);
             }
         }
     }
@@ -275,23 +231,6 @@ private:
         }
     }
 
-    void finish() {
-        auto numbers = QPDFObjectHandle::newArray();
-        for (auto [key, value] : parentTree_) {
-            numbers.appendItem(QPDFObjectHandle::newInteger(key));
-            numbers.appendItem(value.isArray() ? document_.makeIndirectObject(value) : value);
-        }
-        auto tree = QPDFObjectHandle::newDictionary();
-        tree.replaceKey("/Nums", numbers);
-        root_.replaceKey("/ParentTree", document_.makeIndirectObject(tree));
-        root_.replaceKey("/ParentTreeNextKey", QPDFObjectHandle::newInteger(nextKey_));
-        auto catalog = document_.getRoot();
-        catalog.replaceKey("/StructTreeRoot", root_);
-        auto markInfo = QPDFObjectHandle::newDictionary();
-        markInfo.replaceKey("/Marked", QPDFObjectHandle::newBool(true));
-        catalog.replaceKey("/MarkInfo", markInfo);
-    }
-
     struct PageMarks {
         std::vector<ContentMarker::Range> ranges;
         std::vector<QPDFObjectHandle> holders; // the element of each MCID
@@ -309,10 +248,11 @@ private:
 } // namespace
 
 TagElements StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
+                                       const StructureReader::Result& tree,
                                        const std::optional<std::vector<PDFContentItem>>& content,
                                        const std::vector<StructureItem>& plan) {
-    if (document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
-        throw LocalError(alreadyTagged);
+    if (tree.present || document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
+        return TaggedPlanWriter::write(document, pages, tree, plan);
     }
     return Writer(document, pages).run(content, plan);
 }

@@ -22,11 +22,13 @@ class PageNumbers;
 // /StructParent. Content of Artifact elements, and every painting operator no element holds,
 // is marked as an artifact. The /ParentTree maps each page's /StructParents and each
 // annotation's /StructParent back to its elements, and the catalog is declared /MarkInfo
-// /Marked true. A document that already has tags is refused.
+// /Marked true. A document that already has tags gets its new tree from TaggedPlanWriter.
 struct StructurePlanWriter {
-    // `content` is the document's content as read before any change (nothing when it could not
-    // be read). Returns the structure element of each plan item by its id (artifacts have none).
+    // `tree` is the document's tag tree and `content` its content as read before any change
+    // (nothing when it could not be read). Returns the structure element of each plan item by its
+    // id (artifacts have none).
     static TagElements write(QPDF& document, const PageNumbers& pages,
+                             const StructureReader::Result& tree,
                              const std::optional<std::vector<PDFContentItem>>& content,
                              const std::vector<StructureItem>& plan);
 };

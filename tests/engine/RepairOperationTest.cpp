@@ -998,8 +998,8 @@ const Refusal refusals[] = {
                  StructureItem::make("root", "Document", std::nullopt, {})};
          });
      },
-     "A whole new tag structure for a PDF that already has tags cannot be applied by this PDF "
-     "engine yet. Your document is intact."},
+     "The new tag structure leaves out tags of this PDF, so their content would lose its tags. "
+     "Your document is intact."},
     {"StructurePlanWithUnknownContent", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {
