@@ -5,14 +5,17 @@
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
+#include "engine/repair/FormDrawings.h"
 #include "engine/repair/PlanAttributes.h"
 #include "engine/repair/StructureLinks.h"
 #include "engine/repair/TaggedPlanWriter.h"
 
 #include <qpdf/QPDF.hh>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 namespace pelorin::engine {
 
@@ -118,12 +121,19 @@ QPDFObjectHandle annotationOf(QPDF& document, QPDFObjectHandle page, const std::
 }
 
 class Writer {
+    struct PageMarks {
+        QPDFObjectHandle form; // of a form XObject's own content
+        std::vector<ContentMarker::Range> ranges;
+        std::vector<QPDFObjectHandle> holders; // the element of each MCID
+    };
+
 public:
     Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
 
     TagElements run(const std::optional<std::vector<PDFContentItem>>& content,
                     const std::vector<StructureItem>& plan) {
         const auto itemPages = pagesOfItems(content);
+        forms_.emplace(*content);
         root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
         root_.replaceKey("/K", QPDFObjectHandle::newArray());
@@ -169,11 +179,12 @@ private:
             if (page == itemPages.end()) {
                 throw LocalError(unknownContent);
             }
-            hold(element, item.role, locate(id, page->second));
+            hold(element, item.role, id, locate(id, page->second));
         }
     }
 
-    void hold(QPDFObjectHandle element, const std::string& role, const Located& located) {
+    void hold(QPDFObjectHandle element, const std::string& role, const std::string& id,
+              const Located& located) {
         auto page = pages_.page(located.page);
         if (page.isNull()) {
             throw LocalError(unknownContent);
@@ -190,6 +201,19 @@ private:
             return;
         }
         auto& marks = pageMarks_[located.page];
+        if (const auto part = FormDrawings::partOf(id)) {
+            if (auto form = forms_->markable(page, *part); !form.isNull()) {
+                holdInForm(element, role, page, form, *part);
+                if (keptDrawings_.emplace(located.page, part->drawingIndex).second) {
+                    marks.ranges.push_back(
+                        {part->drawingIndex, part->drawingIndex, "", std::nullopt, true});
+                }
+                return;
+            }
+            if (holdsDrawing(marks, element, located)) {
+                return; // another item of the same drawing already marked it for this element
+            }
+        }
         if (element.isNull()) {
             marks.ranges.push_back({located.first, located.last, "", std::nullopt});
             return;
@@ -212,6 +236,33 @@ private:
         }
     }
 
+    static bool holdsDrawing(const PageMarks& marks, QPDFObjectHandle element,
+                             const Located& located) {
+        return std::ranges::any_of(marks.ranges, [&](const ContentMarker::Range& range) {
+            return range.first == located.first && range.last == located.last &&
+                   (range.mcid ? marks.holders[static_cast<std::size_t>(*range.mcid)].getObjGen() ==
+                                     element.getObjGen()
+                               : element.isNull());
+        });
+    }
+
+    void holdInForm(QPDFObjectHandle element, const std::string& role, QPDFObjectHandle page,
+                    QPDFObjectHandle form, const FormDrawings::Part& part) {
+        auto& marks = formMarks_[form.getObjGen()];
+        marks.form = form;
+        if (element.isNull()) {
+            marks.ranges.push_back({part.first, part.last, "", std::nullopt});
+            return;
+        }
+        const int mcid = static_cast<int>(marks.holders.size());
+        marks.ranges.push_back({part.first, part.last, role, mcid});
+        marks.holders.push_back(element);
+        element.getKey("/K").appendItem(StructureLinks::markReference(page, mcid, form));
+        if (!element.hasKey("/Pg")) {
+            element.replaceKey("/Pg", page);
+        }
+    }
+
     // Every page's content is marked: what the plan assigns with its MCIDs, the rest as
     // artifacts.
     void markPages() {
@@ -229,18 +280,24 @@ private:
                 parentTree_[key] = QPDFObjectHandle::newArray(found->second.holders);
             }
         }
+        for (auto& [object, marks] : formMarks_) {
+            const auto content = ContentTokenizer::formContent(marks.form);
+            marks.form.replaceStreamData(ContentMarker::mark(content, marks.ranges),
+                                         QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            const int key = nextKey_++;
+            marks.form.getDict().replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
+            parentTree_[key] = QPDFObjectHandle::newArray(marks.holders);
+        }
     }
-
-    struct PageMarks {
-        std::vector<ContentMarker::Range> ranges;
-        std::vector<QPDFObjectHandle> holders; // the element of each MCID
-    };
 
     QPDF& document_;
     const PageNumbers& pages_;
     QPDFObjectHandle root_;
     TagElements elements_;
     std::map<std::int64_t, PageMarks> pageMarks_;
+    std::optional<FormDrawings> forms_;
+    std::map<QPDFObjGen, PageMarks> formMarks_;
+    std::set<std::pair<std::int64_t, std::size_t>> keptDrawings_; // page, Do index
     std::map<int, QPDFObjectHandle> parentTree_;
     int nextKey_ = 0;
 };

@@ -295,7 +295,8 @@ private:
                 holders.appendItem(holder);
             }
             const int key = nextKey_++;
-            space.owner.replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
+            auto owner = space.owner.isStream() ? space.owner.getDict() : space.owner;
+            owner.replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
             parentTree_[key] = holders;
         }
         for (auto page : pages_.pages()) {

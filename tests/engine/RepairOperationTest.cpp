@@ -31,10 +31,7 @@ using engine::InspectOperation;
 using engine::RepairOperation;
 using test::PdfFixture;
 
-Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 const PDFNode& nodeWithRole(const PDFInspection& inspection, const std::string& role,
                             std::size_t skip = 0) {
@@ -84,9 +81,7 @@ class RepairOperationTest : public ::testing::Test {
 protected:
     // Repairs `source` with `edits` in this process; the inspection the operation answered.
     PDFInspection repaired(const Bytes& source, const PDFEdits& edits) {
-        PdfFixture::write(source, folder / "source.pdf");
-        const auto answer = RepairOperation::run(test::repairRequest(source, edits), folder);
-        return json::decode<PDFInspection>(json::parse(json::encode(answer)));
+        return test::repairIn(folder, source, edits);
     }
 
     Bytes candidate() const { return readFile(folder / "candidate.pdf"); }

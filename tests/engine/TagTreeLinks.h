@@ -6,7 +6,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNumberTreeObjectHelper.hh>
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,6 +22,13 @@ struct TagTreeLinks {
     // Each problem found, one sentence each: a reference the parent tree does not lead back
     // from, content referenced twice, a parent tree entry no element references.
     std::vector<std::string> problems;
+
+    // The PDF file at `path`, opened.
+    static std::unique_ptr<QPDF> open(const std::filesystem::path& path) {
+        auto pdf = std::make_unique<QPDF>();
+        pdf->processFile(path.string().c_str());
+        return pdf;
+    }
 
     explicit TagTreeLinks(QPDF& pdf) {
         auto root = pdf.getRoot().getKey("/StructTreeRoot");

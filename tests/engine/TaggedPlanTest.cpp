@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace pelorin {
 namespace {
@@ -74,11 +72,6 @@ Bytes restructurable() {
     return document.bytes();
 }
 
-Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::string idOf(const PDFInspection& inspection, const std::string& role, std::size_t skip = 0) {
     for (const auto& node : inspection.nodes) {
         if (node.role == role && skip-- == 0) {
@@ -116,12 +109,6 @@ std::vector<StructureItem> newPlan(const PDFInspection& inspection) {
 
 class TaggedPlan : public ::testing::Test {
 protected:
-    PDFInspection repaired(const Bytes& source, const PDFEdits& edits) {
-        test::PdfFixture::write(source, folder / "source.pdf");
-        const auto answer = RepairOperation::run(test::repairRequest(source, edits), folder);
-        return json::decode<PDFInspection>(json::parse(json::encode(answer)));
-    }
-
     const test::TemporaryFolder temporary;
     const std::filesystem::path folder = temporary.path();
 };
@@ -131,7 +118,7 @@ TEST_F(TaggedPlan, ReplacesTheTreeAndKeepsEveryMarkHeldOnce) {
     const auto before = InspectOperation::inspect(SharedBytes(source));
     PDFEdits edits;
     edits.structure = newPlan(before);
-    const auto after = repaired(source, edits);
+    const auto after = test::repairIn(folder, source, edits);
 
     std::vector<std::string> roles;
     for (const auto& node : after.nodes) {
@@ -148,16 +135,13 @@ TEST_F(TaggedPlan, ReplacesTheTreeAndKeepsEveryMarkHeldOnce) {
     ASSERT_TRUE(after.unmarked);
     EXPECT_TRUE(after.unmarked->empty());
 
-    QPDF written;
-    const auto bytes = readFile(folder / "candidate.pdf");
-    written.processMemoryFile("candidate", reinterpret_cast<const char*>(bytes.data()),
-                              bytes.size());
-    const test::TagTreeLinks links(written);
+    const auto written = test::TagTreeLinks::open(folder / "candidate.pdf");
+    const test::TagTreeLinks links(*written);
     EXPECT_EQ(links.problems, std::vector<std::string>{});
     EXPECT_EQ(links.marks, 5U);
     EXPECT_EQ(links.annotations, 1U);
     // The paragraph reads its first text, the span inside it, then the text merged into it.
-    auto kids = written.getObject(QPDFObjGen(std::stoi(paragraph), 0)).getKey("/K");
+    auto kids = written->getObject(QPDFObjGen(std::stoi(paragraph), 0)).getKey("/K");
     ASSERT_EQ(kids.getArrayNItems(), 3);
     EXPECT_TRUE(kids.getArrayItem(1).getKey("/S").isNameAndEquals("/Span"));
 }
