@@ -255,18 +255,16 @@ private:
             throw LocalError(largeMcid);
         }
         auto stream = QPDFObjectHandle::newNull();
-        auto* space = &spaces_[{0, mark.pageObject}];
         if (mark.streamObject != mark.pageObject) {
             const auto found = streams_.find(mark.streamObject);
             if (found == streams_.end()) {
                 return;
             }
             stream = found->second;
-            space = &spaces_[{1, mark.streamObject}];
-            space->owner = stream;
-        } else {
-            space->owner = page->second;
         }
+        auto* space =
+            stream.isNull() ? &spaces_[{0, mark.pageObject}] : &spaces_[{1, mark.streamObject}];
+        space->owner = stream.isNull() ? page->second : stream;
         space->holders[mark.mcid] = self;
         kids.appendItem(StructureLinks::markReference(page->second, mark.mcid, stream));
     }

@@ -41,6 +41,24 @@ inline PDFInspection repairIn(const std::filesystem::path& folder, const Bytes& 
     return json::decode<PDFInspection>(json::parse(json::encode(answer)));
 }
 
+// The effective role of each tag, in tree order.
+inline std::vector<std::string> rolesOf(const PDFInspection& inspection) {
+    std::vector<std::string> roles;
+    for (const auto& node : inspection.nodes) {
+        roles.push_back(node.effectiveRole);
+    }
+    return roles;
+}
+
+// The role of each element of a plan, in plan order.
+inline std::vector<std::string> rolesOf(const std::vector<StructureItem>& plan) {
+    std::vector<std::string> roles;
+    for (const auto& item : plan) {
+        roles.push_back(item.role);
+    }
+    return roles;
+}
+
 // A whole structure plan for an untagged document: a Document holding, page by page, a heading
 // for the first content item, a paragraph for each other one and a described Link for each link.
 inline std::vector<StructureItem> planFor(const PDFInspection& inspection) {

@@ -758,15 +758,7 @@ TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) 
         edits.structure = test::planFor(inspection);
         const auto repairedInspection = repaired(source, edits);
 
-        std::vector<std::string> roles;
-        for (const auto& node : repairedInspection.nodes) {
-            roles.push_back(node.role);
-        }
-        std::vector<std::string> planned;
-        for (const auto& item : *edits.structure) {
-            planned.push_back(item.role);
-        }
-        EXPECT_EQ(roles, planned);
+        EXPECT_EQ(test::rolesOf(repairedInspection), test::rolesOf(*edits.structure));
         ASSERT_TRUE(repairedInspection.unmarked);
         EXPECT_TRUE(repairedInspection.unmarked->empty());
         for (const auto& node : repairedInspection.nodes) {

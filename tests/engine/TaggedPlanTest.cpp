@@ -120,11 +120,8 @@ TEST_F(TaggedPlan, ReplacesTheTreeAndKeepsEveryMarkHeldOnce) {
     edits.structure = newPlan(before);
     const auto after = test::repairIn(folder, source, edits);
 
-    std::vector<std::string> roles;
-    for (const auto& node : after.nodes) {
-        roles.push_back(node.role);
-    }
-    EXPECT_EQ(roles, (std::vector<std::string>{"Document", "Sect", "Link", "H2", "P", "Span"}));
+    EXPECT_EQ(test::rolesOf(after),
+              (std::vector<std::string>{"Document", "Sect", "Link", "H2", "P", "Span"}));
     const auto paragraph = idOf(after, "P");
     EXPECT_EQ(markTexts(after, paragraph),
               (std::vector<std::string>{"Apples grew well.", "Pears did not."}));
