@@ -176,7 +176,7 @@ std::string ContentMarker::mark(const std::string& content, std::vector<Range> r
     std::string marked;
     std::size_t copied = 0;
     for (const auto& range : ranges) {
-        if (range.first >= ops.size()) {
+        if (range.first >= ops.size() || range.keep) {
             continue;
         }
         const auto begin = ops[range.first].start;

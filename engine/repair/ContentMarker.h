@@ -22,6 +22,9 @@ struct ContentMarker {
         std::size_t last = 0;
         std::string role;        // the tag's role; empty for an artifact
         std::optional<int> mcid; // absent for an artifact
+        // Operators whose content is marked elsewhere (the Do of a form XObject marked inside):
+        // neither wrapped nor marked as an artifact.
+        bool keep = false;
     };
 
     // The rewritten content.

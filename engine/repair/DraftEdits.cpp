@@ -32,9 +32,9 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
     }
     InteractiveEdits::apply(document, pages, fields, tree, elements, edits);
     const auto containers =
-        edits.structure
-            ? StructurePlanWriter::write(document, pages, reading.content.content, *edits.structure)
-            : elements;
+        edits.structure ? StructurePlanWriter::write(document, pages, tree, reading.content.content,
+                                                     *edits.structure)
+                        : elements;
     TagEdits::apply(document, tree, elements, edits);
     // New controls join their containers after the tags are reordered, as the last kids.
     if (edits.newFields) {

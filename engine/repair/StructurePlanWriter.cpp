@@ -5,23 +5,24 @@
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/ContentMarker.h"
-#include "engine/repair/TableAttributes.h"
+#include "engine/repair/FormDrawings.h"
+#include "engine/repair/PlanAttributes.h"
+#include "engine/repair/StructureLinks.h"
+#include "engine/repair/TaggedPlanWriter.h"
 
 #include <qpdf/QPDF.hh>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 namespace pelorin::engine {
 
 namespace {
 
-const std::string alreadyTagged = "A whole new tag structure for a PDF that already has tags "
-                                  "cannot be applied by this PDF engine yet.";
 const std::string unknownContent =
     "The new tag structure assigns page content that this PDF does not have.";
-const std::string unknownElement =
-    "The new tag structure names a parent or header cell that is not in the plan.";
 
 // Where a content item lies: operators of a page's own content, or an annotation.
 struct Located {
@@ -119,20 +120,20 @@ QPDFObjectHandle annotationOf(QPDF& document, QPDFObjectHandle page, const std::
     return annotation;
 }
 
-void setText(QPDFObjectHandle element, const std::string& key,
-             const std::optional<std::string>& text) {
-    if (text && !text->empty()) {
-        element.replaceKey(key, QPDFObjectHandle::newUnicodeString(*text));
-    }
-}
-
 class Writer {
+    struct PageMarks {
+        QPDFObjectHandle form; // of a form XObject's own content
+        std::vector<ContentMarker::Range> ranges;
+        std::vector<QPDFObjectHandle> holders; // the element of each MCID
+    };
+
 public:
     Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
 
     TagElements run(const std::optional<std::vector<PDFContentItem>>& content,
                     const std::vector<StructureItem>& plan) {
         const auto itemPages = pagesOfItems(content);
+        forms_.emplace(*content);
         root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
         root_.replaceKey("/K", QPDFObjectHandle::newArray());
@@ -142,7 +143,7 @@ public:
         }
         describe(plan);
         markPages();
-        finish();
+        StructureLinks::finish(document_, root_, parentTree_, nextKey_);
         return elements_;
     }
 
@@ -161,11 +162,7 @@ private:
     }
 
     QPDFObjectHandle elementOf(const std::string& id) {
-        const auto found = elements_.find(id);
-        if (found == elements_.end()) {
-            throw LocalError(unknownElement);
-        }
-        return found->second;
+        return PlanAttributes::elementOf(elements_, id);
     }
 
     void placeElement(const StructureItem& item,
@@ -182,11 +179,12 @@ private:
             if (page == itemPages.end()) {
                 throw LocalError(unknownContent);
             }
-            hold(element, item.role, locate(id, page->second));
+            hold(element, item.role, id, locate(id, page->second));
         }
     }
 
-    void hold(QPDFObjectHandle element, const std::string& role, const Located& located) {
+    void hold(QPDFObjectHandle element, const std::string& role, const std::string& id,
+              const Located& located) {
         auto page = pages_.page(located.page);
         if (page.isNull()) {
             throw LocalError(unknownContent);
@@ -199,14 +197,23 @@ private:
             const int key = nextKey_++;
             annotation.replaceKey("/StructParent", QPDFObjectHandle::newInteger(key));
             parentTree_[key] = element;
-            auto reference = QPDFObjectHandle::newDictionary();
-            reference.replaceKey("/Type", QPDFObjectHandle::newName("/OBJR"));
-            reference.replaceKey("/Obj", annotation);
-            reference.replaceKey("/Pg", page);
-            element.getKey("/K").appendItem(reference);
+            element.getKey("/K").appendItem(StructureLinks::objectReference(annotation, page));
             return;
         }
         auto& marks = pageMarks_[located.page];
+        if (const auto part = FormDrawings::partOf(id)) {
+            if (auto form = forms_->markable(page, *part); !form.isNull()) {
+                holdInForm(element, role, page, form, *part);
+                if (keptDrawings_.emplace(located.page, part->drawingIndex).second) {
+                    marks.ranges.push_back(
+                        {part->drawingIndex, part->drawingIndex, "", std::nullopt, true});
+                }
+                return;
+            }
+            if (holdsDrawing(marks, element, located)) {
+                return; // another item of the same drawing already marked it for this element
+            }
+        }
         if (element.isNull()) {
             marks.ranges.push_back({located.first, located.last, "", std::nullopt});
             return;
@@ -214,11 +221,8 @@ private:
         const int mcid = static_cast<int>(marks.holders.size());
         marks.ranges.push_back({located.first, located.last, role, mcid});
         marks.holders.push_back(element);
-        auto reference = QPDFObjectHandle::newDictionary();
-        reference.replaceKey("/Type", QPDFObjectHandle::newName("/MCR"));
-        reference.replaceKey("/Pg", page);
-        reference.replaceKey("/MCID", QPDFObjectHandle::newInteger(mcid));
-        element.getKey("/K").appendItem(reference);
+        element.getKey("/K").appendItem(
+            StructureLinks::markReference(page, mcid, QPDFObjectHandle::newNull()));
         if (!element.hasKey("/Pg")) {
             element.replaceKey("/Pg", page);
         }
@@ -226,33 +230,36 @@ private:
 
     void describe(const std::vector<StructureItem>& plan) {
         for (const auto& item : plan) {
-            if (item.role == "Artifact") {
-                continue;
+            if (item.role != "Artifact") {
+                PlanAttributes::apply(document_, elementOf(item.id), item, elements_);
             }
-            auto element = elementOf(item.id);
-            setText(element, "/Alt", item.alt);
-            setText(element, "/Lang", item.language);
-            setText(element, "/ActualText", item.actualText);
-            TableAttributes table(document_, element);
-            if (item.scope && !item.scope->empty()) {
-                table.setScope(*item.scope);
-            }
-            if (item.rowSpan && *item.rowSpan != 1) {
-                table.setSpan("/RowSpan", *item.rowSpan);
-            }
-            if (item.colSpan && *item.colSpan != 1) {
-                table.setSpan("/ColSpan", *item.colSpan);
-            }
-            if (item.headers && !item.headers->empty()) {
-                std::vector<std::pair<std::string, QPDFObjectHandle>> cells;
-                for (const auto& id : *item.headers) {
-                    cells.emplace_back(id, elementOf(id));
-                }
-                table.setHeaders(cells);
-            }
-            if (item.summary && !item.summary->empty()) {
-                table.setSummary(*item.summary);
-            }
+        }
+    }
+
+    static bool holdsDrawing(const PageMarks& marks, QPDFObjectHandle element,
+                             const Located& located) {
+        return std::ranges::any_of(marks.ranges, [&](const ContentMarker::Range& range) {
+            return range.first == located.first && range.last == located.last &&
+                   (range.mcid ? marks.holders[static_cast<std::size_t>(*range.mcid)].getObjGen() ==
+                                     element.getObjGen()
+                               : element.isNull());
+        });
+    }
+
+    void holdInForm(QPDFObjectHandle element, const std::string& role, QPDFObjectHandle page,
+                    QPDFObjectHandle form, const FormDrawings::Part& part) {
+        auto& marks = formMarks_[form.getObjGen()];
+        marks.form = form;
+        if (element.isNull()) {
+            marks.ranges.push_back({part.first, part.last, "", std::nullopt});
+            return;
+        }
+        const int mcid = static_cast<int>(marks.holders.size());
+        marks.ranges.push_back({part.first, part.last, role, mcid});
+        marks.holders.push_back(element);
+        element.getKey("/K").appendItem(StructureLinks::markReference(page, mcid, form));
+        if (!element.hasKey("/Pg")) {
+            element.replaceKey("/Pg", page);
         }
     }
 
@@ -273,35 +280,24 @@ private:
                 parentTree_[key] = QPDFObjectHandle::newArray(found->second.holders);
             }
         }
-    }
-
-    void finish() {
-        auto numbers = QPDFObjectHandle::newArray();
-        for (auto [key, value] : parentTree_) {
-            numbers.appendItem(QPDFObjectHandle::newInteger(key));
-            numbers.appendItem(value.isArray() ? document_.makeIndirectObject(value) : value);
+        for (auto& [object, marks] : formMarks_) {
+            const auto content = ContentTokenizer::formContent(marks.form);
+            marks.form.replaceStreamData(ContentMarker::mark(content, marks.ranges),
+                                         QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            const int key = nextKey_++;
+            marks.form.getDict().replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
+            parentTree_[key] = QPDFObjectHandle::newArray(marks.holders);
         }
-        auto tree = QPDFObjectHandle::newDictionary();
-        tree.replaceKey("/Nums", numbers);
-        root_.replaceKey("/ParentTree", document_.makeIndirectObject(tree));
-        root_.replaceKey("/ParentTreeNextKey", QPDFObjectHandle::newInteger(nextKey_));
-        auto catalog = document_.getRoot();
-        catalog.replaceKey("/StructTreeRoot", root_);
-        auto markInfo = QPDFObjectHandle::newDictionary();
-        markInfo.replaceKey("/Marked", QPDFObjectHandle::newBool(true));
-        catalog.replaceKey("/MarkInfo", markInfo);
     }
-
-    struct PageMarks {
-        std::vector<ContentMarker::Range> ranges;
-        std::vector<QPDFObjectHandle> holders; // the element of each MCID
-    };
 
     QPDF& document_;
     const PageNumbers& pages_;
     QPDFObjectHandle root_;
     TagElements elements_;
     std::map<std::int64_t, PageMarks> pageMarks_;
+    std::optional<FormDrawings> forms_;
+    std::map<QPDFObjGen, PageMarks> formMarks_;
+    std::set<std::pair<std::int64_t, std::size_t>> keptDrawings_; // page, Do index
     std::map<int, QPDFObjectHandle> parentTree_;
     int nextKey_ = 0;
 };
@@ -309,10 +305,11 @@ private:
 } // namespace
 
 TagElements StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
+                                       const StructureReader::Result& tree,
                                        const std::optional<std::vector<PDFContentItem>>& content,
                                        const std::vector<StructureItem>& plan) {
-    if (document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
-        throw LocalError(alreadyTagged);
+    if (tree.present || document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
+        return TaggedPlanWriter::write(document, pages, tree, plan);
     }
     return Writer(document, pages).run(content, plan);
 }

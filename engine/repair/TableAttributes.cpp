@@ -17,7 +17,7 @@ bool ownedByTable(QPDFObjectHandle attributes) {
 
 // Attribute objects may be shared between elements: an indirect one is copied into this element
 // before it changes.
-QPDFObjectHandle TableAttributes::owner() {
+QPDFObjectHandle TableAttributes::owner(bool create) {
     auto attributes = element_.getKey("/A");
     if (ownedByTable(attributes)) {
         if (attributes.isIndirect()) {
@@ -38,6 +38,9 @@ QPDFObjectHandle TableAttributes::owner() {
             }
         }
     }
+    if (!create) {
+        return QPDFObjectHandle::newNull();
+    }
     auto table = QPDFObjectHandle::newDictionary();
     table.replaceKey("/O", QPDFObjectHandle::newName("/Table"));
     if (attributes.isArray()) {
@@ -48,6 +51,12 @@ QPDFObjectHandle TableAttributes::owner() {
         element_.replaceKey("/A", table);
     }
     return table;
+}
+
+void TableAttributes::remove(const std::string& key) {
+    if (auto table = owner(false); table.isDictionary()) {
+        table.removeKey(key);
+    }
 }
 
 void TableAttributes::setScope(const std::string& scope) {

@@ -22,6 +22,8 @@ public:
     // "Row", "Column" or "Both"; the empty text removes the scope.
     void setScope(const std::string& scope);
     void setSpan(const std::string& key, std::int64_t span);
+    // Removes one entry of the Table attributes, when the element has them.
+    void remove(const std::string& key);
     // The table's /Summary; the empty text removes it.
     void setSummary(const std::string& summary);
     // The header cells by node id and element. Each gets an element identifier (/ID) when it has
@@ -29,7 +31,9 @@ public:
     void setHeaders(const std::vector<std::pair<std::string, QPDFObjectHandle>>& cells);
 
 private:
-    QPDFObjectHandle owner();
+    // The Table attribute dictionary; when the element has none, a new one or (without
+    // `create`) null.
+    QPDFObjectHandle owner(bool create = true);
     std::string identifierOf(const std::string& nodeId, QPDFObjectHandle cell);
 
     QPDF& document_;

@@ -7,6 +7,7 @@
 #include "engine/repair/RepairOperation.h"
 #include "tests/engine/CaseName.h"
 #include "tests/engine/RepairDrafts.h"
+#include "tests/engine/TagTreeLinks.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
@@ -15,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace pelorin {
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 // "<clause>-<test>" of every rule the validator reports failed for the file.
 std::set<std::string> failedRules(const fs::path& file) {
@@ -157,6 +155,113 @@ TEST_F(StructurePlan, TagsAnUntaggedDocumentSoThatOnlyTheFontRulesFail) {
             EXPECT_TRUE(rule.starts_with("7.21.")) << "fails " << rule;
         }
     }
+}
+
+// Every piece of marked text of a document, sorted: what tags hold, then what no tag holds.
+std::pair<std::vector<std::string>, std::vector<std::string>>
+markedText(const PDFInspection& inspection) {
+    std::vector<std::string> held;
+    for (const auto& [node, marks] : inspection.nodeMarks.value()) {
+        for (const auto& mark : marks) {
+            held.push_back(mark.kind + " " + mark.text);
+        }
+    }
+    std::vector<std::string> loose;
+    for (const auto& mark : inspection.unmarked.value()) {
+        loose.push_back(mark.kind + " " + mark.text);
+    }
+    std::ranges::sort(held);
+    std::ranges::sort(loose);
+    return {held, loose};
+}
+
+// A whole new structure a person could make of a tagged document: its first top tag becomes
+// the Document, holding one element per tag that holds content or an annotation, in reading
+// order (a P unless it is a figure, formula, link, form or annotation), each with the language
+// it was read in; every other tag is merged into the Document.
+std::vector<StructureItem> flattened(const PDFInspection& inspection) {
+    std::map<std::string, const PDFNode*> nodes;
+    for (const auto& node : inspection.nodes) {
+        nodes.emplace(node.id, &node);
+    }
+    const auto languageOf = [&](const PDFNode* node) {
+        while (node->language.empty() && node->parent && nodes.contains(*node->parent)) {
+            node = nodes.at(*node->parent);
+        }
+        return node->language;
+    };
+    const auto& root = inspection.nodes.front();
+    std::vector<StructureItem> plan{StructureItem::make(root.id, "Document", std::nullopt, {})};
+    plan.front().merges = std::vector<std::string>{};
+    const std::set<std::string> kept{"Figure", "Formula", "Link", "Form", "Annot"};
+    for (const auto& node : inspection.nodes) {
+        if (node.id == root.id) {
+            continue;
+        }
+        const auto marks = inspection.nodeMarks->find(node.id);
+        const bool holds = marks != inspection.nodeMarks->end() && !marks->second.empty();
+        if (holds || kept.contains(node.effectiveRole)) {
+            const auto role = kept.contains(node.effectiveRole) ? node.effectiveRole : "P";
+            plan.push_back(StructureItem::make(node.id, role, root.id, {}));
+            plan.back().language = languageOf(&node);
+        } else {
+            plan.front().merges->push_back(node.id);
+        }
+    }
+    return plan;
+}
+
+// Real tagged files (the PDF/UA-1 files that pass their test) and a 500-page tagged document.
+std::vector<std::pair<std::string, Bytes>> taggedDocuments() {
+    std::vector<std::pair<std::string, Bytes>> documents;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(test::corpusFolder() / "pdfua1")) {
+        if (entry.path().filename().string().find("-pass-") != std::string::npos) {
+            files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    for (const auto& file : files) {
+        documents.emplace_back(file.filename().string(), readFile(file));
+    }
+    documents.emplace_back("500 pages", test::PdfFixture::manyPages(500));
+    return documents;
+}
+
+class TaggedRepair : public RepairCorpus {};
+
+// A title and language draft and a whole new structure each repair every tagged document they
+// may (those without barriers), and every piece of marked text stays marked once.
+TEST_F(TaggedRepair, KeepsEveryMarkedCharacterMarkedOnce) {
+    std::size_t restructured = 0;
+    for (const auto& [name, bytes] : taggedDocuments()) {
+        SCOPED_TRACE(name);
+        const auto before = engine::InspectOperation::inspect(SharedBytes(bytes));
+        if (before.nodes.empty() || !before.repairBarriers.empty() || !before.nodeMarks) {
+            continue;
+        }
+        const auto titled =
+            test::repairIn(folder, bytes, PDFEdits::make("Repaired manual", "de-DE", {}));
+        EXPECT_EQ(titled.title, "Repaired manual");
+        EXPECT_EQ(titled.language, "de-DE");
+        EXPECT_EQ(markedText(titled), markedText(before));
+
+        PDFEdits edits;
+        edits.structure = flattened(before);
+        const auto after = test::repairIn(folder, bytes, edits);
+        EXPECT_EQ(test::rolesOf(after), test::rolesOf(*edits.structure));
+        EXPECT_EQ(markedText(after), markedText(before));
+        const auto written = test::TagTreeLinks::open(folder / "candidate.pdf");
+        EXPECT_EQ(test::TagTreeLinks(*written).problems, std::vector<std::string>{});
+        if (name.ends_with(".pdf")) {
+            const auto failedBefore = failedRules(test::corpusFolder() / "pdfua1" / name);
+            for (const auto& rule : failedRules(folder / "candidate.pdf")) {
+                EXPECT_TRUE(failedBefore.contains(rule)) << "newly failed: " << rule;
+            }
+        }
+        ++restructured;
+    }
+    EXPECT_GT(restructured, 20U);
 }
 
 } // namespace

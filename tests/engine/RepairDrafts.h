@@ -6,6 +6,12 @@
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
+#include "engine/repair/RepairOperation.h"
+#include "tests/support/PdfFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -19,6 +25,38 @@ inline json::Value repairRequest(const Bytes& source, const PDFEdits& edits) {
     request["source_sha256"] = sha256(source);
     request["edits"] = json::parse(json::encode(edits.toJson()));
     return request;
+}
+
+inline Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Repairs `source` with `edits` in `folder`, in this process; the inspection the operation
+// answered for the candidate it wrote there.
+inline PDFInspection repairIn(const std::filesystem::path& folder, const Bytes& source,
+                              const PDFEdits& edits) {
+    PdfFixture::write(source, folder / "source.pdf");
+    const auto answer = engine::RepairOperation::run(repairRequest(source, edits), folder);
+    return json::decode<PDFInspection>(json::parse(json::encode(answer)));
+}
+
+// The effective role of each tag, in tree order.
+inline std::vector<std::string> rolesOf(const PDFInspection& inspection) {
+    std::vector<std::string> roles;
+    for (const auto& node : inspection.nodes) {
+        roles.push_back(node.effectiveRole);
+    }
+    return roles;
+}
+
+// The role of each element of a plan, in plan order.
+inline std::vector<std::string> rolesOf(const std::vector<StructureItem>& plan) {
+    std::vector<std::string> roles;
+    for (const auto& item : plan) {
+        roles.push_back(item.role);
+    }
+    return roles;
 }
 
 // A whole structure plan for an untagged document: a Document holding, page by page, a heading

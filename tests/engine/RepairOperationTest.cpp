@@ -31,10 +31,7 @@ using engine::InspectOperation;
 using engine::RepairOperation;
 using test::PdfFixture;
 
-Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 const PDFNode& nodeWithRole(const PDFInspection& inspection, const std::string& role,
                             std::size_t skip = 0) {
@@ -84,9 +81,7 @@ class RepairOperationTest : public ::testing::Test {
 protected:
     // Repairs `source` with `edits` in this process; the inspection the operation answered.
     PDFInspection repaired(const Bytes& source, const PDFEdits& edits) {
-        PdfFixture::write(source, folder / "source.pdf");
-        const auto answer = RepairOperation::run(test::repairRequest(source, edits), folder);
-        return json::decode<PDFInspection>(json::parse(json::encode(answer)));
+        return test::repairIn(folder, source, edits);
     }
 
     Bytes candidate() const { return readFile(folder / "candidate.pdf"); }
@@ -763,15 +758,7 @@ TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) 
         edits.structure = test::planFor(inspection);
         const auto repairedInspection = repaired(source, edits);
 
-        std::vector<std::string> roles;
-        for (const auto& node : repairedInspection.nodes) {
-            roles.push_back(node.role);
-        }
-        std::vector<std::string> planned;
-        for (const auto& item : *edits.structure) {
-            planned.push_back(item.role);
-        }
-        EXPECT_EQ(roles, planned);
+        EXPECT_EQ(test::rolesOf(repairedInspection), test::rolesOf(*edits.structure));
         ASSERT_TRUE(repairedInspection.unmarked);
         EXPECT_TRUE(repairedInspection.unmarked->empty());
         for (const auto& node : repairedInspection.nodes) {
@@ -998,8 +985,8 @@ const Refusal refusals[] = {
                  StructureItem::make("root", "Document", std::nullopt, {})};
          });
      },
-     "A whole new tag structure for a PDF that already has tags cannot be applied by this PDF "
-     "engine yet. Your document is intact."},
+     "The new tag structure leaves out tags of this PDF, so their content would lose its tags. "
+     "Your document is intact."},
     {"StructurePlanWithUnknownContent", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {
