@@ -212,12 +212,15 @@ private:
         // The line height most of the text is set in: the weighted median of the blocks.
         std::vector<std::pair<double, std::size_t>> heights;
         std::size_t total = 0;
+        std::size_t bold = 0;
         for (const auto& item : items_) {
             if (item.kind == "text") {
                 heights.emplace_back(lineHeight(item), item.text.size());
                 total += item.text.size();
+                bold += bold_.contains(item.id) ? item.text.size() : 0;
             }
         }
+        boldStandsOut_ = 2 * bold < total;
         std::sort(heights.begin(), heights.end());
         std::size_t seen = 0;
         for (const auto& [size, weight] : heights) {
@@ -249,16 +252,18 @@ private:
     // Headings set in bold at no larger size rank below those set larger.
     int boldLevel() const { return std::min<int>(static_cast<int>(headingSizes_.size()) + 1, 3); }
 
-    // One short line wholly in bold, not larger than the body text (larger is a heading by size).
+    // One short line wholly in bold, not larger than the body text (larger is a heading by size),
+    // where most of the text is not bold.
     bool boldHeading(const PDFContentItem& item) const {
-        return bold_.contains(item.id) && lineCount(item) == 1 &&
+        return boldStandsOut_ && bold_.contains(item.id) && lineCount(item) == 1 &&
                item.text.size() <= boldHeadingLength;
     }
 
     // The number of runs of a block's first line when that line, short and wholly in bold, stands
     // above lines that are not all bold; none otherwise.
     std::optional<std::size_t> boldLead(const PDFContentItem& item) const {
-        if (!item.children || item.children->size() < 2 || bold_.contains(item.id)) {
+        if (!boldStandsOut_ || !item.children || item.children->size() < 2 ||
+            bold_.contains(item.id)) {
             return std::nullopt;
         }
         const auto& runs = *item.children;
@@ -345,6 +350,7 @@ private:
     const std::set<std::string>& bold_;
     TaggingProposal proposal_;
     double body_ = 0;
+    bool boldStandsOut_ = false; // most of the text is not bold
     std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;

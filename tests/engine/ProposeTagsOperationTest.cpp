@@ -99,18 +99,18 @@ TEST_F(ProposeTagsOperation, PlansEveryContentItemOnceFromTheLayout) {
 }
 
 // One page: a 12 pt line "Planting notes" (Helvetica-Bold /F2, or Helvetica /F1 in `font`) at
-// `headingY`, then two paragraphs of two 12 pt lines each. At 770 the line stands apart; at 756
-// it is drawn close enough to the paragraph under it to share its text block.
-Bytes boldLine(std::string_view font, double headingY) {
+// `headingY`, then two paragraphs of two 12 pt lines each in `bodyFont`. At 770 the line stands
+// apart; at 756 it is drawn close enough to the paragraph under it to share its text block.
+Bytes boldLine(std::string_view font, double headingY, std::string_view bodyFont) {
     FixtureDocument document;
     auto resources = document.resources();
     resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
     ContentStream content;
     content.text(72, headingY, 12, "Planting notes", font)
-        .text(72, 740, 12, "Sow the beans in rows a hand apart once the frost")
-        .text(72, 726, 12, "has gone, and water them every other evening.")
-        .text(72, 690, 12, "Thin the lettuces when they show four leaves and")
-        .text(72, 676, 12, "keep the slugs away with a ring of grit.");
+        .text(72, 740, 12, "Sow the beans in rows a hand apart once the frost", bodyFont)
+        .text(72, 726, 12, "has gone, and water them every other evening.", bodyFont)
+        .text(72, 690, 12, "Thin the lettuces when they show four leaves and", bodyFont)
+        .text(72, 676, 12, "keep the slugs away with a ring of grit.", bodyFont);
     document.addPage({content.str()}, resources);
     return document.bytes();
 }
@@ -140,15 +140,17 @@ TEST_F(ProposeTagsOperation, ABoldLineOfBodySizeIntroducingParagraphsIsAHeading)
         std::string_view font;
         double headingY;
         std::string role;
+        std::string_view bodyFont = "F1";
     } cases[] = {
         {"bold, apart", "F2", 770, "H1"},
         {"bold, in the paragraph's block", "F2", 756, "H1"},
         {"regular, apart", "F1", 770, "P"},
         {"regular, in the paragraph's block", "F1", 756, "P"},
+        {"bold, as all the text is", "F2", 770, "P", "F2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto source = boldLine(c.font, c.headingY);
+        const auto source = boldLine(c.font, c.headingY, c.bodyFont);
         write(source);
         const auto proposal = result<TaggingProposal>(request);
         const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
