@@ -51,6 +51,11 @@ bool consecutive(const TextRun& first, const TextRun& second) {
            second.pageOperator == first.pageOperator && second.textObject == first.textObject;
 }
 
+bool inBoldFace(const PageContent& content, const TextRun& run) {
+    return run.font >= 0 && static_cast<std::size_t>(run.font) < content.fonts.size() &&
+           content.fonts[static_cast<std::size_t>(run.font)].bold;
+}
+
 PDFContentItem item(std::string id, std::int64_t page, std::string kind, std::string text,
                     const PageRect& box) {
     PDFContentItem made;
@@ -98,12 +103,15 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
     std::vector<PDFContentItem> children;
     const TextRun* blockFirst = nullptr;
     const TextRun* blockLast = nullptr;
+    bool blockBold = true;
     for (const auto& line : lines) {
         for (std::size_t s = 0; s < line.segments.size();) {
             std::size_t end = s + 1;
+            bool bold = inBoldFace(page.content, runs[line.segments[s].run]);
             while (end < line.segments.size() &&
                    line.segments[end].run == line.segments[end - 1].run + 1 &&
                    consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run])) {
+                bold = bold && inBoldFace(page.content, runs[line.segments[end].run]);
                 ++end;
             }
             const auto& firstRun = runs[line.segments[s].run];
@@ -118,6 +126,10 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
             const auto id = ContentIds::span(firstRun.op, firstRun.pageOperator, lastRun.op,
                                              lastRun.pageOperator);
             children.push_back(item(ids_.take("run " + id), page.number, "text", text, box));
+            if (bold) {
+                bold_.insert(children.back().id);
+            }
+            blockBold = blockBold && bold;
             blockFirst = blockFirst != nullptr ? blockFirst : &firstRun;
             blockLast = &lastRun;
             s = end;
@@ -131,6 +143,9 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
                                      blockLast->pageOperator);
     auto block = item(ids_.take("text " + id), page.number, "text", joinLines(lines), box);
     block.children = std::move(children);
+    if (blockBold) {
+        bold_.insert(block.id);
+    }
     items_.push_back(std::move(block));
 }
 

@@ -5,6 +5,8 @@
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/PageAnnotations.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace pelorin::engine {
@@ -19,11 +21,15 @@ namespace pelorin::engine {
 // its text is its lines joined by spaces. Its children are its runs: the text-showing operators
 // of one line drawn one after another in one text object, so that a plan can assign part of a
 // block (a heading drawn in one block with its paragraph, say) to another tag. Ids: ContentIds.
+//
+// Beside the items it keeps the ids of the text items (blocks and runs) set wholly in a bold
+// face (ContentFont::bold), the weight a structure proposal reads to find headings.
 class ContentItems {
 public:
     void add(const CollectedPage& page);
 
     std::vector<PDFContentItem> take() { return std::move(items_); }
+    std::set<std::string> takeBold() { return std::move(bold_); }
 
 private:
     void addBlock(const CollectedPage& page, const std::vector<TextLine>& lines);
@@ -32,6 +38,7 @@ private:
 
     ContentIds::UniqueIds ids_;
     std::vector<PDFContentItem> items_;
+    std::set<std::string> bold_;
 };
 
 } // namespace pelorin::engine

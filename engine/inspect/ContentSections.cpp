@@ -116,6 +116,9 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
         sections.authoringReason = alreadyTagged;
     } else {
         place(sections.content, sections.authoringReason, numbered, items.take());
+        if (sections.content) {
+            sections.boldText = items.takeBold();
+        }
     }
     place(sections.colors, sections.colorReason, numbered, colors.take());
     place(sections.graphics, sections.graphicsReason, numbered, graphics.take());

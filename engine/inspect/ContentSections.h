@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ContentSections {
     std::map<MarkKey, std::string> markTexts;
     std::optional<std::vector<PDFContentItem>> content;
     std::string authoringReason;
+    // The ids of the text items of `content` set wholly in a bold face (ContentItems).
+    std::set<std::string> boldText;
     std::optional<std::vector<PDFColorInstruction>> colors;
     std::string colorReason;
     std::optional<std::vector<GraphicFact>> graphics;

@@ -93,6 +93,10 @@ json::OrderedValue InspectOperation::run(const json::Value&, const std::filesyst
 }
 
 PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
+    return read(bytes).inspection;
+}
+
+InspectOperation::Inspected InspectOperation::read(const SharedBytes& bytes) {
     PDFDocument document(bytes);
     const PageNumbers pages(document.objects());
     auto reading = DocumentReading::read(document, pages);
@@ -100,7 +104,8 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
     const auto& structure = reading.structure;
     const auto& interactive = reading.interactive;
 
-    PDFInspection inspection;
+    Inspected inspected;
+    auto& inspection = inspected.inspection;
     inspection.engineVersion = currentEngineVersion;
     inspection.sha256 = sha256(bytes.view());
     inspection.sizeBytes = static_cast<std::int64_t>(bytes.size());
@@ -123,6 +128,7 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
     inspection.hasBookmarks = reading.hasOutline;
 
     const auto markTexts = std::move(reading.content.markTexts);
+    inspected.boldText = std::move(reading.content.boldText);
     placeContent(inspection, std::move(reading.content));
     if (inspection.nodeMarks && structure && interactive) {
         AnnotationMarks::add(*inspection.nodeMarks, structure->annotations,
@@ -150,7 +156,7 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
     }
     inspection.checks = InspectionChecks::run(inspection, checked);
     inspection.repairBarriers = reading.barriers.sentences();
-    return inspection;
+    return inspected;
 }
 
 } // namespace pelorin::engine

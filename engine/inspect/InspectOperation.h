@@ -5,6 +5,8 @@
 #include "core/model/PDFInspection.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace pelorin::engine {
 
@@ -25,6 +27,14 @@ struct InspectOperation {
 
     // The inspection of a document's bytes. Throws PDFError when they cannot be opened.
     static PDFInspection inspect(const SharedBytes& bytes);
+
+    // The inspection with what the engine's own planning reads of the page content beside it:
+    // the ids of the content items set wholly in a bold face (ContentSections::boldText).
+    struct Inspected {
+        PDFInspection inspection;
+        std::set<std::string> boldText;
+    };
+    static Inspected read(const SharedBytes& bytes);
 };
 
 } // namespace pelorin::engine

@@ -9,9 +9,9 @@ namespace pelorin::engine {
 
 json::OrderedValue ProposeTagsOperation::run(const json::Value&,
                                              const std::filesystem::path& folder) {
-    const auto inspection = InspectOperation::inspect(SourcePdf::read(folder));
-    const auto proposal = TagProposer::propose(inspection);
-    StructurePlan::validate(proposal.items, inspection);
+    const auto inspected = InspectOperation::read(SourcePdf::read(folder));
+    const auto proposal = TagProposer::propose(inspected.inspection, inspected.boldText);
+    StructurePlan::validate(proposal.items, inspected.inspection);
     return proposal.toJson();
 }
 

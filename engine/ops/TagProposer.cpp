@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr double headingRatio = 1.15;      // line height over the body text's that makes a heading
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
+constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
 
 struct Note {
     std::string confidence;
@@ -90,7 +92,8 @@ bool startsList(const std::string& text) {
 
 class Planner {
 public:
-    explicit Planner(const std::vector<PDFContentItem>& items) : items_(items) {
+    Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold)
+        : items_(items), bold_(bold) {
         measureBody();
         findFurniture();
         findRows();
@@ -142,7 +145,11 @@ private:
                 Note{"medium", "Starts with a bullet or a number.", false}, item.page);
         } else if (const auto level = headingLevel(item)) {
             add("H" + std::to_string(*level), root, {item.id},
-                Note{"medium", "Set larger than the body text.", false}, item.page);
+                Note{"medium",
+                     bold_.contains(item.id) ? "Set larger than the body text, and in bold."
+                                             : "Set larger than the body text.",
+                     false},
+                item.page);
         } else if (rows_.contains(item.id)) {
             add("P", root, {item.id},
                 Note{"low",
@@ -151,9 +158,35 @@ private:
                      true},
                 item.page);
             tables_ = true;
+        } else if (boldHeading(item)) {
+            addBoldHeading(root, {item.id}, item.page);
+        } else if (const auto lead = boldLead(item)) {
+            // A bold first line drawn in one block with the paragraph it introduces.
+            const auto& runs = *item.children;
+            addBoldHeading(root, idsOf(runs.begin(), runs.begin() + *lead), item.page);
+            addParagraph(root, idsOf(runs.begin() + *lead, runs.end()), item.page);
         } else {
-            add("P", root, {item.id}, Note{"medium", "A block of body text.", false}, item.page);
+            addParagraph(root, {item.id}, item.page);
         }
+    }
+
+    void addParagraph(const std::string& root, std::vector<std::string> content,
+                      std::int64_t page) {
+        add("P", root, std::move(content), Note{"medium", "A block of body text.", false}, page);
+    }
+
+    void addBoldHeading(const std::string& root, std::vector<std::string> content,
+                        std::int64_t page) {
+        add("H" + std::to_string(boldLevel()), root, std::move(content),
+            Note{"medium", "A short line set in bold, apart from the body text.", false}, page);
+    }
+
+    static std::vector<std::string> idsOf(std::vector<PDFContentItem>::const_iterator begin,
+                                          std::vector<PDFContentItem>::const_iterator end) {
+        std::vector<std::string> ids;
+        std::transform(begin, end, std::back_inserter(ids),
+                       [](const PDFContentItem& run) { return run.id; });
+        return ids;
     }
 
     std::string add(const std::string& role, std::optional<std::string> parent,
@@ -179,12 +212,15 @@ private:
         // The line height most of the text is set in: the weighted median of the blocks.
         std::vector<std::pair<double, std::size_t>> heights;
         std::size_t total = 0;
+        std::size_t bold = 0;
         for (const auto& item : items_) {
             if (item.kind == "text") {
                 heights.emplace_back(lineHeight(item), item.text.size());
                 total += item.text.size();
+                bold += bold_.contains(item.id) ? item.text.size() : 0;
             }
         }
+        boldStandsOut_ = 2 * bold < total;
         std::sort(heights.begin(), heights.end());
         std::size_t seen = 0;
         for (const auto& [size, weight] : heights) {
@@ -211,6 +247,40 @@ private:
         const auto size = std::round(lineHeight(item) * 2) / 2;
         const auto tier = std::find(headingSizes_.begin(), headingSizes_.end(), size);
         return std::min<int>(static_cast<int>(tier - headingSizes_.begin()) + 1, 3);
+    }
+
+    // Headings set in bold at no larger size rank below those set larger.
+    int boldLevel() const { return std::min<int>(static_cast<int>(headingSizes_.size()) + 1, 3); }
+
+    // One short line wholly in bold, not larger than the body text (larger is a heading by size),
+    // where most of the text is not bold.
+    bool boldHeading(const PDFContentItem& item) const {
+        return boldStandsOut_ && bold_.contains(item.id) && lineCount(item) == 1 &&
+               item.text.size() <= boldHeadingLength;
+    }
+
+    // The number of runs of a block's first line when that line, short and wholly in bold, stands
+    // above lines that are not all bold; none otherwise.
+    std::optional<std::size_t> boldLead(const PDFContentItem& item) const {
+        if (!boldStandsOut_ || !item.children || item.children->size() < 2 ||
+            bold_.contains(item.id)) {
+            return std::nullopt;
+        }
+        const auto& runs = *item.children;
+        const auto row = middle(runs.front());
+        std::size_t lead = 0;
+        std::size_t length = 0;
+        while (lead < runs.size() && std::abs(middle(runs[lead]) - row) < height(runs[lead]) / 2) {
+            if (!bold_.contains(runs[lead].id)) {
+                return std::nullopt;
+            }
+            length += runs[lead].text.size() + 1;
+            ++lead;
+        }
+        if (lead == runs.size() || length > boldHeadingLength) {
+            return std::nullopt;
+        }
+        return lead;
     }
 
     // Of the topmost and lowest text of each page: page numbers, and running headers and footers
@@ -260,7 +330,9 @@ private:
     }
 
     void finishSummary() {
-        summary().contentItems = static_cast<std::int64_t>(items_.size());
+        for (const auto& element : proposal_.items) {
+            summary().contentItems += static_cast<std::int64_t>(element.content.size());
+        }
         if (figures_) {
             proposal_.warnings.push_back("Describe each figure, or mark it as an artifact.");
         }
@@ -275,8 +347,10 @@ private:
     }
 
     const std::vector<PDFContentItem>& items_;
+    const std::set<std::string>& bold_;
     TaggingProposal proposal_;
     double body_ = 0;
+    bool boldStandsOut_ = false; // most of the text is not bold
     std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;
@@ -286,13 +360,14 @@ private:
 
 } // namespace
 
-TaggingProposal TagProposer::propose(const PDFInspection& inspection) {
+TaggingProposal TagProposer::propose(const PDFInspection& inspection,
+                                     const std::set<std::string>& boldText) {
     if (!inspection.content) {
         const auto reason = inspection.authoringReason.value_or("");
         throw LocalError(reason.empty() ? "The page content of this PDF could not be listed."
                                         : reason);
     }
-    auto proposal = Planner(*inspection.content).plan();
+    auto proposal = Planner(*inspection.content, boldText).plan();
     proposal.sourceSHA256 = inspection.sha256;
     return proposal;
 }

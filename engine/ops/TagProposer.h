@@ -3,6 +3,9 @@
 #include "core/model/PDFInspection.h"
 #include "core/structure/TaggingProposal.h"
 
+#include <set>
+#include <string>
+
 namespace pelorin::engine {
 
 // A tag structure for an untagged document, planned over the page-content items of its
@@ -14,15 +17,19 @@ namespace pelorin::engine {
 //   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
 //     LBody), consecutive ones in one list;
 //   - text of one or two lines set clearly larger than the body text becomes a heading, H1 for
-//     the largest size, H2 and H3 for the next ones;
+//     the largest size, H2 and H3 for the next ones; a short line wholly in bold at body size
+//     becomes a heading of the level below them, also when it is drawn in one block with the
+//     paragraph under it (the block's runs are then split between the two);
 //   - everything else is a paragraph; text that stands in rows of several short cells is flagged
 //     as a possible table for a person to tag.
 // Confidence is "high" for what the content says itself (links, fields), "medium" for what the
 // layout suggests, "low" for what a person must decide.
 struct TagProposer {
-    // Element ids are fresh upper-case UUIDs. Throws LocalError with the inspection's sentence
-    // when the document has tags already or its content could not be listed.
-    static TaggingProposal propose(const PDFInspection& inspection);
+    // `boldText`: the ids of the content items set wholly in a bold face. Element ids are fresh
+    // upper-case UUIDs. Throws LocalError with the inspection's sentence when the document has
+    // tags already or its content could not be listed.
+    static TaggingProposal propose(const PDFInspection& inspection,
+                                   const std::set<std::string>& boldText);
 };
 
 } // namespace pelorin::engine

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -94,6 +96,76 @@ TEST_F(ProposeTagsOperation, PlansEveryContentItemOnceFromTheLayout) {
     EXPECT_EQ(proposal.summary.roles.at("L"), 3);
     EXPECT_EQ(proposal.flagged().at(0).role, "Figure");
     EXPECT_FALSE(proposal.warnings.empty());
+}
+
+// One page: a 12 pt line "Planting notes" (Helvetica-Bold /F2, or Helvetica /F1 in `font`) at
+// `headingY`, then two paragraphs of two 12 pt lines each in `bodyFont`. At 770 the line stands
+// apart; at 756 it is drawn close enough to the paragraph under it to share its text block.
+Bytes boldLine(std::string_view font, double headingY, std::string_view bodyFont) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    content.text(72, headingY, 12, "Planting notes", font)
+        .text(72, 740, 12, "Sow the beans in rows a hand apart once the frost", bodyFont)
+        .text(72, 726, 12, "has gone, and water them every other evening.", bodyFont)
+        .text(72, 690, 12, "Thin the lettuces when they show four leaves and", bodyFont)
+        .text(72, 676, 12, "keep the slugs away with a ring of grit.", bodyFont);
+    document.addPage({content.str()}, resources);
+    return document.bytes();
+}
+
+// The element that holds each run of text, by the run's text, whether the element holds the
+// run or its whole block.
+std::map<std::string, const StructureItem*> holders(const TaggingProposal& proposal,
+                                                    const PDFInspection& inspection) {
+    std::map<std::string, const StructureItem*> holder;
+    for (const auto& element : proposal.items) {
+        for (const auto& id : element.content) {
+            holder[id] = &element;
+        }
+    }
+    std::map<std::string, const StructureItem*> held;
+    for (const auto& item : inspection.content.value()) {
+        for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
+            held[run.text] = holder.contains(item.id) ? holder.at(item.id) : holder.at(run.id);
+        }
+    }
+    return held;
+}
+
+TEST_F(ProposeTagsOperation, ABoldLineOfBodySizeIntroducingParagraphsIsAHeading) {
+    const struct {
+        std::string_view name;
+        std::string_view font;
+        double headingY;
+        std::string role;
+        std::string_view bodyFont = "F1";
+    } cases[] = {
+        {"bold, apart", "F2", 770, "H1"},
+        {"bold, in the paragraph's block", "F2", 756, "H1"},
+        {"regular, apart", "F1", 770, "P"},
+        {"regular, in the paragraph's block", "F1", 756, "P"},
+        {"bold, as all the text is", "F2", 770, "P", "F2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = boldLine(c.font, c.headingY, c.bodyFont);
+        write(source);
+        const auto proposal = result<TaggingProposal>(request);
+        const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+        const auto held = holders(proposal, inspection);
+        const auto heading = held.find("Planting notes");
+        ASSERT_NE(heading, held.end());
+        EXPECT_EQ(heading->second->role, c.role);
+        if (c.role != "P") {
+            EXPECT_EQ(proposal.notes.at(heading->second->id).reason,
+                      "A short line set in bold, apart from the body text.");
+        }
+        const auto* paragraph = held.at("has gone, and water them every other evening.");
+        EXPECT_EQ(paragraph->role, "P");
+        EXPECT_EQ(paragraph == heading->second, c.role == "P" && c.headingY == 756);
+    }
 }
 
 TEST_F(ProposeTagsOperation, RefusesATaggedDocument) {
