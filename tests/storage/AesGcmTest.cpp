@@ -1,5 +1,7 @@
 #include "core/storage/AesGcm.h"
 
+#include "core/base/Hashing.h"
+
 #include "tests/storage/HexBytes.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,23 @@ TEST(AesGcm, OpeningInPlaceKeepsOneBuffer) {
     EXPECT_TRUE(tampered.empty()) << "no unauthenticated text is left behind";
     Bytes tooShort(AesGcm::overhead - 1);
     EXPECT_FALSE(AesGcm::openInPlace(tooShort, key, {}));
+}
+
+// A text of many megabytes, longer than any piece the cipher is fed at once, seals to the same
+// bytes as it always has (and as python3-cryptography seals it): the digest of the box under a
+// fixed key and nonce is pinned.
+TEST(AesGcm, ALongTextSealsToPinnedBytes) {
+    Bytes keyBytes(32);
+    for (std::size_t i = 0; i < keyBytes.size(); ++i)
+        keyBytes[i] = static_cast<std::uint8_t>(i);
+    const SymmetricKey key(keyBytes);
+    Bytes plain(9 * 1024 * 1024 + 5);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<std::uint8_t>((i * 31 + 7) % 251);
+    const Bytes nonce = hex("cafebabefacedbaddecaf888");
+    const Bytes box = AesGcm::seal(plain, key, Bytes{1, 2, 3}, nonce);
+    EXPECT_EQ(sha256(box), "8b39b805589a351f9d800d31c71d606fc2117121a38cca4347778f5032da2a97");
+    EXPECT_EQ(AesGcm::open(box, key, Bytes{1, 2, 3}), plain);
 }
 
 TEST(AesGcm, FreshNoncesMakeEachSealDiffer) {
