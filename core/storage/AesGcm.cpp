@@ -81,6 +81,10 @@ void sealWithNonce(ByteView plain, const SymmetricKey& key, ByteView associated,
 
 } // namespace
 
+Sink appendTo(Bytes& bytes) {
+    return [&bytes](ByteView piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); };
+}
+
 Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated) {
     return seal(plain, key, associated, randomBytes(nonceSize));
 }
@@ -88,9 +92,7 @@ Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated) {
 Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated, ByteView nonce) {
     Bytes combined;
     combined.reserve(plain.size() + overhead);
-    sealWithNonce(plain, key, associated, nonce, [&](ByteView piece) {
-        combined.insert(combined.end(), piece.begin(), piece.end());
-    });
+    sealWithNonce(plain, key, associated, nonce, appendTo(combined));
     return combined;
 }
 

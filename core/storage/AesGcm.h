@@ -27,6 +27,9 @@ using Sink = std::function<void(ByteView)>;
 // only where the box ends early.
 using Source = std::function<std::size_t(std::span<std::uint8_t>)>;
 
+// A sink that appends each piece to the bytes.
+Sink appendTo(Bytes& bytes);
+
 // The longest piece of text the cipher takes at once between a sink or source and the one buffer
 // it reuses, so sealing or opening a large box needs only this much memory besides the text.
 inline constexpr std::size_t pieceSize = std::size_t{4} << 20;
