@@ -53,4 +53,8 @@ printf 'sha256sum + cp + sync:  %.3f s\n' "$anchor_time"
 printf 'save + reopen:          %.3f s, ratio %.2f (target at most 1.5)\n' "$ours_time" "$ratio"
 printf 'memory: peak %d KiB, open project %d KiB, round trip %.2f times the project (target at most 1.3)\n' \
     "$peak" "$held" "$memory"
+bench_row "save + reopen, $mebibytes MiB (anchor: sha256sum + cp + sync)" "$ours_time" \
+    "$anchor_time" 1.5
+bench_row "round-trip memory, KiB (anchor: the project's bytes)" "$((peak - held))" \
+    "$project_kib" 1.3
 (( $(echo "$ratio <= 1.5 && $memory <= 1.3" | bc -l) ))
