@@ -100,9 +100,15 @@ SharedBytes readSection(ReadableFile& file, const SymmetricKey& key, ByteView fi
 Contents readLegacy(ReadableFile& file, ByteView magic, const SymmetricKey& key) {
     if (file.size() > ProjectCryptography::maximumFileSize)
         damaged();
-    Bytes sealed(magic.begin(), magic.end());
-    const Bytes rest = file.read(static_cast<std::size_t>(file.remaining()));
-    sealed.insert(sealed.end(), rest.begin(), rest.end());
+    // The whole file in one buffer reserved at once, read through a reused piece.
+    Bytes sealed;
+    sealed.reserve(static_cast<std::size_t>(file.size()));
+    sealed.assign(magic.begin(), magic.end());
+    Bytes piece(
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.remaining(), AesGcm::pieceSize)));
+    while (const std::size_t got = file.readInto(piece))
+        sealed.insert(sealed.end(), piece.begin(),
+                      piece.begin() + static_cast<std::ptrdiff_t>(got));
     try {
         return Contents{1, Sections{SharedBytes(ProjectCryptography::open(sealed, key)), {}, {}}};
     } catch (const LocalError&) {
