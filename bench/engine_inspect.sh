@@ -70,6 +70,8 @@ for document in "${documents[@]}"; do
     printf '%-40s %8d %9.3fs %9.3fs %7.2f %9d\n' "$(basename "$document")" \
         $(( $(stat -c %s "$document") / 1024 )) "$tool_time" "$inspect_time" "$ratio" \
         "$(peak_memory "$document")"
+    bench_row "inspect $(basename "$document") (anchor: qpdf --check + pdftotext)" \
+        "$inspect_time" "$tool_time" 1
     if (( $(echo "$ratio > 1" | bc -l) )); then
         slower=$((slower + 1))
     fi

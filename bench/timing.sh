@@ -1,5 +1,14 @@
 # Shared by the benchmark scripts: sourced, not run.
 
+# Adds a row to the table `bench/run` prints: job $1, ours $2, anchor $3 (a time in seconds, or
+# another measure named in the job) and goal $4 (the largest ratio of ours to the anchor, or a
+# bound of its own). A script run by itself records nothing.
+bench_row() {
+    if [[ -n "${PELORIN_BENCH_ROWS:-}" ]]; then
+        printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$PELORIN_BENCH_ROWS"
+    fi
+}
+
 # Best wall-clock time in seconds of running the command $runs times.
 best_time() {
     local best=""
@@ -51,5 +60,6 @@ compare_with_qpdf() {
     ratio=$(echo "$operation_time / $qpdf_time" | bc -l)
     printf 'qpdf %.3fs, %s %.3fs, ratio %.2f (limit %s)\n' "$qpdf_time" "$name" "$operation_time" \
         "$ratio" "$limit"
+    bench_row "$name (anchor: qpdf rewriting)" "$operation_time" "$qpdf_time" "$limit"
     (( $(echo "$ratio <= $limit" | bc -l) ))
 }

@@ -31,4 +31,5 @@ printf 'document: %s (%s bytes)\n' "$document" "$(stat -c %s "$document")"
 printf 'rendering only:          %.3f s\n' "$render"
 printf 'contrast measurement:    %.3f s\n' "$measure"
 printf 'ratio:                   %.2f (target at most 1.25)\n' "$ratio"
+bench_row "contrast (anchor: rendering only)" "$measure" "$render" 1.25
 (( $(echo "$ratio <= 1.25" | bc -l) ))

@@ -22,4 +22,5 @@ ratio=$(echo "$large / $small" | bc -l)
 printf '50,000 entries:   %.3f s\n' "$small"
 printf '200,000 entries:  %.3f s\n' "$large"
 printf 'ratio:            %.2f (target at most 6)\n' "$ratio"
+bench_row "JSON map of 200,000 entries (anchor: 50,000)" "$large" "$small" 6
 (( $(echo "$ratio <= 6" | bc -l) ))

@@ -41,4 +41,5 @@ for threads in 1 2 4 "$cores"; do
     printf 'helper, %2d threads:      %.3f s (speed-up %.2f)\n' "$threads" "$helper" \
         "$(echo "$layer / $helper" | bc -l)"
 done
+bench_row "render, one core (anchor: pdftoppm -r 150)" "$layer" "$poppler" 1.1
 (( $(echo "$ratio <= 1.1" | bc -l) ))

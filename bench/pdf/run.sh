@@ -29,4 +29,5 @@ printf 'document: %s (%s bytes)\n' "$("$collector" "$document")" "$(stat -c %s "
 printf 'pdftotext:          %.3f s\n' "$text"
 printf 'content collector:  %.3f s\n' "$collect"
 printf 'ratio:              %.2f (target at most 2)\n' "$ratio"
+bench_row "content collector (anchor: pdftotext)" "$collect" "$text" 2
 (( $(echo "$ratio <= 2" | bc -l) ))

@@ -15,4 +15,8 @@ bench="$(find "$build" -name bench_structure_plan -type f -perm -u+x | head -n 1
 
 times="$("$bench")"
 printf '%s\ntarget: at most %d ms each\n' "$times" "$target"
+source "$(dirname "${BASH_SOURCE[0]}")/../timing.sh"
+while read -r operation milliseconds _; do
+    bench_row "structure plan: ${operation%:} (ms)" "$milliseconds" - "at most $target ms"
+done <<<"$times"
 awk -v target="$target" '$2 + 0 > target { slow = 1 } END { exit slow }' <<<"$times"

@@ -32,6 +32,7 @@ for flavour in ua1 ua2; do
     ratio=$(echo "$validate / $check" | bc -l)
     printf 'pdf-validator (%s):     %.3f s, ratio %.2f (target at most 1.5)\n' "$flavour" \
         "$validate" "$ratio"
+    bench_row "validator, $flavour (anchor: qpdf --check)" "$validate" "$check" 1.5
     (( $(echo "$ratio <= 1.5" | bc -l) )) || status=1
 done
 exit $status

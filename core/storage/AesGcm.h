@@ -4,7 +4,10 @@
 #include "core/storage/SymmetricKey.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace pelorin {
 
@@ -18,6 +21,19 @@ inline constexpr std::size_t tagSize = 16;
 // How much longer a combined box is than its plain text.
 inline constexpr std::size_t overhead = nonceSize + tagSize;
 
+// Takes the pieces of a box, in order.
+using Sink = std::function<void(ByteView)>;
+// Writes the next bytes of a box into the start of the buffer it is given and says how many: fewer
+// only where the box ends early.
+using Source = std::function<std::size_t(std::span<std::uint8_t>)>;
+
+// A sink that appends each piece to the bytes.
+Sink appendTo(Bytes& bytes);
+
+// The longest piece of text the cipher takes at once between a sink or source and the one buffer
+// it reuses, so sealing or opening a large box needs only this much memory besides the text.
+inline constexpr std::size_t pieceSize = std::size_t{4} << 20;
+
 // Seals the plain text under a fresh random nonce. Fails with std::runtime_error when the cipher
 // reports an error.
 Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated);
@@ -26,13 +42,21 @@ Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated);
 // known-answer checks call this.
 Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated, ByteView nonce);
 
+// Seals under a fresh random nonce and hands the box to the sink: the nonce, the cipher text in
+// pieces of at most `pieceSize` bytes, then the tag; no buffer of the whole box is made. Fails as
+// `seal` does, or with what the sink throws.
+void sealTo(ByteView plain, const SymmetricKey& key, ByteView associated, const Sink& sink);
+
 // Opens a combined box. Nothing when it is shorter than `overhead` or does not authenticate under
 // this key and associated data.
 std::optional<Bytes> open(ByteView combined, const SymmetricKey& key, ByteView associated);
 
-// Opens a combined box within its own buffer, so a large box never needs a second copy: true and
-// `combined` holds the plain text, or false and `combined` is emptied.
-bool openInPlace(Bytes& combined, const SymmetricKey& key, ByteView associated);
+// Opens a box of `boxSize` bytes read from the source in pieces of at most `pieceSize` bytes: the
+// plain text grows in one buffer of its own size, reserved at once (the caller bounds `boxSize`)
+// and never filled before the text is written into it. Nothing when the box is shorter than
+// `overhead`, ends early or does not authenticate; no unauthenticated text is handed out.
+std::optional<Bytes> openFrom(std::uint64_t boxSize, const Source& source, const SymmetricKey& key,
+                              ByteView associated);
 
 } // namespace AesGcm
 

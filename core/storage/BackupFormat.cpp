@@ -36,21 +36,32 @@ Bytes associatedData(ByteView salt) {
     return data;
 }
 
-} // namespace
-
-Bytes seal(ByteView archive, std::string_view passphrase) {
+void checkSize(ByteView archive) {
     if (archive.size() >= maximumFileSize - minimumFileSize) {
         throw LocalError("This project exceeds the portable backup limit.");
     }
-    Bytes sealed;
+}
+
+} // namespace
+
+void sealTo(ByteView archive, std::string_view passphrase, const AesGcm::Sink& sink) {
+    checkSize(archive);
+    Bytes start;
     try {
-        sealed = associatedData(randomBytes(saltSize));
+        start = associatedData(randomBytes(saltSize));
     } catch (const std::runtime_error&) {
         throw LocalError("A secure backup salt could not be generated.");
     }
-    const SymmetricKey key = derive(passphrase, ByteView(sealed).subspan(magic.size()));
-    const Bytes box = AesGcm::seal(archive, key, sealed);
-    sealed.insert(sealed.end(), box.begin(), box.end());
+    const SymmetricKey key = derive(passphrase, ByteView(start).subspan(magic.size()));
+    sink(start);
+    AesGcm::sealTo(archive, key, start, sink);
+}
+
+Bytes seal(ByteView archive, std::string_view passphrase) {
+    checkSize(archive);
+    Bytes sealed;
+    sealed.reserve(archive.size() + minimumFileSize);
+    sealTo(archive, passphrase, AesGcm::appendTo(sealed));
     return sealed;
 }
 

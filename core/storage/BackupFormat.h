@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Bytes.h"
+#include "core/storage/AesGcm.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,11 @@ inline constexpr std::size_t maximumFileSize = 536'870'912;
 // LocalError for an archive over the backup limit (checked first), a passphrase outside 12 to
 // 1,024 UTF-8 bytes, or a salt or key that cannot be made; a cipher failure is passed on.
 Bytes seal(ByteView archive, std::string_view passphrase);
+
+// As `seal`, but hands the backup file to the sink in pieces (the magic and salt, then the box
+// as AesGcm::sealTo gives it), so no copy of the file is made. Nothing reaches the sink before
+// the archive, the passphrase, the salt and the key have passed their checks.
+void sealTo(ByteView archive, std::string_view passphrase, const AesGcm::Sink& sink);
 
 // Opens a backup file and returns the archive JSON. Fails with LocalError when the file is not a
 // backup (size or magic), for a passphrase outside 12 to 1,024 bytes, and when the box does not

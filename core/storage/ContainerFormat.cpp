@@ -76,8 +76,9 @@ std::unique_ptr<ReadableFile> openSafely(const std::filesystem::path& file,
     }
 }
 
-// Reads, checks and opens section `index` of a version-2 file, decrypting it where it was read so
-// that a listing never holds more than one copy of a section.
+// Reads, checks and opens section `index` of a version-2 file. The section is read in pieces and
+// its plain text grows in one buffer of its own size, so a listing never holds more than one copy
+// of a section.
 SharedBytes readSection(ReadableFile& file, const SymmetricKey& key, ByteView fileNonce,
                         std::uint8_t index) {
     const Bytes length = file.read(lengthSize);
@@ -88,20 +89,26 @@ SharedBytes readSection(ReadableFile& file, const SymmetricKey& key, ByteView fi
         boxSize > file.remaining()) {
         damaged();
     }
-    Bytes section = file.read(static_cast<std::size_t>(boxSize));
-    if (section.size() < boxSize ||
-        !AesGcm::openInPlace(section, key, authenticated(fileNonce, index))) {
+    auto plain = AesGcm::openFrom(
+        boxSize, [&](std::span<std::uint8_t> piece) { return file.readInto(piece); }, key,
+        authenticated(fileNonce, index));
+    if (!plain)
         damaged();
-    }
-    return SharedBytes(std::move(section));
+    return SharedBytes(std::move(*plain));
 }
 
 Contents readLegacy(ReadableFile& file, ByteView magic, const SymmetricKey& key) {
     if (file.size() > ProjectCryptography::maximumFileSize)
         damaged();
-    Bytes sealed(magic.begin(), magic.end());
-    const Bytes rest = file.read(static_cast<std::size_t>(file.remaining()));
-    sealed.insert(sealed.end(), rest.begin(), rest.end());
+    // The whole file in one buffer reserved at once, read through a reused piece.
+    Bytes sealed;
+    sealed.reserve(static_cast<std::size_t>(file.size()));
+    sealed.assign(magic.begin(), magic.end());
+    Bytes piece(
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.remaining(), AesGcm::pieceSize)));
+    while (const std::size_t got = file.readInto(piece))
+        sealed.insert(sealed.end(), piece.begin(),
+                      piece.begin() + static_cast<std::ptrdiff_t>(got));
     try {
         return Contents{1, Sections{SharedBytes(ProjectCryptography::open(sealed, key)), {}, {}}};
     } catch (const LocalError&) {
@@ -143,11 +150,11 @@ void write(const Sections& sections, const SymmetricKey& key,
     }
     replacement->write(byteView(header));
     replacement->write(fileNonce);
+    // Each section is encrypted and written in pieces: no copy of a PDF is made.
     for (std::size_t i = 0; i < sectionCount; ++i) {
-        const Bytes box =
-            AesGcm::seal(plains[i], key, authenticated(fileNonce, static_cast<std::uint8_t>(i)));
-        replacement->write(bigEndian(box.size()));
-        replacement->write(box);
+        replacement->write(bigEndian(plains[i].size() + AesGcm::overhead));
+        AesGcm::sealTo(plains[i], key, authenticated(fileNonce, static_cast<std::uint8_t>(i)),
+                       [&](ByteView piece) { replacement->write(piece); });
     }
     try {
         replacement->commit();

@@ -3,11 +3,13 @@
 #include "core/base/Bytes.h"
 #include "core/base/Date.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,8 +36,16 @@ public:
     virtual std::uint64_t size() const = 0;
     // The bytes not read yet, within `size()`.
     virtual std::uint64_t remaining() const = 0;
-    // Reads up to `count` bytes: fewer only at the end of the checked size.
-    virtual Bytes read(std::size_t count) = 0;
+    // Reads up to `buffer.size()` bytes into the start of the buffer and says how many: fewer
+    // only at the end of the checked size. Large files are read this way into a reused buffer.
+    virtual std::size_t readInto(std::span<std::uint8_t> buffer) = 0;
+
+    // Reads up to `count` bytes into a new buffer: fewer only at the end of the checked size.
+    Bytes read(std::size_t count) {
+        Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(count, remaining())));
+        bytes.resize(readInto(bytes));
+        return bytes;
+    }
 };
 
 // One entry of a folder, with the size and content modification date of the entry itself (a

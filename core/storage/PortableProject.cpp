@@ -4,6 +4,7 @@
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "core/model/DocumentLimits.h"
+#include "core/storage/PrivateExport.h"
 
 namespace pelorin::PortableProject {
 
@@ -20,14 +21,29 @@ bool consistent(const ProjectArchive& archive) {
                                                           sha256(project.candidate->view()));
 }
 
-} // namespace
-
-Bytes seal(const LocalProject& project, std::string_view passphrase, const Clock& clock) {
+// The archive JSON of the project without its checked output and set-aside output.
+std::string archiveOf(const LocalProject& project, const Clock& clock) {
     LocalProject carried = project;
     carried.candidate.reset();
     carried.clearedResult.reset();
-    const std::string archive = json::encode(ProjectArchive::make(carried, clock).toJson());
-    return BackupFormat::seal(byteView(archive), passphrase);
+    return json::encode(ProjectArchive::make(carried, clock).toJson());
+}
+
+} // namespace
+
+Bytes seal(const LocalProject& project, std::string_view passphrase, const Clock& clock) {
+    return BackupFormat::seal(byteView(archiveOf(project, clock)), passphrase);
+}
+
+void write(const LocalProject& project, std::string_view passphrase,
+           std::string_view destinationUrl, FileSystem& fileSystem, const Clock& clock) {
+    const std::string archive = archiveOf(project, clock);
+    PrivateExport::writeFrom(
+        destinationUrl,
+        [&](const AesGcm::Sink& sink) {
+            BackupFormat::sealTo(byteView(archive), passphrase, sink);
+        },
+        fileSystem);
 }
 
 ProjectArchive open(ByteView file, std::string_view passphrase) {

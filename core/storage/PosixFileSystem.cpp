@@ -80,11 +80,12 @@ public:
     std::uint64_t size() const override { return size_; }
     std::uint64_t remaining() const override { return size_ - position_; }
 
-    Bytes read(std::size_t count) override {
-        Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(count, remaining())));
+    std::size_t readInto(std::span<std::uint8_t> buffer) override {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), remaining()));
         std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(descriptor_, bytes.data() + done, bytes.size() - done);
+        while (done < wanted) {
+            const ssize_t got = ::read(descriptor_, buffer.data() + done, wanted - done);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -93,9 +94,8 @@ public:
                 break;
             done += static_cast<std::size_t>(got);
         }
-        bytes.resize(done);
         position_ += done;
-        return bytes;
+        return done;
     }
 
 private:

@@ -81,22 +81,42 @@ std::string localPath(std::string_view url) {
 } // namespace
 
 void write(ByteView bytes, std::string_view destinationUrl, FileSystem& fileSystem) {
+    writeFrom(
+        destinationUrl, [&](const std::function<void(ByteView)>& sink) { sink(bytes); },
+        fileSystem);
+}
+
+void writeFrom(std::string_view destinationUrl, const Producer& produce, FileSystem& fileSystem) {
     const std::string path = localPath(destinationUrl);
     std::unique_ptr<WritableFile> file;
-    try {
-        file = fileSystem.createNew(path);
-    } catch (const std::exception&) {
-        notCreated();
-    }
-    try {
-        file->write(bytes);
+    const auto create = [&] {
+        if (file)
+            return;
+        try {
+            file = fileSystem.createNew(path);
+        } catch (const std::exception&) {
+            notCreated();
+        }
+    };
+    // Runs a step of writing the created file; its failure ends the export as incomplete.
+    const auto finishing = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            file.reset(); // a second close, whose failure is ignored
+            throw AgentFailure("export_incomplete", "An export could not finish. A partial file "
+                                                    "may remain in the chosen folder.");
+        }
+    };
+    produce([&](ByteView piece) {
+        create();
+        finishing([&] { file->write(piece); });
+    });
+    create();
+    finishing([&] {
         file->sync();
         file->close();
-    } catch (const std::exception&) {
-        file.reset(); // a second close, whose failure is ignored
-        throw AgentFailure("export_incomplete", "An export could not finish. A partial file may "
-                                                "remain in the chosen folder.");
-    }
+    });
 }
 
 } // namespace pelorin::PrivateExport

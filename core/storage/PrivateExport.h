@@ -3,6 +3,7 @@
 #include "core/base/Bytes.h"
 #include "core/storage/FileSystem.h"
 
+#include <functional>
 #include <string_view>
 
 namespace pelorin {
@@ -18,6 +19,14 @@ namespace PrivateExport {
 // synchronising or closing fails (a partial file may remain).
 void write(ByteView bytes, std::string_view destinationUrl,
            FileSystem& fileSystem = FileSystem::real());
+
+// Hands a sink to `produce`, which gives it the export in pieces (a large export is never built
+// whole), and writes them as `write` does. The file is created with the first piece, so a
+// producer that fails before it leaves nothing behind; a failure of the producer itself is
+// passed on as it comes, after which a partial file may remain.
+using Producer = std::function<void(const std::function<void(ByteView)>& sink)>;
+void writeFrom(std::string_view destinationUrl, const Producer& produce,
+               FileSystem& fileSystem = FileSystem::real());
 
 } // namespace PrivateExport
 

@@ -18,9 +18,10 @@ Bytes seal(ByteView plain, const SymmetricKey& key) {
         throw LocalError("This project has reached its local storage limit. Export your PDF and "
                          "report before adding more history.");
     }
-    Bytes sealed(magic.begin(), magic.end());
-    const Bytes box = AesGcm::seal(plain, key, magic);
-    sealed.insert(sealed.end(), box.begin(), box.end());
+    Bytes sealed;
+    sealed.reserve(magic.size() + plain.size() + AesGcm::overhead);
+    sealed.assign(magic.begin(), magic.end());
+    AesGcm::sealTo(plain, key, magic, AesGcm::appendTo(sealed));
     return sealed;
 }
 

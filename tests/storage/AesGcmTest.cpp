@@ -1,8 +1,12 @@
 #include "core/storage/AesGcm.h"
 
+#include "core/base/Hashing.h"
+
 #include "tests/storage/HexBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelorin {
 namespace {
@@ -68,22 +72,45 @@ TEST(AesGcm, EveryChangedByteOrOtherContextFailsToOpen) {
     EXPECT_FALSE(AesGcm::open(ByteView(box).first(AesGcm::overhead - 1), key, associated));
 }
 
-// A large section is decrypted where it was read: the plain text takes the box's own buffer.
-TEST(AesGcm, OpeningInPlaceKeepsOneBuffer) {
+// A large box is sealed to a sink and opened from a source in pieces no longer than `pieceSize`,
+// and the plain text read back grows in one buffer of its own size.
+TEST(AesGcm, LargeBoxesGoThroughInBoundedPieces) {
     const SymmetricKey key = SymmetricKey::random();
-    const Bytes plain(100'000, 0x5a);
-    Bytes box = AesGcm::seal(plain, key, Bytes{7});
-    const std::uint8_t* buffer = box.data();
-    ASSERT_TRUE(AesGcm::openInPlace(box, key, Bytes{7}));
-    EXPECT_EQ(box, plain);
-    EXPECT_EQ(box.data(), buffer);
+    const Bytes plain(2 * AesGcm::pieceSize + 100, 0x5a);
+    Bytes box;
+    std::size_t longestPiece = 0;
+    AesGcm::sealTo(plain, key, Bytes{7}, [&](ByteView piece) {
+        longestPiece = std::max(longestPiece, piece.size());
+        box.insert(box.end(), piece.begin(), piece.end());
+    });
+    EXPECT_EQ(longestPiece, AesGcm::pieceSize);
+    ASSERT_EQ(AesGcm::open(box, key, Bytes{7}), plain);
 
-    Bytes tampered = AesGcm::seal(plain, key, Bytes{7});
-    tampered[20] ^= 1;
-    EXPECT_FALSE(AesGcm::openInPlace(tampered, key, Bytes{7}));
-    EXPECT_TRUE(tampered.empty()) << "no unauthenticated text is left behind";
-    Bytes tooShort(AesGcm::overhead - 1);
-    EXPECT_FALSE(AesGcm::openInPlace(tooShort, key, {}));
+    const auto openFrom = [&](const Bytes& bytes, std::uint64_t boxSize) {
+        std::size_t offset = 0;
+        longestPiece = 0;
+        return AesGcm::openFrom(
+            boxSize,
+            [&](std::span<std::uint8_t> piece) {
+                longestPiece = std::max(longestPiece, piece.size());
+                const std::size_t count = std::min(piece.size(), bytes.size() - offset);
+                std::copy_n(bytes.begin() + static_cast<long>(offset), count, piece.begin());
+                offset += count;
+                return count;
+            },
+            key, Bytes{7});
+    };
+    const auto opened = openFrom(box, box.size());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, plain);
+    EXPECT_EQ(opened->capacity(), plain.size());
+    EXPECT_EQ(longestPiece, AesGcm::pieceSize);
+
+    Bytes tampered = box;
+    tampered[AesGcm::pieceSize + 20] ^= 1;
+    EXPECT_FALSE(openFrom(tampered, tampered.size()));
+    EXPECT_FALSE(openFrom(Bytes(box.begin(), box.end() - 1), box.size())) << "a box ending early";
+    EXPECT_FALSE(openFrom(box, AesGcm::overhead - 1));
 }
 
 TEST(AesGcm, FreshNoncesMakeEachSealDiffer) {

@@ -1,6 +1,7 @@
 #include "core/storage/ContainerFormat.h"
 
 #include "core/base/LocalError.h"
+#include "core/storage/AesGcm.h"
 #include "core/storage/ProjectFailure.h"
 
 #include "tests/storage/FaultyFileSystem.h"
@@ -86,6 +87,34 @@ TEST_F(ContainerFormatTest, WritesThreeSealedSectionsThatReadBack) {
     const auto contents = read(file);
     EXPECT_EQ(contents.version, 2);
     EXPECT_TRUE(sameSections(contents.sections, plain));
+}
+
+// The bytes of a file are the magic, the file nonce and each section's length and box, sealed
+// under the nonce the box carries with the magic, the file nonce and its index as associated data;
+// the original here is longer than any piece the cipher is fed at once.
+TEST_F(ContainerFormatTest, TheFileIsEachSectionSealedUnderItsOwnNonce) {
+    Bytes large(9 * 1024 * 1024 + 3);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<std::uint8_t>(i * 7 % 256);
+    const ContainerFormat::Sections sections{sample().description, SharedBytes(large),
+                                             sample().candidate};
+    const Bytes bytes = written(sections);
+    const Layout layout = layoutOf(bytes);
+    const ByteView fileNonce = ByteView(bytes).subspan(15, 16);
+    Bytes expected(bytes.begin(), bytes.begin() + 31);
+    const std::array<ByteView, 3> plains = {sections.description.view(), sections.original.view(),
+                                            sections.candidate.view()};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Bytes associated(byteView("PELORINVELLUM2\n").begin(), byteView("PELORINVELLUM2\n").end());
+        associated.insert(associated.end(), fileNonce.begin(), fileNonce.end());
+        associated.push_back(static_cast<std::uint8_t>(i));
+        const Bytes box =
+            AesGcm::seal(plains[i], key, associated, ByteView(bytes).subspan(layout.boxAt[i], 12));
+        for (int b = 7; b >= 0; --b)
+            expected.push_back(static_cast<std::uint8_t>(box.size() >> (8 * b)));
+        expected.insert(expected.end(), box.begin(), box.end());
+    }
+    EXPECT_TRUE(expected == bytes);
 }
 
 TEST_F(ContainerFormatTest, EachWriteHasItsOwnNonces) {

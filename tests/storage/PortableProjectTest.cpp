@@ -1,11 +1,13 @@
 #include "core/storage/PortableProject.h"
 
 #include "core/base/Hashing.h"
+#include "core/base/LocalError.h"
 #include "core/storage/BackupFormat.h"
 
 #include "tests/storage/ProjectFixture.h"
 #include "tests/storage/StorageTesting.h"
 #include "tests/support/Sentence.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,24 @@ TEST_F(PortableProjectTest, SealsTheProjectWithoutItsOutputs) {
     expected.candidate.reset();
     expected.clearedResult.reset();
     EXPECT_EQ(test::encoded(archive.project), test::encoded(expected));
+}
+
+// Written as a private export, the backup holds what `seal` gives; a passphrase refused by the
+// format creates no file.
+TEST_F(PortableProjectTest, WritesTheBackupAsAPrivateExport) {
+    const test::TemporaryFolder folder;
+    PortableProject::write(project, passphrase, "file://" + (folder / "a.plrproject").string(),
+                           FileSystem::real(), clock);
+    const Bytes backup = test::readBytes(folder / "a.plrproject");
+    EXPECT_EQ(backup.size(), PortableProject::seal(project, passphrase, clock).size());
+    EXPECT_EQ(test::encoded(PortableProject::open(backup, passphrase).project),
+              test::encoded(PortableProject::open(PortableProject::seal(project, passphrase, clock),
+                                                  passphrase)
+                                .project));
+    EXPECT_THROW(
+        PortableProject::write(project, "short", "file://" + (folder / "b.plrproject").string()),
+        LocalError);
+    EXPECT_FALSE(std::filesystem::exists(folder / "b.plrproject"));
 }
 
 TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {

@@ -43,6 +43,27 @@ TEST(PrivateExport, WritesANewOwnerOnlyFile) {
     EXPECT_EQ(fs::file_size(folder / "empty.json"), 0u);
 }
 
+// An export given in pieces is written whole; a producer that fails before its first piece
+// leaves no file, and an existing file is refused at the first piece.
+TEST(PrivateExport, WritesAnExportGivenInPieces) {
+    const test::TemporaryFolder folder;
+    PrivateExport::writeFrom(url(folder / "pieces.pdf"), [](const auto& sink) {
+        sink(byteView("first "));
+        sink(byteView("second"));
+    });
+    EXPECT_EQ(test::readText(folder / "pieces.pdf"), "first second");
+
+    const auto failing = [](const auto&) { throw std::runtime_error("no export"); };
+    EXPECT_THROW(PrivateExport::writeFrom(url(folder / "none.pdf"), failing), std::runtime_error);
+    EXPECT_FALSE(fs::exists(folder / "none.pdf"));
+    EXPECT_EQ(codeOf([&] {
+                  PrivateExport::writeFrom(url(folder / "pieces.pdf"),
+                                           [](const auto& sink) { sink(byteView("new")); });
+              }),
+              "export_not_created");
+    EXPECT_EQ(test::readText(folder / "pieces.pdf"), "first second");
+}
+
 TEST(PrivateExport, TakesLocalFileUrlsWithEscapes) {
     const test::TemporaryFolder folder;
     PrivateExport::write(byteView("a"), "file://localhost" + (folder / "A%20b.pdf").string());
