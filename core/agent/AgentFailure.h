@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/json/Json.h"
+
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace pelorin {
 
@@ -17,6 +20,9 @@ struct AgentFailure : std::exception {
 
     // The user-facing description: the message.
     const char* what() const noexcept override { return message.c_str(); }
+
+    // The form in which every failure travels: {"error": {"code": code, "message": message}}.
+    json::Value object() const;
 };
 
 } // namespace pelorin
