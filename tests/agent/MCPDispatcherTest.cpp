@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,8 @@ struct Application {
             throw std::runtime_error("socket closed");
         if (tool == "pelorin_redo")
             return Value::array();
+        if (tool == "pelorin_export") // a reply that cannot be written as JSON
+            return {{"ratio", std::numeric_limits<double>::infinity()}};
         return reply;
     }
 };
@@ -341,6 +344,10 @@ TEST(MCPDispatcher, ToolCalls) {
            failed("control_paused", "The user must enable Agent controls in Pelorin.")}}},
         {"foreign error",
          {{call(R"({"name":"pelorin_undo","arguments":{)" + revision + "}}"),
+           failed("operation_failed",
+                  "The local operation failed. Inspect the app for details.")}}},
+        {"reply that cannot be written",
+         {{call(R"({"name":"pelorin_export","arguments":{)" + revision + "}}"),
            failed("operation_failed",
                   "The local operation failed. Inspect the app for details.")}}},
         {"reply not an object",
