@@ -13,7 +13,8 @@
 
 namespace pelorin::test {
 
-// A tag whose role and effective role are `role`, on page 1, that allows no change.
+// A tag whose role and effective role are `role`, on page 1, spanning one row and column, that
+// allows no change.
 inline PDFNode tag(std::string id, std::string role, std::optional<std::string> parent = {},
                    std::vector<std::string> children = {}) {
     PDFNode node;
@@ -23,6 +24,8 @@ inline PDFNode tag(std::string id, std::string role, std::optional<std::string> 
     node.page = 1;
     node.parent = std::move(parent);
     node.children = std::move(children);
+    node.rowSpan = 1;
+    node.colSpan = 1;
     return node;
 }
 
