@@ -1,8 +1,10 @@
 #include "core/agent/AgentDocument.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/agent/AgentProtocol.h"
 #include "core/agent/AgentRepairRules.h"
-#include "core/agent/RecordObject.h"
+#include "core/agent/AgentSchema.h"
+#include "core/agent/AgentTools.h"
 #include "core/model/LocalProject.h"
 #include "core/model/SemanticRepair.h"
 
@@ -53,7 +55,7 @@ void mergeElements(json::Value& entries, const json::Value& elements) {
 
 // The draft as a JSON object with the agent's keys merged onto it.
 json::Value merged(const json::Value& edits, const PDFEdits& draft) {
-    json::Value object = recordObject(draft);
+    json::Value object = AgentProtocol::object(draft);
     for (const auto& [key, value] : edits.items()) {
         if (isMergedKey(key) && value.is_array()) {
             requireDistinctIDs(value);
@@ -83,6 +85,9 @@ PDFEdits AgentDocument::patch(const json::Value& edits, const LocalProject& proj
     if (!inspection.repairBarriers.empty())
         throw AgentFailure("repair_blocked", "This PDF has a repair barrier. Inspect it in the "
                                              "app; its original remains intact.");
+    // The application checks the edits again with the same schema the helper used.
+    AgentSchema::validate(
+        edits, AgentTools::named("pelorin_apply_repairs")->schema.at("properties").at("edits"));
     // Every later rule runs over the whole new draft, so entries kept from the current draft are
     // checked again against the inspection.
     PDFEdits draft = json::decode<PDFEdits>(merged(edits, project.edits));

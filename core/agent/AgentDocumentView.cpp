@@ -1,6 +1,6 @@
 #include "core/agent/AgentDocument.h"
 
-#include "core/agent/RecordObject.h"
+#include "core/agent/AgentProtocol.h"
 #include "core/model/LocalProject.h"
 #include "core/model/RoleMappingEdit.h"
 #include "core/structure/ContentItemQueries.h"
@@ -39,7 +39,7 @@ template <class T> json::Value valueOrNull(const std::optional<T>& value) {
 template <class T> json::Value recordObjects(const std::vector<T>& records) {
     json::Value result = json::Value::array();
     for (const T& record : records)
-        result.push_back(recordObject(record));
+        result.push_back(AgentProtocol::object(record));
     return result;
 }
 
@@ -101,7 +101,7 @@ json::Value nodeObject(const PDFNode& node, const PDFEdits& draft,
     object["language"] = node.language;
     object["actual_text"] = node.actualText;
     if (edited)
-        object["draft_edit"] = recordObject(*edit);
+        object["draft_edit"] = AgentProtocol::object(*edit);
     return object;
 }
 
@@ -224,7 +224,7 @@ json::Value AgentDocument::inspection(const LocalProject& project, std::int64_t 
         view["filename"] = project.filename;
         view["title"] = draft.title.value_or(inspected.title);
         view["language"] = draft.language.value_or(inspected.language);
-        view["draft"] = recordObject(draft);
+        view["draft"] = AgentProtocol::object(draft);
         view["content_warning"] = contentWarning;
         view["page_labels"] = recordObjects(orEmpty(inspected.pageLabels));
         view["role_map"] = recordObjects(orEmpty(inspected.roleMap));
@@ -242,7 +242,8 @@ json::Value AgentDocument::inspection(const LocalProject& project, std::int64_t 
     addPaged(view, paging, orEmpty(inspected.fonts), "total_fonts", "fonts", "next_font_offset",
              true, [&](const PDFFont& font) { return fontObject(font, content); });
     addPaged(view, paging, orEmpty(inspected.colors), "total_colors", "colors", "next_color_offset",
-             content, [](const PDFColorInstruction& color) { return recordObject(color); });
+             content,
+             [](const PDFColorInstruction& color) { return AgentProtocol::object(color); });
     return view;
 }
 

@@ -1,6 +1,7 @@
 #include "core/agent/AgentDocument.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/agent/AgentTools.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "core/structure/StructurePlan.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <random>
 #include <string_view>
@@ -113,6 +113,11 @@ TEST(AgentDocumentPatch, ARefusalNamesItsRuleAndChangesNothing) {
         std::string expected; // a code, or "code: message" where one code has two messages
     } cases[] = {
         {"nothing", none, "", "{}", "accepted"},
+        {"undeclared key", none, "", R"({"summary":"x"})",
+         "invalid_arguments: Arguments do not match this tool's schema. Unknown fields, wrong "
+         "types and out-of-range values are rejected."},
+        {"barrier before the schema", [](PDFInspection& i) { i.repairBarriers = {"x"}; }, "",
+         R"({"summary":"x"})", "repair_blocked"},
         {"repair barrier", [](PDFInspection& i) { i.repairBarriers = {"Encrypted."}; }, "", "{}",
          "repair_blocked"},
         {"node id twice", none, "", R"({"nodes":[{"id":"p","alt":"a"},{"id":"p","role":"H1"}]})",
@@ -191,8 +196,8 @@ TEST(AgentDocumentPatch, ARefusalNamesItsRuleAndChangesNothing) {
          R"({"bookmarks":[{"title":" \n\t","page":1}]})", "unsupported_bookmarks"},
         {"bookmark beyond the last page", none, "", R"({"bookmarks":[{"title":"A","page":3}]})",
          "unsupported_bookmarks"},
-        {"bookmark on page 0", none, "", R"({"bookmarks":[{"title":"A","page":0}]})",
-         "unsupported_bookmarks"},
+        {"bookmark on page 0 fails the schema", none, "",
+         R"({"bookmarks":[{"title":"A","page":0}]})", "invalid_arguments"},
         {"bookmark in a PDF without pages", [](PDFInspection& i) { i.pageCount = 0; }, "",
          R"({"bookmarks":[{"title":"A","page":1}]})", "unsupported_bookmarks"},
         {"bookmarks", none, "", R"({"bookmarks":[{"title":"A","page":2}]})", "accepted"},
@@ -238,7 +243,7 @@ TEST(AgentDocumentPatch, ChecksAStructurePlanWithItsValidatorAndLanguages) {
     plan[1].language = "en\n";
     EXPECT_NE(outcome(project, withPlan()), "accepted");
     plan[1].language = "en-GB";
-    plan[1].role = "Fancy";
+    plan[1].parent = plan[1].id;
     EXPECT_EQ(outcome(project, withPlan()).substr(0, 11), "LocalError:");
 }
 
@@ -253,91 +258,66 @@ TEST(AgentDocumentPatch, AnInspectionThatRepeatsATagUsesItsFirstNode) {
               "unsupported_role");
 }
 
-// Random edits objects built from the draft's own keys, the fixture's ids and hostile values.
+// Random edits objects drawn from the repair tool's own schema, so most pass it and reach the
+// merge and the rules: texts from the fixture's ids and hostile words, counts at and near their
+// bounds, and now and then a value of the wrong kind or an undeclared key.
 class RandomEdits {
 public:
     explicit RandomEdits(std::uint32_t seed) : random_(seed) {}
 
     json::Value edits() {
-        json::Value object = json::Value::object();
-        for (int count = pick(5); count > 0; --count)
-            object[word(draftKeys)] = member(0);
-        return object;
+        return valueFor(
+            AgentTools::named("pelorin_apply_repairs")->schema.at("properties").at("edits"), 0);
     }
 
 private:
-    static constexpr std::array<std::string_view, 18> draftKeys = {"nodes",
-                                                                   "orders",
-                                                                   "forms",
-                                                                   "links",
-                                                                   "button_states",
-                                                                   "structure",
-                                                                   "outline",
-                                                                   "bookmarks",
-                                                                   "page_labels",
-                                                                   "colors",
-                                                                   "new_fields",
-                                                                   "role_map",
-                                                                   "unicode_maps",
-                                                                   "embed_fonts",
-                                                                   "title",
-                                                                   "language",
-                                                                   "structure_tab_order",
-                                                                   "pdfua_part"};
-    static constexpr std::array<std::string_view, 20> words = {
-        "id",       "role",     "alt",   "language", "headers", "children", "scope",
-        "row_span", "col_span", "label", "title",    "page",    "p",        "d",
-        "h",        "TH",       "en\n",  "",         "s",       "parent"};
+    static constexpr std::array<std::string_view, 24> words = {
+        "p",  "q",     "d",    "d2", "h",       "h2",    "s",  "t",
+        "r",  "loose", "f1",   "f2", "l1",      "zz",    "",   " ",
+        "en", "en-GB", "en\n", "TH", "#00FF00", "Title", "id", "\u00e9\u0301"};
 
     int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
 
-    template <std::size_t N> std::string word(const std::array<std::string_view, N>& list) {
-        return std::string(list[static_cast<std::size_t>(pick(static_cast<int>(N)))]);
+    std::string word() {
+        return std::string(words[static_cast<std::size_t>(pick(static_cast<int>(words.size())))]);
     }
 
-    // A list of elements that mostly carry an id, or any value.
-    json::Value member(int depth) {
-        if (pick(3) == 0)
-            return value(depth);
-        json::Value list = json::Value::array();
-        for (int count = pick(4); count > 0; --count) {
-            json::Value element = json::Value::object();
-            if (pick(5) != 0)
-                element["id"] = word(words);
-            for (int keys = pick(4); keys > 0; --keys)
-                element[word(words)] = value(depth + 1);
-            list.push_back(std::move(element));
-        }
-        return list;
-    }
-
-    json::Value value(int depth) {
-        switch (pick(depth > 3 ? 6 : 8)) {
-        case 0:
-            return nullptr;
-        case 1:
-            return pick(2) == 0;
-        case 2:
-            return pick(7) - 3;
-        case 3:
-            return std::ldexp(1.0, pick(80));
-        case 4:
-            return word(words);
-        case 5:
-            return -0.5;
-        case 6: {
+    json::Value valueFor(const json::Value& schema, int depth) {
+        if (pick(60) == 0)
+            return pick(2) == 0 ? json::Value(nullptr) : json::Value(word());
+        const std::string type = schema.at("type");
+        if (type == "object")
+            return objectFor(schema, depth);
+        if (type == "array") {
             json::Value list = json::Value::array();
             for (int count = pick(4); count > 0; --count)
-                list.push_back(value(depth + 1));
+                list.push_back(valueFor(schema.at("items"), depth + 1));
             return list;
         }
-        default: {
-            json::Value object = json::Value::object();
-            for (int count = pick(4); count > 0; --count)
-                object[word(words)] = value(depth + 1);
-            return object;
+        if (type == "string" && schema.contains("enum")) {
+            const json::Value& values = schema.at("enum");
+            return values[static_cast<std::size_t>(pick(static_cast<int>(values.size())))];
         }
+        if (type == "string")
+            return word();
+        if (type == "integer")
+            return schema.at("minimum").get<std::int64_t>() + pick(4);
+        if (type == "number")
+            return pick(400) - 200.5;
+        return pick(2) == 0;
+    }
+
+    json::Value objectFor(const json::Value& schema, int depth) {
+        const json::Value& required = schema.at("required");
+        json::Value object = json::Value::object();
+        for (const auto& [key, property] : schema.at("properties").items()) {
+            const bool needed = std::ranges::find(required, json::Value(key)) != required.end();
+            if ((needed && pick(30) != 0) || pick(depth == 0 ? 6 : 2) == 0)
+                object[key] = valueFor(property, depth + 1);
         }
+        if (pick(80) == 0)
+            object["undeclared"] = true;
+        return object;
     }
 
     std::mt19937 random_;
