@@ -45,6 +45,9 @@ PDFInspection inspected() {
     inspection.forms = {{"f1", "name", "Tx", "", true, {}, {}, {}},
                         {"f2", "sig", "Sig", "", false, {}, {}, {}}};
     inspection.links = {{"l1", 1, ""}};
+    inspection.colors =
+        std::vector<PDFColorInstruction>{{"k1", {1}, "Fill", "DeviceRGB", "#777777", true, {}},
+                                         {"k2", {2}, "Fill", "DeviceRGB", "#888888", true, {}}};
     return inspection;
 }
 
@@ -71,31 +74,38 @@ std::string encoded(const PDFEdits& draft) {
     return json::encode(draft.toJson());
 }
 
+// A draft titled "Old" with these colour edits, outline and tag edits (JSON lists).
+PDFEdits draftWith(std::string_view colors, std::string_view outline, std::string_view nodes) {
+    return draftOf(R"("title":"Old","colors":)" + std::string(colors) + R"(,"outline":)" +
+                   std::string(outline) + R"(,"nodes":)" + std::string(nodes));
+}
+
 TEST(AgentDocumentPatch, MergesListsByIDAndReplacesEverythingElse) {
-    const PDFEdits draft = draftOf(R"("title":"Old","outline":[{"id":"a","title":"A","page":1}],)"
-                                   R"("nodes":[{"id":"p","alt":"Chart"}])");
-    const LocalProject project = projectOf(inspected(), draft);
-    const auto patched = [&](std::string_view edits) {
-        return AgentDocument::patch(json::parse(edits), project);
+    const char* white = R"([{"id":"k1","color":"#FFFFFF"}])";
+    const char* outlineA = R"([{"id":"a","title":"A","page":1}])";
+    const char* altOfP = R"([{"id":"p","alt":"Chart"}])";
+    const LocalProject project = projectOf(inspected(), draftWith(white, outlineA, altOfP));
+    PDFEdits relabelled = project.edits;
+    relabelled.title = "New";
+    relabelled.forms = {{"f1", "Name"}};
+    const struct {
+        const char* edits;
+        PDFEdits expected;
+    } cases[] = {
+        {R"({"nodes":[{"id":"p","role":"H2"},{"id":"d","role":"TH"}]})",
+         draftWith(white, outlineA,
+                   R"([{"id":"p","role":"H2","alt":"Chart"},{"id":"d","role":"TH"}])")},
+        {R"({"outline":[{"id":"b","title":"B","page":2}]})",
+         draftWith(white, R"([{"id":"b","title":"B","page":2}])", altOfP)},
+        {R"({"colors":[{"id":"k2","color":"#000000"}]})",
+         draftWith(R"([{"id":"k2","color":"#000000"}])", outlineA, altOfP)},
+        {R"({"title":"New","forms":[{"id":"f1","label":"Name"}]})", relabelled},
     };
-
-    const PDFEdits roles = patched(R"({"nodes":[{"id":"p","role":"H2"},{"id":"d","role":"TH"}]})");
-    EXPECT_EQ(encoded(roles),
-              encoded(draftOf(R"("title":"Old","outline":[{"id":"a","title":"A","page":1}],)"
-                              R"("nodes":[{"id":"p","role":"H2","alt":"Chart"},)"
-                              R"({"id":"d","role":"TH"}])")));
-
-    const PDFEdits outline = patched(R"({"outline":[{"id":"b","title":"B","page":2}]})");
-    ASSERT_TRUE(outline.outline);
-    EXPECT_EQ(encoded(outline), encoded(draftOf(R"("title":"Old","outline":[{"id":"b",)"
-                                                R"("title":"B","page":2}],)"
-                                                R"("nodes":[{"id":"p","alt":"Chart"}])")));
-
-    const PDFEdits titled = patched(R"({"title":"New","forms":[{"id":"f1","label":"Name"}]})");
-    EXPECT_EQ(titled.title, "New");
-    EXPECT_EQ(titled.outline, draft.outline);
-    EXPECT_EQ(titled.nodes, draft.nodes);
-    EXPECT_EQ(titled.forms.size(), 1U);
+    for (const auto& row : cases) {
+        EXPECT_EQ(encoded(AgentDocument::patch(json::parse(row.edits), project)),
+                  encoded(row.expected))
+            << row.edits;
+    }
 }
 
 TEST(AgentDocumentPatch, ARefusalNamesItsRuleAndChangesNothing) {
