@@ -35,12 +35,16 @@ template <class T> json::Value valueOrNull(const std::optional<T>& value) {
     return value ? json::Value(*value) : json::Value(nullptr);
 }
 
+template <class T, class Make> json::Value objectsOf(const std::vector<T>& list, Make make) {
+    json::Value result = json::Value::array();
+    for (const T& element : list)
+        result.push_back(make(element));
+    return result;
+}
+
 // Every record of a list in its JSON object form.
 template <class T> json::Value recordObjects(const std::vector<T>& records) {
-    json::Value result = json::Value::array();
-    for (const T& record : records)
-        result.push_back(AgentProtocol::object(record));
-    return result;
+    return objectsOf(records, [](const T& record) { return AgentProtocol::object(record); });
 }
 
 // One offset and one limit applied to every paged list of the view.
@@ -134,10 +138,8 @@ json::Value linkObject(const PDFLink& link, const PDFEdits& draft, bool content)
 json::Value contentItemObject(const PDFContentItem& item, bool content) {
     json::Value object = {{"id", item.id}, {"page", item.page}, {"kind", item.kind}};
     if (item.children) {
-        json::Value runs = json::Value::array();
-        for (const PDFContentItem& run : *item.children)
-            runs.push_back(run.id);
-        object["alternative_run_ids"] = std::move(runs);
+        object["alternative_run_ids"] =
+            objectsOf(*item.children, [](const PDFContentItem& run) { return run.id; });
     }
     if (item.bounds)
         object["bounds"] = json::Value(json::write(*item.bounds));
@@ -211,14 +213,10 @@ json::Value AgentDocument::inspection(const LocalProject& project, std::int64_t 
     addPaged(view, paging, inspected.nodes, "total_nodes", "nodes", "next_offset", true,
              [&](const PDFNode& node) { return nodeObject(node, draft, nodeIDs, content); });
 
-    json::Value forms = json::Value::array();
-    for (const PDFField& field : inspected.forms)
-        forms.push_back(formObject(field, draft, content));
-    view["forms"] = std::move(forms);
-    json::Value links = json::Value::array();
-    for (const PDFLink& link : inspected.links)
-        links.push_back(linkObject(link, draft, content));
-    view["links"] = std::move(links);
+    view["forms"] = objectsOf(
+        inspected.forms, [&](const PDFField& field) { return formObject(field, draft, content); });
+    view["links"] = objectsOf(
+        inspected.links, [&](const PDFLink& link) { return linkObject(link, draft, content); });
 
     if (content) {
         view["filename"] = project.filename;
