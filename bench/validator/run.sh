@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Validator speed benchmark: validating a 500-page tagged document against PDF/UA-1 and against
+# Validator speed benchmark: validating a 500-page tagged document, its text set in an embedded
+# TrueType font so that the font-program rules read a real program, against PDF/UA-1 and against
 # PDF/UA-2 should each take at most 1.5 times as long as `qpdf --check` on the same file. Run
 # on demand:
 #   bench/validator/run.sh [build folder]        (default: build/dev)
@@ -19,7 +20,7 @@ writer="$(find "$build" -name bench_validator_document -type f -perm -u+x | head
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 document="$work/many-pages.pdf"
-"$writer" "$pages" "$document"
+"$writer" "$pages" "$document" --embedded-font
 
 source "$(dirname "${BASH_SOURCE[0]}")/../timing.sh"
 
