@@ -239,6 +239,25 @@ public:
     void checkpoint(const std::string& name);
     void restoreCheckpoint(const Uuid& checkpoint);
 
+    // Human records bound to the checked output. None of them is a draft edit: undo never
+    // removes them. Each either changes the project once (one more revision, modified now,
+    // published and saved through `update`) or leaves it as it was.
+    //
+    // Appends a review result while the stored output still hashes to the evidence's. Silent
+    // when there is nothing current to review; the history limit or an invalid record is
+    // reported in `error`.
+    void recordReview(const std::string& criterion, const std::string& status,
+                      const std::string& reviewer, const std::string& method,
+                      const std::string& notes);
+    // Appends a sign-off of the current output, or throws LocalError with the sentence to show.
+    void recordSignOff(const std::string& reviewer, const std::string& role,
+                       const std::string& notes);
+    // Stores the statement draft (an equal draft changes nothing), or throws LocalError.
+    void saveStatementDraft(const AccessibilityStatementDraft& draft);
+
+    // The most review records one evidence holds.
+    static constexpr std::size_t reviewHistoryLimit = 5000;
+
     // Plain state: read and written by views and sheets without redrawing anything.
     std::string advisoryCheck = "advisory-bookmarks";
     bool proposeBookmarks = false;
@@ -334,6 +353,11 @@ private:
     void queueSave(LocalProject copy, std::optional<std::uint64_t> update);
     void finishSave(QFuture<void> written, std::optional<std::uint64_t> update);
     LocalProject editableCopy() const;
+    // The evidence of the open project when the model is free and its stored output still
+    // hashes to the evidence's output hash; else nothing.
+    std::optional<ValidationEvidence> currentEvidence() const;
+    // Stores changed evidence as one more revision of the open project.
+    void updateEvidence(ValidationEvidence evidence);
 
     DocumentServices services_;
 
