@@ -239,6 +239,16 @@ public:
     void checkpoint(const std::string& name);
     void restoreCheckpoint(const Uuid& checkpoint);
 
+    // Validation. `validate` is the user's entry: it first warns, through `pdfaWarning`, when
+    // the draft may break the document's PDF/A claim and that exact draft was not yet accepted.
+    void validate();
+    // Accepts the PDF/A risks for the current draft and validates.
+    void continueAfterPDFAWarning();
+    // Writes the draft into a checked output with its evidence and saves the project with both.
+    // A given completion hears the outcome instead of `error`; refused while busy or without a
+    // project ("unavailable").
+    void startValidation(Completion completion = {});
+
     // Human records bound to the checked output. None of them is a draft edit: undo never
     // removes them. Each either changes the project once (one more revision, modified now,
     // published and saved through `update`) or leaves it as it was.
@@ -341,7 +351,13 @@ private:
 
     // Shows an opened project: selection, page, output switch and `saved` start afresh.
     void show(LocalProject opened);
-    void finishOpen(const Completion& completion, std::exception_ptr failure);
+    // Ends a long operation that reports to an optional completion: success or the failure
+    // goes to the completion when one is given; without one a failure goes to `error`, and a
+    // cancellation always sets `cancelledNotice`.
+    void finish(const Completion& completion, std::exception_ptr failure,
+                const char* cancelledNotice);
+    // Publishes a validation's output and evidence, saved, and ends the run.
+    void finishValidation(LocalProject validated, const Completion& completion);
     // Ends a long operation with its failure in `error`.
     void fail(std::exception_ptr failure);
     void showOpenedProject(LocalProject opened);

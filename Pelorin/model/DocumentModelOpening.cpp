@@ -29,23 +29,7 @@ struct InspectedFile {
     PDFInspection inspection;
 };
 
-// Runs `then` on the model's thread with the result of `future`, or `failed` with its exception
-// (also one that `then` throws).
-template <class T, class Then, class Failed>
-void await(QFuture<T> future, QObject* context, Then then, Failed failed) {
-    future.then(context, [then = std::move(then), failed = std::move(failed)](QFuture<T> done) {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                done.waitForFinished();
-                then();
-            } else {
-                then(done.result());
-            }
-        } catch (...) {
-            failed(std::current_exception());
-        }
-    });
-}
+constexpr const char* openingCancelled = "Opening cancelled. Your saved work is intact.";
 
 // What opening a saved project tells the user: where it came from, or what its migration means.
 std::string openedNotice(const LocalProject& project) {
@@ -76,7 +60,7 @@ void DocumentModel::startOpen(const QUrl& url, Completion completion) {
     auto& engine = services_.engine;
     auto& files = services_.fileSystem;
     const auto failed = [this, completion](std::exception_ptr failure) {
-        finishOpen(completion, std::move(failure));
+        finish(completion, std::move(failure), openingCancelled);
     };
     auto inspected = detached(services_.executor, [path, flag, &engine, &files] {
         Bytes bytes = readBoundedFile(files, path, DocumentLimits::maximumBytes, pdfSizeRefusal);
@@ -95,14 +79,15 @@ void DocumentModel::startOpen(const QUrl& url, Completion completion) {
                 [this, url, project, completion] {
                     show(project);
                     originalURL_ = url;
-                    finishOpen(completion, nullptr);
+                    finish(completion, nullptr, openingCancelled);
                 },
                 failed);
         },
         failed);
 }
 
-void DocumentModel::finishOpen(const Completion& completion, std::exception_ptr failure) {
+void DocumentModel::finish(const Completion& completion, std::exception_ptr failure,
+                           const char* cancelledNotice) {
     if (!failure) {
         if (completion)
             completion(nullptr);
@@ -112,7 +97,7 @@ void DocumentModel::finishOpen(const Completion& completion, std::exception_ptr 
     try {
         std::rethrow_exception(std::move(failure));
     } catch (const CancellationError&) {
-        setNotice("Opening cancelled. Your saved work is intact.");
+        setNotice(cancelledNotice);
         if (completion)
             completion(std::make_exception_ptr(CancellationError()));
     } catch (const std::exception& error) {

@@ -2,7 +2,11 @@
 
 #include "core/base/Bytes.h"
 #include "core/bridge/CancellationFlag.h"
+#include "core/evidence/ValidationEvidence.h"
+#include "core/model/LocalProject.h"
 #include "core/model/PDFInspection.h"
+
+#include <utility>
 
 namespace pelorin {
 
@@ -13,6 +17,9 @@ class EngineService {
 public:
     virtual ~EngineService() = default;
     virtual PDFInspection inspect(ByteView pdf, CancellationFlag& cancellation) const = 0;
+    // One validation pass over the project's draft: the checked output and its evidence.
+    virtual std::pair<SharedBytes, ValidationEvidence>
+    prepare(const LocalProject& project, CancellationFlag& cancellation) const = 0;
 };
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QObject>
 #include <QPromise>
 
 #include <exception>
@@ -38,6 +39,24 @@ template <class Work> auto detached(Executor& executor, Work work) {
         promise->finish();
     });
     return future;
+}
+
+// Runs `then` on the thread of `context` with the result of `future`, or `failed` with its
+// exception (also one that `then` throws).
+template <class T, class Then, class Failed>
+void await(QFuture<T> future, QObject* context, Then then, Failed failed) {
+    future.then(context, [then = std::move(then), failed = std::move(failed)](QFuture<T> done) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                done.waitForFinished();
+                then();
+            } else {
+                then(done.result());
+            }
+        } catch (...) {
+            failed(std::current_exception());
+        }
+    });
 }
 
 // A future that already holds `value`.

@@ -13,6 +13,10 @@ public:
     PDFInspection inspect(ByteView pdf, CancellationFlag& cancellation) const override {
         return engine_.inspect(pdf, cancellation);
     }
+    std::pair<SharedBytes, ValidationEvidence>
+    prepare(const LocalProject& project, CancellationFlag& cancellation) const override {
+        return engine_.prepare(project, cancellation);
+    }
 
 private:
     const LocalEngine& engine_;

@@ -47,14 +47,27 @@ public:
     std::optional<std::string> failure;
     mutable int calls = 0;
 
+    // What a validation pass returns; set by the tests that validate.
+    std::optional<std::pair<SharedBytes, ValidationEvidence>> prepared;
+
     PDFInspection inspect(ByteView, CancellationFlag& cancellation) const override {
+        run(cancellation);
+        return inspection;
+    }
+    std::pair<SharedBytes, ValidationEvidence>
+    prepare(const LocalProject&, CancellationFlag& cancellation) const override {
+        run(cancellation);
+        return prepared.value();
+    }
+
+private:
+    void run(CancellationFlag& cancellation) const {
         ++calls;
         if (during)
             during();
         cancellation.check();
         if (failure)
             throw LocalError(*failure);
-        return inspection;
     }
 };
 
