@@ -61,10 +61,12 @@ std::string socketName(std::string_view executableRealPath);
 std::string lockName(std::string_view executableRealPath);
 } // namespace Transport
 
-// A record as a JSON tree to place inside a tool reply: written as an evidence report (dates as
-// ISO 8601 text in UTC) and read back. Writing and reading errors propagate unchanged.
+// A record as a JSON tree to place inside a tool reply, written as an evidence report is (dates as
+// ISO 8601 text in UTC). The tree's keys are sorted; text that is not UTF-8 and numbers that are
+// not finite are refused when the reply is encoded.
 template <class T> json::Value object(const T& record) {
-    return json::parse(json::encodeReport(record));
+    const json::ReportDates dates;
+    return json::Value(json::write(record));
 }
 
 // Compact JSON with keys sorted by their bytes at every level and slashes unescaped: every text
