@@ -16,8 +16,9 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng>=1.6)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
-# The application's model and interface; the model uses QtCore only.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+# The application's model (QtCore only) and its interface (Widgets; Network for the one-instance
+# socket).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Widgets Network)
 
 # CLD2 (language identification) ships no pkg-config file.
 find_path(CLD2_INCLUDE_DIR cld2/public/compact_lang_det.h REQUIRED)

@@ -1,0 +1,24 @@
+#include "Pelorin/ui/MainWindow.h"
+
+#include "Pelorin/model/AgentController.h"
+#include "tests/model_document/ModelFixture.h"
+
+namespace pelorin::test {
+namespace {
+
+class MainWindowTest : public ModelFixture {
+protected:
+    AgentController agents;
+};
+
+TEST_F(MainWindowTest, IsTheWorkspaceAtItsDefaultSizeWithRoomForItsContent) {
+    MainWindow window(model, agents);
+    EXPECT_EQ(window.objectName(), "workspace");
+    EXPECT_EQ(window.windowTitle(), "Pelorin");
+    EXPECT_EQ(window.size(), QSize(1280, 820));
+    ASSERT_NE(window.centralWidget(), nullptr);
+    EXPECT_EQ(window.centralWidget()->minimumSize(), QSize(920, 620));
+}
+
+} // namespace
+} // namespace pelorin::test
