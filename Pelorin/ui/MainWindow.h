@@ -7,21 +7,44 @@ namespace pelorin {
 
 class AgentController;
 class DocumentModel;
+class OpenRequests;
 
 // The one main window, "workspace": the open document's workspace around the document model.
+// Closing it quits the application, through the application's quit path.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(DocumentModel& editor, AgentController& agents, QWidget* parent = nullptr);
+    MainWindow(DocumentModel& editor, AgentController& agents, OpenRequests& requests,
+               QWidget* parent = nullptr);
 
     static constexpr QSize defaultSize{1280, 820};
     // The least room the content needs: sidebar, canvas and inspector side by side.
     static constexpr QSize minimumContentSize{920, 620};
 
+signals:
+    // Ctrl+Q or closing the window: the window stays until the application quits.
+    void quitRequested();
+    // Ctrl+,
+    void settingsRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The window's content, made in this one place.
     static QWidget* makeContent(DocumentModel& editor, AgentController& agents);
+    void addShortcut(const char* identifier, const QKeySequence& keys,
+                     void (MainWindow::*requested)());
+    // Runs each time the window is shown: links the agent controller to the document, and the
+    // first time also ties the document to the application's requests.
+    void launch();
+
+    DocumentModel& editor_;
+    AgentController& agents_;
+    OpenRequests& requests_;
+    bool launched_ = false;
 };
 
 } // namespace pelorin

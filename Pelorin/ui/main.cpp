@@ -1,8 +1,71 @@
-#include "Pelorin/ui/MainWindow.h"
+// The program a user starts, directly or from the file manager with PDFs to open. The first copy
+// of this user serves; a later launch hands its files to it and ends.
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/DesktopServices.h"
+#include "Pelorin/ui/InstanceGuard.h"
+#include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/ui/PelorinApp.h"
+#include "core/base/LocalError.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* unansweredSentence =
+    "Pelorin is already running but did not answer. Quit it, or wait a moment and try again.";
+
+int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool holdsLock) {
+    using namespace pelorin;
+    std::unique_ptr<DesktopServices> desktop;
+    try {
+        desktop = std::make_unique<DesktopServices>();
+    } catch (const LocalError& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Pelorin"),
+                              QString::fromStdString(error.sentence()));
+        return 1;
+    }
+    // The job folders are shared by every copy of this user: only the one that holds the lock may
+    // remove what an interrupted run left there, never one that runs beside it.
+    if (holdsLock)
+        desktop->engine().clearInterruptedJobs();
+    DocumentModel editor(desktop->services());
+    AgentController agents;
+    PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),
+                   [] { QCoreApplication::exit(0); });
+    desktop->panels().setWindow(&app.window());
+    QObject::connect(&guard, &InstanceGuard::requested, &app, &PelorinApp::reopen);
+    app.start(request);
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    using namespace pelorin;
     QApplication application(argc, argv);
-    return application.exec();
+    QApplication::setApplicationName(QStringLiteral("Pelorin"));
+    QApplication::setDesktopFileName(QStringLiteral("io.pelorin.Pelorin"));
+    const QList<QUrl> request =
+        AppDelegate::launchRequest(QApplication::arguments().mid(1), QDir::currentPath());
+
+    InstanceGuard guard(InstanceGuard::userFolder());
+    switch (guard.claim()) {
+    case InstanceGuard::Role::later:
+        if (guard.forward(request))
+            return 0;
+        std::cerr << unansweredSentence << '\n';
+        return 1;
+    case InstanceGuard::Role::alone:
+        std::cerr << InstanceGuard::aloneSentence << '\n';
+        return runWindow(guard, request, false);
+    case InstanceGuard::Role::first:
+        break;
+    }
+    return runWindow(guard, request, true);
 }

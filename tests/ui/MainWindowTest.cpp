@@ -1,6 +1,7 @@
 #include "Pelorin/ui/MainWindow.h"
 
 #include "Pelorin/model/AgentController.h"
+#include "Pelorin/ui/OpenRequests.h"
 #include "tests/model_document/ModelFixture.h"
 
 namespace pelorin::test {
@@ -9,10 +10,11 @@ namespace {
 class MainWindowTest : public ModelFixture {
 protected:
     AgentController agents;
+    OpenRequests requests;
 };
 
 TEST_F(MainWindowTest, IsTheWorkspaceAtItsDefaultSizeWithRoomForItsContent) {
-    MainWindow window(model, agents);
+    MainWindow window(model, agents, requests);
     EXPECT_EQ(window.objectName(), "workspace");
     EXPECT_EQ(window.windowTitle(), "Pelorin");
     EXPECT_EQ(window.size(), QSize(1280, 820));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Pelorin/model/DocumentServices.h"
+#include "Pelorin/model/LocalEngineService.h"
+#include "Pelorin/model/LocalStoreService.h"
+#include "Pelorin/model/Preferences.h"
+#include "Pelorin/model/SettingsBackend.h"
+#include "Pelorin/model/SystemLog.h"
+#include "Pelorin/model/ThreadPoolExecutor.h"
+#include "Pelorin/ui/FileDialogPanels.h"
+#include "core/bridge/LocalEngine.h"
+#include "core/storage/ProjectStore.h"
+
+namespace pelorin {
+
+// What the document model works with in the installed application: the engine programs of this
+// installation, the encrypted projects of this user with their key in the keyring, file dialogs,
+// the preferences file, the system log, a thread pool and the real clock and file system.
+class DesktopServices {
+public:
+    // Fails with LocalError when this user's folders or the installation cannot be found.
+    DesktopServices();
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    DocumentServices services();
+    const LocalEngine& engine() const { return engine_; }
+    FileDialogPanels& panels() { return panels_; }
+    Preferences& preferences() { return preferences_; }
+
+private:
+    LocalEngine engine_;
+    LocalEngineService engineService_{engine_};
+    ProjectStore store_;
+    LocalStoreService storeService_{store_};
+    FileDialogPanels panels_;
+    SettingsBackend settings_;
+    Preferences preferences_{settings_};
+    SyslogSystemLog systemLog_;
+    // Last: it finishes the work it holds, which uses the services above, before they go.
+    ThreadPoolExecutor executor_;
+};
+
+} // namespace pelorin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Pelorin/model/FilePanels.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace pelorin {
+
+// The document model's open and save panels as file dialogs, each a window-modal sheet of the
+// main window opened without a nested event loop.
+class FileDialogPanels final : public FilePanels {
+public:
+    // The window the panels belong to; until it is set they open as windows of their own.
+    void setWindow(QWidget* window) { window_ = window; }
+
+    void chooseOpenPdf(const QString& message, Chosen chosen) override;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace pelorin

@@ -1,0 +1,156 @@
+#include "Pelorin/ui/InstanceGuard.h"
+
+#include "core/base/LocalError.h"
+#include "core/base/PrivateFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pelorin {
+namespace {
+
+// How long a later launch may take to send its request before the first copy hangs up.
+constexpr std::chrono::seconds requestDeadline{5};
+
+QByteArray encoded(const QList<QUrl>& urls) {
+    QByteArray request;
+    for (const QUrl& url : urls)
+        request += url.toEncoded() + '\n';
+    return request;
+}
+
+// One address per line, encoded (so no line break inside); a file must be named by its absolute
+// path, as the later launch resolved it against its own working folder.
+QList<QUrl> decoded(const QByteArray& request) {
+    QList<QUrl> urls;
+    for (const QByteArray& line : request.split('\n')) {
+        const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
+        if (!url.isValid() || url.isEmpty())
+            continue;
+        if (url.isLocalFile() && !QDir::isAbsolutePath(url.toLocalFile()))
+            continue;
+        urls.append(url);
+    }
+    return urls;
+}
+
+} // namespace
+
+InstanceGuard::InstanceGuard(QString folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)) {
+    connect(&server_, &QLocalServer::newConnection, this, &InstanceGuard::accept);
+}
+
+QString InstanceGuard::userFolder() {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(runtime))
+        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime + QStringLiteral("/pelorin");
+}
+
+QString InstanceGuard::lockPath() const {
+    return folder_ + QStringLiteral("/instance.lock");
+}
+
+QString InstanceGuard::socketPath() const {
+    return folder_ + QStringLiteral("/instance.sock");
+}
+
+InstanceGuard::Role InstanceGuard::claim() {
+    try {
+        PrivateFolder::ensure(folder_.toStdString());
+    } catch (const LocalError&) {
+        return Role::alone;
+    }
+    lock_ = std::make_unique<QLockFile>(lockPath());
+    // Only a holder that no longer runs gives up the lock, however long it has held it.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        const bool held = lock_->error() == QLockFile::LockFailedError;
+        lock_.reset();
+        return held ? Role::later : Role::alone;
+    }
+    // A socket left by a holder that ended without removing it.
+    QLocalServer::removeServer(socketPath());
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    server_.listen(socketPath());
+    return Role::first;
+}
+
+bool InstanceGuard::forward(const QList<QUrl>& urls, std::chrono::milliseconds patience) const {
+    QElapsedTimer waited;
+    waited.start();
+    QLocalSocket socket;
+    // The first copy listens just after it takes the lock; give it that moment.
+    while (true) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(200))
+            break;
+        if (waited.elapsed() >= patience.count())
+            return false;
+        QThread::msleep(100);
+    }
+    const QByteArray request = encoded(urls);
+    if (socket.write(request) != request.size())
+        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(static_cast<int>(patience.count())))
+            return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(static_cast<int>(patience.count()));
+    return true;
+}
+
+void InstanceGuard::accept() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        if (!fromThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // A request counts only when its sender ends it: one that grows too long or takes too
+        // long is dropped whole.
+        struct Pending {
+            QByteArray bytes;
+            bool refused = false;
+        };
+        auto pending = std::make_shared<Pending>();
+        const auto refuse = [socket, pending] {
+            pending->refused = true;
+            socket->abort();
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, [socket, pending, refuse] {
+            pending->bytes += socket->readAll();
+            if (pending->bytes.size() > maximumRequestBytes)
+                refuse();
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, pending] {
+            if (!pending->refused) {
+                pending->bytes += socket->readAll();
+                if (pending->bytes.size() <= maximumRequestBytes)
+                    emit requested(decoded(pending->bytes));
+            }
+            socket->deleteLater();
+        });
+        QTimer::singleShot(requestDeadline, socket, refuse);
+    }
+}
+
+bool InstanceGuard::fromThisUser(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                        &length) == 0 &&
+           peer.uid == ::geteuid();
+}
+
+} // namespace pelorin
