@@ -30,4 +30,6 @@ set_target_properties(CLD2::CLD2 PROPERTIES
 
 if(PELORIN_BUILD_TESTS)
     find_package(GTest REQUIRED)
+    # Key presses and window waits for the offscreen interface tests.
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 endif()

@@ -29,7 +29,8 @@ QList<QUrl> AppDelegate::launchRequest(const QStringList& arguments, const QStri
         if (argument.contains(scheme))
             urls.append(QUrl(argument));
         else
-            urls.append(QUrl::fromLocalFile(QDir(workingFolder).absoluteFilePath(argument)));
+            urls.append(QUrl::fromLocalFile(
+                QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument))));
     }
     return urls;
 }

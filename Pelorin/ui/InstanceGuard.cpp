@@ -9,9 +9,12 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <optional>
 
 namespace pelorin {
 namespace {
@@ -19,11 +22,25 @@ namespace {
 // How long a later launch may take to send its request before the first copy hangs up.
 constexpr std::chrono::seconds requestDeadline{5};
 
+// A request is a 4-byte big-endian length and that many bytes of addresses, so that one cut
+// short is told from a whole one.
+constexpr qsizetype headerBytes = 4;
+
 QByteArray encoded(const QList<QUrl>& urls) {
-    QByteArray request;
+    QByteArray body;
     for (const QUrl& url : urls)
-        request += url.toEncoded() + '\n';
-    return request;
+        body += url.toEncoded() + '\n';
+    const auto length = static_cast<quint32>(body.size());
+    QByteArray request(headerBytes, '\0');
+    qToBigEndian(length, request.data());
+    return request + body;
+}
+
+// The declared length of the request's body, once its header is in.
+std::optional<qint64> declaredLength(const QByteArray& request) {
+    if (request.size() < headerBytes)
+        return std::nullopt;
+    return qFromBigEndian<quint32>(request.constData());
 }
 
 // One address per line, encoded (so no line break inside); a file must be named by its absolute
@@ -77,11 +94,14 @@ InstanceGuard::Role InstanceGuard::claim() {
         lock_.reset();
         return held ? Role::later : Role::alone;
     }
+    return Role::first;
+}
+
+void InstanceGuard::serve() {
     // A socket left by a holder that ended without removing it.
     QLocalServer::removeServer(socketPath());
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(socketPath());
-    return Role::first;
 }
 
 bool InstanceGuard::forward(const QList<QUrl>& urls, std::chrono::milliseconds patience) const {
@@ -117,8 +137,8 @@ void InstanceGuard::accept() {
             socket->deleteLater();
             continue;
         }
-        // A request counts only when its sender ends it: one that grows too long or takes too
-        // long is dropped whole.
+        // A request counts only when its sender ends it with exactly the declared bytes: one
+        // that declares too much, carries more or less, or takes too long is dropped whole.
         struct Pending {
             QByteArray bytes;
             bool refused = false;
@@ -130,14 +150,18 @@ void InstanceGuard::accept() {
         };
         connect(socket, &QLocalSocket::readyRead, socket, [socket, pending, refuse] {
             pending->bytes += socket->readAll();
-            if (pending->bytes.size() > maximumRequestBytes)
+            const std::optional<qint64> length = declaredLength(pending->bytes);
+            if (length &&
+                (*length > maximumRequestBytes || pending->bytes.size() > headerBytes + *length))
                 refuse();
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, pending] {
             if (!pending->refused) {
                 pending->bytes += socket->readAll();
-                if (pending->bytes.size() <= maximumRequestBytes)
-                    emit requested(decoded(pending->bytes));
+                const std::optional<qint64> length = declaredLength(pending->bytes);
+                if (length && *length <= maximumRequestBytes &&
+                    pending->bytes.size() == headerBytes + *length)
+                    emit requested(decoded(pending->bytes.mid(headerBytes)));
             }
             socket->deleteLater();
         });

@@ -21,7 +21,7 @@ class InstanceGuard final : public QObject {
 
 public:
     enum class Role {
-        // This process holds the lock and serves later launches.
+        // This process holds the lock and is to serve later launches.
         first,
         // Another process holds the lock: forward to it.
         later,
@@ -36,7 +36,10 @@ public:
     // unset or not absolute.
     static QString userFolder();
 
+    // Takes the lock when nobody holds it.
     Role claim();
+    // As the holder, listens for later launches; they wait a moment for this.
+    void serve();
     // Hands `urls` to the first copy (an empty list brings its window forward) and says whether
     // it took them, waiting at most `patience` for it to listen.
     bool forward(const QList<QUrl>& urls,

@@ -32,8 +32,10 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     }
     // The job folders are shared by every copy of this user: only the one that holds the lock may
     // remove what an interrupted run left there, never one that runs beside it.
-    if (holdsLock)
+    if (holdsLock) {
         desktop->engine().clearInterruptedJobs();
+        guard.serve();
+    }
     DocumentModel editor(desktop->services());
     AgentController agents;
     PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),

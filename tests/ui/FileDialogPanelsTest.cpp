@@ -1,0 +1,58 @@
+#include "Pelorin/ui/FileDialogPanels.h"
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <QFileDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+namespace {
+
+class FileDialogPanelsTest : public ::testing::Test {
+protected:
+    QWidget window;
+    FileDialogPanels panels;
+    std::optional<std::optional<QUrl>> answer;
+
+    void SetUp() override {
+        window.show();
+        panels.setWindow(&window);
+    }
+
+    QFileDialog* ask() {
+        panels.chooseOpenPdf(QStringLiteral("Choose a PDF"),
+                             [this](std::optional<QUrl> chosen) { answer = chosen; });
+        return window.findChild<QFileDialog*>(QStringLiteral("panel.open"));
+    }
+};
+
+TEST_F(FileDialogPanelsTest, AsksForOneExistingPdfInASheetOfTheWindowWithoutWaitingForIt) {
+    QFileDialog* dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->windowTitle(), "Choose a PDF");
+    EXPECT_FALSE(answer) << "the call returned before the answer";
+
+    dialog->reject();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(FileDialogPanelsTest, PassesOnTheChosenFile) {
+    const TemporaryFolder folder;
+    folder.write("report.pdf", "%PDF-1.7");
+    const QString path = QString::fromStdString(folder / "report.pdf");
+    QFileDialog* dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, QUrl::fromLocalFile(path));
+}
+
+} // namespace
+} // namespace pelorin::test

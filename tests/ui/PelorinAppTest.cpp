@@ -1,0 +1,186 @@
+#include "Pelorin/ui/PelorinApp.h"
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/ui/OpenRequests.h"
+#include "tests/model_document/ModelFixture.h"
+#include "tests/storage/ProjectFixture.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPromise>
+#include <QTest>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace pelorin::test {
+namespace {
+
+class PelorinAppTest : public ModelFixture {
+protected:
+    AgentController agents;
+    OpenRequests requests;
+    int quits = 0;
+    PelorinApp app{model, agents, preferences, requests, [this] { ++quits; }};
+
+    // A before-quit hook that finishes only when the test says so.
+    int hookRuns = 0;
+    QPromise<void> save;
+    void holdQuitUntilSaved() {
+        requests.setBeforeQuit([this] {
+            ++hookRuns;
+            save.start();
+            return save.future();
+        });
+    }
+
+    // Delivers events until `done` holds or a second has passed.
+    static void deliverUntil(const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+TEST_F(PelorinAppTest, WithoutAHookTheApplicationQuitsAtOnce) {
+    app.delegate().requestQuit();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(PelorinAppTest, WithAHookTheApplicationQuitsOnlyAfterItsWorkHasFinished) {
+    holdQuitUntilSaved();
+    app.delegate().requestQuit();
+    deliver();
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(app.delegate().quitting());
+
+    // A second request while the first waits changes nothing.
+    app.delegate().requestQuit();
+    deliver();
+    EXPECT_EQ(hookRuns, 1);
+
+    save.finish();
+    deliverUntil([this] { return quits > 0; });
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(hookRuns, 1);
+}
+
+TEST_F(PelorinAppTest, AHookThatFailsOrIsDroppedStillEndsTheWait) {
+    for (const bool dropped : {false, true}) {
+        OpenRequests otherRequests;
+        int otherQuits = 0;
+        AppDelegate delegate(otherRequests, [&] { ++otherQuits; });
+        otherRequests.setBeforeQuit([dropped] {
+            QPromise<void> promise;
+            promise.start();
+            if (!dropped)
+                promise.setException(std::make_exception_ptr(LocalError("The save failed.")));
+            promise.finish();
+            return promise.future();
+        });
+        delegate.requestQuit();
+        deliverUntil([&] { return otherQuits > 0; });
+        EXPECT_EQ(otherQuits, 1) << (dropped ? "dropped" : "failed");
+    }
+}
+
+struct QuitTrigger {
+    std::string name;
+    std::function<void(MainWindow&)> trigger;
+};
+
+class PelorinAppQuitTriggerTest : public PelorinAppTest,
+                                  public ::testing::WithParamInterface<QuitTrigger> {};
+
+TEST_P(PelorinAppQuitTriggerTest, TakesTheOneQuitPath) {
+    app.start({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    holdQuitUntilSaved();
+
+    GetParam().trigger(app.window());
+    deliverUntil([this] { return hookRuns > 0; });
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(app.window().isVisible()) << "the window stays until the application quits";
+
+    save.finish();
+    deliverUntil([this] { return quits > 0; });
+    EXPECT_EQ(quits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PelorinAppQuitTriggerTest,
+    ::testing::Values(QuitTrigger{"ClosingTheWindow", [](MainWindow& window) { window.close(); }},
+                      QuitTrigger{"CtrlQ",
+                                  [](MainWindow& window) {
+                                      window.activateWindow();
+                                      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                                      QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+                                  }},
+                      QuitTrigger{"Sigterm", [](MainWindow&) { std::raise(SIGTERM); }},
+                      QuitTrigger{"Sigint", [](MainWindow&) { std::raise(SIGINT); }}),
+    [](const auto& param) { return param.param.name; });
+
+TEST_F(PelorinAppTest, TheShownWindowSavesTheOpenProjectBeforeTheApplicationQuits) {
+    app.start({});
+    openStored(sampleProject());
+    const auto savesBefore = store.saves.size();
+
+    app.delegate().requestQuit();
+    settle();
+    deliverUntil([this] { return quits > 0; });
+    EXPECT_EQ(store.saves.size(), savesBefore + 1);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(PelorinAppTest, AFileAskedForBeforeTheWindowIsShownOpensWhenItIs) {
+    const TemporaryFolder folder;
+    folder.write("report.pdf", "%PDF-1.7 a report");
+    app.delegate().open({QUrl::fromLocalFile(QString::fromStdString(folder / "report.pdf"))});
+    EXPECT_FALSE(model.busy());
+
+    app.start({});
+    EXPECT_TRUE(model.busy()) << "the window took up the standing request";
+    settle();
+    EXPECT_EQ(engine.calls, 1);
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->filename, "report.pdf");
+}
+
+TEST_F(PelorinAppTest, AFileAskedForWhileTheModelIsBusyOpensWhenItIsFree) {
+    const TemporaryFolder folder;
+    folder.write("first.pdf", "%PDF-1.7 first");
+    folder.write("second.pdf", "%PDF-1.7 second");
+    app.start({});
+    app.delegate().open({QUrl::fromLocalFile(QString::fromStdString(folder / "first.pdf"))});
+    ASSERT_TRUE(model.busy());
+    app.delegate().open({QUrl::fromLocalFile(QString::fromStdString(folder / "second.pdf"))});
+    settle();
+    EXPECT_EQ(engine.calls, 2);
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->filename, "second.pdf");
+}
+
+TEST_F(PelorinAppTest, TheShownWindowLinksTheAgentControllerToTheDocument) {
+    EXPECT_EQ(agents.editor(), nullptr);
+    app.start({});
+    EXPECT_EQ(agents.editor(), &model);
+}
+
+TEST_F(PelorinAppTest, CtrlCommaOpensOneSettingsWindow) {
+    app.start({});
+    auto* action = app.window().findChild<QAction*>(QStringLiteral("app.settings"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    action->trigger();
+    action->trigger();
+    ASSERT_NE(app.settingsWindow(), nullptr);
+    EXPECT_TRUE(app.settingsWindow()->isVisible());
+}
+
+} // namespace
+} // namespace pelorin::test
