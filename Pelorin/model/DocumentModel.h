@@ -19,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -426,6 +427,62 @@ private:
     // The number of the newest published state: raised by every update and every open, so only
     // the save of the newest update marks the project saved.
     std::uint64_t newestUpdate_ = 0;
+
+    // Draft edits: one member per kind of repair a workspace makes. Each checks that editing is
+    // open, validates the new values against the PDF's inspection and makes them the draft in one
+    // undoable change (a draft equal to the current one records nothing), publishes and saves the
+    // project through `update` and then shows its notice. The throwing members throw LocalError
+    // with the sentence to show and change nothing; the others do nothing while editing is
+    // closed and report a refusal, where they report one, in `error`.
+public:
+    // Sets an advisory finding aside (a project list, not part of the draft; not undoable).
+    void setAdvisoryAside(const std::string& key);
+    void setElementLanguage(const std::string& id, const std::string& language);
+    // An empty list removes every colour instruction.
+    void applyColors(std::vector<ColorEdit> colors);
+    // Dismisses a low-contrast graphic or brings it back (a project list; not undoable).
+    void setGraphicDismissed(const std::string& id, bool dismissed);
+    // Makes `items` the structure plan. The plan owns tag properties and reading order: pending
+    // element and order edits are refused unless the plan includes them, and then cleared.
+    void applyStructure(std::vector<StructureItem> items, bool includesPendingEdits);
+    // The plan with its pending edits, then the engine's tagging notes (not undoable).
+    void applyStructure(std::vector<StructureItem> items,
+                        std::optional<std::map<std::string, TaggingNote>> notes);
+    // Moves the selected element among its siblings (-1 earlier, +1 later in reading order).
+    void moveSelected(int offset);
+    // Kind "forms" relabels a form field, "links" describes a link.
+    void changeLabels(const std::string& kind, const std::string& id, const std::string& label);
+    // The whole new outline and page-label table, stored as given (empty lists too); bookmark
+    // edits of the old outline are dropped.
+    void applyNavigation(std::vector<OutlineEntry> outline, std::vector<PageLabelRange> labels);
+    // Role map, Unicode maps and fonts to embed; an absent list leaves no instruction.
+    void applySemantics(std::optional<std::vector<RoleMappingEdit>> roles,
+                        std::optional<std::vector<UnicodeMapEdit>> fonts,
+                        std::optional<std::vector<std::string>> embed);
+    void applyNewFields(std::vector<NewFieldEdit> fields);
+    void changeButtonState(const std::string& id, const std::string& state);
+
+    // Stores a project the agent bridge has already changed, as one more revision with a line of
+    // agent history, and publishes it once it is saved. Needs no open editing but a free model;
+    // the future fails with AgentFailure "busy" or "history_full", or with the store's error,
+    // and then nothing is published.
+    QFuture<void> commitAgent(LocalProject changed, const std::string& client,
+                              const std::string& action);
+
+    // The most agent history lines one project holds.
+    static constexpr std::size_t agentHistoryLimit = 5000;
+
+private:
+    // Writes into the draft; throws LocalError to refuse.
+    using DraftEdit = std::function<void(const PDFInspection&, PDFEdits&)>;
+    // The edit pattern for the throwing members: `unavailable` is thrown while editing is closed.
+    void editDraft(const char* unavailable, const DraftEdit& edit, const char* notice);
+    // The edit pattern for the members that never throw: silent while editing is closed, and a
+    // refusal goes to `error`.
+    void editDraftReporting(const DraftEdit& edit, const char* notice);
+    // Makes `draft` the open project's draft, publishes and saves it, then shows `notice` (none
+    // when null).
+    void commitDraft(PDFEdits draft, const char* notice);
 };
 
 } // namespace pelorin

@@ -262,24 +262,16 @@ QFuture<void> DocumentModel::restoreBackup(const QUrl& url, const std::string& p
             store.save(project);
             return project;
         });
-    auto outcome = std::make_shared<QPromise<void>>();
-    outcome->start();
-    await(
+    return awaitOutcome(
         restored, this,
-        [this, outcome](LocalProject project) {
+        [this](LocalProject project) {
             show(std::move(project));
             originalURL_.reset();
             setNotice("Restored as a new project. Validate again and repeat the applicable "
                       "review before distributing the PDF.");
             end();
-            outcome->finish();
         },
-        [this, outcome](std::exception_ptr failure) {
-            end();
-            outcome->setException(std::move(failure));
-            outcome->finish();
-        });
-    return outcome->future();
+        [this](std::exception_ptr) { end(); });
 }
 
 } // namespace pelorin

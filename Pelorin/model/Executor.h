@@ -59,6 +59,26 @@ void await(QFuture<T> future, QObject* context, Then then, Failed failed) {
     });
 }
 
+// As `await`, and the returned future tells the outcome to a further caller: it finishes after
+// `then` has run, or fails with the exception after `failed` has run.
+template <class T, class Then, class Failed>
+QFuture<void> awaitOutcome(QFuture<T> future, QObject* context, Then then, Failed failed) {
+    auto outcome = std::make_shared<QPromise<void>>();
+    outcome->start();
+    await(
+        std::move(future), context,
+        [then = std::move(then), outcome](auto&&... result) {
+            then(std::forward<decltype(result)>(result)...);
+            outcome->finish();
+        },
+        [failed = std::move(failed), outcome](std::exception_ptr failure) {
+            failed(failure);
+            outcome->setException(std::move(failure));
+            outcome->finish();
+        });
+    return outcome->future();
+}
+
 // A future that already holds `value`.
 template <class Result> QFuture<Result> readyFuture(Result value) {
     QPromise<Result> promise;
