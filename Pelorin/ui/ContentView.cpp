@@ -197,6 +197,8 @@ QWidget* ContentView::makeDetail() {
 
     canvas_ = new PlaceholderPane("canvas", QString(), {690, 480}, detail);
     canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    canvas_->setBackgroundRole(QPalette::Base);
+    canvas_->setAutoFillBackground(true);
     stack->addWidget(canvas_, 1);
     stack->addWidget(divider(detail));
     auto* status = new PlaceholderPane("status.bar", tr("Status"), {0, statusBarHeight}, detail);

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/SettingsWindow.h"
 
 #include "Pelorin/model/Preferences.h"
+#include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/MacAppearance.h"
 #include "core/checks/PlainLanguage.h"
 
@@ -89,6 +90,9 @@ QWidget* SettingsWindow::appearanceTab() {
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // The chosen segment carries the tint of prominent controls.
+    picker->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; }")
+                              .arg(Brand::controlAccent().name()));
     appearance_ = new QButtonGroup(this);
     for (const AppearanceOption& option : appearanceOptions) {
         auto* button = new QPushButton(tr(option.text), picker);

@@ -65,8 +65,7 @@ SheetHeader::SheetHeader(const QString& title, const QString& subtitle, const QS
     caption->setForegroundRole(QPalette::PlaceholderText);
     caption->setWordWrap(true);
     column->addWidget(caption);
-    row->addLayout(column);
-    row->addStretch(1);
+    row->addLayout(column, 1);
     row->addSpacing(16);
 
     done_->setShortcut(QKeySequence(Qt::Key_Escape));

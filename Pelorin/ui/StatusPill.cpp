@@ -25,6 +25,7 @@ StatusPill::StatusPill(const QString& text, const QString& symbol, QWidget* pare
     text_->setFont(caption);
     row->addWidget(text_);
     setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     recolour();
 }
 
