@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -33,6 +34,14 @@ QMessageBox* AlertPresenter::alert(const QString& title, const QString& message)
     box->setInformativeText(message);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A sheet that closes takes its alerts with it; what they showed then reappears over the
+    // window below. An alert that was answered has cleared its value and stays closed.
+    connect(box, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            showError();
+            showPdfaWarning();
+        });
+    });
     return box;
 }
 

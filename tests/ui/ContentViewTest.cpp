@@ -131,6 +131,23 @@ TEST_F(ContentViewTest, OkAndEscapeBothClearTheError) {
     EXPECT_TRUE(model.showReview());
 }
 
+TEST_F(ContentViewTest, AnAlertOverAClosingSheetReappearsOverTheWindow) {
+    model.setShowReview(true);
+    model.setError("Saving failed.");
+    model.setShowReview(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QMessageBox* alert = view.alerts().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->parentWidget(), &view);
+    EXPECT_EQ(alert->informativeText(), "Saving failed.");
+    button(alert, "OK")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.error());
+    EXPECT_EQ(view.alerts().errorAlert(), nullptr);
+}
+
 TEST_F(ContentViewTest, ThePdfaAlertStatesTheRisksAndCancelKeepsValidationFromStarting) {
     model.setPdfaWarning(
         PdfaWarning{"PDF/A-2b", {"Fonts will be replaced.", "Transparency changes."}});
