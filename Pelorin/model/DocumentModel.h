@@ -280,6 +280,9 @@ public:
     std::optional<std::int64_t> pendingSelectionPage;
     std::optional<std::pair<std::string, ReadingOverlayModel>> overlayCache;
     std::optional<std::pair<std::string, std::vector<StructureRow>>> structureRowCache;
+    // The fix tool the user picked in the advisory sheet; the main window opens it once that
+    // sheet has closed.
+    std::optional<std::string> afterAdvisories;
     // A file an open request asked for, waiting until the model is free.
     std::optional<QUrl> pendingOpen;
     // Commits the inspector's typed but unapplied edits to the draft; installed by the window.

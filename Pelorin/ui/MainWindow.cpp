@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/OpenRequests.h"
 
 #include <QAction>
@@ -24,8 +25,8 @@ MainWindow::MainWindow(DocumentModel& editor, AgentController& agents, OpenReque
                 &MainWindow::settingsRequested);
 }
 
-QWidget* MainWindow::makeContent(DocumentModel&, AgentController&) {
-    return new QWidget;
+QWidget* MainWindow::makeContent(DocumentModel& editor, AgentController& agents) {
+    return new ContentView(editor, agents);
 }
 
 void MainWindow::addShortcut(const char* identifier, const QKeySequence& keys,

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QRgb>
+
+namespace pelorin {
+
+// One colour of the palette: a light and a dark 24-bit sRGB value (0xRRGGBB, opacity 1).
+struct BrandColor {
+    QRgb light;
+    QRgb dark;
+
+    QColor in(bool darkAppearance) const {
+        return QColor::fromRgb(qRgb(qRed(darkAppearance ? dark : light),
+                                    qGreen(darkAppearance ? dark : light),
+                                    qBlue(darkAppearance ? dark : light)));
+    }
+};
+
+// The colours of the interface, each with its light and its dark value.
+struct Brand {
+    static constexpr BrandColor ink{0x15201C, 0xF4F6F2};
+    static constexpr BrandColor muted{0x58625D, 0xB4BDB6};
+    static constexpr BrandColor accent{0x5B50D6, 0xAAA3FF};
+    static constexpr BrandColor soft{0xE9E7FA, 0x302D58};
+    static constexpr BrandColor success{0x0F6B64, 0x62D1C3};
+    static constexpr BrandColor danger{0xA8201A, 0xFF9D94};
+    static constexpr BrandColor warning{0x8A4B00, 0xFFB86B};
+
+    // The tint of prominent buttons, the same in both appearances.
+    static QColor controlAccent() { return QColor::fromRgbF(0.357f, 0.314f, 0.839f); }
+
+    // Whether a palette draws dark: its window colour is darker than middle grey.
+    static bool isDark(const QPalette& palette) {
+        return palette.color(QPalette::Window).lightness() < 128;
+    }
+    // The palette the "light" and "dark" appearances install.
+    static QPalette palette(bool dark);
+};
+
+} // namespace pelorin

@@ -1,0 +1,275 @@
+#include "Pelorin/ui/ContentView.h"
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/AgentBanner.h"
+#include "Pelorin/ui/AlertPresenter.h"
+#include "Pelorin/ui/BrandEmblem.h"
+#include "Pelorin/ui/CanvasArguments.h"
+#include "Pelorin/ui/PlaceholderPane.h"
+#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/WindowMinimumSize.h"
+#include "Pelorin/ui/WindowRoom.h"
+#include "Pelorin/ui/WindowTitle.h"
+#include "Pelorin/ui/Wordmark.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int sidebarMinimum = 210;
+constexpr int sidebarIdeal = 245;
+constexpr int sidebarMaximum = 310;
+constexpr int inspectorMinimum = 285;
+constexpr int inspectorIdeal = 315;
+constexpr int inspectorMaximum = 390;
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+// A bar of the detail column with the divider below it; both show and hide together.
+QWidget* withDivider(QWidget* part, QWidget* parent) {
+    auto* group = new QWidget(parent);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    part->setParent(group);
+    layout->addWidget(part);
+    layout->addWidget(divider(group));
+    return group;
+}
+
+QWidget* placeholderSheet(const SheetEntry& entry, std::function<void()> close) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SheetHeader(entry.title, QString(), QStringLiteral("document-properties"),
+                                      std::move(close), content));
+    layout->addStretch(1);
+    return content;
+}
+
+} // namespace
+
+ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget* parent)
+    : QWidget(parent), editor_(editor), agents_(agents) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    root_ = new QStackedWidget(this);
+    root_->setObjectName(QStringLiteral("workspace.root"));
+    root_->addWidget(makeWelcome());
+    root_->addWidget(makeSplit());
+    layout->addWidget(root_);
+
+    new WindowMinimumSize(*this, minimumContentSize, host_);
+    room_ = new ColumnRoom([this](bool inspector) { makeRoom(inspector); },
+                           [this](bool shown) { inspector_->setVisible(shown); }, this);
+    sheets_ = new SheetPresenter(*this, sheetRegistry(editor_, agents_), placeholderSheet, this);
+    sheets_->setAfterClose("sheet.advisories", [this] { openAfterAdvisories(); });
+    alerts_ = new AlertPresenter(
+        editor_,
+        [this]() -> QWidget* {
+            if (QWidget* sheet = sheets_->current())
+                return sheet;
+            return window();
+        },
+        this);
+
+    connect(&editor_, &DocumentModel::projectChanged, this, [this] {
+        refreshRoot();
+        refreshTitle();
+        refreshCanvas();
+    });
+    connect(&editor_, &DocumentModel::savedChanged, this, &ContentView::refreshTitle);
+    for (auto changed :
+         {&DocumentModel::walkthroughStepChanged, &DocumentModel::fixQueueActiveChanged,
+          &DocumentModel::showReadingOrderChanged})
+        connect(&editor_, changed, this, &ContentView::refreshDetail);
+    connect(&agents_, &AgentController::enabledChanged, this, &ContentView::refreshDetail);
+    for (auto changed : {&DocumentModel::showCandidateChanged, &DocumentModel::selectedPageChanged,
+                         &DocumentModel::selectedNodeChanged})
+        connect(&editor_, changed, this, &ContentView::refreshCanvas);
+    connect(&editor_, &DocumentModel::showInspectorChanged, this,
+            [this] { room_->setShowInspector(editor_.showInspector()); });
+
+    refreshRoot();
+    refreshDetail();
+    refreshCanvas();
+    refreshTitle();
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The model's wish for the inspector, once as the content first appears.
+    room_->setShowInspector(editor_.showInspector());
+}
+
+ContentView::~ContentView() = default;
+
+int ContentView::stripHeight(bool fixQueue, bool readingOrder) {
+    if (fixQueue && readingOrder)
+        return 170;
+    if (fixQueue)
+        return 134;
+    return readingOrder ? 66 : 0;
+}
+
+QWidget* ContentView::makeWelcome() {
+    auto* welcome = new QWidget(this);
+    welcome->setObjectName(QStringLiteral("welcome"));
+    auto* layout = new QVBoxLayout(welcome);
+    layout->addStretch(1);
+    layout->addWidget(new BrandEmblem(welcome), 0, Qt::AlignHCenter);
+    layout->addSpacing(18);
+    layout->addWidget(new Wordmark(34, false, welcome), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return welcome;
+}
+
+QWidget* ContentView::makeSplit() {
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->setObjectName(QStringLiteral("workspace.split"));
+    split_->setChildrenCollapsible(false);
+    sidebar_ = new PlaceholderPane("sidebar", tr("Document sidebar"), {sidebarIdeal, 0}, split_);
+    sidebar_->setMinimumWidth(sidebarMinimum);
+    sidebar_->setMaximumWidth(sidebarMaximum);
+    split_->addWidget(sidebar_);
+    split_->addWidget(makeDetail());
+    inspector_ = new PlaceholderPane("inspector", tr("Inspector"), {inspectorIdeal, 0}, split_);
+    inspector_->setMinimumWidth(inspectorMinimum);
+    inspector_->setMaximumWidth(inspectorMaximum);
+    inspector_->setVisible(false);
+    split_->addWidget(inspector_);
+    split_->setStretchFactor(1, 1);
+    return split_;
+}
+
+QWidget* ContentView::makeDetail() {
+    auto* detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("detail"));
+    auto* stack = new QVBoxLayout(detail);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    banner_ = withDivider(new AgentBanner(agents_), detail);
+    stack->addWidget(banner_);
+    walkthrough_ = withDivider(
+        new PlaceholderPane("walkthrough.bar", tr("Walkthrough"), {0, canvasBarHeight}), detail);
+    stack->addWidget(walkthrough_);
+    auto* canvasBar =
+        new PlaceholderPane("canvas.bar", tr("Canvas bar"), {0, canvasBarHeight}, detail);
+    canvasBar->setFixedHeight(canvasBarHeight);
+    stack->addWidget(canvasBar);
+    stack->addWidget(divider(detail));
+
+    strip_ = new QScrollArea(detail);
+    strip_->setObjectName(QStringLiteral("strip"));
+    strip_->setWidgetResizable(true);
+    strip_->setFrameShape(QFrame::NoFrame);
+    auto* strips = new QWidget;
+    auto* stripStack = new QVBoxLayout(strips);
+    stripStack->setContentsMargins(0, 0, 0, 0);
+    stripStack->setSpacing(0);
+    fixQueue_ =
+        withDivider(new PlaceholderPane("fix-queue.bar", tr("Fix queue"), {0, 100}), strips);
+    stripStack->addWidget(fixQueue_);
+    readingOrder_ = withDivider(
+        new PlaceholderPane("reading-order.strip", tr("Reading order"), {0, 60}), strips);
+    stripStack->addWidget(readingOrder_);
+    strip_->setWidget(strips);
+    stack->addWidget(strip_);
+
+    canvas_ = new PlaceholderPane("canvas", QString(), {690, 480}, detail);
+    canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    canvas_->setBackgroundRole(QPalette::Base);
+    canvas_->setAutoFillBackground(true);
+    stack->addWidget(canvas_, 1);
+    stack->addWidget(divider(detail));
+    auto* status = new PlaceholderPane("status.bar", tr("Status"), {0, statusBarHeight}, detail);
+    status->setFixedHeight(statusBarHeight);
+    stack->addWidget(status);
+    return detail;
+}
+
+void ContentView::refreshRoot() {
+    root_->setCurrentIndex(editor_.project() ? 1 : 0);
+}
+
+void ContentView::refreshDetail() {
+    banner_->setVisible(agents_.enabled());
+    walkthrough_->setVisible(editor_.walkthroughStep().has_value());
+    const bool fixQueue = editor_.fixQueueActive();
+    const bool readingOrder = editor_.showReadingOrder();
+    fixQueue_->setVisible(fixQueue);
+    readingOrder_->setVisible(readingOrder);
+    strip_->setVisible(fixQueue || readingOrder);
+    strip_->setFixedHeight(stripHeight(fixQueue, readingOrder));
+}
+
+void ContentView::refreshTitle() {
+    const std::optional<LocalProject>& project = editor_.project();
+    window()->setWindowTitle(WindowTitle::text(
+        project ? std::optional<std::string>(project->filename) : std::nullopt, editor_.saved()));
+}
+
+void ContentView::refreshCanvas() {
+    canvas_->setAccessibleName(CanvasArguments::accessibleName(editor_.showCandidate()));
+}
+
+void ContentView::setColumns(Columns columns) {
+    columns_ = columns;
+    sidebar_->setVisible(columns == Columns::all);
+    room_->setColumns(columns);
+}
+
+bool ContentView::inspectorShown() const {
+    return room_->inspectorShown();
+}
+
+void ContentView::setToolOpener(std::function<void(const std::string& tool)> opener) {
+    toolOpener_ = std::move(opener);
+}
+
+void ContentView::openAfterAdvisories() {
+    if (!editor_.afterAdvisories)
+        return;
+    const std::string tool = *editor_.afterAdvisories;
+    editor_.afterAdvisories.reset();
+    if (toolOpener_)
+        toolOpener_(tool);
+}
+
+void ContentView::makeRoom(bool inspector) {
+    QWidget* window = host_.window;
+    if (!window)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect available = window->screen() ? window->screen()->availableGeometry() : frame;
+    const std::optional<QRect> widened = WindowRoom::widened(
+        frame, width(), WindowRoom::neededWidth(inspector, columns_ == Columns::detailOnly),
+        available);
+    if (!widened)
+        return;
+    const QRect inner = window->geometry();
+    const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    window->setGeometry(widened->marginsRemoved(decorations));
+}
+
+} // namespace pelorin

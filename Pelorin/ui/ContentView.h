@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Pelorin/ui/ColumnRoom.h"
+#include "Pelorin/ui/WindowHost.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+
+namespace pelorin {
+
+class AgentController;
+class AlertPresenter;
+class DocumentModel;
+class SheetPresenter;
+
+// The content of the main window: the welcome screen while no document is open, else the
+// sidebar, the detail column (banners, bars, canvas, status) and the inspector side by side;
+// the sheets and alerts of the open document over it. It holds no document state: everything
+// comes from the document model and the agent controller.
+class ContentView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize minimumContentSize{920, 620};
+    static constexpr int canvasBarHeight = 44;
+    static constexpr int statusBarHeight = 28;
+
+    ContentView(DocumentModel& editor, AgentController& agents, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    // The strip area's height: both bars, only the fix queue, only the reading order, or none.
+    static int stripHeight(bool fixQueue, bool readingOrder);
+
+    Columns columns() const { return columns_; }
+    // The sidebar toggle: all columns, or the detail column alone.
+    void setColumns(Columns columns);
+    bool inspectorShown() const;
+    const WindowHost& host() const { return host_; }
+    SheetPresenter& sheets() const { return *sheets_; }
+    AlertPresenter& alerts() const { return *alerts_; }
+    // Opens the fix tool the user picked in the advisory sheet once that sheet has closed; the
+    // document sidebar's tools install it.
+    void setToolOpener(std::function<void(const std::string& tool)> opener);
+
+    // Widens the window so the visible columns fit (never narrower, never past the screen).
+    void makeRoom(bool inspector);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeWelcome();
+    QWidget* makeSplit();
+    QWidget* makeDetail();
+    void refreshRoot();
+    void refreshDetail();
+    void refreshTitle();
+    void refreshCanvas();
+    void openAfterAdvisories();
+
+    DocumentModel& editor_;
+    AgentController& agents_;
+    WindowHost host_;
+    Columns columns_ = Columns::all;
+    bool shown_ = false;
+    std::function<void(const std::string&)> toolOpener_;
+
+    QStackedWidget* root_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QWidget* sidebar_ = nullptr;
+    QWidget* inspector_ = nullptr;
+    QWidget* banner_ = nullptr;
+    QWidget* walkthrough_ = nullptr;
+    QScrollArea* strip_ = nullptr;
+    QWidget* fixQueue_ = nullptr;
+    QWidget* readingOrder_ = nullptr;
+    QWidget* canvas_ = nullptr;
+    ColumnRoom* room_ = nullptr;
+    SheetPresenter* sheets_ = nullptr;
+    AlertPresenter* alerts_ = nullptr;
+};
+
+} // namespace pelorin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace pelorin {
+
+// The main window's title: "Pelorin" without a document, else the file name and whether its
+// project is saved (the platform has no separate subtitle line).
+struct WindowTitle {
+    static QString text(const std::optional<std::string>& filename, bool saved);
+};
+
+} // namespace pelorin

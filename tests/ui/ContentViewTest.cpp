@@ -1,0 +1,367 @@
+#include "Pelorin/ui/ContentView.h"
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/ui/AgentBanner.h"
+#include "Pelorin/ui/AlertPresenter.h"
+#include "Pelorin/ui/CanvasArguments.h"
+#include "Pelorin/ui/MainWindow.h"
+#include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/ui/SheetFit.h"
+#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/WindowRoom.h"
+#include "Pelorin/ui/WindowTitle.h"
+#include "tests/model_document/ModelFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace pelorin::test {
+namespace {
+
+class ContentViewTest : public ModelFixture {
+protected:
+    AgentController agents;
+    ContentView view{model, agents};
+
+    ContentViewTest() {
+        agents.setEditor(&model);
+        view.setGeometry(100, 50, 1000, 700);
+        view.show();
+    }
+
+    QDialog* sheet() const { return view.sheets().current(); }
+    QWidget* part(const char* identifier) const {
+        return view.findChild<QWidget*>(QString::fromLatin1(identifier));
+    }
+    void setFlag(const SheetEntry& entry) {
+        if (std::string_view(entry.property) == "recoveryOffer")
+            model.setRecoveryOffer(TypedEditRecovery{});
+        else
+            entry.owner->setProperty(entry.property, true);
+    }
+    // The button of an alert with the given text.
+    static QAbstractButton* button(QMessageBox* box, const QString& text) {
+        for (QAbstractButton* candidate : box->buttons())
+            if (candidate->text() == text)
+                return candidate;
+        return nullptr;
+    }
+};
+
+TEST_F(ContentViewTest, EveryFlagPresentsItsSheetWindowModalAndClosingResetsIt) {
+    const std::vector<SheetEntry> entries = sheetRegistry(model, agents);
+    ASSERT_EQ(entries.size(), 20u);
+    for (const SheetEntry& entry : entries) {
+        SCOPED_TRACE(entry.identifier);
+        setFlag(entry);
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_EQ(sheet()->objectName(), QString::fromLatin1(entry.identifier));
+        EXPECT_EQ(sheet()->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(sheet()->isVisible());
+        EXPECT_EQ(sheet()->parentWidget(), &view);
+        const QSize expected = SheetFit::capped(entry.wanted.value_or(SheetPresenter::ownSize),
+                                                view.screen()->availableGeometry());
+        EXPECT_EQ(sheet()->size(), expected);
+        sheet()->findChild<QPushButton*>()->click();
+        EXPECT_FALSE(entry.shown());
+        EXPECT_EQ(sheet(), nullptr);
+    }
+}
+
+TEST_F(ContentViewTest, OneSheetAtATimeInTheirOrder) {
+    model.setShowDiagnostics(true);
+    model.setShowAdvisories(true);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->objectName(), "sheet.diagnostics") << "an open sheet stays open";
+    sheet()->reject();
+    EXPECT_EQ(sheet()->objectName(), "sheet.advisories");
+
+    sheet()->reject();
+    model.setShowColors(true);
+    agents.setShowControls(true);
+    model.setShowReview(true);
+    model.setShowStatement(true);
+    ASSERT_EQ(sheet()->objectName(), "sheet.colors");
+    sheet()->reject();
+    EXPECT_EQ(sheet()->objectName(), "sheet.statement") << "the earliest of the waiting sheets";
+    sheet()->reject();
+    EXPECT_EQ(sheet()->objectName(), "sheet.review");
+    sheet()->reject();
+    EXPECT_EQ(sheet()->objectName(), "sheet.agent-controls");
+    sheet()->reject();
+    EXPECT_FALSE(agents.showControls());
+    EXPECT_EQ(sheet(), nullptr);
+
+    model.setShowHistory(true);
+    QDialog* history = sheet();
+    model.setShowHistory(false);
+    EXPECT_FALSE(history->isVisible()) << "a flag cleared elsewhere closes its sheet";
+}
+
+TEST_F(ContentViewTest, TheToolPickedInTheAdvisorySheetOpensOnceItCloses) {
+    std::vector<std::string> opened;
+    view.setToolOpener([&](const std::string& tool) { opened.push_back(tool); });
+    model.setShowAdvisories(true);
+    model.afterAdvisories = "headings";
+    sheet()->reject();
+    EXPECT_EQ(opened, std::vector<std::string>{"headings"});
+    EXPECT_FALSE(model.afterAdvisories);
+
+    model.setShowAdvisories(true);
+    sheet()->reject();
+    EXPECT_EQ(opened.size(), 1u) << "closing without a choice opens nothing";
+}
+
+TEST_F(ContentViewTest, OkAndEscapeBothClearTheError) {
+    model.setError("The file could not be read.");
+    QMessageBox* alert = view.alerts().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Pelorin");
+    EXPECT_EQ(alert->informativeText(), "The file could not be read.");
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    button(alert, "OK")->click();
+    EXPECT_FALSE(model.error());
+
+    model.setShowReview(true);
+    model.setError("Saving failed.");
+    alert = view.alerts().errorAlert();
+    EXPECT_EQ(alert->parentWidget(), sheet()) << "over the topmost sheet";
+    QTest::keyClick(alert, Qt::Key_Escape);
+    EXPECT_FALSE(model.error());
+    EXPECT_TRUE(model.showReview());
+}
+
+TEST_F(ContentViewTest, AnAlertOverAClosingSheetReappearsOverTheWindow) {
+    model.setShowReview(true);
+    model.setError("Saving failed.");
+    model.setShowReview(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QMessageBox* alert = view.alerts().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->parentWidget(), &view);
+    EXPECT_EQ(alert->informativeText(), "Saving failed.");
+    button(alert, "OK")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.error());
+    EXPECT_EQ(view.alerts().errorAlert(), nullptr);
+}
+
+TEST_F(ContentViewTest, ThePdfaAlertStatesTheRisksAndCancelKeepsValidationFromStarting) {
+    model.setPdfaWarning(
+        PdfaWarning{"PDF/A-2b", {"Fonts will be replaced.", "Transparency changes."}});
+    QMessageBox* alert = view.alerts().pdfaAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Repairs may invalidate the PDF/A claim");
+    EXPECT_EQ(alert->informativeText(),
+              "This PDF claims PDF/A-2b. Fonts will be replaced. Transparency changes. The new "
+              "file is checked against PDF/A-2b and the result is stated in the report. Your "
+              "original is unchanged.");
+    ASSERT_EQ(alert->buttons().size(), 2);
+    EXPECT_EQ(alert->buttonRole(button(alert, "Repair and validate")), QMessageBox::AcceptRole);
+    EXPECT_EQ(alert->buttonRole(button(alert, "Cancel")), QMessageBox::RejectRole);
+    button(alert, "Cancel")->click();
+    EXPECT_FALSE(model.pdfaWarning());
+    EXPECT_FALSE(model.busy());
+
+    model.setPdfaWarning(PdfaWarning{"PDF/A-1b", {"Risk."}});
+    QTest::keyClick(view.alerts().pdfaAlert(), Qt::Key_Escape);
+    EXPECT_FALSE(model.pdfaWarning());
+}
+
+TEST_F(ContentViewTest, TheDetailStackShowsItsBarsInOrder) {
+    EXPECT_TRUE(part("welcome")->isVisible());
+    openStored(sampleProject());
+    EXPECT_FALSE(part("welcome")->isVisible());
+    EXPECT_TRUE(part("workspace.split")->isVisible());
+    EXPECT_FALSE(part("agent.banner")->isVisible());
+    EXPECT_FALSE(part("walkthrough.bar")->isVisible());
+
+    agents.setEnabled(true);
+    model.setWalkthroughStep(1);
+    QCoreApplication::processEvents();
+    const auto top = [&](const char* identifier) {
+        return part(identifier)->mapTo(&view, QPoint()).y();
+    };
+    EXPECT_LT(top("agent.banner"), top("walkthrough.bar"));
+    EXPECT_LT(top("walkthrough.bar"), top("canvas.bar"));
+    EXPECT_LT(top("canvas.bar"), top("canvas"));
+    EXPECT_LT(top("canvas"), top("status.bar"));
+
+    struct Strip {
+        bool fixQueue;
+        bool readingOrder;
+        int height;
+    };
+    for (const Strip s : {Strip{true, true, 170}, Strip{true, false, 134}, Strip{false, true, 66},
+                          Strip{false, false, 0}}) {
+        model.setFixQueueActive(s.fixQueue);
+        model.setShowReadingOrder(s.readingOrder);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(part("strip")->isVisible(), s.height > 0);
+        if (s.height == 0)
+            continue;
+        EXPECT_EQ(part("strip")->height(), s.height);
+        EXPECT_EQ(part("fix-queue.bar")->isVisible(), s.fixQueue);
+        EXPECT_EQ(part("reading-order.strip")->isVisible(), s.readingOrder);
+        EXPECT_GT(top("strip"), top("canvas.bar"));
+        EXPECT_LT(top("strip"), top("canvas"));
+    }
+}
+
+TEST_F(ContentViewTest, TheTitleNamesTheFileAndWhetherItIsSaved) {
+    EXPECT_EQ(WindowTitle::text(std::nullopt, true), "Pelorin");
+    EXPECT_EQ(WindowTitle::text("report.pdf", true), "report.pdf — Saved on this computer");
+    EXPECT_EQ(WindowTitle::text("report.pdf", false), "report.pdf — Saving…");
+    EXPECT_EQ(view.windowTitle(), "Pelorin");
+    openStored(sampleProject("budget.pdf"));
+    EXPECT_EQ(view.windowTitle(), "budget.pdf — Saved on this computer");
+}
+
+TEST(CanvasArguments, ThePageIsTheFirstThatIsKnown) {
+    struct Case {
+        std::optional<std::int64_t> selected, element, readingOrder, expected;
+    };
+    const Case cases[] = {{3, 5, 7, 3},
+                          {std::nullopt, 5, 7, 5},
+                          {std::nullopt, std::nullopt, 7, 7},
+                          {std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CanvasArguments::page(c.selected, c.element, c.readingOrder), c.expected);
+    EXPECT_EQ(CanvasArguments::accessibleName(true), "Checked PDF output");
+    EXPECT_EQ(CanvasArguments::accessibleName(false), "Original PDF");
+}
+
+TEST_F(ContentViewTest, TheCanvasSaysWhichPdfItShows) {
+    openStored(sampleProject());
+    EXPECT_EQ(part("canvas")->accessibleName(), "Original PDF");
+    model.setShowCandidate(true);
+    EXPECT_EQ(part("canvas")->accessibleName(), "Checked PDF output");
+}
+
+TEST(WindowRoom, WidensForTheVisibleColumnsWithinTheScreen) {
+    const QRect screen(0, 0, 1440, 900);
+    struct Case {
+        const char* name;
+        QRect frame;
+        int content;
+        bool inspector;
+        bool detailOnly;
+        QRect available;
+        std::optional<QRect> expected;
+    };
+    const Case cases[] = {
+        {"inspector with the sidebar",
+         {100, 50, 1000, 700},
+         1000,
+         true,
+         false,
+         screen,
+         QRect(100, 50, 1250, 700)},
+        {"decorations are kept",
+         {100, 50, 1010, 700},
+         1000,
+         true,
+         false,
+         screen,
+         QRect(100, 50, 1260, 700)},
+        {"near the right edge moves left",
+         {300, 50, 1000, 700},
+         1000,
+         true,
+         false,
+         screen,
+         QRect(190, 50, 1250, 700)},
+        {"detail only", {100, 50, 1000, 700}, 1000, true, true, screen, QRect(100, 50, 1005, 700)},
+        {"wide enough is never narrowed",
+         {0, 50, 1400, 700},
+         1400,
+         true,
+         false,
+         screen,
+         std::nullopt},
+        {"no inspector fits", {100, 50, 1000, 700}, 1000, false, false, screen, std::nullopt},
+        {"a narrow screen limits it",
+         {100, 50, 1000, 700},
+         1000,
+         true,
+         false,
+         QRect(0, 0, 1100, 800),
+         QRect(0, 50, 1100, 700)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowRoom::widened(c.frame, c.content,
+                                      WindowRoom::neededWidth(c.inspector, c.detailOnly),
+                                      c.available),
+                  c.expected)
+            << c.name;
+}
+
+TEST_F(ContentViewTest, TheWindowGrowsBeforeTheInspectorOpensAndNeverShrinks) {
+    openStored(sampleProject());
+    EXPECT_EQ(view.host().window, &view);
+    model.setShowInspector(false);
+    view.setGeometry(100, 50, 1000, 700);
+    model.setShowInspector(true);
+    EXPECT_EQ(view.width(), 1250) << "widened at once";
+    EXPECT_FALSE(view.inspectorShown()) << "the column waits one turn";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.inspectorShown());
+    EXPECT_TRUE(part("inspector")->isVisible());
+
+    model.setShowInspector(false);
+    EXPECT_FALSE(view.inspectorShown());
+    EXPECT_EQ(view.width(), 1250) << "closing leaves the width";
+    view.setColumns(Columns::detailOnly);
+    view.setColumns(Columns::all);
+    EXPECT_EQ(view.width(), 1250);
+}
+
+TEST(ColumnRoom, MakesRoomFirstAndOpensTheColumnOnTheNextTurn) {
+    std::vector<std::string> calls;
+    ColumnRoom room([&](bool inspector) { calls.push_back(inspector ? "room+" : "room-"); },
+                    [&](bool shown) { calls.push_back(shown ? "show" : "hide"); });
+    room.setShowInspector(true);
+    EXPECT_EQ(calls, std::vector<std::string>{"room+"});
+    QCoreApplication::processEvents();
+    room.setColumns(Columns::detailOnly);
+    room.setShowInspector(false);
+    room.setColumns(Columns::all);
+    room.setColumns(Columns::all);
+    EXPECT_EQ(calls, (std::vector<std::string>{"room+", "show", "room+", "hide", "room-"}));
+
+    room.setShowInspector(true);
+    room.setShowInspector(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(room.inspectorShown()) << "a withdrawn wish opens nothing";
+}
+
+TEST_F(ContentViewTest, TheBannerTellsTheSharingAndGivesControlBack) {
+    openStored(sampleProject());
+    agents.setEnabled(true);
+    auto* banner = view.findChild<AgentBanner*>();
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->sharing(), "Content sharing off");
+    agents.setAllowContent(true);
+    EXPECT_EQ(banner->sharing(), "Content sharing on");
+    view.findChild<QPushButton*>("agent.pause")->click();
+    EXPECT_FALSE(agents.enabled());
+    EXPECT_FALSE(model.agentControlEnabled());
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(ContentViewTest, EveryIdentifierIsPresent) {
+    OpenRequests requests;
+    MainWindow window(model, agents, requests);
+    EXPECT_EQ(window.objectName(), "workspace");
+    for (const char* identifier :
+         {"workspace.root", "welcome", "workspace.split", "sidebar", "detail", "inspector",
+          "agent.banner", "agent.pause", "walkthrough.bar", "canvas.bar", "strip", "fix-queue.bar",
+          "reading-order.strip", "canvas", "status.bar"})
+        EXPECT_NE(window.findChild<QWidget*>(QString::fromLatin1(identifier)), nullptr)
+            << identifier;
+}
+
+} // namespace
+} // namespace pelorin::test

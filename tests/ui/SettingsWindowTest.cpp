@@ -1,0 +1,67 @@
+#include "Pelorin/ui/SettingsWindow.h"
+
+#include "Pelorin/ui/MacAppearance.h"
+#include "tests/model_document/ModelDoubles.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+namespace {
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    MemoryPreferencesBackend backend;
+    Preferences preferences{backend};
+
+    QAbstractButton* option(const SettingsWindow& window, const QString& text) {
+        for (auto* button :
+             window.findChild<QWidget*>("appearance.mode")->findChildren<QAbstractButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+};
+
+TEST_F(SettingsWindowTest, StartsAutomaticWithBothTogglesOff) {
+    const SettingsWindow window(preferences);
+    EXPECT_EQ(window.size(), QSize(560, 460));
+    EXPECT_TRUE(option(window, "Automatic")->isChecked());
+    EXPECT_FALSE(option(window, "Light")->isChecked());
+    EXPECT_FALSE(window.findChild<QCheckBox*>("appearance.reduce-motion")->isChecked());
+    EXPECT_FALSE(window.findChild<QCheckBox*>("advice.plain-language")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, EveryChangeIsWrittenAtOnce) {
+    const SettingsWindow window(preferences);
+    QStringList heard;
+    QObject::connect(&preferences, &Preferences::changed,
+                     [&](const QString& key) { heard.append(key); });
+
+    option(window, "Dark")->click();
+    EXPECT_EQ(preferences.value("appearance"), QVariant("dark"));
+    window.findChild<QCheckBox*>("appearance.reduce-motion")->click();
+    EXPECT_EQ(preferences.value("reduceAnimations"), QVariant(true));
+    window.findChild<QCheckBox*>("advice.plain-language")->click();
+    EXPECT_EQ(preferences.value("plainLanguageHints"), QVariant(true));
+    window.findChild<QCheckBox*>("advice.plain-language")->click();
+    EXPECT_EQ(preferences.value("plainLanguageHints"), QVariant(false));
+    EXPECT_EQ(heard, (QStringList{"appearance", "reduceAnimations", "plainLanguageHints",
+                                  "plainLanguageHints"}));
+}
+
+TEST_F(SettingsWindowTest, FollowsValuesWrittenElsewhere) {
+    const SettingsWindow window(preferences);
+    preferences.setValue("appearance", "light");
+    EXPECT_TRUE(option(window, "Light")->isChecked());
+    preferences.setValue("appearance", "bogus");
+    for (const char* text : {"Automatic", "Light", "Dark"})
+        EXPECT_FALSE(option(window, text)->isChecked()) << text;
+    preferences.setValue("reduceAnimations", true);
+    EXPECT_TRUE(window.findChild<QCheckBox*>("appearance.reduce-motion")->isChecked());
+}
+
+} // namespace
+} // namespace pelorin::test

@@ -1,0 +1,24 @@
+#pragma once
+
+// Doubles of the platform facilities the windows use.
+
+#include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/SystemMotion.h"
+
+#include <QStringList>
+
+namespace pelorin::test {
+
+class RecordingAnnouncer final : public Announcer {
+public:
+    QStringList said;
+    void announce(const QString& message) override { said.append(message); }
+};
+
+class FixedSystemMotion final : public SystemMotion {
+public:
+    bool reduce = false;
+    bool reduceMotion() const override { return reduce; }
+};
+
+} // namespace pelorin::test
