@@ -1,5 +1,7 @@
 #include "Pelorin/ui/PelorinApp.h"
 
+#include "Pelorin/ui/SettingsWindow.h"
+
 namespace pelorin {
 
 PelorinApp::PelorinApp(DocumentModel& editor, AgentController& agents, Preferences& preferences,
@@ -38,11 +40,8 @@ void PelorinApp::showSettings() {
     settings_->activateWindow();
 }
 
-QWidget* PelorinApp::makeSettingsWindow(Preferences&) {
-    auto* settings = new QWidget;
-    settings->setObjectName(QStringLiteral("settings"));
-    settings->setWindowTitle(QStringLiteral("Settings"));
-    return settings;
+QWidget* PelorinApp::makeSettingsWindow(Preferences& preferences) {
+    return new SettingsWindow(preferences);
 }
 
 } // namespace pelorin
