@@ -1,6 +1,7 @@
 #include "core/storage/AesGcm.h"
 
 #include "core/base/RandomBytes.h"
+#include "core/base/ReservedBytes.h"
 
 #include <openssl/evp.h>
 
@@ -90,8 +91,7 @@ Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated) {
 }
 
 Bytes seal(ByteView plain, const SymmetricKey& key, ByteView associated, ByteView nonce) {
-    Bytes combined;
-    combined.reserve(plain.size() + overhead);
+    Bytes combined = reservedBytes(plain.size() + overhead);
     sealWithNonce(plain, key, associated, nonce, appendTo(combined));
     return combined;
 }
@@ -120,8 +120,7 @@ std::optional<Bytes> openFrom(std::uint64_t boxSize, const Source& source, const
     if (!update(context.get(), false, associated, nullptr))
         return std::nullopt;
     const auto textSize = static_cast<std::size_t>(boxSize - overhead);
-    Bytes text;
-    text.reserve(textSize);
+    Bytes text = reservedBytes(textSize);
     Bytes buffer(std::min(textSize, pieceSize));
     while (text.size() < textSize) {
         // The cipher writes each plain byte over the cipher byte it came from.

@@ -2,6 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/RandomBytes.h"
+#include "core/base/ReservedBytes.h"
 #include "core/storage/AesGcm.h"
 #include "core/storage/Pbkdf2.h"
 
@@ -59,8 +60,7 @@ void sealTo(ByteView archive, std::string_view passphrase, const AesGcm::Sink& s
 
 Bytes seal(ByteView archive, std::string_view passphrase) {
     checkSize(archive);
-    Bytes sealed;
-    sealed.reserve(archive.size() + minimumFileSize);
+    Bytes sealed = reservedBytes(archive.size() + minimumFileSize);
     sealTo(archive, passphrase, AesGcm::appendTo(sealed));
     return sealed;
 }

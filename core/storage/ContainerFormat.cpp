@@ -2,6 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/RandomBytes.h"
+#include "core/base/ReservedBytes.h"
 #include "core/storage/AesGcm.h"
 #include "core/storage/FileReplacement.h"
 #include "core/storage/ProjectFailure.h"
@@ -101,8 +102,7 @@ Contents readLegacy(ReadableFile& file, ByteView magic, const SymmetricKey& key)
     if (file.size() > ProjectCryptography::maximumFileSize)
         damaged();
     // The whole file in one buffer reserved at once, read through a reused piece.
-    Bytes sealed;
-    sealed.reserve(static_cast<std::size_t>(file.size()));
+    Bytes sealed = reservedBytes(static_cast<std::size_t>(file.size()));
     sealed.assign(magic.begin(), magic.end());
     Bytes piece(
         static_cast<std::size_t>(std::min<std::uint64_t>(file.remaining(), AesGcm::pieceSize)));

@@ -1,6 +1,7 @@
 #include "core/storage/ProjectCryptography.h"
 
 #include "core/base/LocalError.h"
+#include "core/base/ReservedBytes.h"
 #include "core/storage/AesGcm.h"
 
 #include <algorithm>
@@ -18,8 +19,7 @@ Bytes seal(ByteView plain, const SymmetricKey& key) {
         throw LocalError("This project has reached its local storage limit. Export your PDF and "
                          "report before adding more history.");
     }
-    Bytes sealed;
-    sealed.reserve(magic.size() + plain.size() + AesGcm::overhead);
+    Bytes sealed = reservedBytes(magic.size() + plain.size() + AesGcm::overhead);
     sealed.assign(magic.begin(), magic.end());
     AesGcm::sealTo(plain, key, magic, AesGcm::appendTo(sealed));
     return sealed;
