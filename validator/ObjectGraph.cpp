@@ -66,6 +66,12 @@ private:
             graph_.embeddedFileSpecifications.push_back(
                 {object, context(object, "CosFileSpecification")});
         }
+        if (object.isStream()) {
+            graph_.streams.push_back({object, context(object, "CosStream")});
+            if (PdfObjects::nameAt(dictionary, "/Type") == "Metadata") {
+                graph_.metadataStreams.push_back({object, context(object, "XMPPackage")});
+            }
+        }
         if (PdfObjects::nameAt(dictionary, "/S") == "MCD") {
             graph_.mediaClips.push_back({object, context(object, "PDMediaClip")});
         }
