@@ -15,17 +15,6 @@ namespace {
 
 using test::PdfFixture;
 
-std::set<std::string> failedRules(const ValidationReport& report) {
-    std::set<std::string> failed;
-    for (const RuleResult& result : report.results) {
-        if (result.outcome.failed() > 0) {
-            failed.insert(std::string(result.rule->clause) + "-" +
-                          std::to_string(result.rule->testNumber));
-        }
-    }
-    return failed;
-}
-
 struct FixtureCase {
     const char* name;
     Bytes (*bytes)();
