@@ -31,6 +31,7 @@ public:
         }
         ++visits_;
         if (object.isArray()) {
+            noteIccBased(object);
             for (QPDFObjectHandle& item : object.getArrayAsVector()) {
                 visit(item, key == "/Next" ? key : std::string(), depth + 1);
             }
@@ -56,6 +57,15 @@ public:
     }
 
 private:
+    // [/ICCBased stream]: an ICC-based colour space and its profile.
+    void noteIccBased(QPDFObjectHandle array) {
+        if (array.getArrayNItems() == 2 && PdfObjects::name(array.getArrayItem(0)) == "ICCBased" &&
+            array.getArrayItem(1).isStream()) {
+            QPDFObjectHandle profile = array.getArrayItem(1);
+            graph_.iccProfiles.push_back({profile, context(profile, "ICCInputProfile")});
+        }
+    }
+
     void classify(QPDFObjectHandle object, QPDFObjectHandle dictionary, const std::string& key) {
         if (key == "/A" || key == "/OpenAction" || key == "/Next") {
             if (PdfObjects::has(dictionary, "/S")) {

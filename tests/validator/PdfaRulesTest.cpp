@@ -67,6 +67,31 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text.replace(at, from.size(), to);
 }
 
+// The claim fixture with a PDF/A output intent whose profile stream holds `profile`.
+Bytes withOutputProfile(const std::string& profile) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle stream =
+            pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, profile));
+        stream.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        QPDFObjectHandle intent = QPDFObjectHandle::parse(
+            "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) >>");
+        intent.replaceKey("/DestOutputProfile", stream);
+        pdf.getRoot().replaceKey("/OutputIntents", QPDFObjectHandle::newArray({intent}));
+    });
+}
+
+// An ICC profile header (ICC.1, 7.2) of a monitor RGB profile of `major` version, with no tags.
+std::string iccHeader(char major) {
+    std::string profile(132, '\0');
+    profile[3] = static_cast<char>(132);
+    profile[8] = major;
+    profile.replace(12, 4, "mntr");
+    profile.replace(16, 4, "RGB ");
+    profile.replace(20, 4, "XYZ ");
+    profile.replace(36, 4, "acsp");
+    return profile;
+}
+
 Bytes withBytesAfterEnd() {
     Bytes bytes = PdfFixture::pdfaClaim();
     for (char c : std::string("trailing garbage\n")) {
@@ -119,6 +144,10 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
              });
          },
          "6.6.4-2"},
+        {"output profile that is not an ICC profile",
+         [] { return withOutputProfile("not a profile"); }, "6.2.3-1"},
+        {"output profile of ICC version 5", [] { return withOutputProfile(iccHeader(5)); },
+         "6.2.3-1"},
         {"hidden annotation",
          [] { return withAnnotation("<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /F 6 >>"); },
          "6.3.2-2"},
@@ -155,6 +184,21 @@ TEST(PdfaRules, HostileMetadataFailsItsRules) {
     EXPECT_EQ(failedRules(validated(broken, "2b")).count("6.6.2.1-4"), 1u);
     const Bytes utf32 = PdfFixture::utf32Metadata();
     EXPECT_EQ(failedRules(validated(utf32, "2b")).count("6.6.2.1-5"), 1u);
+}
+
+// The output profile's header values fill the rule's message; a version 4 profile passes.
+TEST(PdfaRules, OutputProfileHeadersAreReadWithLittleCms) {
+    const ValidationReport versionFive = validated(withOutputProfile(iccHeader(5)), "2b");
+    const RuleResult& five = resultOf(versionFive, "6.2.3", 1);
+    ASSERT_EQ(five.outcome.failed(), 1u);
+    EXPECT_NE(five.outcome.failures()[0].detail.find("Device Class = mntr, color space = RGB , "
+                                                     "version = 5"),
+              std::string::npos)
+        << five.outcome.failures()[0].detail;
+    const ValidationReport versionFour = validated(withOutputProfile(iccHeader(4)), "2b");
+    const RuleResult& four = resultOf(versionFour, "6.2.3", 1);
+    EXPECT_EQ(four.outcome.failed(), 0u);
+    EXPECT_EQ(four.outcome.passed(), 1u);
 }
 
 // Each flavour's conformance rule accepts the levels its set names: a level A file meets B.

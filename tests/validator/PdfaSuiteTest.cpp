@@ -82,6 +82,10 @@ const std::map<std::string, std::string> knownMisses = {
     {"PDF_A-2b/6-2-4-3-t03-fail-c.pdf", colourOutsidePageContent},
     {"PDF_A-2b/6-2-4-3-t03-fail-d.pdf", colourOutsidePageContent},
     {"PDF_A-2b/6-2-4-5-t01-fail-b.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-2-t02-fail-a.pdf", "the set has no check of an intent without a profile"},
+    {"PDF_A-2b/6-2-3-t01-fail-a.pdf", "the set has no check of an output intent's /S"},
+    {"PDF_A-4/6-2-3-t01-fail-a.pdf", "the set has no check of an output intent's /S"},
+    {"PDF_A-4/6-2-3-t05-fail-a.pdf", "the set has no check of a page's PDF/X output intent"},
     {"PDF_A-2b/6-5-2-t01-fail-a.pdf", "the set checks a widget's AA under 6.4.1"},
     {"PDF_A-4e/6-3-1-t01-fail-a.pdf", "the set checks a 3D stream's Subtype under 6.1.6.1"},
 };
