@@ -114,6 +114,102 @@ void annotationOpaque(const CheckedDocument& document, const Flavour&, RuleOutco
     }
 }
 
+// The keys of the annotation's appearance dictionary joined with "&" as the rule tests write
+// them ("N", "N&D"); empty without one.
+std::string appearanceKeys(const AnnotationEntry& entry) {
+    QPDFObjectHandle appearance = PdfObjects::get(entry.annotation, "/AP");
+    std::string keys;
+    for (const std::string& key :
+         appearance.isDictionary() ? appearance.getKeys() : std::set<std::string>()) {
+        keys += (keys.empty() ? "" : "&") + key.substr(1);
+    }
+    return keys;
+}
+
+// Every annotation but a Popup, a Link (and for PDF/A-4 a Projection) or one of zero size has an
+// appearance dictionary.
+void appearancePresent(const CheckedDocument& document, const Flavour& flavour,
+                       RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        QPDFObjectHandle rect = PdfObjects::get(entry.annotation, "/Rect");
+        double box[4] = {0, 0, 0, 0};
+        for (int index = 0; rect.isArray() && index < 4 && index < rect.getArrayNItems(); ++index) {
+            rect.getArrayItem(index).getValueAsNumber(box[index]);
+        }
+        bool empty = box[2] - box[0] == 0 && box[3] - box[1] == 0;
+        bool exempt = entry.subtype == "Popup" || entry.subtype == "Link" ||
+                      (flavour.pdfaPart() == 4 && entry.subtype == "Projection");
+        outcome.check(empty || exempt || PdfObjects::has(entry.annotation, "/AP"), entry.context);
+    }
+}
+
+void appearanceOnlyNormal(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        QPDFObjectHandle appearance = PdfObjects::get(entry.annotation, "/AP");
+        if (!appearance.isDictionary()) {
+            continue;
+        }
+        std::string others;
+        for (const std::string& key : appearance.getKeys()) {
+            if (key != "/N") {
+                others += (others.empty() ? "" : ",") + key.substr(1);
+            }
+        }
+        outcome.check(others.empty(), entry.context, {others});
+    }
+}
+
+// The field type of a widget, from its field or a parent field; empty when none has one.
+std::string fieldType(const AnnotationEntry& entry) {
+    constexpr int maximumParents = 100;
+    QPDFObjectHandle field = entry.annotation;
+    for (int depth = 0; depth < maximumParents && field.isDictionary(); ++depth) {
+        if (std::optional<std::string> type = PdfObjects::nameAt(field, "/FT")) {
+            return *type;
+        }
+        field = PdfObjects::get(field, "/Parent");
+    }
+    return {};
+}
+
+std::string objectType(QPDFObjectHandle object) {
+    return object.isStream()       ? "Stream"
+           : object.isDictionary() ? "Dict"
+           : object.isNull()       ? "null"
+                                   : "Other";
+}
+
+bool isButtonWidget(const AnnotationEntry& entry) {
+    return entry.subtype == "Widget" && fieldType(entry) == "Btn";
+}
+
+// A button widget whose appearance dictionary holds only N has a subdictionary of appearance
+// streams for its states there.
+void buttonAppearanceStates(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (appearanceKeys(entry) != "N" || !isButtonWidget(entry)) {
+            continue;
+        }
+        QPDFObjectHandle normal = PdfObjects::get(PdfObjects::get(entry.annotation, "/AP"), "/N");
+        bool states = normal.isDictionary() && !normal.isStream() && !normal.getKeys().empty();
+        outcome.check(states, entry.context, {objectType(normal)});
+    }
+}
+
+// Any other annotation whose appearance dictionary holds only N has an appearance stream there.
+void appearanceStream(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (appearanceKeys(entry) != "N" || isButtonWidget(entry)) {
+            continue;
+        }
+        QPDFObjectHandle normal = PdfObjects::get(PdfObjects::get(entry.annotation, "/AP"), "/N");
+        std::string type = fieldType(entry);
+        outcome.check(
+            normal.isStream(), entry.context,
+            {entry.subtype.empty() ? "null" : entry.subtype, type.empty() ? "null" : type});
+    }
+}
+
 // The action types each flavour permits.
 std::string_view permittedActions(const Flavour& flavour) {
     switch (flavour.pdfaPart()) {
@@ -258,6 +354,13 @@ constexpr PdfaCheck checks[] = {
     {"234", "6.3.1", 1, annotationTypes},
     {"1", "6.5.3", 1, annotationOpaque},
     {"1", "6.5.3", 2, annotationFlagsRequired},
+    {"1", "6.5.3", 4, appearanceOnlyNormal},
+    {"1", "6.5.3", 5, buttonAppearanceStates},
+    {"1", "6.5.3", 6, appearanceStream},
+    {"234", "6.3.3", 1, appearancePresent},
+    {"234", "6.3.3", 2, appearanceOnlyNormal},
+    {"234", "6.3.3", 3, buttonAppearanceStates},
+    {"234", "6.3.3", 4, appearanceStream},
     {"234", "6.3.2", 1, annotationFlagsPresent},
     {"234", "6.3.2", 2, annotationFlagsPrintable},
     {"1", "6.6.1", 1, actionTypes},
