@@ -39,12 +39,19 @@ Bytes withStream(const std::string& dictionary) {
     });
 }
 
-// The claim fixture with its first page's annotations set to `annotation`.
-Bytes withAnnotation(const std::string& annotation) {
+// The claim fixture with its first page's annotations set to `annotation`, given an empty
+// appearance stream unless `appearance` is false.
+Bytes withAnnotation(const std::string& text, bool appearance = true) {
     return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle annotation = QPDFObjectHandle::parse(text);
+        if (appearance) {
+            QPDFObjectHandle normal = QPDFObjectHandle::newStream(&pdf, "");
+            normal.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 9 9]"));
+            annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary({{"/N", normal}}));
+        }
         QPDFObjectHandle page = pdf.getAllPages()[0];
-        page.replaceKey("/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(
-                                       QPDFObjectHandle::parse(annotation))}));
+        page.replaceKey("/Annots",
+                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
     });
 }
 
@@ -151,6 +158,11 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
         {"hidden annotation",
          [] { return withAnnotation("<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /F 6 >>"); },
          "6.3.2-2"},
+        {"annotation without an appearance",
+         [] {
+             return withAnnotation("<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /F 4 >>", false);
+         },
+         "6.3.3-1"},
         {"annotation type of another part",
          [] { return withAnnotation("<< /Type /Annot /Subtype /Sound /Rect [0 0 9 9] /F 4 >>"); },
          "6.3.1-1"},
