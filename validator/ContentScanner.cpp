@@ -6,6 +6,8 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -47,6 +49,7 @@ struct PageScan {
     // For the appearance of a signature field: whether the structure element holding its widget
     // has an /Alt.
     std::optional<bool> signatureAlt;
+    int saveDepth = 0; // q operators not yet closed by Q, form XObjects included
 };
 
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
@@ -58,6 +61,7 @@ public:
 
     void handleObject(QPDFObjectHandle object) override {
         if (!object.isOperator()) {
+            noteExtremeNumber(object);
             operands_.push_back(object);
             return;
         }
@@ -94,6 +98,7 @@ private:
     void paintXObject();
     void paintForm(QPDFObjectHandle form);
     void noteColour(const std::string& op);
+    void noteExtremeNumber(QPDFObjectHandle number);
     void noteDeviceSpace(const std::optional<std::string>& space);
 
     PageScan& scan_;
@@ -112,10 +117,16 @@ bool isPathPainting(const std::string& op) {
 
 void StreamParser::operate(const std::string& op) {
     if (op == "q") {
+        ++scan_.saveDepth;
+        if (scan_.saveDepth > scan_.facts.deepestSave) {
+            scan_.facts.deepestSave = scan_.saveDepth;
+            scan_.facts.deepestSaveContext = here();
+        }
         if (scan_.states.size() < 4096) {
             scan_.states.push_back(state());
         }
     } else if (op == "Q") {
+        scan_.saveDepth = std::max(scan_.saveDepth - 1, 0);
         if (scan_.states.size() > 1) {
             scan_.states.pop_back();
         }
@@ -363,6 +374,22 @@ void StreamParser::noteColour(const std::string& op) {
         noteDeviceSpace("DeviceGray");
     } else if (op == "cs" || op == "CS") {
         noteDeviceSpace(PdfObjects::name(operand(0)));
+    }
+}
+
+// Numbers beyond what every PDF/A part allows: integers outside 32 bits, reals beyond 32,767
+// or closer to zero than 1.175e-38.
+void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
+    if (number.isInteger()) {
+        long long value = number.getIntValue();
+        if (value > 2147483647LL || value < -2147483648LL) {
+            scan_.facts.extremeNumbers.add(here(), decimal(value));
+        }
+    } else if (number.isReal()) {
+        double value = std::fabs(number.getNumericValue());
+        if (value > 32767.0 || (value != 0.0 && value < 1.175e-38)) {
+            scan_.facts.extremeNumbers.add(here(), number.getRealValue());
+        }
     }
 }
 

@@ -31,7 +31,7 @@ public:
         }
         ++visits_;
         if (object.isArray()) {
-            noteIccBased(object);
+            noteColourSpace(object);
             for (QPDFObjectHandle& item : object.getArrayAsVector()) {
                 visit(item, key == "/Next" ? key : std::string(), depth + 1);
             }
@@ -57,12 +57,15 @@ public:
     }
 
 private:
-    // [/ICCBased stream]: an ICC-based colour space and its profile.
-    void noteIccBased(QPDFObjectHandle array) {
-        if (array.getArrayNItems() == 2 && PdfObjects::name(array.getArrayItem(0)) == "ICCBased" &&
-            array.getArrayItem(1).isStream()) {
+    // [/ICCBased stream] (an ICC-based colour space and its profile) and [/DeviceN names ...].
+    void noteColourSpace(QPDFObjectHandle array) {
+        std::optional<std::string> family =
+            array.getArrayNItems() >= 2 ? PdfObjects::name(array.getArrayItem(0)) : std::nullopt;
+        if (family == "ICCBased" && array.getArrayItem(1).isStream()) {
             QPDFObjectHandle profile = array.getArrayItem(1);
             graph_.iccProfiles.push_back({profile, context(profile, "ICCInputProfile")});
+        } else if (family == "DeviceN" && array.getArrayItem(1).isArray()) {
+            graph_.deviceNSpaces.push_back({array, context(array, "PDDeviceN")});
         }
     }
 

@@ -13,7 +13,10 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include <set>
+#include <sstream>
 
 namespace pelorin::validator {
 
@@ -205,6 +208,16 @@ void forEachValue(const CheckedDocument& document,
     }
 }
 
+// Calls `visit` with every extreme number of the page content, its value, whether it is an
+// integer and where it is.
+void forEachContentNumber(const CheckedDocument& document,
+                          const std::function<void(double, bool, const Finding&)>& visit) {
+    for (const Finding& found : document.content().extremeNumbers.kept()) {
+        bool integer = found.detail.find_first_of(".eE") == std::string::npos;
+        visit(std::strtod(found.detail.c_str(), nullptr), integer, found);
+    }
+}
+
 // The limits of ISO 19005-1 (6.1.12) and ISO 19005-2 (6.1.13) on one kind of value.
 struct Limits {
     long long largestString;
@@ -226,6 +239,11 @@ void integerRange(const CheckedDocument& document, const Flavour&, RuleOutcome& 
                           {decimal(number)});
         }
     });
+    forEachContentNumber(document, [&](double, bool integer, const Finding& found) {
+        if (integer) {
+            outcome.fail(found.context, {found.detail});
+        }
+    });
 }
 
 void realRange(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
@@ -236,6 +254,11 @@ void realRange(const CheckedDocument& document, const Flavour& flavour, RuleOutc
             outcome.check(std::fabs(number) <= largest, context, {value.getRealValue()});
         }
     });
+    forEachContentNumber(document, [&](double number, bool integer, const Finding& found) {
+        if (!integer && std::fabs(number) > largest) {
+            outcome.fail(found.context, {found.detail});
+        }
+    });
 }
 
 void realNotTooSmall(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -244,6 +267,11 @@ void realNotTooSmall(const CheckedDocument& document, const Flavour&, RuleOutcom
             double number = value.getNumericValue();
             outcome.check(number == 0.0 || std::fabs(number) >= 1.175e-38, context,
                           {value.getRealValue()});
+        }
+    });
+    forEachContentNumber(document, [&](double number, bool integer, const Finding& found) {
+        if (!integer && number != 0.0 && std::fabs(number) < 1.175e-38) {
+            outcome.fail(found.context, {found.detail});
         }
     });
 }
@@ -288,6 +316,101 @@ void dictionarySize(const CheckedDocument& document, const Flavour&, RuleOutcome
 void indirectObjectCount(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     auto count = static_cast<long long>(document.qpdf().getObjectCount());
     outcome.check(count <= 8388607, documentContext(), {decimal(count)});
+}
+
+// The part's limits on graphics state nesting and DeviceN colourants: PDF/A-1 follows PDF 1.4.
+int deviceNLimit(const Flavour& flavour) {
+    return flavour.pdfaPart() == 1 ? 8 : 32;
+}
+
+void saveNesting(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const ContentFacts& content = document.content();
+    if (content.deepestSave > 0) {
+        outcome.check(content.deepestSave <= 28, content.deepestSaveContext,
+                      {decimal(content.deepestSave)});
+    }
+}
+
+void deviceNColourants(const CheckedDocument& document, const Flavour& flavour,
+                       RuleOutcome& outcome) {
+    for (const FoundObject& space : document.objects().deviceNSpaces) {
+        int colourants = QPDFObjectHandle(space.object).getArrayItem(1).getArrayNItems();
+        outcome.check(colourants <= deviceNLimit(flavour), space.context, {decimal(colourants)});
+    }
+}
+
+// The largest CID an embedded CMap maps a code to, through its cidchar and cidrange sections
+// (ISO 32000-1, 9.7.5.4); nothing when it maps none.
+std::optional<long long> largestCid(const std::string& data) {
+    std::istringstream tokens(data);
+    std::vector<std::string> pending;
+    std::string token;
+    std::string section;
+    std::optional<long long> largest;
+    auto hexValue = [](const std::string& text) -> long long {
+        long long value = 0;
+        for (char c : text) {
+            if (std::isxdigit(static_cast<unsigned char>(c))) {
+                value = value * 16 + std::stoll(std::string(1, c), nullptr, 16);
+            }
+            value = std::min(value, 1LL << 40);
+        }
+        return value;
+    };
+    while (tokens >> token) {
+        if (token == "begincidrange" || token == "begincidchar") {
+            section = token;
+            pending.clear();
+        } else if (token == "endcidrange" || token == "endcidchar") {
+            section.clear();
+        } else if (!section.empty()) {
+            pending.push_back(token);
+            std::size_t width = section == "begincidrange" ? 3 : 2;
+            if (pending.size() == width) {
+                char* end = nullptr;
+                long long cid = std::strtoll(pending.back().c_str(), &end, 10);
+                if (width == 3) {
+                    cid += hexValue(pending[1]) - hexValue(pending[0]);
+                }
+                largest = std::max(largest.value_or(cid), cid);
+                pending.clear();
+            }
+        }
+    }
+    return largest;
+}
+
+void cidLimit(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const FoundObject& stream : document.objects().streams) {
+        if (PdfObjects::nameAt(stream.object, "/Type") != "CMap") {
+            continue;
+        }
+        std::optional<std::string> data = PdfObjects::streamData(stream.object);
+        std::optional<long long> largest = data ? largestCid(*data) : std::nullopt;
+        if (largest) {
+            outcome.check(*largest <= 65535, stream.context, {decimal(*largest)});
+        }
+    }
+}
+
+// A page boundary (ISO 32000-1, 14.11.2) from 3 to 14,400 units in each direction.
+void pageBoundaries(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    for (const PageEntry& page : document.pages().pages()) {
+        QPDFPageObjectHelper helper(page.page);
+        for (std::string_view key : {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) {
+            QPDFObjectHandle box = key == "/MediaBox" || key == "/CropBox"
+                                       ? helper.getAttribute(std::string(key), false)
+                                       : PdfObjects::get(page.page, key);
+            if (!box.isRectangle()) {
+                continue;
+            }
+            QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
+            double height = std::fabs(r.ury - r.lly);
+            double width = std::fabs(r.urx - r.llx);
+            outcome.check(height >= 3 && height <= 14400 && width >= 3 && width <= 14400,
+                          page.context, {shortDecimal(height), shortDecimal(width)});
+        }
+    }
 }
 
 // The keys of a dictionary (without slashes) that are not in `allowed` ("|UR3|DocMDP|"),
@@ -537,6 +660,13 @@ constexpr PdfaCheck checks[] = {
     {"1", "6.1.12", 5, arraySize},
     {"1", "6.1.12", 6, dictionarySize},
     {"1", "6.1.12", 7, indirectObjectCount},
+    {"1", "6.1.12", 8, saveNesting},
+    {"23", "6.1.13", 8, saveNesting},
+    {"1", "6.1.12", 9, deviceNColourants},
+    {"23", "6.1.13", 9, deviceNColourants},
+    {"1", "6.1.12", 10, cidLimit},
+    {"23", "6.1.13", 10, cidLimit},
+    {"23", "6.1.13", 11, pageBoundaries},
     {"23", "6.1.13", 7, indirectObjectCount},
     {"23", "6.1.12", 1, permissions},
     {"4", "6.1.11", 1, permissions},
