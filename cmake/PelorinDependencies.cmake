@@ -15,6 +15,8 @@ pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler>=22.12)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng>=1.6)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# Little CMS reads the ICC profiles of the validator's PDF/A colour rules.
+pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # The application's model (QtCore only) and its interface (Widgets; Network for the one-instance
 # socket).

@@ -36,17 +36,22 @@ function(pelorin_add_test_program area)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${with_folders}")
 endfunction()
 
-# pelorin_add_corpus_sweep(<area> SOURCES <files...> [LIBS <targets...>])
+# pelorin_add_corpus_sweep(<area> SOURCES <files...> [LIBS <targets...>] [UNDER <folder>])
 # A sweep runs one test program over every PDF of the shared corpus. Starting a test program
 # under the sanitizers costs more than most corpus files take, so the sweep is registered as one
 # CTest test per corpus folder (large folders in parts of at most 100 files, through GoogleTest's
 # own sharding), named "<area>/<folder>" or "<area>/<folder>/<part>", rather than one per file.
 # Each file is still its own GoogleTest case, so a failing file is named in the test's output.
-# The cases are named "<folder>_<file stem>" (tests/engine_corpus/CorpusFiles.h).
+# The cases are named "<folder>_<file stem>" (tests/engine_corpus/CorpusFiles.h). With UNDER,
+# only the files below that folder of the corpus are swept.
 function(pelorin_add_corpus_sweep area)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "UNDER" "SOURCES;LIBS" ${ARGN})
     pelorin_add_test_program(${area} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
-    file(GLOB_RECURSE files LIST_DIRECTORIES false "${PELORIN_CORPUS_DIR}/*.pdf")
+    set(root "${PELORIN_CORPUS_DIR}")
+    if(ARG_UNDER)
+        set(root "${PELORIN_CORPUS_DIR}/${ARG_UNDER}")
+    endif()
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${root}/*.pdf")
     set(folders "")
     foreach(file IN LISTS files)
         get_filename_component(folder "${file}" DIRECTORY)

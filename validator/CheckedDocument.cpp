@@ -32,7 +32,8 @@ std::unique_ptr<QPDF> openFile(const std::string& path) {
 
 } // namespace
 
-CheckedDocument::CheckedDocument(const std::string& path) : qpdf_(openFile(path)) {
+CheckedDocument::CheckedDocument(const std::string& path)
+    : qpdf_(openFile(path)), syntax_(FileSyntax::read(path)) {
     try {
         pages_ = PageList(*qpdf_);
         structure_ = StructureTree(catalog(), pages_);

@@ -2,6 +2,7 @@
 
 #include "validator/AnnotationList.h"
 #include "validator/ContentFacts.h"
+#include "validator/FileSyntax.h"
 #include "validator/ObjectGraph.h"
 #include "validator/PageList.h"
 #include "validator/StructureTree.h"
@@ -34,6 +35,7 @@ public:
     const ContentFacts& content() const { return content_; }
     const XmpFacts& xmp() const { return xmp_; }
     const ObjectGraph& objects() const { return objects_; }
+    const FileSyntax& syntax() const { return syntax_; }
     const std::vector<AnnotationEntry>& annotations() const { return annotations_; }
 
     static constexpr std::string_view catalogContext = "root/document[0]/catalog[0]";
@@ -45,6 +47,7 @@ private:
     ContentFacts content_;
     XmpFacts xmp_;
     ObjectGraph objects_;
+    FileSyntax syntax_;
     std::vector<AnnotationEntry> annotations_;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace pelorin::validator {
 
@@ -57,6 +58,14 @@ struct ContentFacts {
     Findings signatureGraphicsWithoutAlt;
     std::map<QPDFObjGen, FontUse> fonts;
     std::map<QPDFObjGen, FormUse> forms;
+    // Pages whose content a filter no reader knows (a misspelt /Flatedecode) keeps from being
+    // read; their content is not scanned, and the filter rules report the filter.
+    std::vector<int> unreadablePages;
+    // Operands of content operators beyond the number limits of PDF/A (detail: the number).
+    Findings extremeNumbers;
+    // The deepest nesting of q operators (graphics state saves) and where it is reached.
+    int deepestSave = 0;
+    std::string deepestSaveContext;
     bool deviceRgb = false;
     bool deviceCmyk = false;
     bool deviceGray = false;

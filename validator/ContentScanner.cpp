@@ -6,6 +6,8 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -47,6 +49,7 @@ struct PageScan {
     // For the appearance of a signature field: whether the structure element holding its widget
     // has an /Alt.
     std::optional<bool> signatureAlt;
+    int saveDepth = 0; // q operators not yet closed by Q, form XObjects included
 };
 
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
@@ -58,6 +61,7 @@ public:
 
     void handleObject(QPDFObjectHandle object) override {
         if (!object.isOperator()) {
+            noteExtremeNumber(object);
             operands_.push_back(object);
             return;
         }
@@ -94,6 +98,8 @@ private:
     void paintXObject();
     void paintForm(QPDFObjectHandle form);
     void noteColour(const std::string& op);
+    void noteExtremeNumber(QPDFObjectHandle number);
+    void noteDeviceSpace(const std::optional<std::string>& space);
 
     PageScan& scan_;
     QPDFObjectHandle resources_;
@@ -111,10 +117,16 @@ bool isPathPainting(const std::string& op) {
 
 void StreamParser::operate(const std::string& op) {
     if (op == "q") {
+        ++scan_.saveDepth;
+        if (scan_.saveDepth > scan_.facts.deepestSave) {
+            scan_.facts.deepestSave = scan_.saveDepth;
+            scan_.facts.deepestSaveContext = here();
+        }
         if (scan_.states.size() < 4096) {
             scan_.states.push_back(state());
         }
     } else if (op == "Q") {
+        scan_.saveDepth = std::max(scan_.saveDepth - 1, 0);
         if (scan_.states.size() > 1) {
             scan_.states.pop_back();
         }
@@ -319,10 +331,7 @@ void StreamParser::paintXObject() {
     QPDFObjectHandle xobject = resource("/XObject", operand(0));
     std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
     if (subtype == "Image") {
-        std::optional<std::string> space = PdfObjects::nameAt(xobject, "/ColorSpace");
-        scan_.facts.deviceRgb = scan_.facts.deviceRgb || space == "DeviceRGB";
-        scan_.facts.deviceCmyk = scan_.facts.deviceCmyk || space == "DeviceCMYK";
-        scan_.facts.deviceGray = scan_.facts.deviceGray || space == "DeviceGray";
+        noteDeviceSpace(PdfObjects::nameAt(xobject, "/ColorSpace"));
         mark(false);
     } else if (subtype == "Form" && xobject.isStream()) {
         paintForm(xobject);
@@ -357,19 +366,45 @@ void StreamParser::paintForm(QPDFObjectHandle form) {
 }
 
 void StreamParser::noteColour(const std::string& op) {
-    ContentFacts& facts = scan_.facts;
     if (op == "rg" || op == "RG") {
-        facts.deviceRgb = true;
+        noteDeviceSpace("DeviceRGB");
     } else if (op == "k" || op == "K") {
-        facts.deviceCmyk = true;
+        noteDeviceSpace("DeviceCMYK");
     } else if (op == "g" || op == "G") {
-        facts.deviceGray = true;
+        noteDeviceSpace("DeviceGray");
     } else if (op == "cs" || op == "CS") {
-        std::optional<std::string> space = PdfObjects::name(operand(0));
-        facts.deviceRgb = facts.deviceRgb || space == "DeviceRGB";
-        facts.deviceCmyk = facts.deviceCmyk || space == "DeviceCMYK";
-        facts.deviceGray = facts.deviceGray || space == "DeviceGray";
+        noteDeviceSpace(PdfObjects::name(operand(0)));
     }
+}
+
+// Numbers beyond what every PDF/A part allows: integers outside 32 bits, reals beyond 32,767
+// or closer to zero than 1.175e-38.
+void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
+    if (number.isInteger()) {
+        long long value = number.getIntValue();
+        if (value > 2147483647LL || value < -2147483648LL) {
+            scan_.facts.extremeNumbers.add(here(), decimal(value));
+        }
+    } else if (number.isReal()) {
+        double value = std::fabs(number.getNumericValue());
+        if (value > 32767.0 || (value != 0.0 && value < 1.175e-38)) {
+            scan_.facts.extremeNumbers.add(here(), number.getRealValue());
+        }
+    }
+}
+
+// A device colour space counts as used unless the resources set its default colour space
+// (/DefaultRGB, /DefaultCMYK, /DefaultGray), which replaces it (ISO 32000-1, 8.6.5.6).
+void StreamParser::noteDeviceSpace(const std::optional<std::string>& space) {
+    if (!space || !space->starts_with("Device") ||
+        PdfObjects::has(PdfObjects::get(resources_, "/ColorSpace"),
+                        "/Default" + space->substr(6))) {
+        return;
+    }
+    ContentFacts& facts = scan_.facts;
+    facts.deviceRgb = facts.deviceRgb || space == "DeviceRGB";
+    facts.deviceCmyk = facts.deviceCmyk || space == "DeviceCMYK";
+    facts.deviceGray = facts.deviceGray || space == "DeviceGray";
 }
 
 bool isSignatureWidget(QPDFObjectHandle annotation) {
@@ -427,6 +462,28 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
     }
 }
 
+// Whether a content stream of the page names a filter that is not one of ISO 32000's.
+bool usesUnknownFilter(QPDFObjectHandle page) {
+    constexpr std::string_view standard = "|ASCIIHexDecode|ASCII85Decode|LZWDecode|FlateDecode|"
+                                          "RunLengthDecode|CCITTFaxDecode|JBIG2Decode|DCTDecode|"
+                                          "JPXDecode|Crypt|";
+    QPDFObjectHandle contents = PdfObjects::get(page, "/Contents");
+    std::vector<QPDFObjectHandle> streams =
+        contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
+    for (QPDFObjectHandle& stream : streams) {
+        QPDFObjectHandle filter = PdfObjects::get(stream, "/Filter");
+        std::vector<QPDFObjectHandle> filters =
+            filter.isArray() ? filter.getArrayAsVector() : std::vector<QPDFObjectHandle>{filter};
+        for (QPDFObjectHandle& name : filters) {
+            std::optional<std::string> text = PdfObjects::name(name);
+            if (text && standard.find("|" + *text + "|") == std::string_view::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& structure) {
@@ -442,6 +499,10 @@ ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& st
             helper.parseContents(&parser);
             scanAppearances(facts, structure, entry);
         } catch (const std::exception&) {
+            if (usesUnknownFilter(entry.page)) {
+                facts.unreadablePages.push_back(static_cast<int>(index));
+                continue;
+            }
             throw ValidatorFailure("The content of page " +
                                    decimal(static_cast<long long>(index) + 1) +
                                    " could not be read.");

@@ -31,6 +31,7 @@ public:
         }
         ++visits_;
         if (object.isArray()) {
+            noteColourSpace(object);
             for (QPDFObjectHandle& item : object.getArrayAsVector()) {
                 visit(item, key == "/Next" ? key : std::string(), depth + 1);
             }
@@ -56,6 +57,18 @@ public:
     }
 
 private:
+    // [/ICCBased stream] (an ICC-based colour space and its profile) and [/DeviceN names ...].
+    void noteColourSpace(QPDFObjectHandle array) {
+        std::optional<std::string> family =
+            array.getArrayNItems() >= 2 ? PdfObjects::name(array.getArrayItem(0)) : std::nullopt;
+        if (family == "ICCBased" && array.getArrayItem(1).isStream()) {
+            QPDFObjectHandle profile = array.getArrayItem(1);
+            graph_.iccProfiles.push_back({profile, context(profile, "ICCInputProfile")});
+        } else if (family == "DeviceN" && array.getArrayItem(1).isArray()) {
+            graph_.deviceNSpaces.push_back({array, context(array, "PDDeviceN")});
+        }
+    }
+
     void classify(QPDFObjectHandle object, QPDFObjectHandle dictionary, const std::string& key) {
         if (key == "/A" || key == "/OpenAction" || key == "/Next") {
             if (PdfObjects::has(dictionary, "/S")) {
@@ -65,6 +78,12 @@ private:
         if (PdfObjects::has(dictionary, "/EF")) {
             graph_.embeddedFileSpecifications.push_back(
                 {object, context(object, "CosFileSpecification")});
+        }
+        if (object.isStream()) {
+            graph_.streams.push_back({object, context(object, "CosStream")});
+            if (PdfObjects::nameAt(dictionary, "/Type") == "Metadata") {
+                graph_.metadataStreams.push_back({object, context(object, "XMPPackage")});
+            }
         }
         if (PdfObjects::nameAt(dictionary, "/S") == "MCD") {
             graph_.mediaClips.push_back({object, context(object, "PDMediaClip")});

@@ -25,6 +25,10 @@ struct ObjectGraph {
     std::vector<FoundObject> mediaClips;                 // media clip data (/S /MCD)
     std::vector<FoundObject> referenceXObjects;          // form XObjects with /Ref
     std::vector<FoundObject> actions;                    // values of /A, /OpenAction, /Next, /AA
+    std::vector<FoundObject> metadataStreams;            // streams of /Type /Metadata
+    std::vector<FoundObject> streams;                    // every stream
+    std::vector<FoundObject> iccProfiles;   // the profile streams of ICCBased colour spaces
+    std::vector<FoundObject> deviceNSpaces; // DeviceN colour space arrays
     // Strings of the entries that hold human-readable text (ISO 32000-2, 7.9.2.2): titles,
     // descriptions, languages, alternate texts, field and element names; the context names the
     // dictionary that holds one.

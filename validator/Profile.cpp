@@ -1,21 +1,28 @@
 #include "validator/Profile.h"
 
+#include "validator/Decimal.h"
+#include "validator/rules/PdfaRuleSet.h"
 #include "validator/rules/RuleTables.h"
 
 namespace pelorin::validator {
 
 namespace {
 
-constexpr std::string_view subset =
-    " validation profile, subset: identification, metadata, fonts, encryption, output intent, "
-    "annotations and actions";
-
+// "PDF/A-2B validation profile"; while some rules of the flavour's public set have no check
+// yet, the name says how many of them are checked.
 std::string pdfaName(const Flavour& flavour) {
     std::string level = flavour.pdfaConformance();
     for (char& letter : level) {
         letter = static_cast<char>(letter - 'a' + 'A');
     }
-    return "PDF/A-" + flavour.code.substr(0, 1) + level + std::string(subset);
+    std::string name = "PDF/A-" + flavour.code.substr(0, 1) + level + " validation profile";
+    std::size_t checked = PdfaRuleSet::implemented(flavour).size();
+    std::size_t published = PdfaRuleSet::size(flavour);
+    if (checked < published) {
+        name += ", subset: " + decimal(static_cast<long long>(checked)) + " of " +
+                decimal(static_cast<long long>(published)) + " rules";
+    }
+    return name;
 }
 
 } // namespace
@@ -28,16 +35,7 @@ Profile Profile::forFlavour(const Flavour& flavour) {
     if (flavour.code == "ua2") {
         return {"PDF/UA-2 validation profile", {ua2(), ua2Structure(), ua2Annotations()}};
     }
-    switch (flavour.pdfaPart()) {
-    case 1:
-        return {pdfaName(flavour), {pdfa1()}};
-    case 2:
-        return {pdfaName(flavour), {pdfa2()}};
-    case 3:
-        return {pdfaName(flavour), {pdfa3()}};
-    default:
-        return {pdfaName(flavour), {pdfa4()}};
-    }
+    return {pdfaName(flavour), {PdfaRuleSet::implemented(flavour)}};
 }
 
 } // namespace pelorin::validator

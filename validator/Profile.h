@@ -9,9 +9,8 @@
 namespace pelorin::validator {
 
 // The rules a flavour is checked against and the profile name the report gives them. PDF/UA-1
-// is checked against its public rule set; PDF/UA-2 against the part of its set implemented so
-// far and the PDF/A flavours against the rules a remediation can break, and their profile
-// names say so.
+// and PDF/UA-2 are checked against their public rule sets; a PDF/A flavour against the rules of
+// its public set that have a check so far, and its profile name says how many those are.
 struct Profile {
     std::string name;
     std::vector<RuleTable> tables;

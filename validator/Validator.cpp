@@ -1,6 +1,7 @@
 #include "validator/Validator.h"
 
 #include "validator/CheckedDocument.h"
+#include "validator/Decimal.h"
 #include "validator/Profile.h"
 #include "validator/ValidatorFailure.h"
 
@@ -15,6 +16,12 @@ bool ValidationReport::compliant() const {
 }
 
 ValidationReport Validator::validate(const CheckedDocument& document, const Flavour& flavour) {
+    // PDF/UA judges content it has read; PDF/A reports an unknown filter as its rule's failure.
+    if (flavour.isPdfUA() && !document.content().unreadablePages.empty()) {
+        throw ValidatorFailure("The content of page " +
+                               decimal(document.content().unreadablePages.front() + 1) +
+                               " could not be read.");
+    }
     Profile profile = Profile::forFlavour(flavour);
     ValidationReport report;
     report.profileName = profile.name;

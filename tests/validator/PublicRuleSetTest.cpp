@@ -1,6 +1,7 @@
 #include "tests/support/TestPaths.h"
 #include "validator/Flavour.h"
 #include "validator/Profile.h"
+#include "validator/rules/PdfaRuleSet.h"
 #include "validator/rules/RuleTables.h"
 
 #include <gtest/gtest.h>
@@ -124,12 +125,40 @@ TEST_P(PublicRuleSet, EveryReportedRuleIsTheSetsOwn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flavours, PublicRuleSet,
-                         testing::Values(RuleSetCase{"ua1", "PDFUA-1.xml", 106},
-                                         RuleSetCase{"ua2", "PDFUA-2.xml", 91}),
-                         [](const auto& parameter) {
-                             return std::string(parameter.param.flavour);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Flavours, PublicRuleSet,
+    testing::Values(RuleSetCase{"ua1", "PDFUA-1.xml", 106}, RuleSetCase{"ua2", "PDFUA-2.xml", 91},
+                    RuleSetCase{"1a", "PDFA-1A.xml", 135}, RuleSetCase{"1b", "PDFA-1B.xml", 129},
+                    RuleSetCase{"2a", "PDFA-2A.xml", 153}, RuleSetCase{"2b", "PDFA-2B.xml", 144},
+                    RuleSetCase{"2u", "PDFA-2U.xml", 146}, RuleSetCase{"3a", "PDFA-3A.xml", 155},
+                    RuleSetCase{"3b", "PDFA-3B.xml", 146}, RuleSetCase{"3u", "PDFA-3U.xml", 148},
+                    RuleSetCase{"4", "PDFA-4.xml", 109}, RuleSetCase{"4e", "PDFA-4E.xml", 109},
+                    RuleSetCase{"4f", "PDFA-4F.xml", 109}),
+    [](const auto& parameter) { return std::string(parameter.param.flavour); });
+
+// Every PDF/A check serves rules that exist: each part it names has a public rule under its
+// clause and test number.
+TEST(PublicRuleSet, EveryPdfaCheckNamesAPublicRule) {
+    for (PdfaCheckTable table : PdfaRuleSet::checkTables()) {
+        for (const PdfaCheck& check : table) {
+            for (char part : check.parts) {
+                EXPECT_TRUE(PdfaRuleSet::isPublic(part - '0', check.clause, check.testNumber))
+                    << "ISO 19005-" << part << " has no rule " << check.clause << "-"
+                    << check.testNumber;
+            }
+        }
+    }
+}
+
+// The profile name says which flavour ran and, until its set is whole, how much of it.
+TEST(PublicRuleSet, PdfaProfileNamesSayWhatWasChecked) {
+    const Flavour flavour = *Flavour::parse("2b");
+    const std::string name = Profile::forFlavour(flavour).name;
+    EXPECT_TRUE(name.starts_with("PDF/A-2B validation profile")) << name;
+    const std::size_t checked = PdfaRuleSet::implemented(flavour).size();
+    EXPECT_EQ(name.find("subset") != std::string::npos, checked < PdfaRuleSet::size(flavour));
+    EXPECT_EQ(PdfaRuleSet::size(flavour), 144u);
+}
 
 // A PDF/UA-2 row that names a PDF/UA-1 rule that does not exist is refused when the tables are
 // built, not left to fail when a document is checked.

@@ -1,11 +1,9 @@
 #include "tests/support/TestPaths.h"
+#include "tests/validator/TestFileName.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
 
 #include <gtest/gtest.h>
-
-#include <charconv>
-#include <optional>
 
 #include <filesystem>
 #include <map>
@@ -46,31 +44,6 @@ std::vector<CorpusFile> filesIn(const std::string& folder) {
 
 // Files whose tested rule this validator cannot judge yet, with the reason.
 const std::set<std::string> knownMisses = {};
-
-// The parts of a test file's name, <clause>-t<NN>-<pass|fail>-<x>.pdf.
-struct TestName {
-    std::string clause;
-    int test = 0;
-    bool expectFailure = false;
-};
-
-std::optional<TestName> parseTestName(const std::string& file) {
-    const auto last = file.rfind('-');
-    const auto verdict = last == std::string::npos ? last : file.rfind('-', last - 1);
-    const auto number = verdict == std::string::npos || verdict == 0 ? std::string::npos
-                                                                     : file.rfind('-', verdict - 1);
-    if (number == std::string::npos || file.compare(number + 1, 1, "t") != 0)
-        return std::nullopt;
-    const std::string outcome = file.substr(verdict + 1, last - verdict - 1);
-    if (outcome != "pass" && outcome != "fail")
-        return std::nullopt;
-    TestName name{file.substr(0, number), 0, outcome == "fail"};
-    const char* digits = file.data() + number + 2;
-    const auto [end, error] = std::from_chars(digits, file.data() + verdict, name.test);
-    if (error != std::errc() || end != file.data() + verdict)
-        return std::nullopt;
-    return name;
-}
 
 // Files whose name gives the number their rule had before the public rule set split it: the
 // requirement they test is now its own rule.

@@ -15,17 +15,6 @@ namespace {
 
 using test::PdfFixture;
 
-std::set<std::string> failedRules(const ValidationReport& report) {
-    std::set<std::string> failed;
-    for (const RuleResult& result : report.results) {
-        if (result.outcome.failed() > 0) {
-            failed.insert(std::string(result.rule->clause) + "-" +
-                          std::to_string(result.rule->testNumber));
-        }
-    }
-    return failed;
-}
-
 struct FixtureCase {
     const char* name;
     Bytes (*bytes)();
@@ -68,7 +57,7 @@ TEST(Validator, JudgesTheFixturesByTheirObjectsAndContent) {
         {"encrypted for PDF/A",
          &PdfFixture::encryptedOwnerOnly,
          "2b",
-         {"6.1.3-2", "6.6.2.1-1", "6.6.4-1", "6.6.4-2", "6.2.11.4.1-1"}},
+         {"6.1.3-2", "6.6.2.1-1", "6.2.11.4.1-1"}},
         {"PDF/UA-2", &PdfFixture::tagged, "ua2", {"5-2", "5-5", "8.2.5.2-2", "8.4.5.5.1-1"}},
     };
     for (const FixtureCase& c : cases) {

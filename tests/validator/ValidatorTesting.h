@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,18 @@ inline ValidationReport validated(const Bytes& bytes, const std::string& flavour
                                        ("validator-test-" + std::to_string(getpid()) + ".pdf");
     test::PdfFixture::write(bytes, path);
     return Validator::validateFile(path.string(), *Flavour::parse(flavour));
+}
+
+// The rules of the report with a failed check, as "clause-test".
+inline std::set<std::string> failedRules(const ValidationReport& report) {
+    std::set<std::string> failed;
+    for (const RuleResult& result : report.results) {
+        if (result.outcome.failed() > 0) {
+            failed.insert(std::string(result.rule->clause) + "-" +
+                          std::to_string(result.rule->testNumber));
+        }
+    }
+    return failed;
 }
 
 // The result of the rule (clause, test) in the report; throws when the profile has no such rule.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "validator/Rule.h"
+#include "validator/rules/PdfaRuleSet.h"
 
 #include <vector>
 
@@ -31,11 +32,11 @@ std::vector<RuleTable> ua1();
 // exist.
 const Rule& sameAs(std::string_view clause, int test);
 
-// ISO 19005 (PDF/A): identification, metadata, fonts, encryption, output intent,
-// annotations and actions, with the clause numbers of each part
-RuleTable pdfa1();
-RuleTable pdfa2();
-RuleTable pdfa3();
-RuleTable pdfa4();
+// ISO 19005 (PDF/A): the checks of the public rules, by family; PdfaRuleSet joins them with
+// each flavour's set
+PdfaCheckTable pdfaFileStructure(); // header, trailer, streams, filters, limits, embedded files
+PdfaCheckTable pdfaGraphics();      // fonts and device colour spaces
+PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
+PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
 
 } // namespace pelorin::validator::RuleTables

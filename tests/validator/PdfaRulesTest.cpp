@@ -1,0 +1,227 @@
+// The PDF/A rule families on small fixtures: the PDF/A-2B claim fixture, changed in one way per
+// row, fails exactly the rule of that change on top of what the unchanged fixture fails.
+
+#include "tests/support/PdfFixture.h"
+#include "tests/validator/ValidatorTesting.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace pelorin::validator {
+namespace {
+
+using test::PdfFixture;
+
+Bytes claimEdited(const std::function<void(QPDF&)>& change) {
+    return PdfFixture::edited(PdfFixture::pdfaClaim(), change);
+}
+
+// The claim fixture with `key` of its catalog set to `value` (PDF syntax).
+Bytes withCatalogEntry(const std::string& key, const std::string& value) {
+    return claimEdited([&](QPDF& pdf) {
+        pdf.getRoot().replaceKey(key, pdf.makeIndirectObject(QPDFObjectHandle::parse(value)));
+    });
+}
+
+// The claim fixture with a stream of dictionary `dictionary` under the catalog's /PieceInfo.
+Bytes withStream(const std::string& dictionary) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, "data");
+        for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
+            stream.getDict().replaceKey(key, value);
+        }
+        pdf.getRoot().replaceKey("/PieceInfo", QPDFObjectHandle::newDictionary(
+                                                   {{"/Data", pdf.makeIndirectObject(stream)}}));
+    });
+}
+
+// The claim fixture with its first page's annotations set to `annotation`, given an empty
+// appearance stream unless `appearance` is false.
+Bytes withAnnotation(const std::string& text, bool appearance = true) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle annotation = QPDFObjectHandle::parse(text);
+        if (appearance) {
+            QPDFObjectHandle normal = QPDFObjectHandle::newStream(&pdf, "");
+            normal.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 9 9]"));
+            annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary({{"/N", normal}}));
+        }
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        page.replaceKey("/Annots",
+                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
+    });
+}
+
+// The claim fixture with its XMP packet's text changed by `edit`.
+Bytes withMetadata(const std::function<std::string(std::string)>& edit) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+        std::shared_ptr<Buffer> data = metadata.getStreamData();
+        std::string packet(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        metadata.replaceStreamData(edit(packet), QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+    });
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    if (at == std::string::npos) {
+        throw std::logic_error("the fixture no longer holds " + from);
+    }
+    return text.replace(at, from.size(), to);
+}
+
+// The claim fixture with a PDF/A output intent whose profile stream holds `profile`.
+Bytes withOutputProfile(const std::string& profile) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle stream =
+            pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, profile));
+        stream.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+        QPDFObjectHandle intent = QPDFObjectHandle::parse(
+            "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) >>");
+        intent.replaceKey("/DestOutputProfile", stream);
+        pdf.getRoot().replaceKey("/OutputIntents", QPDFObjectHandle::newArray({intent}));
+    });
+}
+
+// An ICC profile header (ICC.1, 7.2) of a monitor RGB profile of `major` version, with no tags.
+std::string iccHeader(char major) {
+    std::string profile(132, '\0');
+    profile[3] = static_cast<char>(132);
+    profile[8] = major;
+    profile.replace(12, 4, "mntr");
+    profile.replace(16, 4, "RGB ");
+    profile.replace(20, 4, "XYZ ");
+    profile.replace(36, 4, "acsp");
+    return profile;
+}
+
+Bytes withBytesAfterEnd() {
+    Bytes bytes = PdfFixture::pdfaClaim();
+    for (char c : std::string("trailing garbage\n")) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    }
+    return bytes;
+}
+
+Bytes withHeader18() {
+    Bytes bytes = PdfFixture::pdfaClaim();
+    bytes[7] = '8'; // "%PDF-1.7" becomes "%PDF-1.8"
+    return bytes;
+}
+
+struct FamilyCase {
+    const char* family;
+    std::function<Bytes()> bytes;
+    std::string rule; // the one rule that fails besides the unchanged fixture's
+};
+
+TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
+    const std::set<std::string> baseline = failedRules(validated(PdfFixture::pdfaClaim(), "2b"));
+    const FamilyCase cases[] = {
+        {"header of a later version", withHeader18, "6.1.2-1"},
+        {"data after the end-of-file marker", withBytesAfterEnd, "6.1.3-3"},
+        {"stream data in an outside file", [] { return withStream("<< /F (data.bin) >>"); },
+         "6.1.7.1-3"},
+        {"misspelt filter name", [] { return withStream("<< /Filter /Flatedecode >>"); },
+         "6.1.7.2-1"},
+        {"name longer than 127 bytes",
+         [] { return withCatalogEntry("/Extra", "/" + std::string(128, 'n')); }, "6.1.13-4"},
+        {"integer beyond 32 bits", [] { return withCatalogEntry("/Extra", "4294967296"); },
+         "6.1.13-1"},
+        {"permissions beyond UR3 and DocMDP",
+         [] { return withCatalogEntry("/Perms", "<< /Other << >> >>"); }, "6.1.12-1"},
+        {"optional content configuration without a name",
+         [] { return withCatalogEntry("/OCProperties", "<< /OCGs [] /D << >> >>"); }, "6.9-1"},
+        {"catalog Requirements", [] { return withCatalogEntry("/Requirements", "[]"); }, "6.11-1"},
+        {"XMP packet header with an encoding attribute",
+         [] {
+             return withMetadata([](std::string packet) {
+                 return replaced(packet, "<?xpacket begin=", "<?xpacket encoding=\"UTF-8\" begin=");
+             });
+         },
+         "6.6.2.1-3"},
+        {"pdfaid:part of another part",
+         [] {
+             return withMetadata([](std::string packet) {
+                 return replaced(packet, ">2</pdfaid:part>", ">3</pdfaid:part>");
+             });
+         },
+         "6.6.4-2"},
+        {"output profile that is not an ICC profile",
+         [] { return withOutputProfile("not a profile"); }, "6.2.3-1"},
+        {"output profile of ICC version 5", [] { return withOutputProfile(iccHeader(5)); },
+         "6.2.3-1"},
+        {"hidden annotation",
+         [] { return withAnnotation("<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /F 6 >>"); },
+         "6.3.2-2"},
+        {"annotation without an appearance",
+         [] {
+             return withAnnotation("<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /F 4 >>", false);
+         },
+         "6.3.3-1"},
+        {"annotation type of another part",
+         [] { return withAnnotation("<< /Type /Annot /Subtype /Sound /Rect [0 0 9 9] /F 4 >>"); },
+         "6.3.1-1"},
+        {"JavaScript action",
+         [] { return withCatalogEntry("/OpenAction", "<< /S /JavaScript /JS (1) >>"); }, "6.5.1-1"},
+        {"interactive form that needs appearances",
+         [] { return withCatalogEntry("/AcroForm", "<< /Fields [] /NeedAppearances true >>"); },
+         "6.4.1-3"},
+    };
+    for (const FamilyCase& c : cases) {
+        std::set<std::string> added;
+        for (const std::string& rule : failedRules(validated(c.bytes(), "2b"))) {
+            if (baseline.count(rule) == 0) {
+                added.insert(rule);
+            }
+        }
+        EXPECT_EQ(added, std::set<std::string>{c.rule}) << c.family;
+    }
+}
+
+// Hostile XMP packets give the rules' failures, never a crash or a hang.
+TEST(PdfaRules, HostileMetadataFailsItsRules) {
+    const Bytes entities = withMetadata([](std::string) {
+        return "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\">"
+               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;"
+               "&b;&b;&b;\">]><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">&c;</x:xmpmeta>";
+    });
+    const std::set<std::string> failed = failedRules(validated(entities, "2b"));
+    EXPECT_EQ(failed.count("6.6.2.1-4"), 1u); // XMP allows no document type declaration
+    const Bytes broken = withMetadata([](std::string packet) { return packet.substr(0, 200); });
+    EXPECT_EQ(failedRules(validated(broken, "2b")).count("6.6.2.1-4"), 1u);
+    const Bytes utf32 = PdfFixture::utf32Metadata();
+    EXPECT_EQ(failedRules(validated(utf32, "2b")).count("6.6.2.1-5"), 1u);
+}
+
+// The output profile's header values fill the rule's message; a version 4 profile passes.
+TEST(PdfaRules, OutputProfileHeadersAreReadWithLittleCms) {
+    const ValidationReport versionFive = validated(withOutputProfile(iccHeader(5)), "2b");
+    const RuleResult& five = resultOf(versionFive, "6.2.3", 1);
+    ASSERT_EQ(five.outcome.failed(), 1u);
+    EXPECT_NE(five.outcome.failures()[0].detail.find("Device Class = mntr, color space = RGB , "
+                                                     "version = 5"),
+              std::string::npos)
+        << five.outcome.failures()[0].detail;
+    const ValidationReport versionFour = validated(withOutputProfile(iccHeader(4)), "2b");
+    const RuleResult& four = resultOf(versionFour, "6.2.3", 1);
+    EXPECT_EQ(four.outcome.failed(), 0u);
+    EXPECT_EQ(four.outcome.passed(), 1u);
+}
+
+// Each flavour's conformance rule accepts the levels its set names: a level A file meets B.
+TEST(PdfaRules, ConformanceLevelsFollowEachFlavoursSet) {
+    const Bytes levelA = withMetadata([](std::string packet) {
+        return replaced(packet, ">B</pdfaid:conformance>", ">A</pdfaid:conformance>");
+    });
+    EXPECT_EQ(resultOf(validated(levelA, "2b"), "6.6.4", 3).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(levelA, "2a"), "6.6.4", 3).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(PdfFixture::pdfaClaim(), "2u"), "6.6.4", 3).outcome.failed(), 1u);
+}
+
+} // namespace
+} // namespace pelorin::validator

@@ -1,0 +1,142 @@
+// The PDF/A conformance test files of the shared corpus, one folder per flavour: every file whose
+// clause this validator checks in full gets the verdict its name gives.
+
+#include "tests/engine_corpus/CorpusFiles.h"
+#include "tests/validator/TestFileName.h"
+#include "validator/Flavour.h"
+#include "validator/Validator.h"
+#include "validator/rules/PdfaRuleSet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace pelorin::validator {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> suiteFiles() {
+    std::vector<fs::path> files;
+    for (const fs::path& file : test::corpusFiles()) {
+        if (file.parent_path().parent_path().filename() == "pdfa-suite") {
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+// "PDF_A-2b" → "2b".
+Flavour flavourOf(const fs::path& file) {
+    const std::string folder = file.parent_path().filename().string();
+    std::string code = folder.substr(folder.rfind('-') + 1);
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return *Flavour::parse(code);
+}
+
+// Suite files named by a clause under which the flavour's public set states no rule: the set
+// states the requirement under another clause ("<flavour> <clause>" to the set's clause), or has
+// no machine check for it (an empty text).
+const std::map<std::string, std::string> setClauses = {
+    {"1b 6.1.5", "6.7.3"},     // document information and XMP metadata agree
+    {"1b 6.2.3.4", "6.2.3.3"}, // alternate colour spaces of DeviceN and Separation
+    {"1b 6.7.2", "6.7.9"},     // XMP properties of the predefined schemas
+    {"2b 6.2.4.5", "6.2.4.3"}, // base colour spaces of Indexed
+    {"2b 6.2.8.1", "6.2.8"},   // image dictionaries
+    {"2b 6.2.9.1", "6.2.9"},   // form XObjects
+    {"2b 6.2.9.3", "6.2.9"},   // PostScript XObjects
+    {"4 6.2.4.5", "6.2.4.3"},  // base colour spaces of Indexed
+    {"2b 6.1.5", ""},          // document information: no PDF/A-2 requirement to check
+    {"2b 6.6.6", ""},          // xmpMM:History: no PDF/A-2 rule
+    {"4 6.7.5", ""},           // xmpMM:History: no PDF/A-4 rule
+    {"4e 6.2.4.1", ""},        // colour in 3D annotations: no PDF/A-4e rule
+};
+
+constexpr const char* colourOutsidePageContent =
+    "device colour in patterns, shadings, inline images, Type 3 glyphs, Indexed bases or the "
+    "initial colour is not seen yet";
+
+// Files ("<folder>/<file>") of a fully checked clause that this validator still judges wrongly,
+// with the reason. The list only shrinks: a listed file that gets its verdict fails the test
+// until it is removed.
+const std::map<std::string, std::string> knownMisses = {
+    {"PDF_A-1b/6-2-3-3-t01-fail-a.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-h.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-j.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-k.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-m.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-n.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-p.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t01-fail-t.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t02-fail-a.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t02-fail-c.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-3-3-t03-fail-b.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t01-fail-f.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t01-fail-g.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t01-fail-l.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t01-fail-m.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t02-fail-f.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t02-fail-h.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t03-fail-c.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-3-t03-fail-d.pdf", colourOutsidePageContent},
+    {"PDF_A-2b/6-2-4-5-t01-fail-b.pdf", colourOutsidePageContent},
+    {"PDF_A-1b/6-2-2-t02-fail-a.pdf", "the set has no check of an intent without a profile"},
+    {"PDF_A-2b/6-2-3-t01-fail-a.pdf", "the set has no check of an output intent's /S"},
+    {"PDF_A-4/6-2-3-t01-fail-a.pdf", "the set has no check of an output intent's /S"},
+    {"PDF_A-4/6-2-3-t05-fail-a.pdf", "the set has no check of a page's PDF/X output intent"},
+    {"PDF_A-2b/6-5-2-t01-fail-a.pdf", "the set checks a widget's AA under 6.4.1"},
+    {"PDF_A-4e/6-3-1-t01-fail-a.pdf", "the set checks a 3D stream's Subtype under 6.1.6.1"},
+};
+
+class PdfaSuite : public testing::TestWithParam<fs::path> {};
+
+// A fail file fails a rule of its clause; a pass file fails none. Files whose clause has rules
+// without a check yet are skipped: the rule-set coverage test lists those rules.
+TEST_P(PdfaSuite, VerdictOnTheTestedClauseMatchesTheFileName) {
+    const fs::path& path = GetParam();
+    const std::string file = path.filename().string();
+    const std::optional<TestName> name = parseTestName(file);
+    ASSERT_TRUE(name) << file;
+    std::string clause = name->clause;
+    std::replace(clause.begin(), clause.end(), '-', '.');
+    const Flavour flavour = flavourOf(path);
+    if (auto moved = setClauses.find(flavour.code + " " + clause); moved != setClauses.end()) {
+        if (moved->second.empty()) {
+            GTEST_SKIP() << "the " << flavour.code << " set has no rule for clause " << clause;
+        }
+        clause = moved->second;
+    }
+    const std::size_t published = PdfaRuleSet::size(flavour, clause);
+    ASSERT_GT(published, 0u) << file << ": the " << flavour.code << " set has no clause " << clause;
+    const RuleTable checked = PdfaRuleSet::implemented(flavour);
+    const auto checkedInClause = static_cast<std::size_t>(std::count_if(
+        checked.begin(), checked.end(), [&](const Rule& rule) { return rule.clause == clause; }));
+    if (checkedInClause < published) {
+        GTEST_SKIP() << clause << ": " << checkedInClause << " of " << published
+                     << " rules checked";
+    }
+    const ValidationReport report = Validator::validateFile(path.string(), flavour);
+    std::string failed;
+    for (const RuleResult& result : report.results) {
+        if (result.rule->clause == clause && result.outcome.failed() > 0) {
+            failed += " " + std::to_string(result.rule->testNumber) + ": " +
+                      result.outcome.failures()[0].detail;
+        }
+    }
+    const bool verdictMatches = failed.empty() != name->expectFailure;
+    const std::string listed = path.parent_path().filename().string() + "/" + file;
+    if (knownMisses.count(listed) > 0) {
+        EXPECT_FALSE(verdictMatches) << file << " now gets its verdict: remove it from knownMisses";
+        return;
+    }
+    EXPECT_TRUE(verdictMatches) << file
+                                << (failed.empty() ? ": no rule of the clause failed"
+                                                   : ": failed" + failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PdfaSuite, testing::ValuesIn(suiteFiles()), test::corpusCaseName);
+
+} // namespace
+} // namespace pelorin::validator

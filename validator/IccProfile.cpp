@@ -1,0 +1,54 @@
+#include "validator/IccProfile.h"
+
+#include "validator/Decimal.h"
+
+#include <lcms2.h>
+
+#include <cmath>
+#include <memory>
+
+namespace pelorin::validator {
+
+namespace {
+
+// Little CMS reports problems through a handler; the rules report them instead.
+void quiet(cmsContext, cmsUInt32Number, const char*) {}
+
+std::string signatureText(std::uint32_t signature) {
+    std::string text(4, ' ');
+    for (int index = 0; index < 4; ++index) {
+        text[static_cast<std::size_t>(index)] =
+            static_cast<char>((signature >> (24 - 8 * index)) & 0xFF);
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<IccProfile> IccProfile::read(const std::string& data) {
+    constexpr std::size_t headerSize = 128;
+    if (data.size() < headerSize) {
+        return std::nullopt;
+    }
+    std::unique_ptr<_cmsContext_struct, void (*)(cmsContext)> context(
+        cmsCreateContext(nullptr, nullptr), &cmsDeleteContext);
+    if (!context) {
+        return std::nullopt;
+    }
+    cmsSetLogErrorHandlerTHR(context.get(), &quiet);
+    cmsHPROFILE handle = cmsOpenProfileFromMemTHR(context.get(), data.data(),
+                                                  static_cast<cmsUInt32Number>(data.size()));
+    if (!handle) {
+        return std::nullopt;
+    }
+    IccProfile profile{signatureText(cmsGetDeviceClass(handle)),
+                       signatureText(cmsGetColorSpace(handle)), cmsGetProfileVersion(handle)};
+    cmsCloseProfile(handle);
+    return profile;
+}
+
+std::string IccProfile::versionText() const {
+    return shortDecimal(std::round(version * 10) / 10);
+}
+
+} // namespace pelorin::validator
