@@ -10,7 +10,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/dev}"
+build="$(realpath -m "${1:-$root/build/dev}")"
 pages="${2:-1000}"
 goal_bytes=105000000
 
