@@ -300,14 +300,17 @@ TEST(ContentSections, ColourInstructionsAreListedOnce) {
         std::string op;
         std::string space;
         std::string color;
-        bool drawsText;
-        bool approximate;
+        std::optional<bool> drawsText;
+        std::optional<bool> approximate;
     };
+    // A flag that does not hold is left out, not written false.
+    const std::optional<bool> set = true;
+    const std::optional<bool> unset;
     // g, BT Tf Td Tj ET; g, BT...; rg, BT...; k, BT...; rg re f; g, BT...
     const std::vector<Expected> expected = {
-        {"0", "DeviceGray", "#000000", true, false},  {"6", "DeviceGray", "#CCCCCC", true, false},
-        {"12", "DeviceRGB", "#FF0000", true, false},  {"18", "DeviceCMYK", "", true, true},
-        {"24", "DeviceRGB", "#000080", false, false}, {"27", "DeviceGray", "#FFFFFF", true, false},
+        {"0", "DeviceGray", "#000000", set, unset},   {"6", "DeviceGray", "#CCCCCC", set, unset},
+        {"12", "DeviceRGB", "#FF0000", set, unset},   {"18", "DeviceCMYK", "", set, set},
+        {"24", "DeviceRGB", "#000080", unset, unset}, {"27", "DeviceGray", "#FFFFFF", set, unset},
     };
     const auto& colors = *sections.colors;
     ASSERT_EQ(colors.size(), expected.size()) << encoded(sections);
