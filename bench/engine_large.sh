@@ -35,10 +35,14 @@ echo "inspection of $pages dense pages, bytes by section (key, total, per page):
 bench_row "inspection JSON of $pages dense pages, MB (anchor: the goal)" \
     "$(echo "$reply_bytes / 1000000" | bc -l)" "$(echo "$goal_bytes / 1000000" | bc -l)" 1
 status=0
+cap_bytes=134217728
 if ((reply_bytes >= goal_bytes)); then
     echo "the inspection is $reply_bytes bytes, not under $goal_bytes"
     status=1
 fi
+# The reply grows with the pages; what the document holds once is a few kilobytes.
+echo "pages of this density that fit: $((goal_bytes * pages / reply_bytes)) under the goal," \
+    "$((cap_bytes * pages / reply_bytes)) under the engine's 128 MiB reply cap"
 
 if opened="$("$(tool bench_engine_open)" "$work/dense.pdf" "$resources" "$work/open" 2>&1)"; then
     seconds=$(sed -n 's/^seconds //p' <<<"$opened")
