@@ -12,8 +12,12 @@ namespace pelorin::engine::PageBoxes {
 // A coordinate to the precision a page needs: the nearest 1/1000 point (0.35 micrometres, far
 // below a device pixel), so that it is written in its shortest form (464.252, not the
 // 464.25199999999995 that arithmetic on the content's numbers leaves). Adding zero turns a
-// rounded -0 into 0.
+// rounded -0 into 0. Numbers of a trillion points or more, which no page has but a damaged file
+// may give, stay as they are: scaling them by 1000 could overflow to infinity.
 inline double coordinate(double value) {
+    if (!(std::fabs(value) < 1e12)) {
+        return value;
+    }
     return std::round(value * 1000) / 1000 + 0.0;
 }
 

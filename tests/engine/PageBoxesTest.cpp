@@ -26,6 +26,7 @@ TEST(PageBoxes, CoordinatesAreWrittenToAThousandthOfAPointInTheirShortestForm) {
         {-3.14159, "-3.142"}, // content left of or below the page's origin
         {842, "842"},
         {1e6 + 0.12345, "1000000.123"},
+        {1e306, "1e+306"}, // a damaged file's number is kept, not scaled to infinity
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(written(value), text) << value;
