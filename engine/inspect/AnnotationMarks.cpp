@@ -1,5 +1,7 @@
 #include "engine/inspect/AnnotationMarks.h"
 
+#include "engine/inspect/PageBoxes.h"
+
 namespace pelorin::engine {
 
 namespace {
@@ -32,7 +34,7 @@ void AnnotationMarks::add(std::map<std::string, std::vector<PDFMark>>& nodeMarks
         mark.kind = kindOf(annotation.kind);
         mark.text = annotation.label;
         if (annotation.rect) {
-            mark.bounds = std::vector<double>(annotation.rect->begin(), annotation.rect->end());
+            mark.bounds = PageBoxes::bounds(*annotation.rect);
         }
         mark.ref = annotation.id;
         nodeMarks[reference.node].push_back(std::move(mark));

@@ -94,8 +94,9 @@ void ColorSection::add(const CollectedPage& page) {
             instruction.usage = setting.stroke ? "Stroke" : "Fill";
             instruction.space = color->space;
             instruction.color = color->srgb;
-            instruction.drawsText = false;
-            instruction.approximate = color->space != "DeviceGray" && color->space != "DeviceRGB";
+            if (color->space != "DeviceGray" && color->space != "DeviceRGB") {
+                instruction.approximate = true;
+            }
             instructions_.push_back(std::move(instruction));
             pages_.emplace_back();
         }

@@ -6,8 +6,10 @@
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/model/LocalProject.h"
 #include "core/pdf/PageLayerServices.h"
+#include "core/storage/ProjectRepository.h"
 
 #include "tests/bridge/ScriptedResources.h"
+#include "tests/support/PdfFixture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,34 @@ TEST(EndToEndTest, InspectsAndValidatesARealDocumentWithoutEdits) {
     ASSERT_TRUE(evidence.contrast);
     EXPECT_EQ(evidence.contrast->status, "measured") << evidence.contrast->detail;
     EXPECT_TRUE(temporary.jobFolders().empty());
+}
+
+// The application's path for a densely tagged document: the engine's reply through the bridge,
+// decoded, kept in a project that is saved and opened again, with nothing lost on the way.
+TEST(EndToEndTest, OpensADenselyTaggedDocumentIntoAProjectThatKeepsItsInspection) {
+    const test::ScriptedResources temporary;
+    const LocalEngine engine = stagedEngine(temporary);
+    const int pages = 2;
+    const SharedBytes pdf(test::PdfFixture::densePages(pages));
+
+    CancellationFlag flag;
+    PDFInspection inspection = engine.inspect(pdf.view(), flag);
+    ASSERT_TRUE(inspection.nodeMarks && inspection.colors);
+    std::size_t marks = 0;
+    for (const auto& [node, list] : *inspection.nodeMarks) {
+        marks += list.size();
+    }
+    EXPECT_EQ(marks, std::size_t{pages * test::PdfFixture::denseMarksPerPage});
+    EXPECT_EQ(inspection.colors->size(),
+              std::size_t{pages * test::PdfFixture::denseColoursPerPage});
+
+    const LocalProject project = LocalProject::make("dense.pdf", pdf, std::move(inspection));
+    const SymmetricKey key = SymmetricKey::random();
+    const ProjectRepository repository(temporary.root() / "projects", [&] { return key; });
+    repository.save(project);
+    const LocalProject reopened = repository.open(project.id);
+    EXPECT_EQ(json::encode(reopened.inspection->toJson()),
+              json::encode(project.inspection->toJson()));
 }
 
 bool fails(const MachineValidation& machine, const std::string& clause, const std::string& test) {

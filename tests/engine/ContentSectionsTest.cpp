@@ -116,6 +116,22 @@ std::string encoded(const ContentSections& sections) {
     return json::encode(value);
 }
 
+// The most digits after a decimal point in the JSON text.
+std::size_t longestFraction(const std::string& text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '.' && digit(text[i - 1])) {
+            std::size_t end = i + 1;
+            while (end < text.size() && digit(text[end])) {
+                ++end;
+            }
+            longest = std::max(longest, end - i - 1);
+        }
+    }
+    return longest;
+}
+
 // A new page of `document` whose content is `content`.
 QPDFObjectHandle pageShowing(FixtureDocument& document, const std::string& content) {
     auto page = document.addPage();
@@ -284,14 +300,17 @@ TEST(ContentSections, ColourInstructionsAreListedOnce) {
         std::string op;
         std::string space;
         std::string color;
-        bool drawsText;
-        bool approximate;
+        std::optional<bool> drawsText;
+        std::optional<bool> approximate;
     };
+    // A flag that does not hold is left out, not written false.
+    const std::optional<bool> set = true;
+    const std::optional<bool> unset;
     // g, BT Tf Td Tj ET; g, BT...; rg, BT...; k, BT...; rg re f; g, BT...
     const std::vector<Expected> expected = {
-        {"0", "DeviceGray", "#000000", true, false},  {"6", "DeviceGray", "#CCCCCC", true, false},
-        {"12", "DeviceRGB", "#FF0000", true, false},  {"18", "DeviceCMYK", "", true, true},
-        {"24", "DeviceRGB", "#000080", false, false}, {"27", "DeviceGray", "#FFFFFF", true, false},
+        {"0", "DeviceGray", "#000000", set, unset},   {"6", "DeviceGray", "#CCCCCC", set, unset},
+        {"12", "DeviceRGB", "#FF0000", set, unset},   {"18", "DeviceCMYK", "", set, set},
+        {"24", "DeviceRGB", "#000080", unset, unset}, {"27", "DeviceGray", "#FFFFFF", set, unset},
     };
     const auto& colors = *sections.colors;
     ASSERT_EQ(colors.size(), expected.size()) << encoded(sections);
@@ -476,6 +495,33 @@ TEST(ContentSections, ArtifactsAreNeitherItemsNorUnmarkedNorGraphics) {
     ASSERT_EQ(sections.unmarked->size(), 1u);
     ASSERT_TRUE(sections.graphics.has_value());
     EXPECT_TRUE(sections.graphics->empty());
+}
+
+// Layouts in millimetres put content at positions that are no whole points, and arithmetic on
+// them leaves numbers like 464.25199999999995: every box is reported to 1/1000 point.
+TEST(ContentSections, PositionsAreReportedToAThousandthOfAPoint) {
+    FixtureDocument document;
+    auto page = pageShowing(document, "BT /F1 10.5 Tf 56.693 785.197 Td (Select the paragraph) Tj "
+                                      "ET 0.5 g 56.6929 100.1234 141.7323 0.7087 re f");
+    auto link = document.add("<< /Type /Annot /Subtype /Link /Rect [56.69291 700.12345 "
+                             "141.73228 712.0004] /Contents (Format) /Border [0 0 0] >>");
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray({link}));
+    const auto inspected = inspect(document.bytes());
+    const auto& sections = inspected.sections;
+    const auto text = encoded(sections);
+    EXPECT_LE(longestFraction(text), 3u) << text;
+
+    ASSERT_TRUE(sections.graphics.has_value());
+    ASSERT_EQ(sections.graphics->size(), 1u) << text;
+    EXPECT_EQ(sections.graphics->front().bounds,
+              (std::vector<double>{56.693, 100.123, 198.425, 100.832}));
+    ASSERT_TRUE(sections.unmarked.has_value());
+    ASSERT_FALSE(sections.unmarked->empty());
+    const auto& linkMark = sections.unmarked->back();
+    EXPECT_EQ(linkMark.kind, "link");
+    EXPECT_EQ(linkMark.bounds, (std::vector<double>{56.693, 700.123, 141.732, 712}));
+    ASSERT_TRUE(sections.content.has_value());
+    expectBounds(sections.content->front().bounds, {56.693, 782, 154.164, 796}, 4);
 }
 
 TEST(ContentSections, ShapesAndWidgetBordersAreGraphics) {

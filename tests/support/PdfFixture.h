@@ -132,6 +132,17 @@ struct PdfFixture {
     static Bytes manyPages(int pages);
     static constexpr std::string_view manyPagesTitle = "Garden almanac";
 
+    // Pages tagged as densely as an office suite's export of a manual, for benchmarks of large
+    // inspections: catalog as in manyPages(); every page holds 15 P elements of 3 lines, each
+    // line 17 text portions (one word each, Helvetica 10.5 pt) and each portion its own
+    // marked-content sequence of its P, so 765 MCIDs a page. Each portion sets its fill colour
+    // (0 0 0 rg) before it is shown, 235 of them after a 0 g as well: 1,000 colour settings a
+    // page. Positions are those of a layout in millimetres (56.693 pt margin, 14.173 pt
+    // leading), not whole points.
+    static Bytes densePages(int pages);
+    static constexpr int denseMarksPerPage = 765;
+    static constexpr int denseColoursPerPage = 1000;
+
     // Damaged files: untaggedText(2) cut off halfway, and untaggedText(1) with its
     // cross-reference table overwritten by garbage (startxref still points at it).
     static Bytes truncated();

@@ -166,6 +166,46 @@ QPDFObjectHandle acroForm(FixtureDocument& document, const std::vector<QPDFObjec
     return form;
 }
 
+// One page of densePages().
+void writeDensePage(FixtureDocument& document, StructureTree& tree, QPDFObjectHandle root) {
+    constexpr int paragraphs = 15;
+    constexpr int lines = 3;
+    constexpr int portionsPerLine = 17;
+    constexpr int greyFirst = PdfFixture::denseColoursPerPage - PdfFixture::denseMarksPerPage;
+    constexpr double margin = 56.693;
+    constexpr double top = 785.197;
+    constexpr double leading = 14.173;
+    constexpr double size = 10.5;
+    constexpr std::string_view words[] = {
+        "Select ",  "the ", "paragraph ", "style, ", "then ",     "choose ", "Format ", "and ",
+        "Columns ", "to ",  "change ",    "its ",    "spacing. ", "Writer ", "keeps ",  "every "};
+    QPDFObjectHandle page = document.addPage();
+    ContentStream content;
+    int portion = 0;
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        QPDFObjectHandle element;
+        for (int line = 0; line < lines; ++line) {
+            const double y = top - leading * (paragraph * (lines + 0.5) + line);
+            double x = margin;
+            for (int i = 0; i < portionsPerLine; ++i, ++portion) {
+                const std::string_view word = words[(portion * 7 + line) % std::size(words)];
+                if (portion * greyFirst % PdfFixture::denseMarksPerPage < greyFirst) {
+                    content.fillGray(0);
+                }
+                content.fillRgb(0, 0, 0);
+                if (element.isInitialized()) {
+                    tree.markAgain(element, page, content);
+                } else {
+                    element = tree.mark(root, "P", page, content);
+                }
+                content.text(x, y, size, word).endMarked();
+                x += 0.42 * size * static_cast<double>(word.size());
+            }
+        }
+    }
+    document.setContents(page, content);
+}
+
 } // namespace
 
 Bytes PdfFixture::tagged() {
@@ -203,6 +243,16 @@ Bytes PdfFixture::forms(bool tagged) {
     page.finish();
     document.catalog().replaceKey("/AcroForm",
                                   acroForm(document, {name, newsletter, colour, clear}));
+    return document.bytes();
+}
+
+Bytes PdfFixture::densePages(int pages) {
+    FixtureDocument document;
+    StructureTree tree(document);
+    const QPDFObjectHandle root = startTaggedDocument(document, tree, manyPagesTitle);
+    for (int i = 0; i < pages; ++i) {
+        writeDensePage(document, tree, root);
+    }
     return document.bytes();
 }
 

@@ -43,6 +43,20 @@ QPDFObjectHandle StructureTree::mark(QPDFObjectHandle parent, std::string_view t
     return marked;
 }
 
+void StructureTree::markAgain(QPDFObjectHandle element, QPDFObjectHandle page,
+                              ContentStream& content) {
+    QPDFObjectHandle owners = markedContentOwners(page);
+    const int mcid = owners.getArrayNItems();
+    QPDFObjectHandle kids = element.getKey("/K");
+    if (!kids.isArray()) {
+        kids = QPDFObjectHandle::newArray({kids});
+        element.replaceKey("/K", kids);
+    }
+    kids.appendItem(QPDFObjectHandle::newInteger(mcid));
+    owners.appendItem(element);
+    content.beginMarked(element.getKey("/S").getName().substr(1), mcid);
+}
+
 QPDFObjectHandle StructureTree::addAnnotation(QPDFObjectHandle parent, std::string_view type,
                                               QPDFObjectHandle page, QPDFObjectHandle annotation) {
     QPDFObjectHandle owner = element(parent, type);

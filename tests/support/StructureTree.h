@@ -30,6 +30,10 @@ public:
     // `content`; close it with content.endMarked().
     QPDFObjectHandle mark(QPDFObjectHandle parent, std::string_view type, QPDFObjectHandle page,
                           ContentStream& content);
+    // Gives `element`, made by mark() on `page`, the page's next marked-content id as well (its
+    // /K becomes a list), as office exports tag each line or text portion of one paragraph;
+    // writes "/<type> <</MCID n>> BDC" to `content`; close it with content.endMarked().
+    void markAgain(QPDFObjectHandle element, QPDFObjectHandle page, ContentStream& content);
     // An element whose content is the annotation (an OBJR); gives the annotation /StructParent.
     QPDFObjectHandle addAnnotation(QPDFObjectHandle parent, std::string_view type,
                                    QPDFObjectHandle page, QPDFObjectHandle annotation);
