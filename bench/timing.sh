@@ -9,18 +9,29 @@ bench_row() {
     fi
 }
 
+# Wall-clock time in seconds of running the command once.
+elapsed_time() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+
+# The smaller of two times; an empty first one is no time yet.
+lesser() {
+    if [[ -z "$1" ]] || (($(echo "$2 < $1" | bc -l))); then
+        echo "$2"
+    else
+        echo "$1"
+    fi
+}
+
 # Best wall-clock time in seconds of running the command $runs times.
 best_time() {
     local best=""
     for _ in $(seq "$runs"); do
-        local start end elapsed
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s.%N)
-        elapsed=$(echo "$end - $start" | bc -l)
-        if [[ -z "$best" ]] || (( $(echo "$elapsed < $best" | bc -l) )); then
-            best="$elapsed"
-        fi
+        best=$(lesser "$best" "$(elapsed_time "$@")")
     done
     echo "$best"
 }

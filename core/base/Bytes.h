@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,30 +23,35 @@ inline std::string_view textView(ByteView bytes) {
 
 // An immutable byte string shared between copies: copying a SharedBytes (and so every record that
 // holds one, such as a project and each of its undo steps) never copies the bytes themselves.
+// The bytes live in a buffer of their own or in memory that another owner keeps, such as a
+// read-only mapping of a file.
 class SharedBytes {
 public:
-    SharedBytes() : bytes_(none()) {}
-    explicit SharedBytes(Bytes bytes) : bytes_(std::make_shared<const Bytes>(std::move(bytes))) {}
+    SharedBytes() = default;
+    explicit SharedBytes(Bytes bytes) {
+        auto buffer = std::make_shared<const Bytes>(std::move(bytes));
+        view_ = *buffer;
+        owner_ = std::move(buffer);
+    }
     explicit SharedBytes(ByteView bytes) : SharedBytes(Bytes(bytes.begin(), bytes.end())) {}
+    // The bytes of `view`, which stay valid for as long as `owner` lives.
+    SharedBytes(std::shared_ptr<const void> owner, ByteView view)
+        : owner_(std::move(owner)), view_(view) {}
 
-    ByteView view() const { return *bytes_; }
-    const std::uint8_t* data() const { return bytes_->data(); }
-    std::size_t size() const { return bytes_->size(); }
-    bool empty() const { return bytes_->empty(); }
-    const std::shared_ptr<const Bytes>& shared() const { return bytes_; }
+    ByteView view() const { return view_; }
+    const std::uint8_t* data() const { return view_.data(); }
+    std::size_t size() const { return view_.size(); }
+    bool empty() const { return view_.empty(); }
 
-    // Equal when the bytes are equal; sharing the same buffer is the fast path.
+    // Equal when the bytes are equal; sharing the same memory is the fast path.
     friend bool operator==(const SharedBytes& a, const SharedBytes& b) {
-        return a.bytes_ == b.bytes_ || *a.bytes_ == *b.bytes_;
+        return (a.data() == b.data() && a.size() == b.size()) ||
+               std::ranges::equal(a.view_, b.view_);
     }
 
 private:
-    static const std::shared_ptr<const Bytes>& none() {
-        static const auto nothing = std::make_shared<const Bytes>();
-        return nothing;
-    }
-
-    std::shared_ptr<const Bytes> bytes_;
+    std::shared_ptr<const void> owner_;
+    ByteView view_;
 };
 
 } // namespace pelorin

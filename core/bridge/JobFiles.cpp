@@ -22,15 +22,30 @@ FileDescriptor open(const std::filesystem::path& path, int flags, const char* wh
     return FileDescriptor(fd);
 }
 
+std::unique_ptr<ReadableFile> openChecked(const std::filesystem::path& path, std::uint64_t maximum,
+                                          const std::string& tooLarge) {
+    // Never follows a link, never blocks on a FIFO; the size is taken from the open file.
+    std::unique_ptr<ReadableFile> file =
+        FileSystem::real().openRegular(path, std::numeric_limits<std::uint64_t>::max());
+    if (file->size() > maximum)
+        throw LocalError(tooLarge);
+    return file;
+}
+
 } // namespace
 
 void writeAtomically(const std::filesystem::path& path, ByteView bytes) {
+    writeAtomically(path, [bytes](WritableFile& file) { file.write(bytes); });
+}
+
+void writeAtomically(const std::filesystem::path& path,
+                     const std::function<void(WritableFile&)>& write) {
     FileSystem& fileSystem = FileSystem::real();
     std::filesystem::path aside = path;
     aside += "." + Uuid::random().text() + ".writing";
     try {
         const std::unique_ptr<WritableFile> file = fileSystem.createNew(aside);
-        file->write(bytes);
+        write(*file);
         file->close();
         fileSystem.rename(aside, path);
     } catch (...) {
@@ -62,12 +77,13 @@ bool isExecutableFile(const std::filesystem::path& path) {
 }
 
 Bytes read(const std::filesystem::path& path, std::uint64_t maximum, const std::string& tooLarge) {
-    // Never follows a link, never blocks on a FIFO; the size is taken from the open file.
-    const std::unique_ptr<ReadableFile> file =
-        FileSystem::real().openRegular(path, std::numeric_limits<std::uint64_t>::max());
-    if (file->size() > maximum)
-        throw LocalError(tooLarge);
+    const std::unique_ptr<ReadableFile> file = openChecked(path, maximum, tooLarge);
     return file->read(static_cast<std::size_t>(file->size()));
+}
+
+SharedBytes readShared(const std::filesystem::path& path, std::uint64_t maximum,
+                       const std::string& tooLarge) {
+    return openChecked(path, maximum, tooLarge)->readShared();
 }
 
 } // namespace pelorin::JobFiles

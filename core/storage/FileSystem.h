@@ -46,6 +46,10 @@ public:
         bytes.resize(readInto(bytes));
         return bytes;
     }
+    // The bytes not read yet, all at once and shared. This reads them into a buffer; a file
+    // system may instead map them read-only, which copies nothing and touches only what is used.
+    // A mapped file must not shrink while its bytes are in use (a job file in a private folder).
+    virtual SharedBytes readShared() { return SharedBytes(read(remaining())); }
 };
 
 // One entry of a folder, with the size and content modification date of the entry itself (a

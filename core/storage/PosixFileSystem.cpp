@@ -4,11 +4,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <memory>
 #include <system_error>
 
 namespace pelorin {
@@ -96,6 +99,22 @@ public:
         }
         position_ += done;
         return done;
+    }
+
+    // Maps the file read-only when nothing has been read yet; reads it when the system refuses
+    // the mapping. The mapping outlives the descriptor and ends with its last SharedBytes.
+    SharedBytes readShared() override {
+        if (position_ != 0 || size_ == 0 || size_ > std::numeric_limits<std::size_t>::max())
+            return ReadableFile::readShared();
+        const auto length = static_cast<std::size_t>(size_);
+        void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor_, 0);
+        if (mapped == MAP_FAILED)
+            return ReadableFile::readShared();
+        position_ = size_;
+        std::shared_ptr<const void> mapping(
+            mapped, [length](const void* start) { ::munmap(const_cast<void*>(start), length); });
+        return SharedBytes(std::move(mapping),
+                           ByteView(static_cast<const std::uint8_t*>(mapped), length));
     }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
-#include "core/bridge/JobFiles.h"
 #include "core/pdf/internal/QuietQpdf.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/ops/SourcePdf.h"
@@ -45,11 +44,10 @@ void DocumentCopy::open(QPDF& document, const SharedBytes& bytes) {
     }
 }
 
-json::OrderedValue DocumentCopy::finish(QPDF& document, std::size_t expectedSize,
-                                        const std::filesystem::path& folder) {
+json::OrderedValue DocumentCopy::finish(QPDF& document, const std::filesystem::path& folder) {
     SharedBytes candidate;
     try {
-        candidate = SharedBytes(CandidateWriter::write(document, expectedSize));
+        candidate = CandidateWriter::write(document, folder / candidateName);
     } catch (const LocalError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -57,7 +55,6 @@ json::OrderedValue DocumentCopy::finish(QPDF& document, std::size_t expectedSize
     } catch (const std::exception&) {
         throw LocalError("The new PDF could not be written." + intact);
     }
-    JobFiles::writeAtomically(folder / candidateName, candidate.view());
     return InspectOperation::inspect(candidate).toJson();
 }
 

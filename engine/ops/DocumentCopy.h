@@ -3,7 +3,6 @@
 #include "core/base/Bytes.h"
 #include "core/json/Json.h"
 
-#include <cstddef>
 #include <filesystem>
 
 class QPDF;
@@ -23,11 +22,9 @@ struct DocumentCopy {
     // LocalError when they are no PDF qpdf can open.
     static void open(QPDF& document, const SharedBytes& bytes);
 
-    // Writes `document` as "candidate.pdf" in one step and answers the inspection of the file
-    // written; `expectedSize` is about how large it will be (the source's size). Throws
-    // LocalError, and leaves no candidate, when it cannot be written.
-    static json::OrderedValue finish(QPDF& document, std::size_t expectedSize,
-                                     const std::filesystem::path& folder);
+    // Writes `document` as "candidate.pdf" (CandidateWriter) and answers the inspection of the
+    // file written. Throws LocalError, and leaves no candidate, when it cannot be written.
+    static json::OrderedValue finish(QPDF& document, const std::filesystem::path& folder);
 };
 
 } // namespace pelorin::engine

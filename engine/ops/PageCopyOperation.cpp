@@ -53,7 +53,7 @@ json::OrderedValue PageCopyOperation::run(const json::Value& request,
     const auto droppedLinks = NavigationPruning::apply(document, pages);
     StructurePruning::apply(document, pages, droppedLinks);
     arrange(document, kept);
-    return DocumentCopy::finish(document, source.size(), folder);
+    return DocumentCopy::finish(document, folder);
 }
 
 } // namespace pelorin::engine

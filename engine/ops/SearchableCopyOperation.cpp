@@ -19,11 +19,11 @@ namespace {
 
 const std::string intact = " Your document is intact.";
 
-Bytes readLayer(const std::filesystem::path& folder) {
+SharedBytes readLayer(const std::filesystem::path& folder) {
     try {
-        return JobFiles::read(folder / SearchableCopyOperation::layerName,
-                              static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
-                              "The text layer is too large to merge." + intact);
+        return JobFiles::readShared(folder / SearchableCopyOperation::layerName,
+                                    static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
+                                    "The text layer is too large to merge." + intact);
     } catch (const LocalError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -33,7 +33,7 @@ Bytes readLayer(const std::filesystem::path& folder) {
     }
 }
 
-void openLayer(QPDF& layer, const Bytes& bytes) {
+void openLayer(QPDF& layer, const SharedBytes& bytes) {
     QuietQpdf::silence(layer);
     try {
         layer.processMemoryFile("layer", reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -120,7 +120,7 @@ json::OrderedValue SearchableCopyOperation::run(const json::Value& request,
         placeLayer(document, QPDFPageObjectHelper(pages[i]), frames[i],
                    QPDFPageObjectHelper(layerPages[i]));
     }
-    return DocumentCopy::finish(document, source.bytes().size() + layerBytes.size(), folder);
+    return DocumentCopy::finish(document, folder);
 }
 
 } // namespace pelorin::engine

@@ -14,9 +14,9 @@ SharedBytes SourcePdf::read(const std::filesystem::path& folder) {
         throw LocalError("The PDF to work on is missing. Your document is intact.");
     }
     try {
-        return SharedBytes(JobFiles::read(folder / name,
-                                          static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
-                                          "Choose a PDF no larger than 250 MB."));
+        return JobFiles::readShared(folder / name,
+                                    static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
+                                    "Choose a PDF no larger than 250 MB.");
     } catch (const LocalError&) {
         throw;
     } catch (const std::bad_alloc&) {

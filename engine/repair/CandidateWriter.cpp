@@ -1,13 +1,14 @@
 #include "engine/repair/CandidateWriter.h"
 
 #include "core/base/LocalError.h"
-#include "core/model/DocumentLimits.h"
+#include "core/bridge/JobFiles.h"
+#include "core/storage/FileSystem.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <algorithm>
+#include <cstdint>
 
 namespace pelorin::engine {
 
@@ -15,37 +16,59 @@ namespace {
 
 const std::string tooLarge = "The repaired PDF would exceed the safe output size.";
 
-const auto largest = static_cast<std::size_t>(DocumentLimits::maximumWorkerFileBytes);
-
-// The end of the writer's pipeline: appends to one buffer and refuses to grow past the limit.
-class BytesPipeline final : public Pipeline {
+// The end of the writer's pipeline: passes the bytes to the file in large pieces, counting them,
+// and refuses to go past the limit.
+class FilePipeline final : public Pipeline {
 public:
-    explicit BytesPipeline(Bytes& bytes) : Pipeline("candidate", nullptr), bytes_(bytes) {}
-
-    void write(unsigned char const* data, size_t length) override {
-        if (length > largest - bytes_.size()) {
-            throw LocalError(tooLarge);
-        }
-        bytes_.insert(bytes_.end(), data, data + length);
+    FilePipeline(WritableFile& file, std::uint64_t largest)
+        : Pipeline("candidate", nullptr), file_(file), largest_(largest) {
+        buffer_.reserve(bufferSize);
     }
 
-    void finish() override {}
+    void write(unsigned char const* data, size_t length) override {
+        if (length > largest_ - written_) {
+            throw LocalError(tooLarge);
+        }
+        written_ += length;
+        if (buffer_.size() + length > bufferSize) {
+            flush();
+        }
+        if (length >= bufferSize) {
+            file_.write(ByteView(data, length));
+        } else {
+            buffer_.insert(buffer_.end(), data, data + length);
+        }
+    }
+
+    void finish() override { flush(); }
 
 private:
-    Bytes& bytes_;
+    static constexpr std::size_t bufferSize = 1 << 20;
+
+    void flush() {
+        file_.write(buffer_);
+        buffer_.clear();
+    }
+
+    WritableFile& file_;
+    const std::uint64_t largest_;
+    Bytes buffer_;
+    std::uint64_t written_ = 0;
 };
 
 } // namespace
 
-Bytes CandidateWriter::write(QPDF& document, std::size_t expectedSize) {
-    Bytes bytes;
-    bytes.reserve(std::min(expectedSize + expectedSize / 8, largest));
-    BytesPipeline pipeline(bytes);
-    QPDFWriter writer(document);
-    writer.setOutputPipeline(&pipeline);
-    writer.setDeterministicID(true);
-    writer.write();
-    return bytes;
+SharedBytes CandidateWriter::write(QPDF& document, const std::filesystem::path& path,
+                                   std::uint64_t largest) {
+    JobFiles::writeAtomically(path, [&](WritableFile& file) {
+        FilePipeline pipeline(file, largest);
+        QPDFWriter writer(document);
+        writer.setOutputPipeline(&pipeline);
+        writer.setDeterministicID(true);
+        writer.write();
+        pipeline.finish(); // in case the writer left the last piece in the buffer
+    });
+    return JobFiles::readShared(path, largest, tooLarge);
 }
 
 } // namespace pelorin::engine

@@ -45,10 +45,10 @@ std::string expectedIdentity(const json::Value& request) {
     return found->get<std::string>();
 }
 
-Bytes readSource(const std::filesystem::path& path) {
+SharedBytes readSource(const std::filesystem::path& path) {
     try {
-        return JobFiles::read(path, static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
-                              "Choose a PDF no larger than 250 MB.");
+        return JobFiles::readShared(path, static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
+                                    "Choose a PDF no larger than 250 MB.");
     } catch (const LocalError&) {
         throw;
     } catch (const std::exception&) {
@@ -67,7 +67,7 @@ std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
 json::OrderedValue repair(const json::Value& request, const std::filesystem::path& folder) {
     const auto identity = expectedIdentity(request);
     const auto edits = editsOf(request);
-    const SharedBytes source(readSource(folder / InspectOperation::sourceName));
+    const auto source = readSource(folder / InspectOperation::sourceName);
     if (sha256(source.view()) != identity) {
         throw LocalError("The PDF to repair is not the document this draft was made for.");
     }
@@ -81,8 +81,7 @@ json::OrderedValue repair(const json::Value& request, const std::filesystem::pat
         throw LocalError(sentences.front());
     }
     DraftEdits::apply(objects, pages, reading, edits);
-    SharedBytes candidate(CandidateWriter::write(objects, source.size()));
-    JobFiles::writeAtomically(folder / RepairOperation::candidateName, candidate.view());
+    const auto candidate = CandidateWriter::write(objects, folder / RepairOperation::candidateName);
     return InspectOperation::inspect(candidate).toJson();
 }
 

@@ -91,6 +91,23 @@ TEST(SafeOpen, ReadsNoFurtherThanTheSizeCheckedAtOpening) {
     EXPECT_TRUE(file->read(1).empty());
 }
 
+TEST(SafeOpen, SharesTheBytesNotReadYetWholeAndKeepsThemAfterClosing) {
+    const test::TemporaryFolder folder;
+    test::writeBytes(folder / "item", byteView("abcdef"));
+    test::writeBytes(folder / "empty", byteView(""));
+    SharedBytes whole;
+    {
+        const auto file = FileSystem::real().openRegular(folder / "item", 100);
+        whole = file->readShared();
+        EXPECT_EQ(file->remaining(), 0u);
+    }
+    EXPECT_EQ(textView(whole.view()), "abcdef");
+    const auto partly = FileSystem::real().openRegular(folder / "item", 100);
+    EXPECT_EQ(textView(partly->read(2)), "ab");
+    EXPECT_EQ(textView(partly->readShared().view()), "cdef");
+    EXPECT_TRUE(FileSystem::real().openRegular(folder / "empty", 100)->readShared().empty());
+}
+
 struct CreateCase {
     const char* name;
     std::function<void(const fs::path& folder)> prepare; // puts something at "item", or not
