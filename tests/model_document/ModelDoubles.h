@@ -113,6 +113,13 @@ public:
         message = shown;
         chosen = std::move(answer);
     }
+
+    // The save panel last shown.
+    std::optional<SavePanel> savePanel;
+    void chooseSaveFile(const SavePanel& shown, Chosen answer) override {
+        savePanel = shown;
+        chosen = std::move(answer);
+    }
 };
 
 class MemoryPreferencesBackend final : public PreferencesBackend {
