@@ -382,8 +382,10 @@ private:
     // cancellation always sets `cancelledNotice`.
     void finish(const Completion& completion, std::exception_ptr failure,
                 const char* cancelledNotice);
-    // Publishes a validation's output and evidence, saved, and ends the run.
-    void finishValidation(LocalProject validated, const Completion& completion);
+    // Publishes a validation's output and evidence, saved, and ends the run. `mergedAt` is the
+    // newest update when the result was merged into the open project.
+    void finishValidation(LocalProject validated, std::uint64_t mergedAt,
+                          const Completion& completion);
     // Ends a long operation with its failure in `error`.
     void fail(std::exception_ptr failure);
     void showOpenedProject(LocalProject opened);
