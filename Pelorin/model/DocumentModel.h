@@ -290,6 +290,28 @@ public:
 
     static constexpr const char* typedRecoveryKey = "typedRecoveryProject";
 
+    // Exports. Each asks for a destination with a save panel and writes one file there in one
+    // piece; what it takes from the project before the panel is what it writes. The outcome goes
+    // to `notice`, a failure to `error`; a missing precondition or a cancelled panel says
+    // nothing. No export changes the project. Writing, reading back and hashing run on the
+    // executor.
+    //
+    // The checked output (or a copy of the original), never over the original file.
+    void exportPDF(bool original);
+    // The evidence report as JSON or as an HTML page, with working time only when the project's
+    // record lets reports include it.
+    void exportReport(bool json);
+    // The reviewed text of every transcript page, with the method that produced it.
+    void exportTranscript();
+    // The statement draft as an HTML page for the project's evidence; also while busy.
+    void exportStatement(const AccessibilityStatementDraft& draft);
+
+private:
+    // Shows `panel`; a confirmed local file goes to `chosen`.
+    void askDestination(const SavePanel& panel, std::function<void(std::filesystem::path)> chosen);
+    // Runs `write` on the executor, then shows `savedNotice` or the failure's sentence.
+    void writeExport(std::function<void()> write, std::string savedNotice);
+
 signals:
     void projectChanged();
     void selectedNodeChanged();
@@ -360,8 +382,10 @@ private:
     // cancellation always sets `cancelledNotice`.
     void finish(const Completion& completion, std::exception_ptr failure,
                 const char* cancelledNotice);
-    // Publishes a validation's output and evidence, saved, and ends the run.
-    void finishValidation(LocalProject validated, const Completion& completion);
+    // Publishes a validation's output and evidence, saved, and ends the run. `mergedAt` is the
+    // newest update when the result was merged into the open project.
+    void finishValidation(LocalProject validated, std::uint64_t mergedAt,
+                          const Completion& completion);
     // Ends a long operation with its failure in `error`.
     void fail(std::exception_ptr failure);
     void showOpenedProject(LocalProject opened);

@@ -95,17 +95,31 @@ void DocumentModel::startValidation(Completion completion) {
             auto& store = services_.store;
             await(
                 detached(services_.executor, [&store, validated] { store.save(validated); }), this,
-                [this, validated, completion] { finishValidation(validated, completion); }, failed);
+                [this, validated, mergedAt = newestUpdate_, completion] {
+                    finishValidation(validated, mergedAt, completion);
+                },
+                failed);
         },
         failed);
 }
 
-void DocumentModel::finishValidation(LocalProject validated, const Completion& completion) {
+void DocumentModel::finishValidation(LocalProject validated, std::uint64_t mergedAt,
+                                     const Completion& completion) {
     const bool complete =
         validated.evidence->executionStatus == ValidationEvidence::executionComplete;
-    ++newestUpdate_;
-    setProject(std::move(validated));
-    setSaved(true);
+    if (newestUpdate_ == mergedAt) {
+        ++newestUpdate_;
+        setProject(std::move(validated));
+        setSaved(true);
+    } else {
+        // The project changed while the result was being saved, and that change's save may
+        // have reached the store after it with the same revision. The result joins the newer
+        // state as one more revision, saved behind that change.
+        SharedBytes candidate = *validated.candidate;
+        ValidationEvidence evidence = *validated.evidence;
+        update(validatedProject(project_, std::move(validated), std::move(candidate),
+                                std::move(evidence), services_.clock));
+    }
     setShowCandidate(true);
     setNotice(complete ? "Validation is attached to this exact PDF. Human review and reader "
                          "testing remain required."

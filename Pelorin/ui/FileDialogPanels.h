@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/FilePanels.h"
 
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,8 +16,12 @@ public:
     void setWindow(QWidget* window) { window_ = window; }
 
     void chooseOpenPdf(const QString& message, Chosen chosen) override;
+    void chooseSaveFile(const SavePanel& panel, Chosen chosen) override;
 
 private:
+    // A window-modal file dialog that deletes itself and hands its answer to `chosen`.
+    QFileDialog* sheet(const QString& title, const QString& identifier, Chosen chosen) const;
+
     QPointer<QWidget> window_;
 };
 

@@ -3,22 +3,15 @@
 // user's preferences file. A fixture PDF is opened, renamed, saved before quitting and opened
 // again by a second model over a second store, as after a restart.
 
-#include "Pelorin/model/DocumentModel.h"
-#include "Pelorin/model/LocalEngineService.h"
-#include "Pelorin/model/LocalStoreService.h"
 #include "Pelorin/model/SettingsBackend.h"
-#include "Pelorin/model/ThreadPoolExecutor.h"
 #include "core/base/Hashing.h"
 #include "core/storage/LibsecretBackend.h"
 #include "core/storage/ProjectKeyProvider.h"
 #include "core/storage/SecretItems.h"
-#include "tests/model_document/ModelDoubles.h"
+#include "tests/model_document/ApplicationModel.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,26 +31,10 @@ struct Application {
 
     LocalEngine engine;
     ProjectStore store;
-    LocalEngineService engineService{engine};
-    LocalStoreService storeService{store};
-    FakePanels panels;
     SettingsBackend settings;
-    Preferences preferences{settings};
-    SyslogSystemLog systemLog;
-    DiagnosticsLog diagnostics;
-    ThreadPoolExecutor executor;
-    DocumentModel model{DocumentServices{engineService, storeService, panels, preferences,
-                                         systemLog, SystemClock::shared(), executor, diagnostics,
-                                         FileSystem::real()}};
+    ApplicationModel running{engine, store, settings};
+    DocumentModel& model = running.model;
 };
-
-// Runs the event loop until `done` holds or a minute has passed.
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(60'000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
 
 TEST(DocumentModelEndToEnd, OpensAFixtureAndReopensItsProject) {
     const TemporaryFolder folder;

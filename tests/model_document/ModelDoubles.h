@@ -26,16 +26,23 @@ public:
 
     std::size_t pending() const { return queue_.size(); }
     // Runs the oldest waiting work; false when nothing waits.
-    bool runNext() {
+    bool runNext() { return run(false); }
+    // Runs the newest waiting work, as a thread pool may; false when nothing waits.
+    bool runLast() { return run(true); }
+
+private:
+    bool run(bool newest) {
         if (queue_.empty())
             return false;
-        auto work = std::move(queue_.front());
-        queue_.pop_front();
+        auto work = std::move(newest ? queue_.back() : queue_.front());
+        if (newest)
+            queue_.pop_back();
+        else
+            queue_.pop_front();
         work();
         return true;
     }
 
-private:
     std::deque<std::function<void()>> queue_;
 };
 
@@ -111,6 +118,13 @@ public:
 
     void chooseOpenPdf(const QString& shown, Chosen answer) override {
         message = shown;
+        chosen = std::move(answer);
+    }
+
+    // The save panel last shown.
+    std::optional<SavePanel> savePanel;
+    void chooseSaveFile(const SavePanel& shown, Chosen answer) override {
+        savePanel = shown;
         chosen = std::move(answer);
     }
 };

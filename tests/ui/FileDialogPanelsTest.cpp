@@ -54,5 +54,25 @@ TEST_F(FileDialogPanelsTest, PassesOnTheChosenFile) {
     EXPECT_EQ(*answer, QUrl::fromLocalFile(path));
 }
 
+TEST_F(FileDialogPanelsTest, AsksWhereToSaveOneFileOfTheGivenType) {
+    const TemporaryFolder folder;
+    panels.chooseSaveFile({SaveFileType::json, QStringLiteral("Accessibility report.json"),
+                           QStringLiteral("Export report"), QStringLiteral("Saved locally.")},
+                          [this](std::optional<QUrl> chosen) { answer = chosen; });
+    auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("panel.save"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->windowTitle(), "Export report");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("JSON files (*.json)")});
+    EXPECT_EQ(dialog->accessibleDescription(), "Saved locally.");
+    dialog->setDirectory(QString::fromStdString(folder.path()));
+    dialog->selectFile(QStringLiteral("Accessibility report.json"));
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer,
+              QUrl::fromLocalFile(QString::fromStdString(folder / "Accessibility report.json")));
+}
+
 } // namespace
 } // namespace pelorin::test
