@@ -88,6 +88,16 @@ private:
         if (PdfObjects::nameAt(dictionary, "/S") == "MCD") {
             graph_.mediaClips.push_back({object, context(object, "PDMediaClip")});
         }
+        if (key == "/ExtGState") {
+            for (auto& [name, state] : dictionary.getDictAsMap()) {
+                if (state.isDictionary()) {
+                    graph_.extGStates.push_back({state, context(state, "PDExtGState")});
+                }
+            }
+        }
+        if (QPDFObjectHandle group = PdfObjects::get(dictionary, "/Group"); group.isDictionary()) {
+            graph_.groups.push_back({group, context(group, "PDGroup")});
+        }
         if (object.isStream() && PdfObjects::nameAt(dictionary, "/Subtype") == "Form" &&
             PdfObjects::has(dictionary, "/Ref")) {
             graph_.referenceXObjects.push_back({object, context(object, "PDFormXObject")});

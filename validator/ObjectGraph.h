@@ -29,6 +29,8 @@ struct ObjectGraph {
     std::vector<FoundObject> streams;                    // every stream
     std::vector<FoundObject> iccProfiles;   // the profile streams of ICCBased colour spaces
     std::vector<FoundObject> deviceNSpaces; // DeviceN colour space arrays
+    std::vector<FoundObject> extGStates; // the graphics state parameter dictionaries of resources
+    std::vector<FoundObject> groups;     // group attributes (/Group) of pages and form XObjects
     // Strings of the entries that hold human-readable text (ISO 32000-2, 7.9.2.2): titles,
     // descriptions, languages, alternate texts, field and element names; the context names the
     // dictionary that holds one.

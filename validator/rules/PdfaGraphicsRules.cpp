@@ -17,41 +17,24 @@ namespace {
 
 using namespace RuleSupport;
 
-// The colour space of the PDF/A output intent's ICC profile ("RGB ", "CMYK", "GRAY"), empty
-// when the catalog has no PDF/A output intent with a profile.
-std::string outputIntentColourSpace(const CheckedDocument& document) {
-    QPDFObjectHandle intents = PdfObjects::get(document.catalog(), "/OutputIntents");
-    if (!intents.isArray()) {
-        return {};
-    }
-    for (QPDFObjectHandle& intent : intents.getArrayAsVector()) {
-        if (PdfObjects::nameAt(intent, "/S") != "GTS_PDFA1") {
-            continue;
-        }
-        std::optional<std::string> profile =
-            PdfObjects::streamData(PdfObjects::get(intent, "/DestOutputProfile"));
-        if (profile && profile->size() >= 20) {
-            return profile->substr(16, 4);
-        }
-    }
-    return {};
-}
-
 void deviceRgbWithIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     if (document.content().deviceRgb) {
-        outcome.check(outputIntentColourSpace(document) == "RGB ", catalogContext(document));
+        outcome.check(outputIntentColourSpace(document.catalog()) == "RGB ",
+                      catalogContext(document));
     }
 }
 
 void deviceCmykWithIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     if (document.content().deviceCmyk) {
-        outcome.check(outputIntentColourSpace(document) == "CMYK", catalogContext(document));
+        outcome.check(outputIntentColourSpace(document.catalog()) == "CMYK",
+                      catalogContext(document));
     }
 }
 
 void deviceGrayWithIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     if (document.content().deviceGray) {
-        outcome.check(!outputIntentColourSpace(document).empty(), catalogContext(document));
+        outcome.check(!outputIntentColourSpace(document.catalog()).empty(),
+                      catalogContext(document));
     }
 }
 

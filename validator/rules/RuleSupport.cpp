@@ -203,4 +203,22 @@ bool hasCatalogLanguage(const CheckedDocument& document) {
     return isNonEmptyText(PdfObjects::get(document.catalog(), "/Lang"));
 }
 
+std::string outputIntentColourSpace(QPDFObjectHandle holder) {
+    QPDFObjectHandle intents = PdfObjects::get(holder, "/OutputIntents");
+    if (!intents.isArray()) {
+        return {};
+    }
+    for (QPDFObjectHandle& intent : intents.getArrayAsVector()) {
+        if (PdfObjects::nameAt(intent, "/S") != "GTS_PDFA1") {
+            continue;
+        }
+        std::optional<std::string> profile =
+            PdfObjects::streamData(PdfObjects::get(intent, "/DestOutputProfile"));
+        if (profile && profile->size() >= 20) {
+            return profile->substr(16, 4);
+        }
+    }
+    return {};
+}
+
 } // namespace pelorin::validator::RuleSupport

@@ -84,6 +84,11 @@ void checkUntagged(const CheckedDocument& document, std::string_view subtype, Ru
 void forEachOutlineItem(const CheckedDocument& document,
                         const std::function<void(QPDFObjectHandle, const std::string&)>& visit);
 
+// The colour space of the ICC profile ("RGB ", "CMYK", "GRAY") of the PDF/A output intent among
+// the /OutputIntents of `holder` (the catalog, or a page in PDF 2.0); empty when there is no
+// PDF/A output intent with a profile.
+std::string outputIntentColourSpace(QPDFObjectHandle holder);
+
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);
 

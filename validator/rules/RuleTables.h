@@ -38,5 +38,6 @@ PdfaCheckTable pdfaFileStructure(); // header, trailer, streams, filters, limits
 PdfaCheckTable pdfaGraphics();      // fonts and device colour spaces
 PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
+PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups
 
 } // namespace pelorin::validator::RuleTables

@@ -1,0 +1,124 @@
+// The PDF/A transparency rules on the PDF/A-2B claim fixture: each row adds one transparent
+// object to the first page and must fail exactly its rule of the flavour on top of what the
+// unchanged fixture fails there.
+
+#include "tests/support/PdfFixture.h"
+#include "tests/validator/ValidatorTesting.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <functional>
+#include <string>
+
+namespace pelorin::validator {
+namespace {
+
+using test::PdfFixture;
+
+// A stream of dictionary `dictionary` (PDF syntax) holding `data`.
+QPDFObjectHandle newStream(QPDF& pdf, const std::string& dictionary, const std::string& data) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
+    for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
+        stream.getDict().replaceKey(key, value);
+    }
+    return pdf.makeIndirectObject(stream);
+}
+
+// The claim fixture whose first page has the resource `make` makes under `category`, and,
+// when `group` is given, those group attributes.
+Bytes withPageResource(const std::string& category,
+                       const std::function<QPDFObjectHandle(QPDF&)>& make,
+                       const std::string& group = {}) {
+    return PdfFixture::edited(PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        QPDFObjectHandle resources = page.getKey("/Resources");
+        if (!resources.isDictionary()) {
+            resources = QPDFObjectHandle::newDictionary();
+            page.replaceKey("/Resources", resources);
+        }
+        resources.replaceKey(category, QPDFObjectHandle::newDictionary({{"/R0", make(pdf)}}));
+        if (!group.empty()) {
+            page.replaceKey("/Group", QPDFObjectHandle::parse(group));
+        }
+    });
+}
+
+Bytes withState(const std::string& state, const std::string& group = {}) {
+    return withPageResource(
+        "/ExtGState",
+        [&](QPDF& pdf) { return pdf.makeIndirectObject(QPDFObjectHandle::parse(state)); }, group);
+}
+
+constexpr const char* greyPixel = "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                  "/ColorSpace /DeviceGray /BitsPerComponent 8 >>";
+
+// An image XObject of one grey pixel with a soft mask of one pixel.
+Bytes withMaskedImage() {
+    return withPageResource("/XObject", [](QPDF& pdf) {
+        QPDFObjectHandle image = newStream(pdf, greyPixel, std::string(1, '\0'));
+        image.getDict().replaceKey("/SMask", newStream(pdf, greyPixel, std::string(1, '\0')));
+        return image;
+    });
+}
+
+// A form XObject that is a transparency group, with no content.
+Bytes withTransparentForm() {
+    return withPageResource("/XObject", [](QPDF& pdf) {
+        return newStream(pdf,
+                         "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] "
+                         "/Group << /S /Transparency >> >>",
+                         "");
+    });
+}
+
+struct TransparencyCase {
+    const char* change;
+    std::function<Bytes()> bytes;
+    std::string flavour;
+    std::string rule; // the one rule that fails besides the unchanged fixture's
+};
+
+TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
+    const std::string group = "<< /S /Transparency /CS /DeviceRGB >>";
+    const TransparencyCase cases[] = {
+        {"soft mask in a graphics state",
+         [] { return withState("<< /SMask << /S /Luminosity >> >>"); }, "1b", "6.4-1"},
+        {"image with a soft mask", withMaskedImage, "1b", "6.4-2"},
+        {"page that is a transparency group",
+         [] { return withState("<< >>", "<< /S /Transparency >>"); }, "1b", "6.4-3"},
+        {"blend mode other than Normal", [] { return withState("<< /BM /Multiply >>"); }, "1b",
+         "6.4-4"},
+        {"stroke alpha below 1", [] { return withState("<< /CA 0.5 >>"); }, "1b", "6.4-5"},
+        {"fill alpha below 1", [] { return withState("<< /ca 0.5 >>"); }, "1b", "6.4-6"},
+        {"blend mode ISO 32000 does not define",
+         [&] { return withState("<< /BM [/Multiply /Dissolve] >>", group); }, "2b", "6.2.10-1"},
+        {"transparent page without a blending colour space or output intent",
+         [] { return withState("<< /ca 0.5 >>"); }, "2b", "6.2.10-2"},
+        {"transparent form on a PDF/A-4 page without a blending colour space", withTransparentForm,
+         "4", "6.2.9-2"},
+    };
+    for (const TransparencyCase& c : cases) {
+        const std::set<std::string> baseline =
+            failedRules(validated(PdfFixture::pdfaClaim(), c.flavour));
+        std::set<std::string> added;
+        for (const std::string& rule : failedRules(validated(c.bytes(), c.flavour))) {
+            if (baseline.count(rule) == 0) {
+                added.insert(rule);
+            }
+        }
+        EXPECT_EQ(added, std::set<std::string>{c.rule}) << c.change;
+    }
+}
+
+// Transparency within the later parts' limits: a known blend mode on a page that names its
+// blending colour space passes both rules.
+TEST(PdfaTransparencyRules, NamedBlendingSpaceAllowsTransparency) {
+    const ValidationReport report = validated(
+        withState("<< /BM /Multiply /ca 0.5 >>", "<< /S /Transparency /CS /DeviceRGB >>"), "2b");
+    EXPECT_EQ(resultOf(report, "6.2.10", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(report, "6.2.10", 2).outcome.failed(), 0u);
+}
+
+} // namespace
+} // namespace pelorin::validator
