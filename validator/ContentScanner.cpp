@@ -70,6 +70,7 @@ public:
         ++operatorIndex_;
     }
     void handleEOF() override {}
+    void noteBlendingSpace(QPDFObjectHandle holder);
 
 private:
     std::string here() const { return context_ + "/operators[" + decimal(operatorIndex_) + "]"; }
@@ -356,6 +357,7 @@ void StreamParser::paintForm(QPDFObjectHandle form) {
     QPDFObjectHandle resources = PdfObjects::get(form, "/Resources");
     StreamParser nested(scan_, resources.isDictionary() ? resources : resources_,
                         formContext + "/contentStream[0]", id, depth_ + 1);
+    nested.noteBlendingSpace(form);
     scan_.openForms.insert(id);
     scan_.states.push_back(state());
     std::size_t markedDepth = scan_.markedContent.size();
@@ -405,6 +407,15 @@ void StreamParser::noteDeviceSpace(const std::optional<std::string>& space) {
     facts.deviceRgb = facts.deviceRgb || space == "DeviceRGB";
     facts.deviceCmyk = facts.deviceCmyk || space == "DeviceCMYK";
     facts.deviceGray = facts.deviceGray || space == "DeviceGray";
+}
+
+// The colour space of a transparency group (/Group /CS of a page or form) is where its content
+// is blended, and a device space there is a use of that space (ISO 32000-1, 11.4.7).
+void StreamParser::noteBlendingSpace(QPDFObjectHandle holder) {
+    QPDFObjectHandle group = PdfObjects::get(holder, "/Group");
+    if (PdfObjects::nameAt(group, "/S") == "Transparency") {
+        noteDeviceSpace(PdfObjects::nameAt(group, "/CS"));
+    }
 }
 
 bool isSignatureWidget(QPDFObjectHandle annotation) {
@@ -496,6 +507,7 @@ ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& st
             QPDFPageObjectHelper helper(entry.page);
             StreamParser parser(scan, helper.getAttribute("/Resources", false),
                                 entry.context + "/contentStream[0]", std::nullopt, 0);
+            parser.noteBlendingSpace(entry.page);
             helper.parseContents(&parser);
             scanAppearances(facts, structure, entry);
         } catch (const std::exception&) {

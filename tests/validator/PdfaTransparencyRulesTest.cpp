@@ -80,7 +80,9 @@ struct TransparencyCase {
 };
 
 TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
-    const std::string group = "<< /S /Transparency /CS /DeviceRGB >>";
+    // A blending colour space independent of devices, which needs no output intent.
+    const std::string group =
+        "<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>";
     const TransparencyCase cases[] = {
         {"soft mask in a graphics state",
          [] { return withState("<< /SMask << /S /Luminosity >> >>"); }, "1b", "6.4-1"},
@@ -112,12 +114,14 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
 }
 
 // Transparency within the later parts' limits: a known blend mode on a page that names its
-// blending colour space passes both rules.
+// blending colour space passes both rules; a device blending space is a use of that space, which
+// needs an output intent of its kind.
 TEST(PdfaTransparencyRules, NamedBlendingSpaceAllowsTransparency) {
     const ValidationReport report = validated(
         withState("<< /BM /Multiply /ca 0.5 >>", "<< /S /Transparency /CS /DeviceRGB >>"), "2b");
     EXPECT_EQ(resultOf(report, "6.2.10", 1).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.10", 2).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(report, "6.2.4.3", 2).outcome.failed(), 1u);
 }
 
 } // namespace
