@@ -61,6 +61,8 @@ struct ContentFacts {
     // Pages whose content a filter no reader knows (a misspelt /Flatedecode) keeps from being
     // read; their content is not scanned, and the filter rules report the filter.
     std::vector<int> unreadablePages;
+    // Operators that ISO 32000 does not define (detail: the operator), even inside BX/EX.
+    Findings undefinedOperators;
     // Operands of content operators beyond the number limits of PDF/A (detail: the number).
     Findings extremeNumbers;
     // The deepest nesting of q operators (graphics state saves) and where it is reached.

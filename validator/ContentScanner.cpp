@@ -52,6 +52,18 @@ struct PageScan {
     int saveDepth = 0; // q operators not yet closed by Q, form XObjects included
 };
 
+// Whether ISO 32000 (Annex A) defines the content stream operator; the earlier PDF References
+// and ISO 32000-2 define the same ones.
+bool isDefinedOperator(const std::string& op) {
+    static const std::set<std::string> defined = {
+        "b",  "B",  "b*", "B*", "BDC", "BI",  "BMC", "BT", "BX", "c",  "cm", "CS", "cs", "d",  "d0",
+        "d1", "Do", "DP", "EI", "EMC", "ET",  "EX",  "f",  "F",  "f*", "G",  "g",  "gs", "h",  "i",
+        "ID", "j",  "J",  "K",  "k",   "l",   "m",   "M",  "MP", "n",  "q",  "Q",  "re", "RG", "rg",
+        "ri", "s",  "S",  "SC", "sc",  "SCN", "scn", "sh", "T*", "Tc", "Td", "TD", "Tf", "Tj", "TJ",
+        "TL", "Tm", "Tr", "Ts", "Tw",  "Tz",  "v",   "w",  "W",  "W*", "y",  "'",  "\""};
+    return defined.count(op) > 0;
+}
+
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
 public:
     StreamParser(PageScan& scan, QPDFObjectHandle resources, std::string context,
@@ -65,7 +77,11 @@ public:
             operands_.push_back(object);
             return;
         }
-        operate(object.getOperatorValue());
+        const std::string op = object.getOperatorValue();
+        if (!isDefinedOperator(op)) {
+            scan_.facts.undefinedOperators.add(here(), op);
+        }
+        operate(op);
         operands_.clear();
         ++operatorIndex_;
     }

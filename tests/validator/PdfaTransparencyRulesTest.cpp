@@ -1,12 +1,13 @@
-// The PDF/A transparency rules on the PDF/A-2B claim fixture: each row adds one transparent
-// object to the first page and must fail exactly its rule of the flavour on top of what the
-// unchanged fixture fails there.
+// The PDF/A transparency and content stream rules on the PDF/A-2B claim fixture: each row adds
+// one transparent object or content operator to the first page and must fail exactly its rule of
+// the flavour on top of what the unchanged fixture fails there.
 
 #include "tests/support/PdfFixture.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <functional>
 #include <string>
@@ -72,6 +73,15 @@ Bytes withTransparentForm() {
     });
 }
 
+// The claim fixture whose first page's content ends with `content`.
+Bytes withContent(const std::string& content) {
+    return PdfFixture::edited(PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
+        QPDFPageObjectHelper(pdf.getAllPages()[0])
+            .addPageContents(pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, content)),
+                             false);
+    });
+}
+
 struct TransparencyCase {
     const char* change;
     std::function<Bytes()> bytes;
@@ -99,6 +109,10 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
          [] { return withState("<< /ca 0.5 >>"); }, "2b", "6.2.10-2"},
         {"transparent form on a PDF/A-4 page without a blending colour space", withTransparentForm,
          "4", "6.2.9-2"},
+        {"operator ISO 32000 does not define, inside BX/EX",
+         [] { return withContent("BX 1 2 xx EX"); }, "2b", "6.2.2-1"},
+        {"operator the PDF Reference does not define", [] { return withContent("q zz Q"); }, "1b",
+         "6.2.10-1"},
     };
     for (const TransparencyCase& c : cases) {
         const std::set<std::string> baseline =

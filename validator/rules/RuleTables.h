@@ -39,5 +39,6 @@ PdfaCheckTable pdfaGraphics();      // fonts and device colour spaces
 PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
 PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups
+PdfaCheckTable pdfaContent();       // content stream operators
 
 } // namespace pelorin::validator::RuleTables
