@@ -38,5 +38,7 @@ PdfaCheckTable pdfaFileStructure(); // header, trailer, streams, filters, limits
 PdfaCheckTable pdfaGraphics();      // fonts and device colour spaces
 PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
+// PDF/A extension schemas of XMP packets
+PdfaCheckTable pdfaExtensionSchemas();
 
 } // namespace pelorin::validator::RuleTables
