@@ -96,8 +96,8 @@ bool PdfaRuleSet::isPublic(int part, std::string_view clause, int testNumber) {
 
 std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
-    return {pdfaMetadata(), pdfaExtensionSchemas(), pdfaFileStructure(), pdfaInteractive(),
-            pdfaGraphics()};
+    return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
+            pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics()};
 }
 
 } // namespace pelorin::validator
