@@ -1,6 +1,7 @@
 #include "validator/XmpDocumentInfo.h"
 
 #include "core/xml/UntrustedXml.h"
+#include "validator/XmlText.h"
 
 #include <libxml/tree.h>
 
@@ -11,21 +12,13 @@ namespace pelorin::validator {
 
 namespace {
 
+using XmlText::contentOf;
+using XmlText::view;
+
 constexpr std::string_view rdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 constexpr std::string_view dcNamespace = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view pdfNamespace = "http://ns.adobe.com/pdf/1.3/";
 constexpr std::string_view xmpNamespace = "http://ns.adobe.com/xap/1.0/";
-
-std::string_view view(const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-std::string contentOf(xmlNodePtr node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string result(view(content));
-    xmlFree(content);
-    return result;
-}
 
 // The rdf:li items of an array property.
 std::vector<xmlNodePtr> itemsOf(xmlNodePtr property) {
@@ -101,6 +94,17 @@ struct DateReader {
         return false;
     }
     bool done() const { return at >= text.size(); }
+    // The sign of a time zone offset: 1 after "+", -1 after "-", 0 for "Z" or none.
+    int zoneSign() {
+        if (skip('+')) {
+            return 1;
+        }
+        if (skip('-')) {
+            return -1;
+        }
+        skip('Z');
+        return 0;
+    }
 };
 
 long long instant(int year, int month, int day, int hour, int minute, int second, int offset) {
@@ -130,14 +134,7 @@ std::optional<long long> pdfInstant(std::string_view text) {
             return std::nullopt;
         }
     }
-    int sign = 0;
-    if (r.skip('+')) {
-        sign = 1;
-    } else if (r.skip('-')) {
-        sign = -1;
-    } else {
-        r.skip('Z');
-    }
+    const int sign = r.zoneSign();
     if (sign != 0 && (!r.digits(2, zh) || (r.skip('\'') && !r.done() && !r.digits(2, zm)))) {
         return std::nullopt;
     }
@@ -168,13 +165,7 @@ std::optional<long long> xmpInstant(std::string_view text) {
             while (r.digits(1, ignored)) {
             }
         }
-        if (r.skip('+')) {
-            sign = 1;
-        } else if (r.skip('-')) {
-            sign = -1;
-        } else {
-            r.skip('Z');
-        }
+        sign = r.zoneSign();
         if (sign != 0 && (!r.digits(2, zh) || !r.skip(':') || !r.digits(2, zm))) {
             return std::nullopt;
         }

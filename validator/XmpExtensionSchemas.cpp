@@ -1,6 +1,7 @@
 #include "validator/XmpExtensionSchemas.h"
 
 #include "core/xml/UntrustedXml.h"
+#include "validator/XmlText.h"
 
 #include <libxml/tree.h>
 
@@ -12,6 +13,9 @@
 namespace pelorin::validator {
 
 namespace {
+
+using XmlText::contentOf;
+using XmlText::view;
 
 using Kind = XmpExtensionSchemas::Kind;
 
@@ -86,10 +90,6 @@ constexpr std::array<std::string_view, 38> xmpTypes{
     "Timecode",
 };
 
-std::string_view view(const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
 std::string_view uriOf(xmlNsPtr ns) {
     return ns ? view(ns->href) : std::string_view();
 }
@@ -114,13 +114,6 @@ std::string rdfAttribute(xmlNodePtr node, const char* name) {
                                   reinterpret_cast<const xmlChar*>(rdfNamespace.data()));
     std::string result(view(value));
     xmlFree(value);
-    return result;
-}
-
-std::string contentOf(xmlNodePtr node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string result(view(content));
-    xmlFree(content);
     return result;
 }
 
