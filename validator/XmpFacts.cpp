@@ -2,6 +2,7 @@
 
 #include "core/xml/UntrustedXml.h"
 #include "validator/PdfObjects.h"
+#include "validator/XmlText.h"
 
 #include <libxml/tree.h>
 
@@ -12,21 +13,13 @@ namespace pelorin::validator {
 
 namespace {
 
+using XmlText::contentOf;
+using XmlText::view;
+
 constexpr std::string_view uaNamespace = "http://www.aiim.org/pdfua/ns/id/";
 constexpr std::string_view aNamespace = "http://www.aiim.org/pdfa/ns/id/";
 constexpr std::string_view dcNamespace = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view xmlNamespace = "http://www.w3.org/XML/1998/namespace";
-
-std::string_view view(const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-std::string contentOf(xmlNodePtr node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string result(view(content));
-    xmlFree(content);
-    return result;
-}
 
 bool hasNonSpace(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") != std::string_view::npos;

@@ -74,6 +74,46 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text.replace(at, from.size(), to);
 }
 
+// A PDF/A extension schema description of one property of a structure type, complete and of the
+// right value types.
+constexpr const char* extensionSchema = R"(<rdf:Description rdf:about=""
+    xmlns:pdfaExtension="http://www.aiim.org/pdfa/ns/extension/"
+    xmlns:pdfaSchema="http://www.aiim.org/pdfa/ns/schema#"
+    xmlns:pdfaProperty="http://www.aiim.org/pdfa/ns/property#"
+    xmlns:pdfaType="http://www.aiim.org/pdfa/ns/type#"
+    xmlns:pdfaField="http://www.aiim.org/pdfa/ns/field#">
+  <pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType="Resource">
+    <pdfaSchema:schema>Archive schema</pdfaSchema:schema>
+    <pdfaSchema:namespaceURI>http://example.org/archive/</pdfaSchema:namespaceURI>
+    <pdfaSchema:prefix>arc</pdfaSchema:prefix>
+    <pdfaSchema:property><rdf:Seq><rdf:li rdf:parseType="Resource">
+      <pdfaProperty:name>box</pdfaProperty:name>
+      <pdfaProperty:valueType>Box</pdfaProperty:valueType>
+      <pdfaProperty:category>external</pdfaProperty:category>
+      <pdfaProperty:description>Where the paper original is kept</pdfaProperty:description>
+    </rdf:li></rdf:Seq></pdfaSchema:property>
+    <pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType="Resource">
+      <pdfaType:type>Box</pdfaType:type>
+      <pdfaType:namespaceURI>http://example.org/archive/box/</pdfaType:namespaceURI>
+      <pdfaType:prefix>box</pdfaType:prefix>
+      <pdfaType:description>An archive box</pdfaType:description>
+      <pdfaType:field><rdf:Seq><rdf:li rdf:parseType="Resource">
+        <pdfaField:name>shelf</pdfaField:name>
+        <pdfaField:valueType>Integer</pdfaField:valueType>
+        <pdfaField:description>The shelf number</pdfaField:description>
+      </rdf:li></rdf:Seq></pdfaType:field>
+    </rdf:li></rdf:Seq></pdfaSchema:valueType>
+  </rdf:li></rdf:Bag></pdfaExtension:schemas>
+</rdf:Description>
+)";
+
+// The claim fixture with the extension schema description, its text changed from `from` to `to`.
+Bytes withExtensionSchema(const std::string& from, const std::string& to) {
+    return withMetadata([&](std::string packet) {
+        return replaced(packet, "</rdf:RDF>", replaced(extensionSchema, from, to) + "</rdf:RDF>");
+    });
+}
+
 // The claim fixture with a PDF/A output intent whose profile stream holds `profile`.
 Bytes withOutputProfile(const std::string& profile) {
     return claimEdited([&](QPDF& pdf) {
@@ -151,6 +191,40 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
              });
          },
          "6.6.4-2"},
+        {"extension property of an undefined value type",
+         [] {
+             return withExtensionSchema("<pdfaField:valueType>Integer",
+                                        "<pdfaField:valueType>Number");
+         },
+         "6.6.2.3.3-17"},
+        {"extension schema without its namespace URI",
+         [] {
+             return withExtensionSchema("<pdfaSchema:namespaceURI>http://example.org/archive/"
+                                        "</pdfaSchema:namespaceURI>",
+                                        "");
+         },
+         "6.6.2.3.3-3"},
+        {"extension schema with a field the description schema does not define",
+         [] {
+             return withExtensionSchema("</pdfaSchema:prefix>",
+                                        "</pdfaSchema:prefix><pdfaSchema:owner>Records office"
+                                        "</pdfaSchema:owner>");
+         },
+         "6.6.2.3.2-1"},
+        {"extension property without a description",
+         [] {
+             return withExtensionSchema("<pdfaProperty:description>Where the paper original is "
+                                        "kept</pdfaProperty:description>",
+                                        "");
+         },
+         "6.6.2.3.3-10"},
+        {"extension property of a category outside the two",
+         [] { return withExtensionSchema(">external<", ">public<"); }, "6.6.2.3.3-9"},
+        {"extension schema container holding a text",
+         [] {
+             return withExtensionSchema("<rdf:Bag>", "<rdf:Bag><rdf:li>Archive schema</rdf:li>");
+         },
+         "6.6.2.3.3-1"},
         {"output profile that is not an ICC profile",
          [] { return withOutputProfile("not a profile"); }, "6.2.3-1"},
         {"output profile of ICC version 5", [] { return withOutputProfile(iccHeader(5)); },
@@ -194,6 +268,31 @@ TEST(PdfaRules, HostileMetadataFailsItsRules) {
     EXPECT_EQ(failed.count("6.6.2.1-4"), 1u); // XMP allows no document type declaration
     const Bytes broken = withMetadata([](std::string packet) { return packet.substr(0, 200); });
     EXPECT_EQ(failedRules(validated(broken, "2b")).count("6.6.2.1-4"), 1u);
+    // Nesting deeper than the XML reader allows makes the packet ill-formed.
+    const Bytes deep = withMetadata([](std::string packet) {
+        std::string nested = "<pdfaExtension:schemas xmlns:pdfaExtension="
+                             "\"http://www.aiim.org/pdfa/ns/extension/\">";
+        for (int level = 0; level < 5000; ++level) {
+            nested += "<rdf:Bag><rdf:li rdf:parseType=\"Resource\">";
+        }
+        return replaced(packet, "</rdf:RDF>",
+                        "<rdf:Description rdf:about=\"\">" + nested +
+                            "</rdf:Description></rdf:RDF>");
+    });
+    EXPECT_EQ(failedRules(validated(deep, "2b")).count("6.6.2.1-4"), 1u);
+    // A huge description fails each incomplete schema once and still ends.
+    const Bytes huge = withMetadata([](std::string packet) {
+        std::string schemas;
+        for (int item = 0; item < 2000; ++item) {
+            schemas += "<rdf:li rdf:parseType=\"Resource\"><pdfaSchema:prefix>p</pdfaSchema:prefix>"
+                       "</rdf:li>";
+        }
+        return replaced(packet, "</rdf:RDF>",
+                        replaced(extensionSchema, "<rdf:li rdf:parseType=\"Resource\">",
+                                 schemas + "<rdf:li rdf:parseType=\"Resource\">") +
+                            "</rdf:RDF>");
+    });
+    EXPECT_EQ(resultOf(validated(huge, "2b"), "6.6.2.3.3", 2).outcome.failed(), 2000u);
     const Bytes utf32 = PdfFixture::utf32Metadata();
     EXPECT_EQ(failedRules(validated(utf32, "2b")).count("6.6.2.1-5"), 1u);
 }

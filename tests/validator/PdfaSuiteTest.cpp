@@ -112,6 +112,7 @@ const std::map<std::string, std::string> knownMisses = {
     {"PDF_A-4/6-2-3-t05-fail-a.pdf", "the set has no check of a page's PDF/X output intent"},
     {"PDF_A-2b/6-5-2-t01-fail-a.pdf", "the set checks a widget's AA under 6.4.1"},
     {"PDF_A-4e/6-3-1-t01-fail-a.pdf", "the set checks a 3D stream's Subtype under 6.1.6.1"},
+    {"PDF_A-2b/6-6-2-3-2-t01-fail-a.pdf", "the set checks an undeclared property under 6.6.2.3.1"},
 };
 
 class PdfaSuite : public testing::TestWithParam<fs::path> {};

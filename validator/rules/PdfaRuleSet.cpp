@@ -96,8 +96,8 @@ bool PdfaRuleSet::isPublic(int part, std::string_view clause, int testNumber) {
 
 std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
-    return {pdfaMetadata(), pdfaFileStructure(), pdfaInteractive(),
-            pdfaGraphics(), pdfaTransparency(),  pdfaContent()};
+    return {pdfaMetadata(),    pdfaExtensionSchemas(), pdfaDocumentInfo(), pdfaFileStructure(),
+            pdfaInteractive(), pdfaGraphics(),         pdfaTransparency(), pdfaContent()};
 }
 
 } // namespace pelorin::validator

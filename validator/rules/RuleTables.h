@@ -40,5 +40,9 @@ PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
 PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups
 PdfaCheckTable pdfaContent();       // content stream operators
+// PDF/A extension schemas of XMP packets
+PdfaCheckTable pdfaExtensionSchemas();
+// PDF/A-1 document information agreeing with the XMP metadata
+PdfaCheckTable pdfaDocumentInfo();
 
 } // namespace pelorin::validator::RuleTables
