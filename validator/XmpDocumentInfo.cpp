@@ -2,6 +2,7 @@
 
 #include "core/xml/UntrustedXml.h"
 #include "validator/XmlText.h"
+#include "validator/XmpNamespaces.h"
 
 #include <libxml/tree.h>
 
@@ -15,11 +16,6 @@ namespace {
 using XmlText::contentOf;
 using XmlText::view;
 
-constexpr std::string_view rdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
-constexpr std::string_view dcNamespace = "http://purl.org/dc/elements/1.1/";
-constexpr std::string_view pdfNamespace = "http://ns.adobe.com/pdf/1.3/";
-constexpr std::string_view xmpNamespace = "http://ns.adobe.com/xap/1.0/";
-
 // The rdf:li items of an array property.
 std::vector<xmlNodePtr> itemsOf(xmlNodePtr property) {
     std::vector<xmlNodePtr> items;
@@ -27,7 +23,7 @@ std::vector<xmlNodePtr> itemsOf(xmlNodePtr property) {
         for (xmlNodePtr item = array->type == XML_ELEMENT_NODE ? array->children : nullptr; item;
              item = item->next) {
             if (item->type == XML_ELEMENT_NODE && item->ns &&
-                view(item->ns->href) == rdfNamespace && view(item->name) == "li") {
+                view(item->ns->href) == XmpNamespaces::rdf && view(item->name) == "li") {
                 items.push_back(item);
             }
         }
@@ -50,23 +46,23 @@ std::optional<std::string> defaultText(xmlNodePtr property) {
 
 void record(XmpDocumentInfo& info, std::string_view uri, std::string_view name, xmlNodePtr node,
             bool isElement) {
-    if (uri == dcNamespace && isElement && name == "title") {
+    if (uri == XmpNamespaces::dc && isElement && name == "title") {
         info.title = defaultText(node);
-    } else if (uri == dcNamespace && isElement && name == "description") {
+    } else if (uri == XmpNamespaces::dc && isElement && name == "description") {
         info.description = defaultText(node);
-    } else if (uri == dcNamespace && isElement && name == "creator") {
+    } else if (uri == XmpNamespaces::dc && isElement && name == "creator") {
         for (xmlNodePtr item : itemsOf(node)) {
             info.creators.push_back(contentOf(item));
         }
-    } else if (uri == pdfNamespace && name == "Keywords") {
+    } else if (uri == XmpNamespaces::pdf && name == "Keywords") {
         info.keywords = contentOf(node);
-    } else if (uri == pdfNamespace && name == "Producer") {
+    } else if (uri == XmpNamespaces::pdf && name == "Producer") {
         info.producer = contentOf(node);
-    } else if (uri == xmpNamespace && name == "CreatorTool") {
+    } else if (uri == XmpNamespaces::xmp && name == "CreatorTool") {
         info.creatorTool = contentOf(node);
-    } else if (uri == xmpNamespace && name == "CreateDate") {
+    } else if (uri == XmpNamespaces::xmp && name == "CreateDate") {
         info.createDate = contentOf(node);
-    } else if (uri == xmpNamespace && name == "ModifyDate") {
+    } else if (uri == XmpNamespaces::xmp && name == "ModifyDate") {
         info.modifyDate = contentOf(node);
     }
 }
@@ -192,13 +188,13 @@ XmpDocumentInfo XmpDocumentInfo::parse(const std::string& data) {
             continue;
         }
         const std::string_view uri = node->ns ? view(node->ns->href) : std::string_view();
-        if (uri != rdfNamespace && node->parent && node->parent->type == XML_ELEMENT_NODE &&
-            node->parent->ns && view(node->parent->ns->href) == rdfNamespace &&
+        if (uri != XmpNamespaces::rdf && node->parent && node->parent->type == XML_ELEMENT_NODE &&
+            node->parent->ns && view(node->parent->ns->href) == XmpNamespaces::rdf &&
             view(node->parent->name) == "Description") {
             record(info, uri, view(node->name), node, true);
             continue;
         }
-        if (uri == rdfNamespace && view(node->name) == "Description") {
+        if (uri == XmpNamespaces::rdf && view(node->name) == "Description") {
             for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
                 record(info, attribute->ns ? view(attribute->ns->href) : std::string_view(),
                        view(attribute->name), reinterpret_cast<xmlNodePtr>(attribute), false);

@@ -2,6 +2,7 @@
 
 #include "core/xml/UntrustedXml.h"
 #include "validator/XmlText.h"
+#include "validator/XmpNamespaces.h"
 
 #include <libxml/tree.h>
 
@@ -18,9 +19,6 @@ using XmlText::contentOf;
 using XmlText::view;
 
 using Kind = XmpExtensionSchemas::Kind;
-
-constexpr std::string_view rdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
-constexpr std::string_view extensionNamespace = "http://www.aiim.org/pdfa/ns/extension/";
 
 // The namespace of each kind's fields and the fields it defines (ISO 19005-2, 6.6.2.3.3,
 // tables 3 to 6).
@@ -95,7 +93,7 @@ std::string_view uriOf(xmlNsPtr ns) {
 }
 
 bool isRdf(xmlNodePtr node, std::string_view name) {
-    return node && node->type == XML_ELEMENT_NODE && uriOf(node->ns) == rdfNamespace &&
+    return node && node->type == XML_ELEMENT_NODE && uriOf(node->ns) == XmpNamespaces::rdf &&
            view(node->name) == name;
 }
 
@@ -111,7 +109,7 @@ std::vector<xmlNodePtr> childElements(xmlNodePtr node) {
 
 std::string rdfAttribute(xmlNodePtr node, const char* name) {
     xmlChar* value = xmlGetNsProp(node, reinterpret_cast<const xmlChar*>(name),
-                                  reinterpret_cast<const xmlChar*>(rdfNamespace.data()));
+                                  reinterpret_cast<const xmlChar*>(XmpNamespaces::rdf.data()));
     std::string result(view(value));
     xmlFree(value);
     return result;
@@ -176,7 +174,7 @@ private:
         XmpExtensionSchemas::Object object{kind, {}, {}};
         std::vector<std::pair<Kind, xmlNodePtr>> nested;
         for (xmlAttrPtr attribute = structure->properties; attribute; attribute = attribute->next) {
-            if (uriOf(attribute->ns) != rdfNamespace) {
+            if (uriOf(attribute->ns) != XmpNamespaces::rdf) {
                 readField(object, attribute->ns, view(attribute->name),
                           contentOf(reinterpret_cast<xmlNodePtr>(attribute)), nullptr);
             }
@@ -255,7 +253,7 @@ XmpExtensionSchemas XmpExtensionSchemas::parse(const std::string& data) {
     while (!pending.empty()) {
         xmlNodePtr node = pending.back();
         pending.pop_back();
-        if (uriOf(node->ns) == extensionNamespace && view(node->name) == "schemas") {
+        if (uriOf(node->ns) == XmpNamespaces::pdfaExtension && view(node->name) == "schemas") {
             reader.readContainer(node);
             continue;
         }

@@ -3,6 +3,7 @@
 #include "core/xml/UntrustedXml.h"
 #include "validator/PdfObjects.h"
 #include "validator/XmlText.h"
+#include "validator/XmpNamespaces.h"
 
 #include <libxml/tree.h>
 
@@ -16,11 +17,6 @@ namespace {
 using XmlText::contentOf;
 using XmlText::view;
 
-constexpr std::string_view uaNamespace = "http://www.aiim.org/pdfua/ns/id/";
-constexpr std::string_view aNamespace = "http://www.aiim.org/pdfa/ns/id/";
-constexpr std::string_view dcNamespace = "http://purl.org/dc/elements/1.1/";
-constexpr std::string_view xmlNamespace = "http://www.w3.org/XML/1998/namespace";
-
 bool hasNonSpace(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
@@ -32,7 +28,7 @@ void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::str
     }
     XmpProperty property{value, std::string(view(ns->prefix))};
     std::string_view uri = view(ns->href);
-    if (uri == uaNamespace) {
+    if (uri == XmpNamespaces::pdfuaId) {
         if (local == "part")
             facts.uaPart = property;
         if (local == "amd")
@@ -41,7 +37,7 @@ void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::str
             facts.uaCorr = property;
         if (local == "rev")
             facts.uaRev = property;
-    } else if (uri == aNamespace) {
+    } else if (uri == XmpNamespaces::pdfaId) {
         if (local == "part")
             facts.aPart = property;
         if (local == "conformance")
@@ -52,9 +48,9 @@ void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::str
             facts.aCorr = property;
         if (local == "rev")
             facts.aRev = property;
-    } else if (uri == dcNamespace && local == "title" && hasNonSpace(value)) {
+    } else if (uri == XmpNamespaces::dc && local == "title" && hasNonSpace(value)) {
         facts.hasTitle = true;
-    } else if (uri == xmlNamespace && local == "lang" && value == "x-default") {
+    } else if (uri == XmpNamespaces::xml && local == "lang" && value == "x-default") {
         facts.hasDefaultLanguageText = true;
     }
 }
