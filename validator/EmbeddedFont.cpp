@@ -3,6 +3,8 @@
 #include "validator/PdfObjects.h"
 
 #include <array>
+#include <cstdlib>
+#include <sstream>
 
 namespace pelorin::validator {
 
@@ -37,6 +39,9 @@ constexpr std::array<std::uint16_t, 128> macRomanHigh = {
     0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE,
     0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+
+// The bytes of a Type 3 glyph procedure read for its d0 or d1 operator, which comes first.
+constexpr std::size_t maximumProcedurePrefix = 4096;
 
 // Character codes past this in a CIDToGIDMap or /W array are not looked up: CIDs are 16 bits.
 constexpr std::uint32_t maximumCid = 0xFFFF;
@@ -204,6 +209,23 @@ std::optional<unsigned> EmbeddedFont::cidGlyph(std::uint32_t cid) const {
                                  static_cast<unsigned char>((*data)[at + 1]));
 }
 
+bool EmbeddedFont::selectsNotdef(std::uint32_t code) const {
+    if (subtypeOf(font_) == "Type0") {
+        std::optional<unsigned> glyph = glyphOf(code);
+        return glyph && (*glyph == 0 || !program_->hasGlyph(*glyph));
+    }
+    if (code > 0xFF) {
+        return false;
+    }
+    if (std::optional<std::string> name = differenceOf(font_, code)) {
+        return *name == ".notdef";
+    }
+    if (baseEncoding(font_)) {
+        return code < 0x20;
+    }
+    return glyphOf(code) == missingGlyph;
+}
+
 std::set<std::uint32_t> EmbeddedFont::drawnCids() const {
     std::set<std::uint32_t> cids;
     if (!program_) {
@@ -268,6 +290,34 @@ std::optional<unsigned> EmbeddedFont::trueTypeGlyph(std::uint32_t code) const {
     }
     std::optional<unsigned> glyph = program_->glyphOfCode(1, 0, code);
     return glyph ? found(*glyph) : std::nullopt;
+}
+
+std::optional<double> EmbeddedFont::procedureWidth(std::uint32_t code) const {
+    std::optional<std::string> name = code > 0xFF ? std::nullopt : differenceOf(font_, code);
+    QPDFObjectHandle procedures = PdfObjects::get(font_, "/CharProcs");
+    std::optional<std::string> data =
+        name ? PdfObjects::streamData(PdfObjects::get(procedures, "/" + *name)) : std::nullopt;
+    if (!data) {
+        return std::nullopt;
+    }
+    // The operands of the first operator: d0 takes wx wy, d1 takes wx wy llx lly urx ury.
+    std::istringstream tokens(data->substr(0, maximumProcedurePrefix));
+    std::vector<double> operands;
+    std::string token;
+    while (tokens >> token) {
+        char* end = nullptr;
+        double number = std::strtod(token.c_str(), &end);
+        if (end == token.c_str() + token.size()) {
+            operands.push_back(number);
+            continue;
+        }
+        std::size_t count = token == "d0" ? 2 : token == "d1" ? 6 : 0;
+        if (count == 0 || operands.size() < count) {
+            return std::nullopt;
+        }
+        return operands[operands.size() - count];
+    }
+    return std::nullopt;
 }
 
 std::optional<double> EmbeddedFont::dictionaryWidth(std::uint32_t code) const {

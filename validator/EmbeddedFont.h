@@ -36,8 +36,19 @@ public:
     // than Identity, or an encoding that names no glyph for the code.
     std::optional<unsigned> glyphOf(std::uint32_t code) const;
 
+    // Whether the code selects the .notdef glyph: the font's /Differences name it; no
+    // /Differences entry covers a code below 32 of a named base encoding (no standard Latin
+    // encoding names a glyph there); or the mapping through a program's built-in encoding or a
+    // CIDFont reaches glyph 0 or a glyph the program does not have.
+    bool selectsNotdef(std::uint32_t code) const;
+
     // The CIDs of a CIDFont whose glyphs in the program draw something, up to CID 65535.
     std::set<std::uint32_t> drawnCids() const;
+
+    // The width a Type 3 font's glyph procedure for the code declares with its d0 or d1
+    // operator, in glyph space units; nothing when the font's /Differences name no procedure
+    // for the code or the procedure does not begin with d0 or d1.
+    std::optional<double> procedureWidth(std::uint32_t code) const;
 
     // The width of the code in the font dictionary, in thousandths of a text space unit;
     // nothing when the dictionary gives none.

@@ -44,5 +44,7 @@ PdfaCheckTable pdfaContent();       // content stream operators
 PdfaCheckTable pdfaExtensionSchemas();
 // PDF/A-1 document information agreeing with the XMP metadata
 PdfaCheckTable pdfaDocumentInfo();
+// font and CIDFont dictionaries, CMaps, widths and .notdef references
+PdfaCheckTable pdfaFontDictionaries();
 
 } // namespace pelorin::validator::RuleTables

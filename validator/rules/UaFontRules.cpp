@@ -8,6 +8,7 @@
 #include "validator/FontProgram.h"
 #include "validator/GlyphNames.h"
 #include "validator/Type1Program.h"
+#include "validator/rules/FontDictionaryChecks.h"
 #include "validator/rules/PredefinedCMaps.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
@@ -21,185 +22,15 @@ namespace pelorin::validator {
 namespace {
 
 using namespace RuleSupport;
+using namespace FontDictionaryChecks;
 
 constexpr long long symbolicFlag = 1 << 2;
-
-// The CMaps predefined by ISO 32000-1 (Table 118), which need not be embedded.
-constexpr std::array<std::string_view, 62> predefinedCMaps = {"GB-EUC-H",
-                                                              "GB-EUC-V",
-                                                              "GBpc-EUC-H",
-                                                              "GBpc-EUC-V",
-                                                              "GBK-EUC-H",
-                                                              "GBK-EUC-V",
-                                                              "GBKp-EUC-H",
-                                                              "GBKp-EUC-V",
-                                                              "GBK2K-H",
-                                                              "GBK2K-V",
-                                                              "UniGB-UCS2-H",
-                                                              "UniGB-UCS2-V",
-                                                              "UniGB-UTF16-H",
-                                                              "UniGB-UTF16-V",
-                                                              "B5pc-H",
-                                                              "B5pc-V",
-                                                              "HKscs-B5-H",
-                                                              "HKscs-B5-V",
-                                                              "ETen-B5-H",
-                                                              "ETen-B5-V",
-                                                              "ETenms-B5-H",
-                                                              "ETenms-B5-V",
-                                                              "CNS-EUC-H",
-                                                              "CNS-EUC-V",
-                                                              "UniCNS-UCS2-H",
-                                                              "UniCNS-UCS2-V",
-                                                              "UniCNS-UTF16-H",
-                                                              "UniCNS-UTF16-V",
-                                                              "83pv-RKSJ-H",
-                                                              "90ms-RKSJ-H",
-                                                              "90ms-RKSJ-V",
-                                                              "90msp-RKSJ-H",
-                                                              "90msp-RKSJ-V",
-                                                              "90pv-RKSJ-H",
-                                                              "Add-RKSJ-H",
-                                                              "Add-RKSJ-V",
-                                                              "EUC-H",
-                                                              "EUC-V",
-                                                              "Ext-RKSJ-H",
-                                                              "Ext-RKSJ-V",
-                                                              "H",
-                                                              "V",
-                                                              "UniJIS-UCS2-H",
-                                                              "UniJIS-UCS2-V",
-                                                              "UniJIS-UCS2-HW-H",
-                                                              "UniJIS-UCS2-HW-V",
-                                                              "UniJIS-UTF16-H",
-                                                              "UniJIS-UTF16-V",
-                                                              "KSC-EUC-H",
-                                                              "KSC-EUC-V",
-                                                              "KSCms-UHC-H",
-                                                              "KSCms-UHC-V",
-                                                              "KSCms-UHC-HW-H",
-                                                              "KSCms-UHC-HW-V",
-                                                              "KSCpc-EUC-H",
-                                                              "UniKS-UCS2-H",
-                                                              "UniKS-UCS2-V",
-                                                              "UniKS-UTF16-H",
-                                                              "UniKS-UTF16-V",
-                                                              "Identity-H",
-                                                              "Identity-V",
-                                                              "UniJIS2004-UTF16-H"};
-
-bool isPredefinedCMap(const std::string& name) {
-    return std::find(predefinedCMaps.begin(), predefinedCMaps.end(), name) != predefinedCMaps.end();
-}
-
-std::string subtypeOf(QPDFObjectHandle font) {
-    return PdfObjects::nameAt(font, "/Subtype").value_or("");
-}
 
 // Whether the font is a subset: its name starts with six capital letters and "+".
 bool isSubset(QPDFObjectHandle font) {
     std::string name = PdfObjects::nameAt(font, "/BaseFont").value_or("");
     return name.size() > 7 && name[6] == '+' &&
            std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
-void forEachFont(const CheckedDocument& document,
-                 const std::function<void(const FontUse&, QPDFObjectHandle)>& visit) {
-    for (const auto& [id, use] : document.content().fonts) {
-        visit(use, use.font);
-    }
-}
-
-// The embedded CMap stream of a Type 0 font.
-QPDFObjectHandle embeddedCMap(QPDFObjectHandle font) {
-    if (subtypeOf(font) != "Type0") {
-        return QPDFObjectHandle::newNull();
-    }
-    QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
-    return encoding.isStream() ? encoding : QPDFObjectHandle::newNull();
-}
-
-void cidSystemInfo(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle cmap = embeddedCMap(font);
-        if (cmap.isNull()) {
-            return;
-        }
-        QPDFObjectHandle cmapInfo = PdfObjects::get(cmap, "/CIDSystemInfo");
-        QPDFObjectHandle fontInfo =
-            PdfObjects::get(EmbeddedFont::descendant(font), "/CIDSystemInfo");
-        bool consistent = PdfObjects::textAt(cmapInfo, "/Registry") ==
-                              PdfObjects::textAt(fontInfo, "/Registry") &&
-                          PdfObjects::textAt(cmapInfo, "/Ordering") ==
-                              PdfObjects::textAt(fontInfo, "/Ordering") &&
-                          PdfObjects::integerAt(fontInfo, "/Supplement").value_or(0) <=
-                              PdfObjects::integerAt(cmapInfo, "/Supplement").value_or(0);
-        auto text = [](QPDFObjectHandle info, const char* key) {
-            return PdfObjects::textAt(info, key).value_or("null");
-        };
-        auto number = [](QPDFObjectHandle info) {
-            std::optional<long long> value = PdfObjects::integerAt(info, "/Supplement");
-            return value ? decimal(*value) : "null";
-        };
-        outcome.check(!cmapInfo.isDictionary() || consistent, use.context,
-                      {text(fontInfo, "/Ordering"), text(cmapInfo, "/Ordering"),
-                       text(fontInfo, "/Registry"), text(cmapInfo, "/Registry"), number(fontInfo),
-                       number(cmapInfo)});
-    });
-}
-
-void cidToGidMap(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle cidFont = EmbeddedFont::descendant(font);
-        if (subtypeOf(font) != "Type0" || subtypeOf(cidFont) != "CIDFontType2" ||
-            EmbeddedFont::programStream(font).isNull()) {
-            return;
-        }
-        QPDFObjectHandle map = PdfObjects::get(cidFont, "/CIDToGIDMap");
-        outcome.check(map.isStream() || PdfObjects::name(map) == "Identity", use.context);
-    });
-}
-
-void cmapEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        if (subtypeOf(font) != "Type0") {
-            return;
-        }
-        QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
-        std::optional<std::string> name = PdfObjects::name(encoding);
-        outcome.check(encoding.isStream() || (name && isPredefinedCMap(*name)), use.context,
-                      {name.value_or("null")});
-    });
-}
-
-void cmapWritingMode(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle cmap = embeddedCMap(font);
-        std::optional<std::string> data = PdfObjects::streamData(cmap);
-        if (!data) {
-            return;
-        }
-        long long dictionary = PdfObjects::integerAt(cmap, "/WMode").value_or(0);
-        long long program = CMapFile(*data).writingMode().value_or(0);
-        outcome.check(dictionary == program, use.context, {decimal(program), decimal(dictionary)});
-    });
-}
-
-void cmapReferences(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle cmap = embeddedCMap(font);
-        if (cmap.isNull()) {
-            return;
-        }
-        QPDFObjectHandle base = PdfObjects::get(cmap, "/UseCMap");
-        std::optional<std::string> baseName = PdfObjects::name(base);
-        if (!baseName && !base.isStream()) {
-            std::optional<std::string> data = PdfObjects::streamData(cmap);
-            baseName = data ? CMapFile(*data).baseCMap() : std::nullopt;
-        }
-        outcome.check(!baseName || isPredefinedCMap(*baseName), use.context,
-                      {baseName.value_or("null")});
-    });
 }
 
 void fontEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -256,25 +87,6 @@ void charSetComplete(const CheckedDocument& document, const Flavour&, RuleOutcom
     });
 }
 
-// Calls `visit` for every character code shown with a font used for rendering whose program is
-// embedded (Type 3 fonts have none), with the font and its program.
-void forEachRenderedCode(
-    const CheckedDocument& document,
-    const std::function<void(const FontUse&, const EmbeddedFont&, std::uint32_t)>& visit) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        if (!use.visible || subtypeOf(font) == "Type3") {
-            return;
-        }
-        EmbeddedFont embedded(font);
-        if (!embedded.isEmbedded()) {
-            return;
-        }
-        for (std::uint32_t code : use.codes) {
-            visit(use, embedded, code);
-        }
-    });
-}
-
 // A glyph is present when the code's mapping reaches a glyph of the program; a program that
 // cannot be read has none.
 void glyphsPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -283,19 +95,6 @@ void glyphsPresent(const CheckedDocument& document, const Flavour&, RuleOutcome&
         std::optional<unsigned> glyph = font.glyphOf(code);
         outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)), use.context);
     });
-}
-
-void widthsConsistent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachRenderedCode(
-        document, [&](const FontUse& use, const EmbeddedFont& font, std::uint32_t code) {
-            std::optional<unsigned> glyph = font.glyphOf(code);
-            std::optional<double> program = glyph ? font.program()->width(*glyph) : std::nullopt;
-            std::optional<double> dictionary = font.dictionaryWidth(code);
-            if (program && dictionary) {
-                outcome.check(std::abs(*program - *dictionary) <= 1, use.context,
-                              {shortDecimal(*program), shortDecimal(*dictionary)});
-            }
-        });
 }
 
 // Whether bit `cid` of a CIDSet stream is set; its high-order bit is CID 0.
@@ -499,54 +298,6 @@ void unicodeValues(const CheckedDocument& document, const Flavour&, RuleOutcome&
             bool forbidden = value && value->size() == 1 &&
                              ((*value)[0] == 0 || (*value)[0] == 0xFEFF || (*value)[0] == 0xFFFE);
             outcome.check(!forbidden, use.context);
-        }
-    });
-}
-
-// The codes of a simple font that its /Differences give the glyph name .notdef.
-std::set<std::uint32_t> notdefDifferences(QPDFObjectHandle font) {
-    QPDFObjectHandle differences =
-        PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
-    std::set<std::uint32_t> notdef;
-    if (!differences.isArray()) {
-        return notdef;
-    }
-    long long code = 0;
-    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
-        if (item.isInteger()) {
-            code = item.getIntValue();
-        } else if (item.isName()) {
-            if (item.getName() == "/.notdef" && code >= 0 && code < 256) {
-                notdef.insert(static_cast<std::uint32_t>(code));
-            }
-            ++code;
-        }
-    }
-    return notdef;
-}
-
-// A code names .notdef through the /Differences of a simple font, or, in a CIDFont, when its
-// CID reaches glyph 0 or no glyph of the embedded program.
-void noNotdef(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        if (subtypeOf(font) == "Type0") {
-            EmbeddedFont embedded(font);
-            if (!embedded.program()) {
-                return;
-            }
-            for (std::uint32_t used : use.codes) {
-                std::optional<unsigned> glyph = embedded.glyphOf(used);
-                outcome.check(!glyph || (*glyph != 0 && embedded.program()->hasGlyph(*glyph)),
-                              use.context);
-            }
-            return;
-        }
-        std::set<std::uint32_t> notdef = notdefDifferences(font);
-        if (notdef.empty()) {
-            return;
-        }
-        for (std::uint32_t used : use.codes) {
-            outcome.check(notdef.count(used) == 0, use.context);
         }
     });
 }
