@@ -47,6 +47,7 @@ struct ContentFacts {
     Findings textWithoutLanguage; // of those, the ones without a language from the content
                                   // or the structure (the catalog's /Lang is not consulted)
     Findings languages;           // every /Lang of a marked-content property list (detail: value)
+    Findings actualTexts; // every /ActualText of a marked-content property list (detail: text)
     // Span marked-content sequences with an ActualText, Alt or E entry (in that order), and
     // of those the ones without a language from the content or the structure.
     std::array<std::size_t, 3> spanTexts{};

@@ -195,6 +195,9 @@ void StreamParser::beginMarkedContent(const std::string& op) {
             properties = resource("/Properties", properties);
         }
         entry.mcid = PdfObjects::integerAt(properties, "/MCID");
+        if (std::optional<std::string> text = PdfObjects::textAt(properties, "/ActualText")) {
+            scan_.facts.actualTexts.add(here(), *text);
+        }
         if (PdfObjects::has(properties, "/Lang")) {
             entry.language = PdfObjects::textAt(properties, "/Lang").value_or("");
             if (scan_.scope == Scope::pageContent) {

@@ -2,7 +2,8 @@
 // the CIDSystemInfo, CIDToGIDMap and CMaps of composite fonts, widths that agree with the
 // embedded programs, and no .notdef references (ISO 19005-1, 6.3.2, 6.3.3 and 6.3.6;
 // ISO 19005-2 and -3, 6.2.11.2, 6.2.11.3, 6.2.11.5 and 6.2.11.8; ISO 19005-4, 6.2.10.2,
-// 6.2.10.3, 6.2.10.5 and 6.2.10.9).
+// 6.2.10.3, 6.2.10.5 and 6.2.10.9), and no private use characters in ActualText (ISO 19005-4,
+// 6.2.10.8).
 
 #include "validator/Decimal.h"
 #include "validator/EmbeddedFont.h"
@@ -146,6 +147,12 @@ void fontFileSubtype(const CheckedDocument& document, const Flavour& flavour,
     });
 }
 
+// PDF/A-4 states the requirement of PDF/UA-2 on ActualText in the same words.
+void actualTextWithoutPrivateUse(const CheckedDocument& document, const Flavour& flavour,
+                                 RuleOutcome& outcome) {
+    RuleTables::sameAsUa2("8.4.3", 2).check(document, flavour, outcome);
+}
+
 constexpr PdfaCheck checks[] = {
     {"1", "6.3.2", 1, fontType},
     {"23", "6.2.11.2", 1, fontType},
@@ -187,6 +194,7 @@ constexpr PdfaCheck checks[] = {
     {"4", "6.2.10.5", 1, widthsConsistent},
     {"23", "6.2.11.8", 1, noNotdef},
     {"4", "6.2.10.9", 1, noNotdef},
+    {"4", "6.2.10.8", 1, actualTextWithoutPrivateUse},
 };
 
 } // namespace

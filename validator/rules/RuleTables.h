@@ -31,6 +31,9 @@ std::vector<RuleTable> ua1();
 // condition. Throws std::logic_error when there is none: a table names a rule that does not
 // exist.
 const Rule& sameAs(std::string_view clause, int test);
+// The PDF/UA-2 rule with this clause and test number, for a PDF/A rule that states the same
+// condition; throws std::logic_error when there is none.
+const Rule& sameAsUa2(std::string_view clause, int test);
 
 // ISO 19005 (PDF/A): the checks of the public rules, by family; PdfaRuleSet joins them with
 // each flavour's set

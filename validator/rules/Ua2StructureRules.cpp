@@ -347,6 +347,16 @@ void noPrivateUse(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
+// The ActualText entries of structure elements and of marked-content sequences hold no private
+// use characters.
+void actualTextWithoutPrivateUse(const CheckedDocument& document, const Flavour& flavour,
+                                 RuleOutcome& outcome) {
+    noPrivateUse<'A'>(document, flavour, outcome);
+    for (const Finding& found : document.content().actualTexts.kept()) {
+        outcome.check(!hasPrivateUse(found.detail), found.context);
+    }
+}
+
 // Whether a UTF-16 value holds a code point of a private use area: U+E000 to U+F8FF, or planes
 // 15 and 16, whose high surrogates are 0xDB80 to 0xDBFF.
 bool hasPrivateUse(std::u16string_view value) {
@@ -516,7 +526,7 @@ const std::vector<Rule>& rules() {
         {pdfUA2, "8.4.3", 2, "CosActualText",
          "The ActualText entry shall not contain any PUA values", "containsPUA == false",
          "The ActualText entry contains Unicode PUA (Private Use Area) code points",
-         noPrivateUse<'A'>},
+         actualTextWithoutPrivateUse},
         {pdfUA2, "8.4.3", 3, "CosAlt", "The Alt entry shall not contain any PUA values",
          "containsPUA == false",
          "The Alt entry contains Unicode PUA (Private Use Area) code points", noPrivateUse<'L'>},
