@@ -3,7 +3,7 @@
 #include "validator/PdfObjects.h"
 
 #include <array>
-#include <cstdlib>
+#include <charconv>
 #include <sstream>
 
 namespace pelorin::validator {
@@ -42,6 +42,22 @@ constexpr std::array<std::uint16_t, 128> macRomanHigh = {
 
 // The bytes of a Type 3 glyph procedure read for its d0 or d1 operator, which comes first.
 constexpr std::size_t maximumProcedurePrefix = 4096;
+
+// A number token of a content stream ("12", "-0.5", "+.25"), read independently of the locale.
+std::optional<double> pdfNumber(std::string_view token) {
+    if (token.empty() || token.find_first_not_of("+-.0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (token.front() == '+') {
+        token.remove_prefix(1);
+    }
+    double value = 0;
+    auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc() || end != token.data() + token.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // Character codes past this in a CIDToGIDMap or /W array are not looked up: CIDs are 16 bits.
 constexpr std::uint32_t maximumCid = 0xFFFF;
@@ -305,10 +321,8 @@ std::optional<double> EmbeddedFont::procedureWidth(std::uint32_t code) const {
     std::vector<double> operands;
     std::string token;
     while (tokens >> token) {
-        char* end = nullptr;
-        double number = std::strtod(token.c_str(), &end);
-        if (end == token.c_str() + token.size()) {
-            operands.push_back(number);
+        if (std::optional<double> number = pdfNumber(token)) {
+            operands.push_back(*number);
             continue;
         }
         std::size_t count = token == "d0" ? 2 : token == "d1" ? 6 : 0;

@@ -17,15 +17,6 @@ namespace {
 
 using test::PdfFixture;
 
-// A stream of dictionary `dictionary` (PDF syntax) holding `data`.
-QPDFObjectHandle newStream(QPDF& pdf, const std::string& dictionary, const std::string& data) {
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
-    for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
-        stream.getDict().replaceKey(key, value);
-    }
-    return pdf.makeIndirectObject(stream);
-}
-
 // The claim fixture whose first page has the resource `make` makes under `category`, and,
 // when `group` is given, those group attributes.
 Bytes withPageResource(const std::string& category,

@@ -6,6 +6,7 @@
 #include "tests/support/PdfFixture.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
 
 #include <filesystem>
 #include <set>
@@ -23,6 +24,16 @@ inline ValidationReport validated(const Bytes& bytes, const std::string& flavour
                                        ("validator-test-" + std::to_string(getpid()) + ".pdf");
     test::PdfFixture::write(bytes, path);
     return Validator::validateFile(path.string(), *Flavour::parse(flavour));
+}
+
+// A new indirect stream of dictionary `dictionary` (PDF syntax) holding `data`.
+inline QPDFObjectHandle newStream(QPDF& pdf, const std::string& dictionary,
+                                  const std::string& data) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
+    for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
+        stream.getDict().replaceKey(key, value);
+    }
+    return pdf.makeIndirectObject(stream);
 }
 
 // The rules of the report with a failed check, as "clause-test".
