@@ -77,6 +77,35 @@ constexpr std::array<std::string_view, 62> predefinedCMaps = {"GB-EUC-H",
                                                               "Identity-V",
                                                               "UniJIS2004-UTF16-H"};
 
+// The character collection a CIDSystemInfo dictionary names. The collection of a predefined
+// CMap is known by its name, but not its supplement.
+struct Collection {
+    std::optional<std::string> registry;
+    std::optional<std::string> ordering;
+    std::optional<long long> supplement;
+    bool predefined = false;
+};
+
+Collection collectionOf(QPDFObjectHandle info) {
+    return {PdfObjects::textAt(info, "/Registry"), PdfObjects::textAt(info, "/Ordering"),
+            PdfObjects::integerAt(info, "/Supplement")};
+}
+
+// The Adobe character collection of a CMap that ISO 32000-1, Table 118 predefines for Chinese,
+// Japanese or Korean text; nothing for Identity-H and Identity-V and for other names.
+std::optional<std::string> predefinedOrdering(const std::string& name) {
+    if (!FontDictionaryChecks::isPredefinedCMap(name) || name.starts_with("Identity")) {
+        return std::nullopt;
+    }
+    if (name.find("GB") != std::string::npos) {
+        return "GB1";
+    }
+    if (name.find("CNS") != std::string::npos || name.find("B5") != std::string::npos) {
+        return "CNS1";
+    }
+    return name.find("KS") != std::string::npos ? "Korea1" : "Japan1";
+}
+
 // The embedded CMap stream of a Type 0 font.
 QPDFObjectHandle embeddedCMap(QPDFObjectHandle font) {
     if (FontDictionaryChecks::subtypeOf(font) != "Type0") {
@@ -84,6 +113,23 @@ QPDFObjectHandle embeddedCMap(QPDFObjectHandle font) {
     }
     QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
     return encoding.isStream() ? encoding : QPDFObjectHandle::newNull();
+}
+
+// The character collection of a Type 0 font's CMap: the CIDSystemInfo of an embedded CMap, or
+// the collection of a predefined one. Nothing for the Identity CMaps, which go with any
+// collection, for other names, and for an embedded CMap without a CIDSystemInfo.
+std::optional<Collection> cmapCollection(QPDFObjectHandle font) {
+    QPDFObjectHandle cmap = embeddedCMap(font);
+    if (cmap.isNull()) {
+        std::optional<std::string> name = PdfObjects::nameAt(font, "/Encoding");
+        std::optional<std::string> ordering =
+            name && FontDictionaryChecks::subtypeOf(font) == "Type0" ? predefinedOrdering(*name)
+                                                                     : std::nullopt;
+        return ordering ? std::optional<Collection>({"Adobe", ordering, std::nullopt, true})
+                        : std::nullopt;
+    }
+    QPDFObjectHandle info = PdfObjects::get(cmap, "/CIDSystemInfo");
+    return info.isDictionary() ? std::optional(collectionOf(info)) : std::nullopt;
 }
 
 } // namespace
@@ -110,31 +156,23 @@ void FontDictionaryChecks::cidSystemInfo(const CheckedDocument& document, const 
                                          RuleOutcome& outcome) {
     const bool withSupplement = flavour.pdfaPart() != 1;
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        QPDFObjectHandle cmap = embeddedCMap(font);
-        if (cmap.isNull()) {
+        std::optional<Collection> cmap = cmapCollection(font);
+        if (!cmap) {
             return;
         }
-        QPDFObjectHandle cmapInfo = PdfObjects::get(cmap, "/CIDSystemInfo");
-        QPDFObjectHandle fontInfo =
-            PdfObjects::get(EmbeddedFont::descendant(font), "/CIDSystemInfo");
-        bool consistent =
-            PdfObjects::textAt(cmapInfo, "/Registry") ==
-                PdfObjects::textAt(fontInfo, "/Registry") &&
-            PdfObjects::textAt(cmapInfo, "/Ordering") ==
-                PdfObjects::textAt(fontInfo, "/Ordering") &&
-            (!withSupplement || PdfObjects::integerAt(fontInfo, "/Supplement").value_or(0) <=
-                                    PdfObjects::integerAt(cmapInfo, "/Supplement").value_or(0));
-        auto text = [](QPDFObjectHandle info, const char* key) {
-            return PdfObjects::textAt(info, key).value_or("null");
-        };
-        auto number = [](QPDFObjectHandle info) {
-            std::optional<long long> value = PdfObjects::integerAt(info, "/Supplement");
+        Collection cidFont =
+            collectionOf(PdfObjects::get(EmbeddedFont::descendant(font), "/CIDSystemInfo"));
+        bool consistent = cmap->registry == cidFont.registry &&
+                          cmap->ordering == cidFont.ordering &&
+                          (!withSupplement || cmap->predefined ||
+                           cidFont.supplement.value_or(0) <= cmap->supplement.value_or(0));
+        auto text = [](const std::optional<std::string>& value) { return value.value_or("null"); };
+        auto number = [](std::optional<long long> value) {
             return value ? decimal(*value) : "null";
         };
-        outcome.check(!cmapInfo.isDictionary() || consistent, use.context,
-                      {text(fontInfo, "/Ordering"), text(cmapInfo, "/Ordering"),
-                       text(fontInfo, "/Registry"), text(cmapInfo, "/Registry"), number(fontInfo),
-                       number(cmapInfo)});
+        outcome.check(consistent, use.context,
+                      {text(cidFont.ordering), text(cmap->ordering), text(cidFont.registry),
+                       text(cmap->registry), number(cidFont.supplement), number(cmap->supplement)});
     });
 }
 
