@@ -113,11 +113,14 @@ TEST_F(TesseractRecognition, keepsTheTextOfTextPagesUnlessForced) {
     EXPECT_NE(forced.pages[0].text.find("quick brown fox"), std::string::npos);
 }
 
-TEST_F(TesseractRecognition, refusesWhatIsNoPdf) {
+TEST_F(TesseractRecognition, saysWhatItCannotOpenOrRender) {
     for (const auto& bytes : {test::PdfFixture::notPdf(), test::PdfFixture::empty()}) {
         EXPECT_EQ(test::sentenceOf([&] { recognize(bytes); }),
                   "The PDF could not be opened for local text recognition.");
     }
+    test::FixtureDocument flat;
+    flat.addPage({""}, flat.resources(), "<< /MediaBox [0 0 100 0] >>");
+    EXPECT_EQ(test::sentenceOf([&] { recognize(flat.bytes()); }), "A page has an invalid size.");
 }
 
 TEST_F(TesseractRecognition, saysWhenTheLanguageDataIsMissing) {
