@@ -18,6 +18,9 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # Little CMS reads the ICC profiles of the validator's PDF/A colour rules.
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# Text recognition: Tesseract 5, whose LSTM engine runs OpenMP teams that recognition turns off.
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract>=5)
+find_package(OpenMP REQUIRED COMPONENTS CXX)
 # The application's model (QtCore only) and its interface (Widgets; Network for the one-instance
 # socket).
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Widgets Network)

@@ -12,6 +12,10 @@
 
 namespace pelorin::OCRPageRenderer {
 
+double scale(const DisplaySize& size) {
+    return std::min(longestEdge / std::max(size.width, size.height), maxScale);
+}
+
 PageBitmap image(PDFDocument& document, std::size_t pageIndex) {
     try {
         const auto frame = PageFrame::of(document, pageIndex);
@@ -20,9 +24,9 @@ PageBitmap image(PDFDocument& document, std::size_t pageIndex) {
         }
         const double width = frame.displayWidth();
         const double height = frame.displayHeight();
-        const double scale = std::min(longestEdge / std::max(width, height), maxScale);
-        const double pixelsAcross = std::max(1.0, std::ceil(width * scale));
-        const double pixelsDown = std::max(1.0, std::ceil(height * scale));
+        const double pixelsPerPoint = scale({width, height});
+        const double pixelsAcross = std::max(1.0, std::ceil(width * pixelsPerPoint));
+        const double pixelsDown = std::max(1.0, std::ceil(height * pixelsPerPoint));
         return PageRenderer::render(document, pageIndex,
                                     {pixelsAcross / width, pixelsDown / height, true});
     } catch (const std::bad_alloc&) {

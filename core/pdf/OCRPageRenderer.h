@@ -28,6 +28,9 @@ struct DisplaySize {
 inline constexpr double longestEdge = 2400;
 inline constexpr double maxScale = 3;
 
+// Pixels per point of the recognition bitmap of a page of this displayed size (with area).
+double scale(const DisplaySize& size);
+
 // Page `pageIndex` as displayed (turned by its /Rotate) at the smaller of 2400 pixels on the
 // longer edge and 3 pixels per point: ceil(W × scale) by ceil(H × scale) pixels on white.
 // Throws LocalError: "A page has an invalid size." for a page without area or larger than a PDF

@@ -30,15 +30,33 @@ bool centreInside(const PageRect& box, const PageRect& area) {
     return x >= area.x0 && x <= area.x1 && y >= area.y0 && y <= area.y1;
 }
 
-} // namespace
-
-std::vector<PageTextLine> PageText::lines(PDFDocument& document, std::size_t pageIndex) {
-    const auto content = ContentCollector::collect(document, pageIndex);
+std::vector<TextLine> everyLine(const PageContent& content) {
     TextLines joined(content);
     for (std::size_t glyph = 0; glyph < content.glyphs.size(); ++glyph) {
         joined.add(glyph);
     }
-    return lines(content, joined.take());
+    return joined.take();
+}
+
+} // namespace
+
+std::vector<PageTextLine> PageText::lines(PDFDocument& document, std::size_t pageIndex) {
+    const auto content = ContentCollector::collect(document, pageIndex);
+    return lines(content, everyLine(content));
+}
+
+std::string PageText::whole(PDFDocument& document, std::size_t pageIndex) {
+    const auto content = ContentCollector::collect(document, pageIndex);
+    std::string text;
+    bool first = true;
+    for (const auto& line : everyLine(content)) {
+        if (!first) {
+            text += '\n';
+        }
+        text += line.text;
+        first = false;
+    }
+    return text;
 }
 
 std::vector<PageTextLine> PageText::lines(const PageContent& content,

@@ -39,6 +39,10 @@ struct PageText {
     // The page's lines in drawing order, which is the same on every reading of the same bytes.
     static std::vector<PageTextLine> lines(PDFDocument& document, std::size_t pageIndex);
 
+    // The whole text of the page, invisible text included: the lines in drawing order, each as
+    // drawn (not trimmed), joined by one line feed. Empty for a page without text.
+    static std::string whole(PDFDocument& document, std::size_t pageIndex);
+
     // Lines joined from the glyphs of `content`, with the look of each of their runs.
     static std::vector<PageTextLine> lines(const PageContent& content,
                                            std::vector<TextLine> joined);

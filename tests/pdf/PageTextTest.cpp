@@ -64,6 +64,20 @@ TEST(PageText, readsLinesWithTheirLookInDrawingOrder) {
     EXPECT_EQ(PageText::lines(document, 0), lines);
 }
 
+TEST(PageText, readsTheWholePageAsItsLinesUntrimmed) {
+    PDFDocument document(styledPage());
+    EXPECT_EQ(PageText::whole(document, 0), "Big heading\nBody text and bold\nNote");
+
+    test::FixtureDocument pdf;
+    pdf.addPage({"BT /F1 12 Tf 72 700 Td (  Spaced  ) Tj ET", "BT 3 Tr /F1 12 Tf 72 650 Td "
+                                                              "(Invisible) Tj ET"},
+                pdf.resources());
+    pdf.addPage({""}, pdf.resources());
+    PDFDocument spaced(SharedBytes(pdf.bytes()));
+    EXPECT_EQ(PageText::whole(spaced, 0), "  Spaced  \nInvisible");
+    EXPECT_EQ(PageText::whole(spaced, 1), "");
+}
+
 TEST(PageText, readsTheTextWhoseCentresLieInARectangle) {
     PDFDocument document(styledPage());
     EXPECT_EQ(PageText::inRectangle(document, 0, {60, 640, 400, 665}), "Body text and bold");
