@@ -34,6 +34,27 @@ struct FormUse {
     bool hasMarkedContentIds = false;
 };
 
+// A device colour space that content paints with and no default colour space of the resources
+// replaces (ISO 32000-1, 8.6.5.6).
+struct DeviceColourUse {
+    std::string space; // "DeviceRGB", "DeviceCMYK" or "DeviceGray"
+    int page = 0;      // the index of the page whose content or annotation paints it
+    // The blending colour space of the page's transparency group (ColourSpace::blendingKind);
+    // empty when the page group has none.
+    std::string blendingSpace;
+    std::string context; // where it is first used
+};
+
+// An ICC-based CMYK colour space that content paints with (ISO 19005-4, 6.2.4.2).
+struct IccCmykUse {
+    QPDFObjectHandle profile;
+    int page = 0;
+    // The ICC profile of the blending colour space it is painted in (DeviceColourUse); null when
+    // that space is not ICC-based.
+    QPDFObjectHandle blendingProfile;
+    std::string context; // where it is first used
+};
+
 // Everything the checks need from the page content, collected in one pass over the content
 // streams of all pages (and the form XObjects they paint).
 struct ContentFacts {
@@ -69,9 +90,21 @@ struct ContentFacts {
     // The deepest nesting of q operators (graphics state saves) and where it is reached.
     int deepestSave = 0;
     std::string deepestSaveContext;
-    bool deviceRgb = false;
-    bool deviceCmyk = false;
-    bool deviceGray = false;
+    // The device colour spaces painted with, once per space, page and blending space: in page
+    // content, forms, annotation appearances, patterns, shadings, images (inline ones too),
+    // Type 3 glyphs, the bases and alternates of special colour spaces, the initial colour, and
+    // as the blending colour space of a transparency group.
+    std::vector<DeviceColourUse> deviceColours;
+    // Named resources of a content stream found only in the resources of the stream that paints
+    // it (a form, pattern or Type 3 font without its own), and ones found in no resource
+    // dictionary at all (detail: the category and name, "Font F1").
+    Findings inheritedResources;
+    Findings undefinedResources;
+    // Painting with an ICC-based CMYK colour space while overprinting is on for that painting
+    // and the overprint mode is 1 (detail: the mode).
+    Findings overprintedIccCmyk;
+    // The ICC-based CMYK spaces painted with, once per profile, page and blending profile.
+    std::vector<IccCmykUse> iccCmykColours;
 };
 
 } // namespace pelorin::validator

@@ -1,13 +1,17 @@
 #include "validator/ContentScanner.h"
 
+#include "validator/ColourSpace.h"
 #include "validator/Decimal.h"
+#include "validator/EmbeddedFont.h"
 #include "validator/PdfObjects.h"
 #include "validator/ValidatorFailure.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -30,12 +34,29 @@ struct MarkedContent {
     bool artifact = false;
 };
 
+// The colour a painting operator uses: its colour space and, in a Pattern space, the pattern.
+struct Colour {
+    QPDFObjectHandle space = QPDFObjectHandle::newName("/DeviceGray");
+    QPDFObjectHandle pattern = QPDFObjectHandle::newNull();
+};
+
 struct GraphicsState {
     QPDFObjectHandle font;
     long long renderingMode = 0;
+    Colour fill;
+    Colour stroke;
+    bool overprintFill = false;
+    bool overprintStroke = false;
+    long long overprintMode = 0;
+    // The blending colour space of the page group or the innermost isolated group with one
+    // (ColourSpace::blendingKind), and the ICC profile of that space.
+    std::string blendingSpace;
+    QPDFObjectHandle blendingProfile = QPDFObjectHandle::newNull();
 };
 
-enum class Scope { pageContent, appearance };
+// Page content; annotation appearances; the content of patterns and Type 3 glyphs, which is
+// read for its colours and resources only.
+enum class Scope { pageContent, appearance, nestedPaint };
 
 // State shared by the page's content stream and the form XObjects it paints.
 struct PageScan {
@@ -50,6 +71,8 @@ struct PageScan {
     // has an /Alt.
     std::optional<bool> signatureAlt;
     int saveDepth = 0; // q operators not yet closed by Q, form XObjects included
+    int pageIndex = 0;
+    std::set<QPDFObjGen> paintedOnce = {}; // the patterns and glyph procedures read so far
 };
 
 // Whether ISO 32000 (Annex A) defines the content stream operator; the earlier PDF References
@@ -66,10 +89,12 @@ bool isDefinedOperator(const std::string& op) {
 
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
 public:
-    StreamParser(PageScan& scan, QPDFObjectHandle resources, std::string context,
-                 std::optional<QPDFObjGen> stream, int depth)
-        : scan_(scan), resources_(resources), context_(std::move(context)), stream_(stream),
-          depth_(depth) {}
+    // `resources` are the stream's own, `inherited` those of the stream that paints it, where
+    // a form, pattern or Type 3 font without its own finds its resources.
+    StreamParser(PageScan& scan, QPDFObjectHandle resources, QPDFObjectHandle inherited,
+                 std::string context, std::optional<QPDFObjGen> stream, int depth)
+        : scan_(scan), resources_(resources), inherited_(inherited), context_(std::move(context)),
+          stream_(stream), depth_(depth) {}
 
     void handleObject(QPDFObjectHandle object) override {
         if (!object.isOperator()) {
@@ -94,11 +119,9 @@ private:
         return operands_.size() > fromEnd ? operands_[operands_.size() - 1 - fromEnd]
                                           : QPDFObjectHandle::newNull();
     }
-    QPDFObjectHandle resource(std::string_view category, QPDFObjectHandle nameObject) const {
-        if (!nameObject.isName()) {
-            return QPDFObjectHandle::newNull();
-        }
-        return PdfObjects::get(PdfObjects::get(resources_, category), nameObject.getName());
+    QPDFObjectHandle resource(std::string_view category, QPDFObjectHandle nameObject);
+    QPDFObjectHandle effectiveResources() {
+        return resources_.isDictionary() ? resources_ : inherited_;
     }
     GraphicsState& state() { return scan_.states.back(); }
 
@@ -114,18 +137,51 @@ private:
     void mark(bool isText);
     void paintXObject();
     void paintForm(QPDFObjectHandle form);
-    void noteColour(const std::string& op);
+    void parseNested(QPDFObjectHandle stream, QPDFObjectHandle resources,
+                     const std::string& context, const GraphicsState& initial,
+                     std::optional<QPDFObjGen> markedStream);
+    void paintNested(QPDFObjectHandle stream, QPDFObjectHandle resources,
+                     const std::string& context, const GraphicsState& initial);
+    void setColour(const std::string& op);
+    void setGraphicsState();
+    QPDFObjectHandle colourSpace(QPDFObjectHandle operand, bool inlineImage);
+    void paintPath(const std::string& op);
+    void paintText();
+    void paintGlyphs(QPDFObjectHandle font, const std::string& bytes);
+    void paintInlineImage();
+    void paintWith(Colour colour,
+                   bool overprint); // by value: painting a pattern grows the state stack
+    void paintPattern(QPDFObjectHandle pattern);
+    void paintShading(QPDFObjectHandle shading);
+    void useSpace(QPDFObjectHandle space, bool overprint, int depth = 0);
     void noteExtremeNumber(QPDFObjectHandle number);
-    void noteDeviceSpace(const std::optional<std::string>& space);
+    void noteDeviceSpace(const std::string& space);
+    void noteIccCmyk(QPDFObjectHandle profile, bool overprint);
 
     PageScan& scan_;
     QPDFObjectHandle resources_;
+    QPDFObjectHandle inherited_;
     std::string context_;
     std::optional<QPDFObjGen> stream_;
     int depth_;
     std::vector<QPDFObjectHandle> operands_;
     long long operatorIndex_ = 0;
 };
+
+// The colour space of the transparency group of a page or form; null when it has none.
+QPDFObjectHandle groupSpace(QPDFObjectHandle holder) {
+    QPDFObjectHandle group = PdfObjects::get(holder, "/Group");
+    return PdfObjects::nameAt(group, "/S") == "Transparency" ? PdfObjects::get(group, "/CS")
+                                                             : QPDFObjectHandle::newNull();
+}
+
+// The blending colour space of a page's or an isolated group's transparency group is the one
+// the PDF/A-4 colour rules weigh the content within against.
+void setBlendingSpace(GraphicsState& state, QPDFObjectHandle holder) {
+    QPDFObjectHandle space = groupSpace(holder);
+    state.blendingSpace = space.isNull() ? std::string() : ColourSpace::blendingKind(space);
+    state.blendingProfile = ColourSpace::iccProfile(space);
+}
 
 bool isPathPainting(const std::string& op) {
     static const std::set<std::string> painting = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*"};
@@ -158,13 +214,41 @@ void StreamParser::operate(const std::string& op) {
         endMarkedContent();
     } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
         showText(op);
-    } else if (isPathPainting(op) || op == "sh" || op == "EI") {
+    } else if (isPathPainting(op)) {
+        paintPath(op);
+        mark(false);
+    } else if (op == "sh") {
+        paintShading(resource("/Shading", operand(0)));
+        mark(false);
+    } else if (op == "ID") {
+        paintInlineImage();
+    } else if (op == "EI") {
         mark(false);
     } else if (op == "Do") {
         paintXObject();
+    } else if (op == "gs") {
+        setGraphicsState();
     } else {
-        noteColour(op);
+        setColour(op);
     }
+}
+
+// A named resource of the category: from the stream's own resources, else from those of the
+// stream that paints it (an inherited name), else none (an undefined name).
+QPDFObjectHandle StreamParser::resource(std::string_view category, QPDFObjectHandle nameObject) {
+    if (!nameObject.isName()) {
+        return QPDFObjectHandle::newNull();
+    }
+    const std::string name = nameObject.getName();
+    QPDFObjectHandle own = PdfObjects::get(PdfObjects::get(resources_, category), name);
+    if (!own.isNull()) {
+        return own;
+    }
+    QPDFObjectHandle inherited = PdfObjects::get(PdfObjects::get(inherited_, category), name);
+    std::string detail = std::string(category.substr(1)) + " " + name.substr(1);
+    (inherited.isNull() ? scan_.facts.undefinedResources : scan_.facts.inheritedResources)
+        .add(here(), std::move(detail));
+    return inherited;
 }
 
 // Whether the innermost open marked-content sequence has a language.
@@ -272,7 +356,7 @@ void StreamParser::showText(const std::string& op) {
         return;
     }
     QPDFObjectHandle font = state().font;
-    if (font.isIndirect()) {
+    if (font.isIndirect() && scan_.scope != Scope::nestedPaint) {
         auto [entry, added] = scan_.facts.fonts.try_emplace(font.getObjGen());
         FontUse& use = entry->second;
         if (added) {
@@ -284,6 +368,10 @@ void StreamParser::showText(const std::string& op) {
         if (inRealContentWithoutAlternative()) {
             recordCodes(use, bytes, use.codesWithoutAlternative);
         }
+    }
+    paintText();
+    if (PdfObjects::nameAt(font, "/Subtype") == "Type3") {
+        paintGlyphs(font, bytes);
     }
     mark(true);
 }
@@ -317,6 +405,9 @@ bool StreamParser::inRealContentWithoutAlternative() const {
 }
 
 void StreamParser::mark(bool isText) {
+    if (scan_.scope == Scope::nestedPaint) {
+        return;
+    }
     if (scan_.signatureAlt && !isText) {
         ++scan_.facts.signatureGraphics;
         bool alt = *scan_.signatureAlt ||
@@ -351,7 +442,11 @@ void StreamParser::paintXObject() {
     QPDFObjectHandle xobject = resource("/XObject", operand(0));
     std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
     if (subtype == "Image") {
-        noteDeviceSpace(PdfObjects::nameAt(xobject, "/ColorSpace"));
+        if (PdfObjects::booleanAt(xobject, "/ImageMask") == true) {
+            paintWith(state().fill, state().overprintFill);
+        } else {
+            useSpace(PdfObjects::get(xobject, "/ColorSpace"), state().overprintFill);
+        }
         mark(false);
     } else if (subtype == "Form" && xobject.isStream()) {
         paintForm(xobject);
@@ -373,28 +468,212 @@ void StreamParser::paintForm(QPDFObjectHandle form) {
         }
         ++use.uses;
     }
-    QPDFObjectHandle resources = PdfObjects::get(form, "/Resources");
-    StreamParser nested(scan_, resources.isDictionary() ? resources : resources_,
-                        formContext + "/contentStream[0]", id, depth_ + 1);
-    nested.noteBlendingSpace(form);
     scan_.openForms.insert(id);
-    scan_.states.push_back(state());
-    std::size_t markedDepth = scan_.markedContent.size();
-    QPDFObjectHandle::parseContentStream(form, &nested);
-    scan_.markedContent.resize(std::min(markedDepth, scan_.markedContent.size()));
-    scan_.states.pop_back();
+    parseNested(form, PdfObjects::get(form, "/Resources"), formContext, state(), id);
     scan_.openForms.erase(id);
 }
 
-void StreamParser::noteColour(const std::string& op) {
-    if (op == "rg" || op == "RG") {
-        noteDeviceSpace("DeviceRGB");
-    } else if (op == "k" || op == "K") {
-        noteDeviceSpace("DeviceCMYK");
-    } else if (op == "g" || op == "G") {
-        noteDeviceSpace("DeviceGray");
+// Parses the content of a form, pattern or glyph from the graphics state `initial`, closing
+// the marked content it leaves open.
+void StreamParser::parseNested(QPDFObjectHandle stream, QPDFObjectHandle resources,
+                               const std::string& context, const GraphicsState& initial,
+                               std::optional<QPDFObjGen> markedStream) {
+    StreamParser nested(scan_, resources, effectiveResources(), context + "/contentStream[0]",
+                        markedStream, depth_ + 1);
+    scan_.states.push_back(initial);
+    nested.noteBlendingSpace(stream);
+    if (PdfObjects::booleanAt(PdfObjects::get(stream, "/Group"), "/I") == true &&
+        !groupSpace(stream).isNull()) {
+        setBlendingSpace(state(), stream);
+    }
+    std::size_t markedDepth = scan_.markedContent.size();
+    QPDFObjectHandle::parseContentStream(stream, &nested);
+    scan_.markedContent.resize(std::min(markedDepth, scan_.markedContent.size()));
+    scan_.states.pop_back();
+}
+
+// Reads a pattern's or glyph's content once per page for its colours and resources. Content
+// that cannot be read paints nothing; nesting is capped like that of forms.
+void StreamParser::paintNested(QPDFObjectHandle stream, QPDFObjectHandle resources,
+                               const std::string& context, const GraphicsState& initial) {
+    if (!stream.isStream() || !stream.isIndirect() || depth_ >= ContentScanner::maximumFormDepth ||
+        !scan_.paintedOnce.insert(stream.getObjGen()).second) {
+        return;
+    }
+    const Scope scope = scan_.scope;
+    const std::size_t states = scan_.states.size();
+    scan_.scope = Scope::nestedPaint;
+    try {
+        parseNested(stream, resources, context, initial, std::nullopt);
+    } catch (const std::exception&) {
+        scan_.states.resize(states);
+    }
+    scan_.scope = scope;
+}
+
+// Setting a colour uses its colour space: the PDF/A device colour rules weigh the spaces content
+// sets as well as those it paints with, such as the initial DeviceGray.
+void StreamParser::setColour(const std::string& op) {
+    static const std::map<std::string, std::string> deviceOperators = {
+        {"g", "/DeviceGray"}, {"G", "/DeviceGray"}, {"rg", "/DeviceRGB"},
+        {"RG", "/DeviceRGB"}, {"k", "/DeviceCMYK"}, {"K", "/DeviceCMYK"}};
+    Colour& colour =
+        std::isupper(static_cast<unsigned char>(op[0])) ? state().stroke : state().fill;
+    if (auto device = deviceOperators.find(op); device != deviceOperators.end()) {
+        colour = {QPDFObjectHandle::newName(device->second), QPDFObjectHandle::newNull()};
     } else if (op == "cs" || op == "CS") {
-        noteDeviceSpace(PdfObjects::name(operand(0)));
+        colour = {colourSpace(operand(0), false), QPDFObjectHandle::newNull()};
+    } else {
+        if ((op == "scn" || op == "SCN") && ColourSpace::family(colour.space) == "Pattern") {
+            colour.pattern = resource("/Pattern", operand(0));
+        }
+        return;
+    }
+    useSpace(colour.space, false);
+}
+
+// The overprint parameters of a graphics state parameter dictionary; /op takes the value of
+// /OP when absent (ISO 32000-1, 8.4.5).
+void StreamParser::setGraphicsState() {
+    QPDFObjectHandle parameters = resource("/ExtGState", operand(0));
+    std::optional<bool> stroke = PdfObjects::booleanAt(parameters, "/OP");
+    std::optional<bool> fill = PdfObjects::booleanAt(parameters, "/op");
+    if (stroke) {
+        state().overprintStroke = *stroke;
+        state().overprintFill = *stroke;
+    }
+    if (fill) {
+        state().overprintFill = *fill;
+    }
+    if (std::optional<long long> mode = PdfObjects::integerAt(parameters, "/OPM")) {
+        state().overprintMode = *mode;
+    }
+}
+
+// The colour space an operand names: a family the operator may name directly (for an inline
+// image also its abbreviations and arrays), else a colour space resource.
+QPDFObjectHandle StreamParser::colourSpace(QPDFObjectHandle operand, bool inlineImage) {
+    if (inlineImage && operand.isArray()) {
+        return operand;
+    }
+    static const std::set<std::string> direct = {"DeviceGray", "DeviceRGB", "DeviceCMYK",
+                                                 "Pattern"};
+    std::string family = inlineImage ? ColourSpace::family(operand)
+                                     : PdfObjects::name(operand).value_or(std::string());
+    if (operand.isName() && direct.count(family) > 0) {
+        return QPDFObjectHandle::newName("/" + family);
+    }
+    return resource("/ColorSpace", operand);
+}
+
+// Filling paints with the fill colour, stroking with the stroke colour.
+void StreamParser::paintPath(const std::string& op) {
+    if (op != "S" && op != "s") {
+        paintWith(state().fill, state().overprintFill);
+    }
+    if (std::string_view("SsBb").find(op[0]) != std::string_view::npos) {
+        paintWith(state().stroke, state().overprintStroke);
+    }
+}
+
+// Text fills in rendering modes 0, 2, 4 and 6 and strokes in 1, 2, 5 and 6 (ISO 32000-1, 9.3.6).
+void StreamParser::paintText() {
+    const long long mode = state().renderingMode;
+    if (mode == 0 || mode == 2 || mode == 4 || mode == 6) {
+        paintWith(state().fill, state().overprintFill);
+    }
+    if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {
+        paintWith(state().stroke, state().overprintStroke);
+    }
+}
+
+// The glyph procedures of a Type 3 font that the shown codes select, with the font's resources.
+void StreamParser::paintGlyphs(QPDFObjectHandle font, const std::string& bytes) {
+    if (state().renderingMode == 3 || state().renderingMode == 7) {
+        return;
+    }
+    const std::set<unsigned char> codes(bytes.begin(), bytes.end());
+    QPDFObjectHandle procedures = PdfObjects::get(font, "/CharProcs");
+    for (unsigned char code : codes) {
+        std::optional<std::string> name = EmbeddedFont::differenceOf(font, code);
+        if (name) {
+            paintNested(
+                PdfObjects::get(procedures, "/" + *name), PdfObjects::get(font, "/Resources"),
+                here() + PdfObjects::label(font, "PDType3Font") + "/glyph[" + decimal(code) + "]",
+                state());
+        }
+    }
+}
+
+// An inline image's dictionary precedes ID: a stencil mask paints with the fill colour, other
+// images with their colour space.
+void StreamParser::paintInlineImage() {
+    QPDFObjectHandle space = QPDFObjectHandle::newNull();
+    bool mask = false;
+    for (std::size_t at = 0; at + 1 < operands_.size(); at += 2) {
+        std::optional<std::string> key = PdfObjects::name(operands_[at]);
+        QPDFObjectHandle value = operands_[at + 1];
+        if (key == "CS" || key == "ColorSpace") {
+            space = value;
+        } else if ((key == "IM" || key == "ImageMask") && value.isBool()) {
+            mask = value.getBoolValue();
+        }
+    }
+    if (mask) {
+        paintWith(state().fill, state().overprintFill);
+    } else if (!space.isNull()) {
+        useSpace(colourSpace(space, true), state().overprintFill);
+    }
+}
+
+// Painting with a pattern paints its content or shading, and an uncoloured tiling pattern also
+// the underlying colour space (ISO 32000-1, 8.7.3.3).
+void StreamParser::paintWith(Colour colour, bool overprint) {
+    if (ColourSpace::family(colour.space) != "Pattern") {
+        useSpace(colour.space, overprint);
+        return;
+    }
+    paintPattern(colour.pattern);
+    if (PdfObjects::integerAt(colour.pattern, "/PaintType") == 2) {
+        useSpace(ColourSpace::underlying(colour.space), overprint);
+    }
+}
+
+void StreamParser::paintPattern(QPDFObjectHandle pattern) {
+    std::optional<long long> type = PdfObjects::integerAt(pattern, "/PatternType");
+    if (type == 2) {
+        paintShading(PdfObjects::get(pattern, "/Shading"));
+    } else if (type == 1) {
+        GraphicsState initial;
+        initial.blendingSpace = state().blendingSpace;
+        paintNested(pattern, PdfObjects::get(pattern, "/Resources"),
+                    here() + "/pattern[0]" + PdfObjects::label(pattern, "PDTilingPattern"),
+                    initial);
+    }
+}
+
+void StreamParser::paintShading(QPDFObjectHandle shading) {
+    useSpace(PdfObjects::get(shading, "/ColorSpace"), state().overprintFill);
+}
+
+// Notes the device spaces a colour space paints through, and overprinting with an ICC-based
+// CMYK space in overprint mode 1.
+void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
+    const std::string family = ColourSpace::family(space);
+    if (family == "DeviceRGB" || family == "DeviceCMYK" || family == "DeviceGray") {
+        noteDeviceSpace(family);
+        return;
+    }
+    QPDFObjectHandle profile = ColourSpace::iccProfile(space);
+    if (PdfObjects::integerAt(profile, "/N") == 4) {
+        noteIccCmyk(profile, overprint);
+    }
+    constexpr int maximumDepth = 8;
+    if (family != "Pattern" && depth < maximumDepth) {
+        QPDFObjectHandle underlying = ColourSpace::underlying(space);
+        if (!underlying.isNull()) {
+            useSpace(underlying, false, depth + 1);
+        }
     }
 }
 
@@ -414,26 +693,48 @@ void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
     }
 }
 
-// A device colour space counts as used unless the resources set its default colour space
-// (/DefaultRGB, /DefaultCMYK, /DefaultGray), which replaces it (ISO 32000-1, 8.6.5.6).
-void StreamParser::noteDeviceSpace(const std::optional<std::string>& space) {
-    if (!space || !space->starts_with("Device") ||
-        PdfObjects::has(PdfObjects::get(resources_, "/ColorSpace"),
-                        "/Default" + space->substr(6))) {
+// A device colour space (DeviceRGB, DeviceCMYK, DeviceGray) counts as used unless the
+// resources set its default colour space, which replaces it (ISO 32000-1, 8.6.5.6).
+void StreamParser::noteDeviceSpace(const std::string& space) {
+    if (PdfObjects::has(PdfObjects::get(effectiveResources(), "/ColorSpace"),
+                        "/Default" + space.substr(6))) {
         return;
     }
-    ContentFacts& facts = scan_.facts;
-    facts.deviceRgb = facts.deviceRgb || space == "DeviceRGB";
-    facts.deviceCmyk = facts.deviceCmyk || space == "DeviceCMYK";
-    facts.deviceGray = facts.deviceGray || space == "DeviceGray";
+    std::vector<DeviceColourUse>& uses = scan_.facts.deviceColours;
+    const std::string& blending = state().blendingSpace;
+    bool known = std::any_of(uses.begin(), uses.end(), [&](const DeviceColourUse& use) {
+        return use.space == space && use.page == scan_.pageIndex && use.blendingSpace == blending;
+    });
+    if (!known) {
+        uses.push_back({space, scan_.pageIndex, blending, here()});
+    }
+}
+
+void StreamParser::noteIccCmyk(QPDFObjectHandle profile, bool overprint) {
+    if (overprint && state().overprintMode == 1) {
+        scan_.facts.overprintedIccCmyk.add(here(), "1");
+    }
+    std::vector<IccCmykUse>& uses = scan_.facts.iccCmykColours;
+    QPDFObjectHandle blending = state().blendingProfile;
+    auto sameStream = [](QPDFObjectHandle first, QPDFObjectHandle second) {
+        return first.isIndirect() == second.isIndirect() &&
+               (!first.isIndirect() || first.getObjGen() == second.getObjGen());
+    };
+    bool known = std::any_of(uses.begin(), uses.end(), [&](const IccCmykUse& use) {
+        return sameStream(use.profile, profile) && use.page == scan_.pageIndex &&
+               sameStream(use.blendingProfile, blending);
+    });
+    if (!known) {
+        uses.push_back({profile, scan_.pageIndex, blending, here()});
+    }
 }
 
 // The colour space of a transparency group (/Group /CS of a page or form) is where its content
 // is blended, and a device space there is a use of that space (ISO 32000-1, 11.4.7).
 void StreamParser::noteBlendingSpace(QPDFObjectHandle holder) {
-    QPDFObjectHandle group = PdfObjects::get(holder, "/Group");
-    if (PdfObjects::nameAt(group, "/S") == "Transparency") {
-        noteDeviceSpace(PdfObjects::nameAt(group, "/CS"));
+    const std::string family = ColourSpace::family(groupSpace(holder));
+    if (family == "DeviceRGB" || family == "DeviceCMYK" || family == "DeviceGray") {
+        noteDeviceSpace(family);
     }
 }
 
@@ -454,7 +755,8 @@ std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureTre
            PdfObjects::has(structure.nodes()[static_cast<std::size_t>(*owner)].element, "/Alt");
 }
 
-void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry) {
+void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry,
+                     int pageIndex) {
     QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
     if (!annotations.isArray()) {
         return;
@@ -485,8 +787,10 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
                           {{}},
                           {},
                           signatureAlt(annotation, structure)};
-            StreamParser parser(scan, PdfObjects::get(stream, "/Resources"), context, std::nullopt,
-                                0);
+            scan.pageIndex = pageIndex;
+            setBlendingSpace(scan.states.back(), entry.page);
+            StreamParser parser(scan, PdfObjects::get(stream, "/Resources"),
+                                QPDFObjectHandle::newNull(), context, std::nullopt, 0);
             QPDFObjectHandle::parseContentStream(stream, &parser);
         }
     }
@@ -523,12 +827,16 @@ ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& st
         try {
             PageScan scan{facts, structure,   entry.page.getObjGen(), Scope::pageContent, {}, {{}},
                           {},    std::nullopt};
+            scan.pageIndex = static_cast<int>(index);
+            setBlendingSpace(scan.states.back(), entry.page);
             QPDFPageObjectHelper helper(entry.page);
-            StreamParser parser(scan, helper.getAttribute("/Resources", false),
+            // Resources a page takes from the page tree are not its own (ISO 19005-2, 6.2.2).
+            StreamParser parser(scan, PdfObjects::get(entry.page, "/Resources"),
+                                helper.getAttribute("/Resources", false),
                                 entry.context + "/contentStream[0]", std::nullopt, 0);
             parser.noteBlendingSpace(entry.page);
             helper.parseContents(&parser);
-            scanAppearances(facts, structure, entry);
+            scanAppearances(facts, structure, entry, static_cast<int>(index));
         } catch (const std::exception&) {
             if (usesUnknownFilter(entry.page)) {
                 facts.unreadablePages.push_back(static_cast<int>(index));

@@ -78,27 +78,6 @@ std::optional<std::string> baseEncoding(QPDFObjectHandle font) {
     return name ? name : PdfObjects::nameAt(encoding, "/BaseEncoding");
 }
 
-// The glyph name the /Differences array of a simple font gives a code.
-std::optional<std::string> differenceOf(QPDFObjectHandle font, std::uint32_t code) {
-    QPDFObjectHandle differences =
-        PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
-    if (!differences.isArray()) {
-        return std::nullopt;
-    }
-    std::optional<std::string> found;
-    long long at = -1;
-    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
-        if (item.isInteger()) {
-            at = item.getIntValue();
-        } else if (item.isName() && at >= 0) {
-            if (at++ == static_cast<long long>(code)) {
-                found = item.getName().substr(1);
-            }
-        }
-    }
-    return found;
-}
-
 // The Unicode value of a code of WinAnsiEncoding or MacRomanEncoding.
 std::optional<std::uint32_t> latinUnicode(const std::optional<std::string>& encoding,
                                           std::uint32_t code) {
@@ -351,6 +330,26 @@ std::optional<double> EmbeddedFont::dictionaryWidth(std::uint32_t code) const {
         return std::nullopt;
     }
     return numberOf(widths.getArrayItem(static_cast<int>(code - *first)));
+}
+
+std::optional<std::string> EmbeddedFont::differenceOf(QPDFObjectHandle font, std::uint32_t code) {
+    QPDFObjectHandle differences =
+        PdfObjects::get(PdfObjects::get(font, "/Encoding"), "/Differences");
+    if (!differences.isArray()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    long long at = -1;
+    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
+        if (item.isInteger()) {
+            at = item.getIntValue();
+        } else if (item.isName() && at >= 0) {
+            if (at++ == static_cast<long long>(code)) {
+                found = item.getName().substr(1);
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace pelorin::validator

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace pelorin::validator {
 
@@ -25,6 +26,8 @@ public:
     static QPDFObjectHandle descriptorOf(QPDFObjectHandle font);
     // The /FontFile, /FontFile2 or /FontFile3 stream of the font's descriptor; null when none.
     static QPDFObjectHandle programStream(QPDFObjectHandle font);
+    // The glyph name the /Differences array of a simple font's encoding gives a code.
+    static std::optional<std::string> differenceOf(QPDFObjectHandle font, std::uint32_t code);
 
     // Whether the font dictionary has an embedded font program.
     bool isEmbedded() const { return embedded_; }

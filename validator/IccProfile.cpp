@@ -4,6 +4,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -23,9 +24,9 @@ std::string signatureText(std::uint32_t signature) {
     return text;
 }
 
-} // namespace
-
-std::optional<IccProfile> IccProfile::read(const std::string& data) {
+// Calls `read` with the profile in `data` opened by Little CMS; nothing when it cannot be.
+template <typename Result, typename Read>
+std::optional<Result> withProfile(const std::string& data, Read read) {
     constexpr std::size_t headerSize = 128;
     if (data.size() < headerSize) {
         return std::nullopt;
@@ -41,10 +42,32 @@ std::optional<IccProfile> IccProfile::read(const std::string& data) {
     if (!handle) {
         return std::nullopt;
     }
-    IccProfile profile{signatureText(cmsGetDeviceClass(handle)),
-                       signatureText(cmsGetColorSpace(handle)), cmsGetProfileVersion(handle)};
+    std::optional<Result> result = read(handle);
     cmsCloseProfile(handle);
-    return profile;
+    return result;
+}
+
+} // namespace
+
+std::optional<IccProfile> IccProfile::read(const std::string& data) {
+    return withProfile<IccProfile>(data, [](cmsHPROFILE handle) {
+        return IccProfile{signatureText(cmsGetDeviceClass(handle)),
+                          signatureText(cmsGetColorSpace(handle)), cmsGetProfileVersion(handle)};
+    });
+}
+
+std::optional<std::string> IccProfile::identifier(const std::string& data) {
+    return withProfile<std::string>(data, [](cmsHPROFILE handle) -> std::optional<std::string> {
+        cmsUInt8Number id[16] = {};
+        cmsGetHeaderProfileID(handle, id);
+        if (std::all_of(std::begin(id), std::end(id),
+                        [](cmsUInt8Number byte) { return byte == 0; }) &&
+            !cmsMD5computeID(handle)) {
+            return std::nullopt;
+        }
+        cmsGetHeaderProfileID(handle, id);
+        return std::string(std::begin(id), std::end(id));
+    });
 }
 
 std::string IccProfile::versionText() const {

@@ -16,6 +16,11 @@ struct IccProfile {
     static std::optional<IccProfile> read(const std::string& data);
     // The version as the rule messages write it: "2.1", "4.0".
     std::string versionText() const;
+
+    // The profile identifier of the profile in `data` (ICC.1, 7.2.18): the one of its header,
+    // or when that is zero the MD5 digest computed as ICC.1 describes; nothing when Little CMS
+    // cannot open the profile.
+    static std::optional<std::string> identifier(const std::string& data);
 };
 
 } // namespace pelorin::validator

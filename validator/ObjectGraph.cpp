@@ -57,7 +57,8 @@ public:
     }
 
 private:
-    // [/ICCBased stream] (an ICC-based colour space and its profile) and [/DeviceN names ...].
+    // [/ICCBased stream] (an ICC-based colour space and its profile), [/DeviceN names ...] and
+    // [/Separation name alternate tint].
     void noteColourSpace(QPDFObjectHandle array) {
         std::optional<std::string> family =
             array.getArrayNItems() >= 2 ? PdfObjects::name(array.getArrayItem(0)) : std::nullopt;
@@ -66,6 +67,8 @@ private:
             graph_.iccProfiles.push_back({profile, context(profile, "ICCInputProfile")});
         } else if (family == "DeviceN" && array.getArrayItem(1).isArray()) {
             graph_.deviceNSpaces.push_back({array, context(array, "PDDeviceN")});
+        } else if (family == "Separation" && array.getArrayNItems() >= 4) {
+            graph_.separationSpaces.push_back({array, context(array, "PDSeparation")});
         }
     }
 

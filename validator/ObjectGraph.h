@@ -27,8 +27,9 @@ struct ObjectGraph {
     std::vector<FoundObject> actions;                    // values of /A, /OpenAction, /Next, /AA
     std::vector<FoundObject> metadataStreams;            // streams of /Type /Metadata
     std::vector<FoundObject> streams;                    // every stream
-    std::vector<FoundObject> iccProfiles;   // the profile streams of ICCBased colour spaces
-    std::vector<FoundObject> deviceNSpaces; // DeviceN colour space arrays
+    std::vector<FoundObject> iccProfiles;      // the profile streams of ICCBased colour spaces
+    std::vector<FoundObject> deviceNSpaces;    // DeviceN colour space arrays
+    std::vector<FoundObject> separationSpaces; // Separation colour space arrays
     std::vector<FoundObject> extGStates; // the graphics state parameter dictionaries of resources
     std::vector<FoundObject> groups;     // group attributes (/Group) of pages and form XObjects
     // Strings of the entries that hold human-readable text (ISO 32000-2, 7.9.2.2): titles,

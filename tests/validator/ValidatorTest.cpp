@@ -53,11 +53,12 @@ TEST(Validator, JudgesTheFixturesByTheirObjectsAndContent) {
          "ua1",
          {"5-1", "6.1-1", "6.2-1", "7.1-3", "7.1-8", "7.1-9", "7.1-10", "7.1-11", "7.2-34",
           "7.21.4.1-1"}},
-        {"false PDF/A-2B claim", &PdfFixture::pdfaClaim, "2b", {"6.2.11.4.1-1"}},
+        // Its text is painted in the initial DeviceGray without an output intent.
+        {"false PDF/A-2B claim", &PdfFixture::pdfaClaim, "2b", {"6.2.11.4.1-1", "6.2.4.3-4"}},
         {"encrypted for PDF/A",
          &PdfFixture::encryptedOwnerOnly,
          "2b",
-         {"6.1.3-2", "6.6.2.1-1", "6.2.11.4.1-1"}},
+         {"6.1.3-2", "6.6.2.1-1", "6.2.11.4.1-1", "6.2.4.3-4"}},
         {"PDF/UA-2", &PdfFixture::tagged, "ua2", {"5-2", "5-5", "8.2.5.2-2", "8.4.5.5.1-1"}},
     };
     for (const FixtureCase& c : cases) {

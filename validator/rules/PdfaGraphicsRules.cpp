@@ -17,25 +17,53 @@ namespace {
 
 using namespace RuleSupport;
 
-void deviceRgbWithIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    if (document.content().deviceRgb) {
-        outcome.check(outputIntentColourSpace(document.catalog()) == "RGB ",
-                      catalogContext(document));
+// Whether the output intent's colour space `intent` ("RGB ", "CMYK", "GRAY", empty when none)
+// allows painting with the device space, or for PDF/A-4 a blending colour space independent of
+// devices of its kind does (ISO 19005-4, 6.2.4.3).
+bool deviceSpaceAllowed(const DeviceColourUse& use, const std::string& intent,
+                        const Flavour& flavour) {
+    const std::string& blending = flavour.pdfaPart() == 4 ? use.blendingSpace : std::string();
+    if (use.space == "DeviceRGB") {
+        return intent == "RGB " || blending == "RGB " || blending == "CalRGB";
+    }
+    if (use.space == "DeviceCMYK") {
+        return intent == "CMYK" || blending == "CMYK";
+    }
+    return !intent.empty();
+}
+
+// Every use of the device space needs a PDF/A output intent of its kind: the document's, or in
+// PDF/A-4 the page's where it has one.
+void deviceSpaceWithIntent(const CheckedDocument& document, const Flavour& flavour,
+                           std::string_view space, RuleOutcome& outcome) {
+    const std::string documentIntent = outputIntentColourSpace(document.catalog());
+    for (const DeviceColourUse& use : document.content().deviceColours) {
+        if (use.space != space) {
+            continue;
+        }
+        std::string intent = documentIntent;
+        if (flavour.pdfaPart() == 4) {
+            std::string page = outputIntentColourSpace(
+                document.pages().pages()[static_cast<std::size_t>(use.page)].page);
+            intent = page.empty() ? intent : page;
+        }
+        outcome.check(deviceSpaceAllowed(use, intent, flavour), use.context);
     }
 }
 
-void deviceCmykWithIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    if (document.content().deviceCmyk) {
-        outcome.check(outputIntentColourSpace(document.catalog()) == "CMYK",
-                      catalogContext(document));
-    }
+void deviceRgbWithIntent(const CheckedDocument& document, const Flavour& flavour,
+                         RuleOutcome& outcome) {
+    deviceSpaceWithIntent(document, flavour, "DeviceRGB", outcome);
 }
 
-void deviceGrayWithIntent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    if (document.content().deviceGray) {
-        outcome.check(!outputIntentColourSpace(document.catalog()).empty(),
-                      catalogContext(document));
-    }
+void deviceCmykWithIntent(const CheckedDocument& document, const Flavour& flavour,
+                          RuleOutcome& outcome) {
+    deviceSpaceWithIntent(document, flavour, "DeviceCMYK", outcome);
+}
+
+void deviceGrayWithIntent(const CheckedDocument& document, const Flavour& flavour,
+                          RuleOutcome& outcome) {
+    deviceSpaceWithIntent(document, flavour, "DeviceGray", outcome);
 }
 
 // The output intents of the catalog, each with its report context.
@@ -193,14 +221,22 @@ void fontsEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome&
 }
 
 constexpr PdfaCheck checks[] = {
-    {"1", "6.2.2", 1, outputProfileHeader},     {"234", "6.2.3", 1, outputProfileHeader},
-    {"1", "6.2.2", 2, sameOutputProfile},       {"234", "6.2.3", 2, sameOutputProfile},
-    {"234", "6.2.3", 3, noProfileReference},    {"1", "6.2.3.2", 1, inputProfileHeader},
-    {"234", "6.2.4.2", 1, inputProfileHeader},  {"1", "6.2.3.2", 2, profileComponents},
-    {"1", "6.2.3.3", 1, deviceRgbWithIntent},   {"1", "6.2.3.3", 2, deviceCmykWithIntent},
-    {"1", "6.2.3.3", 3, deviceGrayWithIntent},  {"23", "6.2.4.3", 2, deviceRgbWithIntent},
-    {"23", "6.2.4.3", 3, deviceCmykWithIntent}, {"23", "6.2.4.3", 4, deviceGrayWithIntent},
-    {"1", "6.3.4", 1, fontsEmbedded},           {"23", "6.2.11.4.1", 1, fontsEmbedded},
+    {"1", "6.2.2", 1, outputProfileHeader},
+    {"234", "6.2.3", 1, outputProfileHeader},
+    {"1", "6.2.2", 2, sameOutputProfile},
+    {"234", "6.2.3", 2, sameOutputProfile},
+    {"234", "6.2.3", 3, noProfileReference},
+    {"1", "6.2.3.2", 1, inputProfileHeader},
+    {"234", "6.2.4.2", 1, inputProfileHeader},
+    {"1", "6.2.3.2", 2, profileComponents},
+    {"1", "6.2.3.3", 1, deviceRgbWithIntent},
+    {"1", "6.2.3.3", 2, deviceCmykWithIntent},
+    {"1", "6.2.3.3", 3, deviceGrayWithIntent},
+    {"234", "6.2.4.3", 2, deviceRgbWithIntent},
+    {"234", "6.2.4.3", 3, deviceCmykWithIntent},
+    {"234", "6.2.4.3", 4, deviceGrayWithIntent},
+    {"1", "6.3.4", 1, fontsEmbedded},
+    {"23", "6.2.11.4.1", 1, fontsEmbedded},
     {"4", "6.2.10.4.1", 1, fontsEmbedded},
 };
 

@@ -203,22 +203,21 @@ bool hasCatalogLanguage(const CheckedDocument& document) {
     return isNonEmptyText(PdfObjects::get(document.catalog(), "/Lang"));
 }
 
-std::string outputIntentColourSpace(QPDFObjectHandle holder) {
+QPDFObjectHandle outputIntentProfile(QPDFObjectHandle holder) {
     QPDFObjectHandle intents = PdfObjects::get(holder, "/OutputIntents");
-    if (!intents.isArray()) {
-        return {};
-    }
-    for (QPDFObjectHandle& intent : intents.getArrayAsVector()) {
-        if (PdfObjects::nameAt(intent, "/S") != "GTS_PDFA1") {
-            continue;
-        }
-        std::optional<std::string> profile =
-            PdfObjects::streamData(PdfObjects::get(intent, "/DestOutputProfile"));
-        if (profile && profile->size() >= 20) {
-            return profile->substr(16, 4);
+    for (QPDFObjectHandle& intent :
+         intents.isArray() ? intents.getArrayAsVector() : std::vector<QPDFObjectHandle>()) {
+        QPDFObjectHandle profile = PdfObjects::get(intent, "/DestOutputProfile");
+        if (PdfObjects::nameAt(intent, "/S") == "GTS_PDFA1" && profile.isStream()) {
+            return profile;
         }
     }
-    return {};
+    return QPDFObjectHandle::newNull();
+}
+
+std::string outputIntentColourSpace(QPDFObjectHandle holder) {
+    std::optional<std::string> profile = PdfObjects::streamData(outputIntentProfile(holder));
+    return profile && profile->size() >= 20 ? profile->substr(16, 4) : std::string();
 }
 
 } // namespace pelorin::validator::RuleSupport

@@ -88,6 +88,9 @@ void forEachOutlineItem(const CheckedDocument& document,
 // the /OutputIntents of `holder` (the catalog, or a page in PDF 2.0); empty when there is no
 // PDF/A output intent with a profile.
 std::string outputIntentColourSpace(QPDFObjectHandle holder);
+// The ICC profile stream of the PDF/A output intent among the /OutputIntents of `holder`; null
+// when there is none.
+QPDFObjectHandle outputIntentProfile(QPDFObjectHandle holder);
 
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);

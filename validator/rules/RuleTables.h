@@ -43,6 +43,7 @@ PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
 PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups
 PdfaCheckTable pdfaContent();       // content stream operators
+PdfaCheckTable pdfaColour(); // content resources, ICC-based CMYK overprint, Separation, DeviceN
 // PDF/A extension schemas of XMP packets
 PdfaCheckTable pdfaExtensionSchemas();
 // PDF/A-1 document information agreeing with the XMP metadata
