@@ -702,12 +702,13 @@ void StreamParser::noteDeviceSpace(const std::string& space) {
     }
     std::vector<DeviceColourUse>& uses = scan_.facts.deviceColours;
     const std::string& blending = state().blendingSpace;
-    bool known = std::any_of(uses.begin(), uses.end(), [&](const DeviceColourUse& use) {
-        return use.space == space && use.page == scan_.pageIndex && use.blendingSpace == blending;
-    });
-    if (!known) {
-        uses.push_back({space, scan_.pageIndex, blending, here()});
+    // Pages are read in order, so the uses of this page are the last ones.
+    for (auto use = uses.rbegin(); use != uses.rend() && use->page == scan_.pageIndex; ++use) {
+        if (use->space == space && use->blendingSpace == blending) {
+            return;
+        }
     }
+    uses.push_back({space, scan_.pageIndex, blending, here()});
 }
 
 void StreamParser::noteIccCmyk(QPDFObjectHandle profile, bool overprint) {
@@ -720,13 +721,13 @@ void StreamParser::noteIccCmyk(QPDFObjectHandle profile, bool overprint) {
         return first.isIndirect() == second.isIndirect() &&
                (!first.isIndirect() || first.getObjGen() == second.getObjGen());
     };
-    bool known = std::any_of(uses.begin(), uses.end(), [&](const IccCmykUse& use) {
-        return sameStream(use.profile, profile) && use.page == scan_.pageIndex &&
-               sameStream(use.blendingProfile, blending);
-    });
-    if (!known) {
-        uses.push_back({profile, scan_.pageIndex, blending, here()});
+    // Pages are read in order, so the uses of this page are the last ones.
+    for (auto use = uses.rbegin(); use != uses.rend() && use->page == scan_.pageIndex; ++use) {
+        if (sameStream(use->profile, profile) && sameStream(use->blendingProfile, blending)) {
+            return;
+        }
     }
+    uses.push_back({profile, scan_.pageIndex, blending, here()});
 }
 
 // The colour space of a transparency group (/Group /CS of a page or form) is where its content

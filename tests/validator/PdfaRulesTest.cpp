@@ -127,18 +127,6 @@ Bytes withOutputProfile(const std::string& profile) {
     });
 }
 
-// An ICC profile header (ICC.1, 7.2) of a monitor RGB profile of `major` version, with no tags.
-std::string iccHeader(char major) {
-    std::string profile(132, '\0');
-    profile[3] = static_cast<char>(132);
-    profile[8] = major;
-    profile.replace(12, 4, "mntr");
-    profile.replace(16, 4, "RGB ");
-    profile.replace(20, 4, "XYZ ");
-    profile.replace(36, 4, "acsp");
-    return profile;
-}
-
 Bytes withBytesAfterEnd() {
     Bytes bytes = PdfFixture::pdfaClaim();
     for (char c : std::string("trailing garbage\n")) {

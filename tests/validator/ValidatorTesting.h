@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -46,6 +47,30 @@ inline std::set<std::string> failedRules(const ValidationReport& report) {
         }
     }
     return failed;
+}
+
+// An indirect stream of dictionary `dictionary` (PDF syntax) holding `data`.
+inline QPDFObjectHandle newStream(QPDF& pdf, const std::string& dictionary,
+                                  const std::string& data) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
+    for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
+        stream.getDict().replaceKey(key, value);
+    }
+    return pdf.makeIndirectObject(stream);
+}
+
+// An ICC profile header (ICC.1, 7.2) with no tags, of `major` version, device class and colour
+// space, which Little CMS opens.
+inline std::string iccHeader(char major, std::string_view deviceClass = "mntr",
+                             std::string_view space = "RGB ") {
+    std::string profile(132, '\0');
+    profile[3] = static_cast<char>(132);
+    profile[8] = major;
+    profile.replace(12, 4, deviceClass);
+    profile.replace(16, 4, space);
+    profile.replace(20, 4, "XYZ ");
+    profile.replace(36, 4, "acsp");
+    return profile;
 }
 
 // The result of the rule (clause, test) in the report; throws when the profile has no such rule.

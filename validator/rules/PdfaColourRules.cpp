@@ -99,17 +99,19 @@ void deviceNColorants(const CheckedDocument& document, const Flavour&, RuleOutco
 }
 
 // Whether two PDF objects are the same: one indirect object, or objects of the same value,
-// streams with the same dictionary and data.
-bool sameObject(QPDFObjectHandle first, QPDFObjectHandle second, int depth = 0) {
-    constexpr int maximumDepth = 16;
+// streams with the same dictionary and data. Each call spends one of `budget` comparisons, so
+// that objects sharing parts many times over cannot hold the check up; a spent budget finds
+// them different.
+bool sameObject(QPDFObjectHandle first, QPDFObjectHandle second, std::size_t& budget) {
     if (first.isIndirect() && second.isIndirect() && first.getObjGen() == second.getObjGen()) {
         return true;
     }
-    if (depth > maximumDepth || first.getTypeCode() != second.getTypeCode()) {
+    if (budget == 0 || first.getTypeCode() != second.getTypeCode()) {
         return false;
     }
+    --budget;
     if (first.isStream()) {
-        return sameObject(first.getDict(), second.getDict(), depth + 1) &&
+        return sameObject(first.getDict(), second.getDict(), budget) &&
                PdfObjects::streamData(first) == PdfObjects::streamData(second);
     }
     if (first.isArray()) {
@@ -117,7 +119,7 @@ bool sameObject(QPDFObjectHandle first, QPDFObjectHandle second, int depth = 0) 
         std::vector<QPDFObjectHandle> others = second.getArrayAsVector();
         return std::equal(items.begin(), items.end(), others.begin(), others.end(),
                           [&](QPDFObjectHandle item, QPDFObjectHandle other) {
-                              return sameObject(item, other, depth + 1);
+                              return sameObject(item, other, budget);
                           });
     }
     if (first.isDictionary()) {
@@ -126,7 +128,7 @@ bool sameObject(QPDFObjectHandle first, QPDFObjectHandle second, int depth = 0) 
         return std::equal(entries.begin(), entries.end(), others.begin(), others.end(),
                           [&](const auto& entry, const auto& other) {
                               return entry.first == other.first &&
-                                     sameObject(entry.second, other.second, depth + 1);
+                                     sameObject(entry.second, other.second, budget);
                           });
     }
     return first.unparseResolved() == second.unparseResolved();
@@ -140,8 +142,11 @@ void separationsConsistent(const CheckedDocument& document, const Flavour&, Rule
         QPDFObjectHandle array = space.object;
         auto [known, added] = first.try_emplace(array.getArrayItem(1).unparse(), array);
         QPDFObjectHandle earlier = known->second;
-        outcome.check(added || (sameObject(array.getArrayItem(2), earlier.getArrayItem(2)) &&
-                                sameObject(array.getArrayItem(3), earlier.getArrayItem(3))),
+        constexpr std::size_t comparisons = 100'000;
+        std::size_t budget = comparisons;
+        outcome.check(added ||
+                          (sameObject(array.getArrayItem(2), earlier.getArrayItem(2), budget) &&
+                           sameObject(array.getArrayItem(3), earlier.getArrayItem(3), budget)),
                       space.context);
     }
 }
