@@ -149,8 +149,8 @@ private:
     void paintText();
     void paintGlyphs(QPDFObjectHandle font, const std::string& bytes);
     void paintInlineImage();
-    void paintWith(Colour colour,
-                   bool overprint); // by value: painting a pattern grows the state stack
+    // Takes the colour by value: painting a pattern grows the stack of graphics states.
+    void paintWith(Colour colour, bool overprint);
     void paintPattern(QPDFObjectHandle pattern);
     void paintShading(QPDFObjectHandle shading);
     void useSpace(QPDFObjectHandle space, bool overprint, int depth = 0);
@@ -502,17 +502,20 @@ void StreamParser::paintNested(QPDFObjectHandle stream, QPDFObjectHandle resourc
     }
     const Scope scope = scan_.scope;
     const std::size_t states = scan_.states.size();
+    const std::size_t marked = scan_.markedContent.size();
     scan_.scope = Scope::nestedPaint;
     try {
         parseNested(stream, resources, context, initial, std::nullopt);
     } catch (const std::exception&) {
         scan_.states.resize(states);
+        scan_.markedContent.resize(std::min(marked, scan_.markedContent.size()));
     }
     scan_.scope = scope;
 }
 
-// Setting a colour uses its colour space: the PDF/A device colour rules weigh the spaces content
-// sets as well as those it paints with, such as the initial DeviceGray.
+// Setting a colour uses its colour space as painting does: the PDF/A device colour rules weigh
+// the spaces content sets as well as those it paints with, the initial DeviceGray only when
+// painting with it.
 void StreamParser::setColour(const std::string& op) {
     static const std::map<std::string, std::string> deviceOperators = {
         {"g", "/DeviceGray"}, {"G", "/DeviceGray"}, {"rg", "/DeviceRGB"},
