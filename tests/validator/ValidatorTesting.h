@@ -49,16 +49,6 @@ inline std::set<std::string> failedRules(const ValidationReport& report) {
     return failed;
 }
 
-// An indirect stream of dictionary `dictionary` (PDF syntax) holding `data`.
-inline QPDFObjectHandle newStream(QPDF& pdf, const std::string& dictionary,
-                                  const std::string& data) {
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
-    for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
-        stream.getDict().replaceKey(key, value);
-    }
-    return pdf.makeIndirectObject(stream);
-}
-
 // An ICC profile header (ICC.1, 7.2) with no tags, of `major` version, device class and colour
 // space, which Little CMS opens.
 inline std::string iccHeader(char major, std::string_view deviceClass = "mntr",
