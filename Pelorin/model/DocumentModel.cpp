@@ -11,6 +11,7 @@ DocumentModel::DocumentModel(DocumentServices services, QObject* parent)
     : QObject(parent), services_(services) {}
 
 void DocumentModel::setProject(std::optional<LocalProject> value) {
+    ++publishedProjects_;
     publish(project_, std::move(value), &DocumentModel::projectChanged);
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "Pelorin/model/DocumentServices.h"
+#include "Pelorin/model/PeriodicTimer.h"
+#include "Pelorin/model/QueuedCalls.h"
+#include "Pelorin/model/ResultJoin.h"
+#include "Pelorin/model/UserActivity.h"
 #include "core/base/Uuid.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
+#include "core/model/ActiveWorkClock.h"
 #include "core/model/LocalProject.h"
+#include "core/model/PagePlan.h"
 #include "core/structure/ReadingOverlayModel.h"
 #include "core/structure/StructureRow.h"
 #include "core/structure/TypedEditRecovery.h"
@@ -14,6 +20,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <exception>
@@ -27,6 +34,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct DerivedCopyKind;
 
 // A pending warning that the draft may lose the document's PDF/A claim.
 struct PdfaWarning {
@@ -269,6 +278,59 @@ public:
     // The most review records one evidence holds.
     static constexpr std::size_t reviewHistoryLimit = 5000;
 
+    // Text recognition and derived copies.
+    //
+    // Reads the text of every page on this computer, showing the page being read in `stage`, and
+    // stores it as the project's transcript (a direct save, no undo step), in place of any
+    // earlier one. A given completion hears the outcome instead of `error` (before `busy` is
+    // cleared); refused while busy or without a project ("unavailable").
+    void startRecognition(bool forceOCR, Completion completion = {});
+    // Replaces the reviewed text of one transcript page; a text over `transcriptPageLimit`
+    // user-perceived characters is refused in `error`. Silent while busy, under agent control or
+    // when the page is not in the transcript.
+    void correctTranscript(std::int64_t page, const std::string& text);
+    // Replaces one recognised line (found by its id) and rebuilds its page's text from the
+    // lines. Silent while editing is closed or when the line is not there.
+    void correctOCRLine(std::int64_t page, const OCRLine& line);
+    // Each makes a new project from the engine's copy of the original, with its origin in
+    // `derivedFrom`, and opens it; the source project stays saved as it was. Refused in `error`
+    // while the draft holds any edit; silent while editing is closed.
+    void createSearchableCopy();
+    void createPageCopy(const PagePlan& plan);
+
+    // The most user-perceived characters one corrected transcript page holds.
+    static constexpr std::size_t transcriptPageLimit = 100'000;
+
+    // Typed-edit recovery after an interrupted run. The preference `typedRecoveryKey` names the
+    // one project whose file holds typed but unapplied inspector edits. None of these changes
+    // the project's revision or modification time.
+    //
+    // Reads the marker into `interruptedProject`; an unreadable marker gives none and stays.
+    void checkForInterruptedSession();
+    // Forgets the marker, whatever the outcome, and opens the project it named.
+    void openInterruptedProject();
+    // Keeps the typed edits in the open project, saves quietly and sets the marker.
+    void recordTypedRecovery(TypedEditRecovery recovery);
+    // Removes kept edits from the open project, saves quietly and removes the marker; nothing
+    // at all when the project keeps none.
+    void discardTypedRecovery();
+    // Removes kept edits and the marker without saving: the caller's save follows.
+    void dropTypedRecoveryForSave();
+
+    // Periodic work: every `periodicInterval` until `timer` stops or goes, `autosaveTypedEdits`
+    // (when set) keeps or discards typed-edit recovery, and the active working time since the
+    // previous cycle is added to the open project, saved quietly once more than
+    // `workSaveThreshold` seconds have been added and the model is free.
+    void runPeriodicWork(PeriodicTimer& timer, const UserActivity& activity,
+                         std::function<void()> autosaveTypedEdits);
+    // The person's baseline, clamped to 0...`baselineLimit` minutes (none removes it), and
+    // whether reports include working time; saved quietly. Nothing without a project.
+    void setWorkPreferences(std::optional<std::int64_t> baselineMinutes, bool includeInReports);
+
+    static constexpr std::chrono::seconds periodicInterval{15};
+    static constexpr std::int64_t workSaveThreshold = 59;
+    static constexpr std::int64_t baselineLimit = 1'000'000;
+
     // Plain state: read and written by views and sheets without redrawing anything.
     std::string advisoryCheck = "advisory-bookmarks";
     bool proposeBookmarks = false;
@@ -382,10 +444,24 @@ private:
     // cancellation always sets `cancelledNotice`.
     void finish(const Completion& completion, std::exception_ptr failure,
                 const char* cancelledNotice);
-    // Publishes a validation's output and evidence, saved, and ends the run. `mergedAt` is the
-    // newest update when the result was merged into the open project.
-    void finishValidation(LocalProject validated, std::uint64_t mergedAt,
-                          const Completion& completion);
+    // Ends a long operation that started from `copy` with its result: `apply` writes the result
+    // into the project as `joinResult` joins it, which is saved and then published, joined again
+    // to whatever was published during the save. `done` then sets the outcome before the
+    // operation ends. A failed save publishes nothing.
+    void saveResult(const LocalProject& copy, ResultChange apply, std::function<void()> done,
+                    const Completion& completion, const char* cancelledNotice);
+    // Publishes a saved result when nothing was published since `joinedAt`; otherwise the
+    // result joins the newer state as one more revision, saved behind that state's saves.
+    void publishResult(LocalProject saved, std::uint64_t joinedAt, const ResultChange& apply);
+    // Runs the engine's copy of the open project and opens it as a new project.
+    using CopyRun = std::function<std::pair<SharedBytes, PDFInspection>(
+        const EngineService&, const LocalProject&, CancellationFlag&)>;
+    void createCopy(const DerivedCopyKind& kind, CopyRun run);
+    // One cycle of periodic work.
+    void periodicCycle(ActiveWorkClock& clock, std::int64_t& unsaved, const UserActivity& activity,
+                       const std::function<void()>& autosaveTypedEdits);
+    // Publishes a change that is no edit (no revision) and saves it quietly.
+    void publishQuietly(LocalProject changed);
     // Ends a long operation with its failure in `error`.
     void fail(std::exception_ptr failure);
     void showOpenedProject(LocalProject opened);
@@ -454,6 +530,10 @@ private:
     // The number of the newest published state: raised by every update and every open, so only
     // the save of the newest update marks the project saved.
     std::uint64_t newestUpdate_ = 0;
+    // The number of projects published so far, whatever published them.
+    std::uint64_t publishedProjects_ = 0;
+    // Brings the progress of detached work back to this model.
+    QueuedCalls queued_{this};
 
     // Draft edits: one member per kind of repair a workspace makes. Each checks that editing is
     // open, validates the new values against the PDF's inspection and makes them the draft in one

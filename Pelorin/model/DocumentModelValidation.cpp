@@ -3,8 +3,6 @@
 #include "core/agent/AgentFailure.h"
 #include "core/evidence/PDFARepairRisks.h"
 
-#include <algorithm>
-
 namespace pelorin {
 
 namespace {
@@ -22,23 +20,6 @@ void carryHumanWork(const std::optional<ValidationEvidence>& before, ValidationE
     after.readerTesting = before->readerTesting;
     after.agentObservations = before->agentObservations;
     after.signOffs = before->signOffs;
-}
-
-// The project to store after a run over `copy`. While the run went on, the open project may
-// have been renamed, archived or given a typed-edit recovery; as long as it is the same project
-// with the same draft, the result joins it so that none of that is lost.
-LocalProject validatedProject(const std::optional<LocalProject>& current, LocalProject copy,
-                              SharedBytes candidate, ValidationEvidence evidence,
-                              const Clock& clock) {
-    const bool sameDraft = current && current->id == copy.id && current->edits == copy.edits;
-    const std::uint64_t revision =
-        sameDraft ? std::max(current->revision, copy.revision) : copy.revision;
-    LocalProject result = sameDraft ? *current : std::move(copy);
-    result.candidate = std::move(candidate);
-    result.evidence = std::move(evidence);
-    result.revision = revision;
-    result.countRevision(clock);
-    return result;
 }
 
 } // namespace
@@ -87,45 +68,26 @@ void DocumentModel::startValidation(Completion completion) {
     await(
         detached(services_.executor, [&engine, copy, flag] { return engine.prepare(copy, *flag); }),
         this,
-        [this, copy, flag, completion, failed](std::pair<SharedBytes, ValidationEvidence> run) {
+        [this, copy, flag, completion](std::pair<SharedBytes, ValidationEvidence> run) {
             flag->check();
             carryHumanWork(copy.evidence, run.second);
-            LocalProject validated = validatedProject(project_, copy, std::move(run.first),
-                                                      std::move(run.second), services_.clock);
-            auto& store = services_.store;
-            await(
-                detached(services_.executor, [&store, validated] { store.save(validated); }), this,
-                [this, validated, mergedAt = newestUpdate_, completion] {
-                    finishValidation(validated, mergedAt, completion);
-                },
-                failed);
+            const bool complete =
+                run.second.executionStatus == ValidationEvidence::executionComplete;
+            auto apply = [candidate = std::move(run.first),
+                          evidence = std::move(run.second)](LocalProject& project) {
+                project.candidate = candidate;
+                project.evidence = evidence;
+            };
+            auto done = [this, complete] {
+                setShowCandidate(true);
+                setNotice(complete ? "Validation is attached to this exact PDF. Human review and "
+                                     "reader testing remain required."
+                                   : "The candidate was saved, but independent validation did "
+                                     "not complete. See the report before using it.");
+            };
+            saveResult(copy, std::move(apply), std::move(done), completion, validationCancelled);
         },
         failed);
-}
-
-void DocumentModel::finishValidation(LocalProject validated, std::uint64_t mergedAt,
-                                     const Completion& completion) {
-    const bool complete =
-        validated.evidence->executionStatus == ValidationEvidence::executionComplete;
-    if (newestUpdate_ == mergedAt) {
-        ++newestUpdate_;
-        setProject(std::move(validated));
-        setSaved(true);
-    } else {
-        // The project changed while the result was being saved, and that change's save may
-        // have reached the store after it with the same revision. The result joins the newer
-        // state as one more revision, saved behind that change.
-        SharedBytes candidate = *validated.candidate;
-        ValidationEvidence evidence = *validated.evidence;
-        update(validatedProject(project_, std::move(validated), std::move(candidate),
-                                std::move(evidence), services_.clock));
-    }
-    setShowCandidate(true);
-    setNotice(complete ? "Validation is attached to this exact PDF. Human review and reader "
-                         "testing remain required."
-                       : "The candidate was saved, but independent validation did not complete. "
-                         "See the report before using it.");
-    finish(completion, nullptr, validationCancelled);
 }
 
 } // namespace pelorin

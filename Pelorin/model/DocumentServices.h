@@ -4,6 +4,7 @@
 #include "Pelorin/model/Executor.h"
 #include "Pelorin/model/FilePanels.h"
 #include "Pelorin/model/Preferences.h"
+#include "Pelorin/model/RecognitionService.h"
 #include "Pelorin/model/StoreService.h"
 #include "Pelorin/model/SystemLog.h"
 #include "core/base/Date.h"
@@ -25,6 +26,8 @@ struct DocumentServices {
     DiagnosticsLog& diagnostics;
     // Reads the files the user chooses.
     FileSystem& fileSystem;
+    // Reads the text of scanned pages on this computer; called from the executor.
+    RecognitionService& recognition;
 };
 
 } // namespace pelorin

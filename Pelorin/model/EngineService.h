@@ -5,6 +5,7 @@
 #include "core/evidence/ValidationEvidence.h"
 #include "core/model/LocalProject.h"
 #include "core/model/PDFInspection.h"
+#include "core/model/PagePlan.h"
 
 #include <utility>
 
@@ -20,6 +21,14 @@ public:
     // One validation pass over the project's draft: the checked output and its evidence.
     virtual std::pair<SharedBytes, ValidationEvidence>
     prepare(const LocalProject& project, CancellationFlag& cancellation) const = 0;
+    // A copy of the project's original with its reviewed recognised text as an invisible layer:
+    // the new PDF and its inspection.
+    virtual std::pair<SharedBytes, PDFInspection>
+    searchableCopy(const LocalProject& project, CancellationFlag& cancellation) const = 0;
+    // A new PDF of the project's original pages as the plan arranges them, and its inspection.
+    virtual std::pair<SharedBytes, PDFInspection>
+    pageCopy(const LocalProject& project, const PagePlan& plan,
+             CancellationFlag& cancellation) const = 0;
 };
 
 } // namespace pelorin

@@ -17,6 +17,15 @@ public:
     prepare(const LocalProject& project, CancellationFlag& cancellation) const override {
         return engine_.prepare(project, cancellation);
     }
+    std::pair<SharedBytes, PDFInspection>
+    searchableCopy(const LocalProject& project, CancellationFlag& cancellation) const override {
+        return engine_.searchableCopy(project, cancellation);
+    }
+    std::pair<SharedBytes, PDFInspection> pageCopy(const LocalProject& project,
+                                                   const PagePlan& plan,
+                                                   CancellationFlag& cancellation) const override {
+        return engine_.pageCopy(project, plan, cancellation);
+    }
 
 private:
     const LocalEngine& engine_;

@@ -27,9 +27,9 @@ DesktopServices::DesktopServices()
 
 DocumentServices DesktopServices::services() {
     return DocumentServices{
-        engineService_,    storeService_,         panels_,   preferences_,
-        systemLog_,        SystemClock::shared(), executor_, DiagnosticsLog::shared(),
-        FileSystem::real()};
+        engineService_,     storeService_,         panels_,   preferences_,
+        systemLog_,         SystemClock::shared(), executor_, DiagnosticsLog::shared(),
+        FileSystem::real(), recognition_};
 }
 
 } // namespace pelorin

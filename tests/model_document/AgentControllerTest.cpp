@@ -36,7 +36,7 @@ TEST_F(AgentControllerTest, SwitchingControlChangesItInTheDocumentModelToo) {
 TEST_F(AgentControllerTest, HoldsTheDocumentModelWeakly) {
     auto other = std::make_unique<DocumentModel>(
         DocumentServices{engine, store, panels, preferences, systemLog, clock, executor,
-                         diagnostics, FileSystem::real()});
+                         diagnostics, FileSystem::real(), recognition});
     agents.setEditor(other.get());
     other.reset();
     EXPECT_EQ(agents.editor(), nullptr);

@@ -7,6 +7,7 @@
 #include "Pelorin/model/LocalEngineService.h"
 #include "Pelorin/model/LocalStoreService.h"
 #include "Pelorin/model/ThreadPoolExecutor.h"
+#include "Pelorin/model/UnavailableRecognitionService.h"
 #include "tests/model_document/ModelDoubles.h"
 
 #include <QCoreApplication>
@@ -24,10 +25,11 @@ struct ApplicationModel {
     Preferences preferences;
     SyslogSystemLog systemLog;
     DiagnosticsLog diagnostics;
+    UnavailableRecognitionService recognition;
     ThreadPoolExecutor executor;
     DocumentModel model{DocumentServices{engineService, storeService, panels, preferences,
                                          systemLog, SystemClock::shared(), executor, diagnostics,
-                                         FileSystem::real()}};
+                                         FileSystem::real(), recognition}};
 };
 
 // Runs the event loop until `done` holds or `milliseconds` have passed.

@@ -4,6 +4,7 @@
 #include "Pelorin/model/LocalStoreService.h"
 #include "core/storage/ProjectStore.h"
 #include "core/storage/SymmetricKey.h"
+#include "tests/model_document/ChangesWhileBusy.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/TemporaryFolder.h"
@@ -21,7 +22,8 @@ protected:
     LocalStoreService projectStore{projects};
     // The model over the real store; the thread pool's freedom of order is played by the test.
     DocumentModel stored{DocumentServices{engine, projectStore, panels, preferences, systemLog,
-                                          clock, executor, diagnostics, FileSystem::real()}};
+                                          clock, executor, diagnostics, FileSystem::real(),
+                                          recognition}};
 
     void open() {
         const LocalProject project = currentProject();
@@ -42,18 +44,7 @@ protected:
 };
 
 TEST_F(ValidationMerge, ChangesMadeWhileValidatingSurviveInMemoryAndOnDisk) {
-    struct Change {
-        const char* name;
-        std::function<void(DocumentModel&)> make;
-        std::function<bool(const LocalProject&)> kept;
-    };
-    const std::vector<Change> changes{
-        {"rename", [](DocumentModel& document) { document.renameOpenProject("Renamed"); },
-         [](const LocalProject& project) { return project.filename == "Renamed.pdf"; }},
-        {"archive", [](DocumentModel& document) { document.setOpenProjectArchived(true); },
-         [](const LocalProject& project) { return project.archivedAt.has_value(); }},
-    };
-    for (const Change& change : changes) {
+    for (const ChangeWhileBusy& change : changesWhileBusy()) {
         for (const bool duringSave : {false, true}) {
             for (const bool newestFirst : {false, true}) {
                 SCOPED_TRACE(std::string(change.name) + (duringSave ? " during the save" : "") +

@@ -6,9 +6,13 @@
 #include "Pelorin/model/EngineService.h"
 #include "Pelorin/model/Executor.h"
 #include "Pelorin/model/FilePanels.h"
+#include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/PreferencesBackend.h"
+#include "Pelorin/model/RecognitionService.h"
 #include "Pelorin/model/StoreService.h"
 #include "Pelorin/model/SystemLog.h"
+#include "Pelorin/model/UserActivity.h"
+#include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
 
 #include <deque>
@@ -56,6 +60,9 @@ public:
 
     // What a validation pass returns; set by the tests that validate.
     std::optional<std::pair<SharedBytes, ValidationEvidence>> prepared;
+    // What either copy returns, and the plan the last page copy was given.
+    std::optional<std::pair<SharedBytes, PDFInspection>> copied;
+    mutable std::optional<PagePlan> copiedPlan;
 
     PDFInspection inspect(ByteView, CancellationFlag& cancellation) const override {
         run(cancellation);
@@ -66,6 +73,17 @@ public:
         run(cancellation);
         return prepared.value();
     }
+    std::pair<SharedBytes, PDFInspection>
+    searchableCopy(const LocalProject&, CancellationFlag& cancellation) const override {
+        run(cancellation);
+        return copied.value();
+    }
+    std::pair<SharedBytes, PDFInspection> pageCopy(const LocalProject&, const PagePlan& plan,
+                                                   CancellationFlag& cancellation) const override {
+        copiedPlan = plan;
+        run(cancellation);
+        return copied.value();
+    }
 
 private:
     void run(CancellationFlag& cancellation) const {
@@ -75,6 +93,34 @@ private:
         cancellation.check();
         if (failure)
             throw LocalError(*failure);
+    }
+};
+
+// Reads the pages it was given, reporting each and checking the flag before each, as the real
+// recognition does; `during` runs while a page is read (where a test cancels). It does not check
+// the flag after the last page, so the model's own check is seen.
+class FakeRecognition final : public RecognitionService {
+public:
+    std::vector<TranscriptPage> pages;
+    std::function<void(int page)> during;
+    std::optional<std::string> failure;
+    mutable int calls = 0;
+    mutable bool forcedOCR = false;
+
+    LocalTranscript recognize(ByteView pdf, bool forceOCR, CancellationFlag& cancellation,
+                              const std::function<void(int, int)>& progress) const override {
+        ++calls;
+        forcedOCR = forceOCR;
+        const int count = static_cast<int>(pages.size());
+        for (int page = 1; page <= count; ++page) {
+            cancellation.check();
+            progress(page, count);
+            if (during)
+                during(page);
+        }
+        if (failure)
+            throw LocalError(*failure);
+        return LocalTranscript::make(sha256(pdf), pages);
     }
 };
 
@@ -139,6 +185,30 @@ public:
     }
     void setValue(const QString& key, const QVariant& value) override { values[key] = value; }
     void remove(const QString& key) override { values.erase(key); }
+};
+
+// Fired by the test, cycle by cycle.
+class ManualTimer final : public PeriodicTimer {
+public:
+    std::optional<std::chrono::milliseconds> interval;
+    std::function<void()> cycle;
+
+    void start(std::chrono::milliseconds every, std::function<void()> run) override {
+        interval = every;
+        cycle = std::move(run);
+    }
+    void stop() override { cycle = nullptr; }
+    void fire() const {
+        if (cycle)
+            cycle();
+    }
+};
+
+struct FakeActivity final : UserActivity {
+    double idle = 0;
+    bool active = true;
+    double idleSeconds() const override { return idle; }
+    bool applicationActive() const override { return active; }
 };
 
 class RecordingSystemLog final : public SystemLog {

@@ -22,8 +22,9 @@ protected:
     RecordingSystemLog systemLog;
     TestClock clock{Date(800'000'000)};
     DiagnosticsLog diagnostics;
+    FakeRecognition recognition;
     DocumentModel model{DocumentServices{engine, store, panels, preferences, systemLog, clock,
-                                         executor, diagnostics, FileSystem::real()}};
+                                         executor, diagnostics, FileSystem::real(), recognition}};
 
     // Delivers what finished work sends back to the model.
     static void deliver() {
