@@ -2,12 +2,12 @@
 
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/LocalEngineService.h"
+#include "Pelorin/model/LocalRecognitionService.h"
 #include "Pelorin/model/LocalStoreService.h"
 #include "Pelorin/model/Preferences.h"
 #include "Pelorin/model/SettingsBackend.h"
 #include "Pelorin/model/SystemLog.h"
 #include "Pelorin/model/ThreadPoolExecutor.h"
-#include "Pelorin/model/UnavailableRecognitionService.h"
 #include "Pelorin/ui/FileDialogPanels.h"
 #include "core/bridge/LocalEngine.h"
 #include "core/storage/ProjectStore.h"
@@ -38,8 +38,7 @@ private:
     SettingsBackend settings_;
     Preferences preferences_{settings_};
     SyslogSystemLog systemLog_;
-    // Until this build reads scans, every recognition says its language data is missing.
-    UnavailableRecognitionService recognition_;
+    LocalRecognitionService recognition_;
     // Last: it finishes the work it holds, which uses the services above, before they go.
     ThreadPoolExecutor executor_;
 };

@@ -7,8 +7,8 @@
 #include "Pelorin/model/LocalEngineService.h"
 #include "Pelorin/model/LocalStoreService.h"
 #include "Pelorin/model/ThreadPoolExecutor.h"
-#include "Pelorin/model/UnavailableRecognitionService.h"
 #include "tests/model_document/ModelDoubles.h"
+#include "tests/model_document/UnavailableRecognitionService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 // Text recognition of the open project and the corrections of its transcript.
 
-#include "Pelorin/model/UnavailableRecognitionService.h"
+#include "tests/model_document/UnavailableRecognitionService.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/CancellationError.h"
 #include "tests/model_document/ChangesWhileBusy.h"

@@ -5,8 +5,8 @@
 
 namespace pelorin {
 
-// Stands in for text recognition where this build has none: every request fails with the
-// sentence of missing language data and touches nothing.
+// A recognition whose language data is missing: every request fails with its sentence and
+// touches nothing.
 class UnavailableRecognitionService final : public RecognitionService {
 public:
     static constexpr const char* unavailableMessage =
