@@ -48,4 +48,11 @@ CheckedDocument::CheckedDocument(const std::string& path)
     content_ = ContentScanner::scan(pages_, structure_);
 }
 
+const std::vector<Jpeg2000Image>& CheckedDocument::jpeg2000Images() const {
+    if (!jpeg2000Images_) {
+        jpeg2000Images_ = Jpeg2000Image::find(content_);
+    }
+    return *jpeg2000Images_;
+}
+
 } // namespace pelorin::validator

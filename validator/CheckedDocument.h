@@ -3,6 +3,7 @@
 #include "validator/AnnotationList.h"
 #include "validator/ContentFacts.h"
 #include "validator/FileSyntax.h"
+#include "validator/Jpeg2000Image.h"
 #include "validator/ObjectGraph.h"
 #include "validator/PageList.h"
 #include "validator/StructureTree.h"
@@ -37,6 +38,8 @@ public:
     const ObjectGraph& objects() const { return objects_; }
     const FileSyntax& syntax() const { return syntax_; }
     const std::vector<AnnotationEntry>& annotations() const { return annotations_; }
+    // The JPEG 2000 images, read on first use: only the PDF/A image rules need their data.
+    const std::vector<Jpeg2000Image>& jpeg2000Images() const;
 
     static constexpr std::string_view catalogContext = "root/document[0]/catalog[0]";
 
@@ -49,6 +52,8 @@ private:
     ObjectGraph objects_;
     FileSyntax syntax_;
     std::vector<AnnotationEntry> annotations_;
+    // Filled on first use; a document is checked by one thread.
+    mutable std::optional<std::vector<Jpeg2000Image>> jpeg2000Images_;
 };
 
 } // namespace pelorin::validator

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -64,6 +65,18 @@ bool isDefinedOperator(const std::string& op) {
     return defined.count(op) > 0;
 }
 
+// Notes an XObject met in content, once, with the context `at` where it is met.
+void noteXObject(ContentFacts& facts, QPDFObjectHandle xobject, const std::string& at) {
+    if (!xobject.isStream() || !xobject.isIndirect() || facts.xobjects.count(xobject.getObjGen())) {
+        return;
+    }
+    std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
+    std::string_view type =
+        subtype == "Image" ? "PDXImage" : (subtype == "PS" ? "PDXObject" : "PDXForm");
+    facts.xobjects.emplace(xobject.getObjGen(),
+                           FoundObject{xobject, at + PdfObjects::label(xobject, type)});
+}
+
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
 public:
     StreamParser(PageScan& scan, QPDFObjectHandle resources, std::string context,
@@ -115,6 +128,8 @@ private:
     void paintXObject();
     void paintForm(QPDFObjectHandle form);
     void noteColour(const std::string& op);
+    void noteInlineImage();
+    void noteRenderingIntent();
     void noteExtremeNumber(QPDFObjectHandle number);
     void noteDeviceSpace(const std::optional<std::string>& space);
 
@@ -162,6 +177,10 @@ void StreamParser::operate(const std::string& op) {
         mark(false);
     } else if (op == "Do") {
         paintXObject();
+    } else if (op == "ID") {
+        noteInlineImage();
+    } else if (op == "ri") {
+        noteRenderingIntent();
     } else {
         noteColour(op);
     }
@@ -350,7 +369,12 @@ void StreamParser::mark(bool isText) {
 void StreamParser::paintXObject() {
     QPDFObjectHandle xobject = resource("/XObject", operand(0));
     std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
+    std::string context = here() + "/xObject[0]";
+    noteXObject(scan_.facts, xobject, context);
     if (subtype == "Image") {
+        for (std::string_view mask : {"/SMask", "/Mask"}) {
+            noteXObject(scan_.facts, PdfObjects::get(xobject, mask), context + std::string(mask));
+        }
         noteDeviceSpace(PdfObjects::nameAt(xobject, "/ColorSpace"));
         mark(false);
     } else if (subtype == "Form" && xobject.isStream()) {
@@ -395,6 +419,36 @@ void StreamParser::noteColour(const std::string& op) {
         noteDeviceSpace("DeviceGray");
     } else if (op == "cs" || op == "CS") {
         noteDeviceSpace(PdfObjects::name(operand(0)));
+    }
+}
+
+// The operands before ID are the key and value pairs of the inline image's dictionary.
+void StreamParser::noteInlineImage() {
+    static const std::map<std::string, std::string> fullKeys = {
+        {"/BPC", "/BitsPerComponent"}, {"/CS", "/ColorSpace"}, {"/D", "/Decode"},
+        {"/DP", "/DecodeParms"},       {"/F", "/Filter"},      {"/H", "/Height"},
+        {"/IM", "/ImageMask"},         {"/I", "/Interpolate"}, {"/W", "/Width"}};
+    if (scan_.facts.inlineImages.size() >= ContentFacts::maximumInlineImages) {
+        return;
+    }
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    for (std::size_t index = 0; index + 1 < operands_.size(); index += 2) {
+        if (operands_[index].isName()) {
+            std::string key = operands_[index].getName();
+            auto full = fullKeys.find(key);
+            dictionary.replaceKey(full == fullKeys.end() ? key : full->second,
+                                  operands_[index + 1]);
+        }
+    }
+    scan_.facts.inlineImages.push_back({dictionary, here() + "/inlineImage[0](PDInlineImage)"});
+}
+
+void StreamParser::noteRenderingIntent() {
+    std::map<std::string, std::string>& intents = scan_.facts.renderingIntents;
+    QPDFObjectHandle intent = operand(0);
+    std::string value = intent.isName() ? intent.getName().substr(1) : intent.unparse();
+    if (intents.size() < ContentFacts::maximumRenderingIntents) {
+        intents.try_emplace(value, here());
     }
 }
 
@@ -477,6 +531,7 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
             if (!stream.isStream()) {
                 continue;
             }
+            noteXObject(facts, stream, context);
             PageScan scan{facts,
                           structure,
                           entry.page.getObjGen(),

@@ -43,6 +43,8 @@ PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
 PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups
 PdfaCheckTable pdfaContent();       // content stream operators
+PdfaCheckTable pdfaImages();        // images, JPEG 2000 data, form, reference, PostScript XObjects
+PdfaCheckTable pdfaGraphicsState(); // transfer functions, halftones, rendering intents
 // PDF/A extension schemas of XMP packets
 PdfaCheckTable pdfaExtensionSchemas();
 // PDF/A-1 document information agreeing with the XMP metadata
