@@ -50,6 +50,29 @@ inline Bytes withContent(const std::string& content) {
     });
 }
 
+// The claim fixture with `key` of its catalog set to `value` (PDF syntax).
+inline Bytes withCatalogEntry(const std::string& key, const std::string& value) {
+    return test::PdfFixture::edited(test::PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
+        pdf.getRoot().replaceKey(key, pdf.makeIndirectObject(QPDFObjectHandle::parse(value)));
+    });
+}
+
+// The claim fixture with its first page's annotations set to `annotation`, given an empty
+// appearance stream unless `appearance` is false.
+inline Bytes withAnnotation(const std::string& text, bool appearance = true) {
+    return test::PdfFixture::edited(test::PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
+        QPDFObjectHandle annotation = QPDFObjectHandle::parse(text);
+        if (appearance) {
+            QPDFObjectHandle normal = QPDFObjectHandle::newStream(&pdf, "");
+            normal.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 9 9]"));
+            annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary({{"/N", normal}}));
+        }
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        page.replaceKey("/Annots",
+                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
+    });
+}
+
 // A variant of the claim fixture and the one rule of `flavour` it fails besides the unchanged
 // fixture's.
 struct RuleCase {
