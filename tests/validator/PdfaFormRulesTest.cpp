@@ -1,6 +1,6 @@
-// The PDF/A rules on forms, widgets and annotation colours and actions on the PDF/A-2B claim
-// fixture: each row adds one annotation or catalog entry and must fail exactly its rule of the
-// flavour on top of what the unchanged fixture fails there.
+// The PDF/A rules on forms, widgets, annotation colours and actions, and embedded files on the
+// PDF/A-2B claim fixture: each row adds one annotation or catalog entry and must fail exactly its
+// rule of the flavour on top of what the unchanged fixture fails there.
 
 #include "tests/validator/PdfaFixtures.h"
 
@@ -15,6 +15,27 @@ using namespace PdfaFixtures;
 
 constexpr const char* widget = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 "
                                "/Rect [0 0 9 9] ";
+
+// The claim fixture with an embedded text file, listed as an associated file of the document
+// when `associated`.
+Bytes withEmbeddedFile(bool associated) {
+    return test::PdfFixture::edited(test::PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
+        QPDFObjectHandle file =
+            newStream(pdf, "<< /Type /EmbeddedFile /Subtype /text#2Fplain >>", "Seeds to order");
+        QPDFObjectHandle specification = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Filespec /F (seeds.txt) /UF (seeds.txt) /AFRelationship /Data >>"));
+        specification.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
+        QPDFObjectHandle names =
+            QPDFObjectHandle::newArray({QPDFObjectHandle::newString("seeds.txt"), specification});
+        pdf.getRoot().replaceKey(
+            "/Names",
+            QPDFObjectHandle::newDictionary(
+                {{"/EmbeddedFiles", QPDFObjectHandle::newDictionary({{"/Names", names}})}}));
+        if (associated) {
+            pdf.getRoot().replaceKey("/AF", QPDFObjectHandle::newArray({specification}));
+        }
+    });
+}
 
 TEST(PdfaFormRules, EachChangeFailsExactlyItsRule) {
     const RuleCase cases[] = {
@@ -50,6 +71,10 @@ TEST(PdfaFormRules, AnnotationTriggersArePermitted) {
     const Bytes bytes = withAnnotation(
         "<< /Subtype /Text /Rect [0 0 9 9] /F 4 /AA << /E << /S /GoTo /D [0] >> /Fo << >> >> >>");
     EXPECT_EQ(resultOf(validated(bytes, "4"), "6.6.3", 1).outcome.failed(), 0u);
+}
+
+TEST(PdfaFormRules, AssociatedEmbeddedFilePasses) {
+    EXPECT_EQ(addedFailures(withEmbeddedFile(true), "3b"), std::set<std::string>{});
 }
 
 } // namespace

@@ -96,9 +96,10 @@ bool PdfaRuleSet::isPublic(int part, std::string_view clause, int testNumber) {
 
 std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
-    return {pdfaMetadata(),         pdfaExtensionSchemas(), pdfaDocumentInfo(), pdfaFileStructure(),
-            pdfaInteractive(),      pdfaGraphics(),         pdfaTransparency(), pdfaContent(),
-            pdfaFontDictionaries(), pdfaImages(),           pdfaGraphicsState()};
+    return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
+            pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics(),
+            pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
+            pdfaImages(),        pdfaGraphicsState(),    pdfaEmbeddedFiles()};
 }
 
 } // namespace pelorin::validator

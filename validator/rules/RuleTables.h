@@ -45,6 +45,7 @@ PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transpare
 PdfaCheckTable pdfaContent();       // content stream operators
 PdfaCheckTable pdfaImages();        // images, JPEG 2000 data, form, reference, PostScript XObjects
 PdfaCheckTable pdfaGraphicsState(); // transfer functions, halftones, rendering intents
+PdfaCheckTable pdfaEmbeddedFiles(); // embedded files as associated files
 // PDF/A extension schemas of XMP packets
 PdfaCheckTable pdfaExtensionSchemas();
 // PDF/A-1 document information agreeing with the XMP metadata
