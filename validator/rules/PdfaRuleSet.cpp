@@ -99,7 +99,8 @@ std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
             pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics(),
             pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
-            pdfaImages(),        pdfaGraphicsState(),    pdfaEmbeddedFiles()};
+            pdfaImages(),        pdfaGraphicsState(),    pdfaEmbeddedFiles(),
+            pdfaSignatures()};
 }
 
 } // namespace pelorin::validator

@@ -46,6 +46,7 @@ PdfaCheckTable pdfaContent();       // content stream operators
 PdfaCheckTable pdfaImages();        // images, JPEG 2000 data, form, reference, PostScript XObjects
 PdfaCheckTable pdfaGraphicsState(); // transfer functions, halftones, rendering intents
 PdfaCheckTable pdfaEmbeddedFiles(); // embedded files as associated files
+PdfaCheckTable pdfaSignatures();    // digital signatures and their references
 // PDF/A extension schemas of XMP packets
 PdfaCheckTable pdfaExtensionSchemas();
 // PDF/A-1 document information agreeing with the XMP metadata
