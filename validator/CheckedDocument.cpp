@@ -11,14 +11,12 @@ namespace pelorin::validator {
 
 namespace {
 
-std::unique_ptr<QPDF> openFile(const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) {
-        throw ValidatorFailure("The file could not be opened for reading.");
-    }
+// A document qpdf has read with `process`.
+template <typename Process> std::unique_ptr<QPDF> openDocument(Process process) {
     auto document = std::make_unique<QPDF>();
     document->setSuppressWarnings(true);
     try {
-        document->processFile(path.c_str());
+        process(*document);
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
             throw ValidatorFailure("The file is protected by a password and cannot be checked.");
@@ -30,10 +28,32 @@ std::unique_ptr<QPDF> openFile(const std::string& path) {
     return document;
 }
 
+std::unique_ptr<QPDF> openFile(const std::string& path) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        throw ValidatorFailure("The file could not be opened for reading.");
+    }
+    return openDocument([&](QPDF& document) { document.processFile(path.c_str()); });
+}
+
 } // namespace
 
 CheckedDocument::CheckedDocument(const std::string& path)
-    : qpdf_(openFile(path)), syntax_(FileSyntax::read(path)) {
+    : CheckedDocument(openFile(path), FileSyntax::read(path), 0) {}
+
+CheckedDocument::CheckedDocument(std::string bytes, int nesting)
+    : CheckedDocument(std::make_shared<const std::string>(std::move(bytes)), nesting) {}
+
+// qpdf reads the objects of a document on demand: the bytes live as long as the document.
+CheckedDocument::CheckedDocument(std::shared_ptr<const std::string> bytes, int nesting)
+    : CheckedDocument(openDocument([&](QPDF& document) {
+                          document.processMemoryFile("embedded file", bytes->data(), bytes->size());
+                      }),
+                      FileSyntax::parse(*bytes), nesting) {
+    bytes_ = std::move(bytes);
+}
+
+CheckedDocument::CheckedDocument(std::unique_ptr<QPDF> qpdf, FileSyntax syntax, int nesting)
+    : qpdf_(std::move(qpdf)), syntax_(std::move(syntax)), nesting_(nesting) {
     try {
         pages_ = PageList(*qpdf_);
         structure_ = StructureTree(catalog(), pages_);
@@ -46,6 +66,13 @@ CheckedDocument::CheckedDocument(const std::string& path)
         throw ValidatorFailure("The document's objects could not be read.");
     }
     content_ = ContentScanner::scan(pages_, structure_);
+}
+
+const std::vector<Jpeg2000Image>& CheckedDocument::jpeg2000Images() const {
+    if (!jpeg2000Images_) {
+        jpeg2000Images_ = Jpeg2000Image::find(content_);
+    }
+    return *jpeg2000Images_;
 }
 
 } // namespace pelorin::validator

@@ -3,6 +3,7 @@
 #include "validator/AnnotationList.h"
 #include "validator/ContentFacts.h"
 #include "validator/FileSyntax.h"
+#include "validator/Jpeg2000Image.h"
 #include "validator/ObjectGraph.h"
 #include "validator/PageList.h"
 #include "validator/StructureTree.h"
@@ -23,6 +24,8 @@ namespace pelorin::validator {
 class CheckedDocument {
 public:
     explicit CheckedDocument(const std::string& path);
+    // The PDF `bytes` embedded in another checked document, `nesting` levels deep.
+    CheckedDocument(std::string bytes, int nesting);
 
     QPDF& qpdf() const { return *qpdf_; }
     QPDFObjectHandle catalog() const { return qpdf_->getRoot(); }
@@ -37,10 +40,19 @@ public:
     const ObjectGraph& objects() const { return objects_; }
     const FileSyntax& syntax() const { return syntax_; }
     const std::vector<AnnotationEntry>& annotations() const { return annotations_; }
+    // The JPEG 2000 images, read on first use: only the PDF/A image rules need their data.
+    const std::vector<Jpeg2000Image>& jpeg2000Images() const;
+
+    // How deeply the document is embedded in the file being checked: 0 for the file itself.
+    int nesting() const { return nesting_; }
 
     static constexpr std::string_view catalogContext = "root/document[0]/catalog[0]";
 
 private:
+    CheckedDocument(std::shared_ptr<const std::string> bytes, int nesting);
+    CheckedDocument(std::unique_ptr<QPDF> qpdf, FileSyntax syntax, int nesting);
+
+    std::shared_ptr<const std::string> bytes_; // the data qpdf reads, for an embedded document
     std::unique_ptr<QPDF> qpdf_;
     PageList pages_;
     StructureTree structure_;
@@ -49,6 +61,9 @@ private:
     ObjectGraph objects_;
     FileSyntax syntax_;
     std::vector<AnnotationEntry> annotations_;
+    int nesting_ = 0;
+    // Filled on first use; a document is checked by one thread.
+    mutable std::optional<std::vector<Jpeg2000Image>> jpeg2000Images_;
 };
 
 } // namespace pelorin::validator

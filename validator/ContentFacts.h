@@ -1,6 +1,7 @@
 #pragma once
 
 #include "validator/Findings.h"
+#include "validator/ObjectGraph.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -55,6 +56,13 @@ struct IccCmykUse {
     std::string context; // where it is first used
 };
 
+// An inline image (BI ... ID ... EI) of the content: its dictionary with the abbreviated keys
+// written out (/BPC as /BitsPerComponent, ISO 32000-1, Table 93) and the values as written.
+struct InlineImage {
+    QPDFObjectHandle dictionary;
+    std::string context;
+};
+
 // Everything the checks need from the page content, collected in one pass over the content
 // streams of all pages (and the form XObjects they paint).
 struct ContentFacts {
@@ -105,6 +113,16 @@ struct ContentFacts {
     Findings overprintedIccCmyk;
     // The ICC-based CMYK spaces painted with, once per profile, page and blending profile.
     std::vector<IccCmykUse> iccCmykColours;
+    static constexpr std::size_t maximumInlineImages = 10'000;
+    static constexpr std::size_t maximumRenderingIntents = 1000;
+    // The XObjects that content paints (Do), the soft masks and masks of its images and the
+    // appearance streams of annotations, each once, with where it is first met; the context
+    // ends with the label of a PDXImage, PDXForm or PDXObject (PostScript).
+    std::map<QPDFObjGen, FoundObject> xobjects;
+    std::vector<InlineImage> inlineImages; // up to maximumInlineImages
+    // The distinct operands of ri operators, as written, each with where it is first used (up to
+    // maximumRenderingIntents values).
+    std::map<std::string, std::string> renderingIntents;
 };
 
 } // namespace pelorin::validator

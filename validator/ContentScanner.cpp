@@ -87,6 +87,18 @@ bool isDefinedOperator(const std::string& op) {
     return defined.count(op) > 0;
 }
 
+// Notes an XObject met in content, once, with the context `at` where it is met.
+void noteXObject(ContentFacts& facts, QPDFObjectHandle xobject, const std::string& at) {
+    if (!xobject.isStream() || !xobject.isIndirect() || facts.xobjects.count(xobject.getObjGen())) {
+        return;
+    }
+    std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
+    std::string_view type =
+        subtype == "Image" ? "PDXImage" : (subtype == "PS" ? "PDXObject" : "PDXForm");
+    facts.xobjects.emplace(xobject.getObjGen(),
+                           FoundObject{xobject, at + PdfObjects::label(xobject, type)});
+}
+
 class StreamParser : public QPDFObjectHandle::ParserCallbacks {
 public:
     // `resources` are the stream's own, `inherited` those of the stream that paints it, where
@@ -154,6 +166,8 @@ private:
     void paintPattern(QPDFObjectHandle pattern);
     void paintShading(QPDFObjectHandle shading);
     void useSpace(QPDFObjectHandle space, bool overprint, int depth = 0);
+    void noteInlineImage();
+    void noteRenderingIntent();
     void noteExtremeNumber(QPDFObjectHandle number);
     void noteDeviceSpace(const std::string& space);
     void noteIccCmyk(QPDFObjectHandle profile, bool overprint);
@@ -222,12 +236,15 @@ void StreamParser::operate(const std::string& op) {
         mark(false);
     } else if (op == "ID") {
         paintInlineImage();
+        noteInlineImage();
     } else if (op == "EI") {
         mark(false);
     } else if (op == "Do") {
         paintXObject();
     } else if (op == "gs") {
         setGraphicsState();
+    } else if (op == "ri") {
+        noteRenderingIntent();
     } else {
         setColour(op);
     }
@@ -441,7 +458,12 @@ void StreamParser::mark(bool isText) {
 void StreamParser::paintXObject() {
     QPDFObjectHandle xobject = resource("/XObject", operand(0));
     std::optional<std::string> subtype = PdfObjects::nameAt(xobject, "/Subtype");
+    std::string context = here() + "/xObject[0]";
+    noteXObject(scan_.facts, xobject, context);
     if (subtype == "Image") {
+        for (std::string_view mask : {"/SMask", "/Mask"}) {
+            noteXObject(scan_.facts, PdfObjects::get(xobject, mask), context + std::string(mask));
+        }
         if (PdfObjects::booleanAt(xobject, "/ImageMask") == true) {
             paintWith(state().fill, state().overprintFill);
         } else {
@@ -680,6 +702,36 @@ void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
     }
 }
 
+// The operands before ID are the key and value pairs of the inline image's dictionary.
+void StreamParser::noteInlineImage() {
+    static const std::map<std::string, std::string> fullKeys = {
+        {"/BPC", "/BitsPerComponent"}, {"/CS", "/ColorSpace"}, {"/D", "/Decode"},
+        {"/DP", "/DecodeParms"},       {"/F", "/Filter"},      {"/H", "/Height"},
+        {"/IM", "/ImageMask"},         {"/I", "/Interpolate"}, {"/W", "/Width"}};
+    if (scan_.facts.inlineImages.size() >= ContentFacts::maximumInlineImages) {
+        return;
+    }
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    for (std::size_t index = 0; index + 1 < operands_.size(); index += 2) {
+        if (operands_[index].isName()) {
+            std::string key = operands_[index].getName();
+            auto full = fullKeys.find(key);
+            dictionary.replaceKey(full == fullKeys.end() ? key : full->second,
+                                  operands_[index + 1]);
+        }
+    }
+    scan_.facts.inlineImages.push_back({dictionary, here() + "/inlineImage[0](PDInlineImage)"});
+}
+
+void StreamParser::noteRenderingIntent() {
+    std::map<std::string, std::string>& intents = scan_.facts.renderingIntents;
+    QPDFObjectHandle intent = operand(0);
+    std::string value = intent.isName() ? intent.getName().substr(1) : intent.unparse();
+    if (intents.size() < ContentFacts::maximumRenderingIntents) {
+        intents.try_emplace(value, here());
+    }
+}
+
 // Numbers beyond what every PDF/A part allows: integers outside 32 bits, reals beyond 32,767
 // or closer to zero than 1.175e-38.
 void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
@@ -783,6 +835,7 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
             if (!stream.isStream()) {
                 continue;
             }
+            noteXObject(facts, stream, context);
             PageScan scan{facts,
                           structure,
                           entry.page.getObjGen(),

@@ -40,6 +40,12 @@ FileSyntax FileSyntax::parse(const std::string& bytes) {
             }
         }
     }
+    for (std::size_t at = bytes.find("%%EOF");
+         at != std::string::npos && syntax.revisionEnds.size() < 2 * maximumRevisions;
+         at = bytes.find("%%EOF", at + 5)) {
+        syntax.revisionEnds.push_back(static_cast<long long>(at + 5));
+        syntax.revisionEnds.push_back(static_cast<long long>(afterEol(bytes, at + 5)));
+    }
     std::size_t eof = bytes.rfind("%%EOF");
     if (eof != std::string::npos) {
         std::size_t end = afterEol(bytes, eof + 5);

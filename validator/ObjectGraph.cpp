@@ -88,6 +88,11 @@ private:
                 graph_.metadataStreams.push_back({object, context(object, "XMPPackage")});
             }
         }
+        if (QPDFObjectHandle files = PdfObjects::get(dictionary, "/AF"); files.isArray()) {
+            for (QPDFObjectHandle& file : files.getArrayAsVector()) {
+                graph_.associatedFiles.push_back(file);
+            }
+        }
         if (PdfObjects::nameAt(dictionary, "/S") == "MCD") {
             graph_.mediaClips.push_back({object, context(object, "PDMediaClip")});
         }

@@ -22,6 +22,7 @@ struct ObjectGraph {
     static constexpr std::size_t maximumVisits = 5'000'000;
 
     std::vector<FoundObject> embeddedFileSpecifications; // file specifications with /EF
+    std::vector<QPDFObjectHandle> associatedFiles;       // the items of every /AF array
     std::vector<FoundObject> mediaClips;                 // media clip data (/S /MCD)
     std::vector<FoundObject> referenceXObjects;          // form XObjects with /Ref
     std::vector<FoundObject> actions;                    // values of /A, /OpenAction, /Next, /AA

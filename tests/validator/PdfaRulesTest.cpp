@@ -2,6 +2,7 @@
 // row, fails exactly the rule of that change on top of what the unchanged fixture fails.
 
 #include "tests/support/PdfFixture.h"
+#include "tests/validator/PdfaFixtures.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,10 @@ namespace pelorin::validator {
 namespace {
 
 using test::PdfFixture;
+using namespace PdfaFixtures;
 
 Bytes claimEdited(const std::function<void(QPDF&)>& change) {
     return PdfFixture::edited(PdfFixture::pdfaClaim(), change);
-}
-
-// The claim fixture with `key` of its catalog set to `value` (PDF syntax).
-Bytes withCatalogEntry(const std::string& key, const std::string& value) {
-    return claimEdited([&](QPDF& pdf) {
-        pdf.getRoot().replaceKey(key, pdf.makeIndirectObject(QPDFObjectHandle::parse(value)));
-    });
 }
 
 // The claim fixture with a stream of dictionary `dictionary` under the catalog's /PieceInfo.
@@ -36,22 +31,6 @@ Bytes withStream(const std::string& dictionary) {
         }
         pdf.getRoot().replaceKey("/PieceInfo", QPDFObjectHandle::newDictionary(
                                                    {{"/Data", pdf.makeIndirectObject(stream)}}));
-    });
-}
-
-// The claim fixture with its first page's annotations set to `annotation`, given an empty
-// appearance stream unless `appearance` is false.
-Bytes withAnnotation(const std::string& text, bool appearance = true) {
-    return claimEdited([&](QPDF& pdf) {
-        QPDFObjectHandle annotation = QPDFObjectHandle::parse(text);
-        if (appearance) {
-            QPDFObjectHandle normal = QPDFObjectHandle::newStream(&pdf, "");
-            normal.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 9 9]"));
-            annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary({{"/N", normal}}));
-        }
-        QPDFObjectHandle page = pdf.getAllPages()[0];
-        page.replaceKey("/Annots",
-                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
     });
 }
 

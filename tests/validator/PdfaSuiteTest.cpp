@@ -57,8 +57,10 @@ const std::map<std::string, std::string> setClauses = {
 // Files whose failure the set states under another clause than the one that names the file:
 // a device blending colour space that disagrees with the output intent, and the device
 // alternate space of a Separation or DeviceN space, are uses of that device space, which the
-// device colour rules check.
+// device colour rules check; a graphics state's unknown rendering intent is checked with every
+// other rendering intent.
 const std::map<std::string, std::string> fileClauses = {
+    {"PDF_A-1b/6-2-8-t03-fail-a.pdf", "6.2.9"},     {"PDF_A-2b/6-2-5-t05-fail-a.pdf", "6.2.6"},
     {"PDF_A-2b/6-2-10-t01-fail-g.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t03-fail-h.pdf", "6.2.4.3"},
     {"PDF_A-2b/6-2-10-t04-fail-h.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t05-fail-g.pdf", "6.2.4.3"},
     {"PDF_A-2b/6-2-10-t05-fail-h.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t06-fail-f.pdf", "6.2.4.3"},

@@ -2,12 +2,10 @@
 // one transparent object or content operator to the first page and must fail exactly its rule of
 // the flavour on top of what the unchanged fixture fails there.
 
-#include "tests/support/PdfFixture.h"
+#include "tests/validator/PdfaFixtures.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <functional>
 #include <string>
@@ -15,26 +13,7 @@
 namespace pelorin::validator {
 namespace {
 
-using test::PdfFixture;
-
-// The claim fixture whose first page has the resource `make` makes under `category`, and,
-// when `group` is given, those group attributes.
-Bytes withPageResource(const std::string& category,
-                       const std::function<QPDFObjectHandle(QPDF&)>& make,
-                       const std::string& group = {}) {
-    return PdfFixture::edited(PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
-        QPDFObjectHandle page = pdf.getAllPages()[0];
-        QPDFObjectHandle resources = page.getKey("/Resources");
-        if (!resources.isDictionary()) {
-            resources = QPDFObjectHandle::newDictionary();
-            page.replaceKey("/Resources", resources);
-        }
-        resources.replaceKey(category, QPDFObjectHandle::newDictionary({{"/R0", make(pdf)}}));
-        if (!group.empty()) {
-            page.replaceKey("/Group", QPDFObjectHandle::parse(group));
-        }
-    });
-}
+using namespace PdfaFixtures;
 
 Bytes withState(const std::string& state, const std::string& group = {}) {
     return withPageResource(
@@ -64,27 +43,11 @@ Bytes withTransparentForm() {
     });
 }
 
-// The claim fixture whose first page's content ends with `content`.
-Bytes withContent(const std::string& content) {
-    return PdfFixture::edited(PdfFixture::pdfaClaim(), [&](QPDF& pdf) {
-        QPDFPageObjectHelper(pdf.getAllPages()[0])
-            .addPageContents(pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, content)),
-                             false);
-    });
-}
-
-struct TransparencyCase {
-    const char* change;
-    std::function<Bytes()> bytes;
-    std::string flavour;
-    std::string rule; // the one rule that fails besides the unchanged fixture's
-};
-
 TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
     // A blending colour space independent of devices, which needs no output intent.
     const std::string group =
         "<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>";
-    const TransparencyCase cases[] = {
+    const RuleCase cases[] = {
         {"soft mask in a graphics state",
          [] { return withState("<< /SMask << /S /Luminosity >> >>"); }, "1b", "6.4-1"},
         {"image with a soft mask", withMaskedImage, "1b", "6.4-2"},
@@ -105,16 +68,8 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
         {"operator the PDF Reference does not define", [] { return withContent("q zz Q"); }, "1b",
          "6.2.10-1"},
     };
-    for (const TransparencyCase& c : cases) {
-        const std::set<std::string> baseline =
-            failedRules(validated(PdfFixture::pdfaClaim(), c.flavour));
-        std::set<std::string> added;
-        for (const std::string& rule : failedRules(validated(c.bytes(), c.flavour))) {
-            if (baseline.count(rule) == 0) {
-                added.insert(rule);
-            }
-        }
-        EXPECT_EQ(added, std::set<std::string>{c.rule}) << c.change;
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(addedFailures(c.bytes(), c.flavour), std::set<std::string>{c.rule}) << c.change;
     }
 }
 

@@ -169,18 +169,9 @@ void noProfileReference(const CheckedDocument& document, const Flavour& flavour,
     }
 }
 
-template <typename Visit> void forEachInputProfile(const CheckedDocument& document, Visit visit) {
-    std::set<QPDFObjGen> seen;
-    for (const FoundObject& found : document.objects().iccProfiles) {
-        if (!found.object.isIndirect() || seen.insert(found.object.getObjGen()).second) {
-            visit(found);
-        }
-    }
-}
-
 void inputProfileHeader(const CheckedDocument& document, const Flavour& flavour,
                         RuleOutcome& outcome) {
-    forEachInputProfile(document, [&](const FoundObject& found) {
+    forEachOnce(document.objects().iccProfiles, [&](const FoundObject& found) {
         checkProfile(found.object, found.context, "|prtr|mntr|scnr|spac|", "|RGB |CMYK|GRAY|Lab |",
                      flavour, outcome);
     });
@@ -188,7 +179,7 @@ void inputProfileHeader(const CheckedDocument& document, const Flavour& flavour,
 
 // PDF/A-1: the /N of an ICC-based colour space matches its profile's colour space.
 void profileComponents(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachInputProfile(document, [&](const FoundObject& found) {
+    forEachOnce(document.objects().iccProfiles, [&](const FoundObject& found) {
         std::optional<long long> components = PdfObjects::integerAt(found.object, "/N");
         std::optional<std::string> data = PdfObjects::streamData(found.object);
         std::optional<IccProfile> profile = data ? IccProfile::read(*data) : std::nullopt;

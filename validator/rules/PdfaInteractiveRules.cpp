@@ -276,6 +276,56 @@ void widgetWithoutActions(const CheckedDocument& document, const Flavour&, RuleO
     });
 }
 
+// PDF/A-1: every widget has an appearance dictionary.
+void widgetAppearance(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    forEachWidget(document, [&](const AnnotationEntry& entry) {
+        outcome.check(PdfObjects::has(entry.annotation, "/AP"), entry.context);
+    });
+}
+
+// PDF/A-1: an annotation's colour (/C) or interior colour (/IC) is only given in RGB, so it
+// needs an RGB output intent.
+void annotationColours(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    const bool rgbIntent = outputIntentColourSpace(document.catalog()) == "RGB ";
+    for (const AnnotationEntry& entry : document.annotations()) {
+        bool colour = PdfObjects::has(entry.annotation, "/C");
+        bool interior = PdfObjects::has(entry.annotation, "/IC");
+        outcome.check(rgbIntent || (!colour && !interior), entry.context,
+                      {colour ? "true" : "false", interior ? "true" : "false"});
+    }
+}
+
+// PDF/A-4: the additional actions of the catalog, the pages and annotations other than widgets
+// are only those of ISO 32000-2, Table 197 that run no script on the document: the annotation
+// triggers E, X, D, U, Fo and Bl. A failure names the other triggers, comma-separated.
+void permittedAdditionalActions(const CheckedDocument& document, const Flavour&,
+                                RuleOutcome& outcome) {
+    auto check = [&](QPDFObjectHandle holder, const std::string& context) {
+        QPDFObjectHandle actions = PdfObjects::get(holder, "/AA");
+        if (!actions.isDictionary()) {
+            return;
+        }
+        std::string others;
+        for (const std::string& key : actions.getKeys()) {
+            if (!isOneOf(key.substr(1), "|E|X|D|U|Fo|Bl|")) {
+                others += (others.empty() ? "" : ",") + key.substr(1);
+            }
+        }
+        outcome.check(others.empty(),
+                      context + "/AA[0]" + PdfObjects::label(actions, "PDAdditionalActions"),
+                      {others});
+    };
+    check(document.catalog(), catalogContext(document));
+    for (const PageEntry& page : document.pages().pages()) {
+        check(page.page, page.context);
+    }
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (entry.subtype != "Widget") {
+            check(entry.annotation, entry.context);
+        }
+    }
+}
+
 template <const char* key>
 void widgetWithout(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachWidget(document, [&](const AnnotationEntry& entry) {
@@ -380,6 +430,14 @@ constexpr PdfaCheck checks[] = {
     {"23", "6.4.1", 3, formWithoutNeedAppearances},
     {"23", "6.4.2", 1, formWithoutXfa},
     {"23", "6.4.2", 2, catalogWithoutNeedsRendering},
+    {"4", "6.4.1", 1, widgetWithout<actionKey>},
+    {"1", "6.9", 1, formWithoutNeedAppearances},
+    {"4", "6.4.1", 2, formWithoutNeedAppearances},
+    {"4", "6.4.2", 1, formWithoutXfa},
+    {"4", "6.4.2", 2, catalogWithoutNeedsRendering},
+    {"1", "6.9", 2, widgetAppearance},
+    {"1", "6.5.3", 3, annotationColours},
+    {"4", "6.6.3", 1, permittedAdditionalActions},
 };
 
 } // namespace

@@ -18,23 +18,13 @@ namespace {
 
 using namespace RuleSupport;
 
-// Calls `visit` for each graphics state dictionary of the document, each indirect one once.
-template <typename Visit> void forEachExtGState(const CheckedDocument& document, Visit visit) {
-    std::set<QPDFObjGen> seen;
-    for (const FoundObject& found : document.objects().extGStates) {
-        if (!found.object.isIndirect() || seen.insert(found.object.getObjGen()).second) {
-            visit(found);
-        }
-    }
-}
-
 // A soft mask in a graphics state is only absent when it is the name /None.
 bool hasSoftMask(QPDFObjectHandle state) {
     return PdfObjects::has(state, "/SMask") && PdfObjects::nameAt(state, "/SMask") != "None";
 }
 
 void extGStateSoftMask(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachExtGState(document, [&](const FoundObject& state) {
+    forEachOnce(document.objects().extGStates, [&](const FoundObject& state) {
         outcome.check(!hasSoftMask(state.object), state.context);
     });
 }
@@ -55,7 +45,7 @@ bool isSeparableWithoutEffect(const std::string& mode) {
 }
 
 void extGStateBlendMode(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachExtGState(document, [&](const FoundObject& state) {
+    forEachOnce(document.objects().extGStates, [&](const FoundObject& state) {
         QPDFObjectHandle value = PdfObjects::get(state.object, "/BM");
         if (value.isNull()) {
             return;
@@ -68,7 +58,7 @@ void extGStateBlendMode(const CheckedDocument& document, const Flavour&, RuleOut
 
 // Whether an alpha constant (/CA or /ca) is absent or 1.0; the message names its value.
 void checkOpaque(const CheckedDocument& document, std::string_view key, RuleOutcome& outcome) {
-    forEachExtGState(document, [&](const FoundObject& state) {
+    forEachOnce(document.objects().extGStates, [&](const FoundObject& state) {
         QPDFObjectHandle alpha = PdfObjects::get(state.object, key);
         if (alpha.isNull()) {
             return;
@@ -119,7 +109,7 @@ void knownBlendModes(const CheckedDocument& document, const Flavour& flavour,
             outcome.check(known.count(mode) > 0, context + "/BM", {mode});
         }
     };
-    forEachExtGState(document, [&](const FoundObject& state) {
+    forEachOnce(document.objects().extGStates, [&](const FoundObject& state) {
         checkModes(PdfObjects::get(state.object, "/BM"), state.context);
     });
     if (flavour.pdfaPart() == 4) {

@@ -199,6 +199,28 @@ void forEachOutlineItem(const CheckedDocument& document,
     }
 }
 
+void forEachOnce(const std::vector<FoundObject>& found,
+                 const std::function<void(const FoundObject&)>& visit) {
+    std::set<QPDFObjGen> seen;
+    for (const FoundObject& each : found) {
+        if (!each.object.isIndirect() || seen.insert(each.object.getObjGen()).second) {
+            visit(each);
+        }
+    }
+}
+
+void forEachImage(const CheckedDocument& document,
+                  const std::function<void(QPDFObjectHandle, const std::string&)>& visit) {
+    for (const auto& [id, xobject] : document.content().xobjects) {
+        if (PdfObjects::nameAt(xobject.object, "/Subtype") == "Image") {
+            visit(xobject.object, xobject.context);
+        }
+    }
+    for (const InlineImage& image : document.content().inlineImages) {
+        visit(image.dictionary, image.context);
+    }
+}
+
 bool hasCatalogLanguage(const CheckedDocument& document) {
     return isNonEmptyText(PdfObjects::get(document.catalog(), "/Lang"));
 }

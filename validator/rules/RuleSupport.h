@@ -92,6 +92,14 @@ std::string outputIntentColourSpace(QPDFObjectHandle holder);
 // when there is none.
 QPDFObjectHandle outputIntentProfile(QPDFObjectHandle holder);
 
+// Calls `visit` for each found object, each indirect object once however often it was found.
+void forEachOnce(const std::vector<FoundObject>& found,
+                 const std::function<void(const FoundObject&)>& visit);
+// Calls `visit` for every image dictionary content paints: those of image XObjects and their masks,
+// and those of inline images (with their keys written out).
+void forEachImage(const CheckedDocument& document,
+                  const std::function<void(QPDFObjectHandle, const std::string&)>& visit);
+
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);
 

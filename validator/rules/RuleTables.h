@@ -44,6 +44,10 @@ PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A ident
 PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups
 PdfaCheckTable pdfaContent();       // content stream operators
 PdfaCheckTable pdfaColour(); // content resources, ICC-based CMYK overprint, Separation, DeviceN
+PdfaCheckTable pdfaImages(); // images, JPEG 2000 data, form, reference, PostScript XObjects
+PdfaCheckTable pdfaGraphicsState(); // transfer functions, halftones, rendering intents
+PdfaCheckTable pdfaEmbeddedFiles(); // embedded files as associated files
+PdfaCheckTable pdfaSignatures();    // digital signatures and their references
 // PDF/A extension schemas of XMP packets
 PdfaCheckTable pdfaExtensionSchemas();
 // PDF/A-1 document information agreeing with the XMP metadata
