@@ -1,6 +1,7 @@
 // pdf-engine: reads one JSON request on standard input in its job folder and writes one reply
 // envelope on standard output. It exits 0 whenever it has written an envelope.
 
+#include "core/base/ProcessHeap.h"
 #include "core/xml/XmlMessages.h"
 #include "engine/EngineOperations.h"
 #include "engine/EngineProtocol.h"
@@ -13,6 +14,7 @@
 #include <string>
 
 int main() {
+    pelorin::ProcessHeap::reuseLargeBlocks();
     std::setlocale(LC_ALL, "C");
     std::ios::sync_with_stdio(false);
     pelorin::XmlMessages::route("pdf-engine");

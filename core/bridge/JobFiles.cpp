@@ -77,8 +77,7 @@ bool isExecutableFile(const std::filesystem::path& path) {
 }
 
 Bytes read(const std::filesystem::path& path, std::uint64_t maximum, const std::string& tooLarge) {
-    const std::unique_ptr<ReadableFile> file = openChecked(path, maximum, tooLarge);
-    return file->read(static_cast<std::size_t>(file->size()));
+    return openChecked(path, maximum, tooLarge)->readRemaining();
 }
 
 SharedBytes readShared(const std::filesystem::path& path, std::uint64_t maximum,

@@ -104,11 +104,7 @@ Contents readLegacy(ReadableFile& file, ByteView magic, const SymmetricKey& key)
     // The whole file in one buffer reserved at once, read through a reused piece.
     Bytes sealed = reservedBytes(static_cast<std::size_t>(file.size()));
     sealed.assign(magic.begin(), magic.end());
-    Bytes piece(
-        static_cast<std::size_t>(std::min<std::uint64_t>(file.remaining(), AesGcm::pieceSize)));
-    while (const std::size_t got = file.readInto(piece))
-        sealed.insert(sealed.end(), piece.begin(),
-                      piece.begin() + static_cast<std::ptrdiff_t>(got));
+    file.readOnto(sealed, file.remaining());
     try {
         return Contents{1, Sections{SharedBytes(ProjectCryptography::open(sealed, key)), {}, {}}};
     } catch (const LocalError&) {

@@ -46,10 +46,15 @@ public:
         bytes.resize(readInto(bytes));
         return bytes;
     }
+    // Reads up to `count` more bytes onto the end of `bytes` through one reused piece, so that a
+    // large buffer reserved beforehand (reservedBytes) is filled once and never zero-filled first.
+    void readOnto(Bytes& bytes, std::uint64_t count);
+    // The bytes not read yet, in one buffer of their size reserved at once and filled by readOnto.
+    Bytes readRemaining();
     // The bytes not read yet, all at once and shared. This reads them into a buffer; a file
     // system may instead map them read-only, which copies nothing and touches only what is used.
     // A mapped file must not shrink while its bytes are in use (a job file in a private folder).
-    virtual SharedBytes readShared() { return SharedBytes(read(remaining())); }
+    virtual SharedBytes readShared() { return SharedBytes(readRemaining()); }
 };
 
 // One entry of a folder, with the size and content modification date of the entry itself (a

@@ -23,7 +23,7 @@ std::optional<Bytes> RepairRuleFile::read() const {
             return std::nullopt;
         throw;
     }
-    const Bytes sealed = file->read(static_cast<std::size_t>(file->size()));
+    const Bytes sealed = file->readRemaining();
     return ProjectCryptography::open(sealed, key_());
 }
 

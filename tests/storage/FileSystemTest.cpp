@@ -91,6 +91,27 @@ TEST(SafeOpen, ReadsNoFurtherThanTheSizeCheckedAtOpening) {
     EXPECT_TRUE(file->read(1).empty());
 }
 
+TEST(SafeOpen, ReadsTheRestOntoABufferAcrossManyPiecesAndNoFurther) {
+    const test::TemporaryFolder folder;
+    Bytes written((5u << 20) / 2 + 3); // two and a half pieces and a little
+    for (std::size_t i = 0; i < written.size(); ++i)
+        written[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    test::writeBytes(folder / "item", written);
+    const auto file = FileSystem::real().openRegular(folder / "item", written.size());
+    Bytes read = {0xAA};
+    file->readOnto(read, 10);
+    ASSERT_EQ(read.size(), 11u);
+    EXPECT_EQ(read[0], 0xAA);
+    EXPECT_TRUE(std::equal(read.begin() + 1, read.end(), written.begin()));
+    std::ofstream(folder / "item", std::ios::app) << "beyond the size checked at opening";
+    const Bytes rest = file->readRemaining();
+    EXPECT_EQ(file->remaining(), 0u);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), written.begin() + 10, written.end()) &&
+                rest.size() == written.size() - 10);
+    file->readOnto(read, 100);
+    EXPECT_EQ(read.size(), 11u);
+}
+
 TEST(SafeOpen, SharesTheBytesNotReadYetWholeAndKeepsThemAfterClosing) {
     const test::TemporaryFolder folder;
     test::writeBytes(folder / "item", byteView("abcdef"));
