@@ -39,6 +39,7 @@ CheckedDocument::CheckedDocument(const std::string& path)
         structure_ = StructureTree(catalog(), pages_);
         xmp_ = XmpFacts::read(catalog());
         objects_ = ObjectGraph::walk(*qpdf_);
+        xmpPackets_ = XmpPacket::readAll(objects_, catalog());
         annotations_ = listAnnotations(pages_);
     } catch (const ValidatorFailure&) {
         throw;

@@ -7,6 +7,7 @@
 #include "validator/PageList.h"
 #include "validator/StructureTree.h"
 #include "validator/XmpFacts.h"
+#include "validator/XmpPacket.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -35,6 +36,8 @@ public:
     const ContentFacts& content() const { return content_; }
     const XmpFacts& xmp() const { return xmp_; }
     const ObjectGraph& objects() const { return objects_; }
+    // Every metadata stream found in the file, read once.
+    const std::vector<XmpPacket>& xmpPackets() const { return xmpPackets_; }
     const FileSyntax& syntax() const { return syntax_; }
     const std::vector<AnnotationEntry>& annotations() const { return annotations_; }
 
@@ -47,6 +50,7 @@ private:
     ContentFacts content_;
     XmpFacts xmp_;
     ObjectGraph objects_;
+    std::vector<XmpPacket> xmpPackets_;
     FileSyntax syntax_;
     std::vector<AnnotationEntry> annotations_;
 };

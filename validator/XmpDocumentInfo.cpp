@@ -213,4 +213,8 @@ bool datesAreEquivalent(const std::string& pdfDate, const std::string& xmpDate) 
     return pdf && xmp && *pdf == *xmp;
 }
 
+bool isXmpDate(const std::string& text) {
+    return xmpInstant(text).has_value();
+}
+
 } // namespace pelorin::validator

@@ -27,4 +27,7 @@ struct XmpDocumentInfo {
 // name the same instant; false when either cannot be read.
 bool datesAreEquivalent(const std::string& pdfDate, const std::string& xmpDate);
 
+// Whether the text is an XMP date: YYYY[-MM[-DD[Thh:mm[:ss[.s+]]TZD]]].
+bool isXmpDate(const std::string& text);
+
 } // namespace pelorin::validator

@@ -114,6 +114,21 @@ Bytes withExtensionSchema(const std::string& from, const std::string& to) {
     });
 }
 
+// The claim fixture with one more rdf:Description holding `properties`; the prefixes "ex" (a
+// namespace no schema describes), "arc" and "box" (the extension schema's) and "xmp" are declared;
+// `more` goes before it.
+Bytes withDescription(const std::string& properties, const std::string& more = "") {
+    return withMetadata([&](std::string packet) {
+        return replaced(packet, "</rdf:RDF>",
+                        more +
+                            "<rdf:Description rdf:about=\"\" xmlns:ex=\"http://example.org/ns/\" "
+                            "xmlns:arc=\"http://example.org/archive/\" "
+                            "xmlns:box=\"http://example.org/archive/box/\" "
+                            "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">" +
+                            properties + "</rdf:Description></rdf:RDF>");
+    });
+}
+
 // The claim fixture with a PDF/A output intent whose profile stream holds `profile`.
 Bytes withOutputProfile(const std::string& profile) {
     return claimEdited([&](QPDF& pdf) {
@@ -225,6 +240,14 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
              return withExtensionSchema("<rdf:Bag>", "<rdf:Bag><rdf:li>Archive schema</rdf:li>");
          },
          "6.6.2.3.3-1"},
+        {"XMP property of a schema neither predefined nor described",
+         [] { return withDescription("<ex:shelf>12</ex:shelf>"); }, "6.6.2.3.1-1"},
+        {"predefined XMP property of another value type",
+         [] {
+             return withDescription(
+                 "<xmp:CreatorTool><rdf:Seq><rdf:li>Tool</rdf:li></rdf:Seq></xmp:CreatorTool>");
+         },
+         "6.6.2.3.1-2"},
         {"output profile that is not an ICC profile",
          [] { return withOutputProfile("not a profile"); }, "6.2.3-1"},
         {"output profile of ICC version 5", [] { return withOutputProfile(iccHeader(5)); },
@@ -255,6 +278,26 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
         }
         EXPECT_EQ(added, std::set<std::string>{c.rule}) << c.family;
     }
+}
+
+// A property an extension schema of the packet describes needs no predefined schema; PDF/A-1
+// admits only the schemas of the XMP Specification of 2004.
+TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {
+    const Bytes described = withDescription(
+        R"(<arc:box rdf:parseType="Resource"><box:shelf>3</box:shelf></arc:box>)", extensionSchema);
+    EXPECT_EQ(resultOf(validated(described, "2b"), "6.6.2.3.1", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(described, "2b"), "6.6.2.3.1", 2).outcome.failed(), 0u);
+    const Bytes label = withDescription("<xmp:Label>Draft</xmp:Label>");
+    EXPECT_EQ(resultOf(validated(label, "2b"), "6.6.2.3.1", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(label, "1b"), "6.7.9", 2).outcome.failed(), 1u);
+    const ValidationReport typed =
+        validated(withDescription("<xmp:CreateDate>yesterday</xmp:CreateDate>"), "1b");
+    ASSERT_EQ(resultOf(typed, "6.7.9", 3).outcome.failed(), 1u);
+    EXPECT_EQ(resultOf(typed, "6.7.9", 3).outcome.failures()[0].detail,
+              "XMP property does not correspond to type Date");
+    const Bytes unserialized =
+        withDescription("<xmp:Nickname><ex:a>1</ex:a><ex:b>2</ex:b></xmp:Nickname>");
+    EXPECT_EQ(resultOf(validated(unserialized, "1b"), "6.7.9", 1).outcome.failed(), 1u);
 }
 
 // Hostile XMP packets give the rules' failures, never a crash or a hang.

@@ -98,7 +98,8 @@ std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
     return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
             pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics(),
-            pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries()};
+            pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
+            pdfaXmpProperties()};
 }
 
 } // namespace pelorin::validator

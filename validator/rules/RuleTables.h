@@ -49,5 +49,7 @@ PdfaCheckTable pdfaExtensionSchemas();
 PdfaCheckTable pdfaDocumentInfo();
 // font and CIDFont dictionaries, CMaps, widths and .notdef references
 PdfaCheckTable pdfaFontDictionaries();
+// XMP properties of the predefined schemas or described ones, with their value types
+PdfaCheckTable pdfaXmpProperties();
 
 } // namespace pelorin::validator::RuleTables
