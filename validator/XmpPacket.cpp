@@ -51,6 +51,7 @@ XmpPacket XmpPacket::parse(const std::string& data) {
     packet.wellFormed = document != nullptr;
     packet.tree = XmpTree::read(document.get());
     packet.extensions = XmpExtensionSchemas::read(document.get());
+    packet.documentInfo = XmpDocumentInfo::read(document.get());
     return packet;
 }
 
