@@ -1,6 +1,7 @@
 #include "validator/CheckedDocument.h"
 
 #include "validator/ContentScanner.h"
+#include "validator/PdfObjects.h"
 #include "validator/ValidatorFailure.h"
 
 #include <qpdf/QPDFExc.hh>
@@ -33,7 +34,7 @@ std::unique_ptr<QPDF> openFile(const std::string& path) {
 } // namespace
 
 CheckedDocument::CheckedDocument(const std::string& path)
-    : qpdf_(openFile(path)), syntax_(FileSyntax::read(path)) {
+    : qpdf_(openFile(path)), syntax_(FileSyntax::read(path, *qpdf_)) {
     try {
         pages_ = PageList(*qpdf_);
         structure_ = StructureTree(catalog(), pages_);
@@ -47,6 +48,31 @@ CheckedDocument::CheckedDocument(const std::string& path)
         throw ValidatorFailure("The document's objects could not be read.");
     }
     content_ = ContentScanner::scan(pages_, structure_);
+}
+
+const std::vector<std::pair<std::string, ObjectSyntax>>& CheckedDocument::contentSyntax() const {
+    if (contentSyntax_) {
+        return *contentSyntax_;
+    }
+    contentSyntax_.emplace();
+    auto read = [&](QPDFObjectHandle stream, const std::string& context) {
+        if (std::optional<std::string> data = PdfObjects::streamData(stream)) {
+            contentSyntax_->emplace_back(context, ObjectSyntax::readContent(*data));
+        }
+    };
+    for (const PageEntry& entry : pages_.pages()) {
+        QPDFObjectHandle contents = PdfObjects::get(entry.page, "/Contents");
+        std::vector<QPDFObjectHandle> streams = contents.isArray()
+                                                    ? contents.getArrayAsVector()
+                                                    : std::vector<QPDFObjectHandle>{contents};
+        for (std::size_t index = 0; index < streams.size(); ++index) {
+            read(streams[index], entry.context + "/contentStream[" + std::to_string(index) + "]");
+        }
+    }
+    for (const auto& [id, use] : content_.forms) {
+        read(use.form, use.context);
+    }
+    return *contentSyntax_;
 }
 
 } // namespace pelorin::validator

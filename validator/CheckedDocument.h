@@ -12,7 +12,9 @@
 #include <qpdf/QPDF.hh>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::validator {
@@ -39,6 +41,9 @@ public:
     // Every metadata stream found in the file, read once.
     const std::vector<XmpPacket>& xmpPackets() const { return xmpPackets_; }
     const FileSyntax& syntax() const { return syntax_; }
+    // The strings of each page and form content stream as written, with the stream's report
+    // context; read from the decoded streams the first time a rule asks.
+    const std::vector<std::pair<std::string, ObjectSyntax>>& contentSyntax() const;
     const std::vector<AnnotationEntry>& annotations() const { return annotations_; }
 
     static constexpr std::string_view catalogContext = "root/document[0]/catalog[0]";
@@ -52,6 +57,7 @@ private:
     ObjectGraph objects_;
     std::vector<XmpPacket> xmpPackets_;
     FileSyntax syntax_;
+    mutable std::optional<std::vector<std::pair<std::string, ObjectSyntax>>> contentSyntax_;
     std::vector<AnnotationEntry> annotations_;
 };
 

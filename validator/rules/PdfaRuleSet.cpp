@@ -99,7 +99,7 @@ std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
             pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics(),
             pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
-            pdfaXmpProperties()};
+            pdfaXmpProperties(), pdfaFileSyntax()};
 }
 
 } // namespace pelorin::validator

@@ -51,5 +51,8 @@ PdfaCheckTable pdfaDocumentInfo();
 PdfaCheckTable pdfaFontDictionaries();
 // XMP properties of the predefined schemas or described ones, with their value types
 PdfaCheckTable pdfaXmpProperties();
+// File syntax read from the bytes: objects, streams, strings, cross-reference tables, inline
+// image filters
+PdfaCheckTable pdfaFileSyntax();
 
 } // namespace pelorin::validator::RuleTables
