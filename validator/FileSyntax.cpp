@@ -103,6 +103,12 @@ void readCrossReferences(const std::string& bytes, FileSyntax& syntax) {
             }
         }
         syntax.crossReferenceTables.push_back(table);
+        const std::size_t trailer = bytes.find("trailer", at);
+        if (trailer != std::string::npos) {
+            const std::size_t end = bytes.find("startxref", trailer);
+            syntax.trailers.push_back(ObjectSyntax::readContent(std::string_view(bytes).substr(
+                trailer, end == std::string::npos ? end : end - trailer)));
+        }
         syntax.crossReferenceStreams =
             syntax.crossReferenceStreams || entryBefore(bytes, at, "/XRefStm").has_value();
         offset = entryBefore(bytes, at, "/Prev");

@@ -33,6 +33,8 @@ struct FileSyntax {
     };
     std::vector<CrossReferenceTable> crossReferenceTables;
     bool crossReferenceStreams = false; // a section is a stream, or a trailer has /XRefStm
+    // The trailer dictionaries of the tables, as written (their strings and names).
+    std::vector<ObjectSyntax> trailers;
 
     // The uncompressed indirect objects as written, by object number and generation.
     std::map<std::pair<int, int>, ObjectSyntax> objects;

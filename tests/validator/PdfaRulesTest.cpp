@@ -162,6 +162,17 @@ Bytes withBytesAfterEnd() {
     return bytes;
 }
 
+// The claim fixture with the first `from` in its bytes replaced by `to` of the same length, so
+// that every offset stays right.
+Bytes withBytesReplaced(const std::string& from, const std::string& to) {
+    const Bytes bytes = PdfFixture::pdfaClaim();
+    const std::string edited = replaced(std::string(bytes.begin(), bytes.end()), from, to);
+    if (from.size() != to.size()) {
+        throw std::logic_error("a replacement must keep the offsets");
+    }
+    return Bytes(edited.begin(), edited.end());
+}
+
 Bytes withHeader18() {
     Bytes bytes = PdfFixture::pdfaClaim();
     bytes[7] = '8'; // "%PDF-1.7" becomes "%PDF-1.8"
@@ -248,6 +259,17 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
                  "<xmp:CreatorTool><rdf:Seq><rdf:li>Tool</rdf:li></rdf:Seq></xmp:CreatorTool>");
          },
          "6.6.2.3.1-2"},
+        {"obj keyword without an EOL after it",
+         [] { return withBytesReplaced("1 0 obj\n", "1 0 obj "); }, "6.1.9-1"},
+        {"stream keyword followed by CR alone",
+         [] { return withBytesReplaced(">>\nstream\n", ">>\nstream\r"); }, "6.1.7.1-2"},
+        {"hexadecimal string of an odd number of digits",
+         [] {
+             Bytes bytes = PdfFixture::pdfaClaim();
+             bytes.at(std::string(bytes.begin(), bytes.end()).find("/ID [<") + 6) = ' ';
+             return bytes;
+         },
+         "6.1.6-1"},
         {"output profile that is not an ICC profile",
          [] { return withOutputProfile("not a profile"); }, "6.2.3-1"},
         {"output profile of ICC version 5", [] { return withOutputProfile(iccHeader(5)); },

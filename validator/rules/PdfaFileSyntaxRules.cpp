@@ -63,6 +63,9 @@ template <typename Visit> void forEachHexString(const CheckedDocument& document,
         }
     };
     forEachObject(document, "CosString", visitAll);
+    for (const ObjectSyntax& trailer : document.syntax().trailers) {
+        visitAll(trailer, "root/document[0]/trailer[0]");
+    }
     for (const auto& [context, content] : document.contentSyntax()) {
         visitAll(content, context);
     }
