@@ -96,19 +96,7 @@ private:
         ++at_;
         return {Kind::hex, bytes};
     }
-    void skipString() {
-        int depth = 0;
-        while (at_ < data_.size()) {
-            char c = data_[at_++];
-            if (c == '\\') {
-                ++at_;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')' && --depth == 0) {
-                return;
-            }
-        }
-    }
+    void skipString() { at_ = PostScriptSyntax::afterLiteralString(data_, at_); }
 
     const std::string& data_;
     std::size_t at_ = 0;

@@ -8,11 +8,15 @@
 #include "validator/PageList.h"
 #include "validator/StructureTree.h"
 #include "validator/XmpFacts.h"
+#include "validator/XmpPacket.h"
 
 #include <qpdf/QPDF.hh>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::validator {
@@ -38,7 +42,12 @@ public:
     const ContentFacts& content() const { return content_; }
     const XmpFacts& xmp() const { return xmp_; }
     const ObjectGraph& objects() const { return objects_; }
+    // Every metadata stream found in the file, read once.
+    const std::vector<XmpPacket>& xmpPackets() const { return xmpPackets_; }
     const FileSyntax& syntax() const { return syntax_; }
+    // The strings of each page and form content stream as written, with the stream's report
+    // context; read from the decoded streams the first time a rule asks.
+    const std::vector<std::pair<std::string, ObjectSyntax>>& contentSyntax() const;
     const std::vector<AnnotationEntry>& annotations() const { return annotations_; }
     // The JPEG 2000 images, read on first use: only the PDF/A image rules need their data.
     const std::vector<Jpeg2000Image>& jpeg2000Images() const;
@@ -50,7 +59,8 @@ public:
 
 private:
     CheckedDocument(std::shared_ptr<const std::string> bytes, int nesting);
-    CheckedDocument(std::unique_ptr<QPDF> qpdf, FileSyntax syntax, int nesting);
+    CheckedDocument(std::unique_ptr<QPDF> qpdf, const std::function<FileSyntax(QPDF&)>& readSyntax,
+                    int nesting);
 
     std::shared_ptr<const std::string> bytes_; // the data qpdf reads, for an embedded document
     std::unique_ptr<QPDF> qpdf_;
@@ -59,7 +69,9 @@ private:
     ContentFacts content_;
     XmpFacts xmp_;
     ObjectGraph objects_;
+    std::vector<XmpPacket> xmpPackets_;
     FileSyntax syntax_;
+    mutable std::optional<std::vector<std::pair<std::string, ObjectSyntax>>> contentSyntax_;
     std::vector<AnnotationEntry> annotations_;
     int nesting_ = 0;
     // Filled on first use; a document is checked by one thread.

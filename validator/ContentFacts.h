@@ -93,6 +93,11 @@ struct ContentFacts {
     std::vector<int> unreadablePages;
     // Operators that ISO 32000 does not define (detail: the operator), even inside BX/EX.
     Findings undefinedOperators;
+    // The filters of inline images (/F or /Filter of the BI dictionary), and of those the ones
+    // PDF/A-2 and later do not admit in inline images: all but the standard filters without
+    // LZWDecode, JBIG2Decode, JPXDecode and Crypt (detail: the name as written).
+    std::size_t inlineImageFilters = 0;
+    Findings inlineImageFiltersNotAdmitted;
     // Operands of content operators beyond the number limits of PDF/A (detail: the number).
     Findings extremeNumbers;
     // The deepest nesting of q operators (graphics state saves) and where it is reached.

@@ -171,6 +171,7 @@ private:
     void noteExtremeNumber(QPDFObjectHandle number);
     void noteDeviceSpace(const std::string& space);
     void noteIccCmyk(QPDFObjectHandle profile, bool overprint);
+    void noteInlineImageFilters();
 
     PageScan& scan_;
     QPDFObjectHandle resources_;
@@ -237,6 +238,7 @@ void StreamParser::operate(const std::string& op) {
     } else if (op == "ID") {
         paintInlineImage();
         noteInlineImage();
+        noteInlineImageFilters();
     } else if (op == "EI") {
         mark(false);
     } else if (op == "Do") {
@@ -744,6 +746,38 @@ void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
         double value = std::fabs(number.getNumericValue());
         if (value > 32767.0 || (value != 0.0 && value < 1.175e-38)) {
             scan_.facts.extremeNumbers.add(here(), number.getRealValue());
+        }
+    }
+}
+
+// The filters of an inline image, whose dictionary's keys and values are the operands of ID.
+void StreamParser::noteInlineImageFilters() {
+    static const std::set<std::string> admitted = {"ASCIIHexDecode",
+                                                   "ASCII85Decode",
+                                                   "FlateDecode",
+                                                   "RunLengthDecode",
+                                                   "CCITTFaxDecode",
+                                                   "DCTDecode",
+                                                   "AHx",
+                                                   "A85",
+                                                   "Fl",
+                                                   "RL",
+                                                   "CCF",
+                                                   "DCT"};
+    for (std::size_t index = 0; index + 1 < operands_.size(); index += 2) {
+        QPDFObjectHandle key = operands_[index];
+        if (!key.isName() || (key.getName() != "/F" && key.getName() != "/Filter")) {
+            continue;
+        }
+        QPDFObjectHandle value = operands_[index + 1];
+        std::vector<QPDFObjectHandle> filters =
+            value.isArray() ? value.getArrayAsVector() : std::vector<QPDFObjectHandle>{value};
+        for (QPDFObjectHandle filter : filters) {
+            const std::string name = filter.isName() ? filter.getName().substr(1) : "";
+            ++scan_.facts.inlineImageFilters;
+            if (admitted.count(name) == 0) {
+                scan_.facts.inlineImageFiltersNotAdmitted.add(here(), name);
+            }
         }
     }
 }

@@ -1,7 +1,11 @@
 #include "validator/FileSyntax.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 
 namespace pelorin::validator {
 
@@ -18,6 +22,109 @@ std::size_t afterEol(const std::string& bytes, std::size_t at) {
         return at < bytes.size() && bytes[at] == '\n' ? at + 1 : at;
     }
     return at < bytes.size() && bytes[at] == '\n' ? at + 1 : at;
+}
+
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The unsigned integer after optional white space at `at`.
+std::optional<std::size_t> numberAt(const std::string& bytes, std::size_t at) {
+    at = bytes.find_first_not_of(" \t\r\n\f", at);
+    if (at == std::string::npos || !isDigit(bytes[at])) {
+        return std::nullopt;
+    }
+    std::size_t value = 0;
+    for (; at < bytes.size() && isDigit(bytes[at]) && value < bytes.size(); ++at) {
+        value = value * 10 + static_cast<std::size_t>(bytes[at] - '0');
+    }
+    return value;
+}
+
+// The offset just past the next EOL marker at or after `at`.
+std::size_t nextLine(const std::string& bytes, std::size_t at) {
+    while (at < bytes.size() && !isEol(bytes[at])) {
+        ++at;
+    }
+    return afterEol(bytes, at);
+}
+
+// One subsection header at `at`: two numbers separated by one space, then an EOL marker. Gives
+// the entry count and moves `at` past the header, or nothing when no header starts there.
+std::optional<std::size_t> subsectionHeader(const std::string& bytes, std::size_t& at,
+                                            bool& spaced) {
+    std::size_t first = bytes.find_first_not_of(" \t\r\n\f", at);
+    if (first == std::string::npos || !isDigit(bytes[first])) {
+        return std::nullopt;
+    }
+    std::size_t end = first;
+    while (end < bytes.size() && isDigit(bytes[end])) {
+        ++end;
+    }
+    const std::optional<std::size_t> count = numberAt(bytes, end);
+    std::size_t second = bytes.find_first_not_of(" \t\r\n\f", end);
+    std::size_t afterSecond = second;
+    while (afterSecond < bytes.size() && isDigit(bytes[afterSecond])) {
+        ++afterSecond;
+    }
+    spaced = spaced && first == at && second == end + 1 && bytes[end] == ' ' &&
+             afterSecond < bytes.size() && isEol(bytes[afterSecond]);
+    at = nextLine(bytes, afterSecond);
+    return count;
+}
+
+// The value of the integer entry `key` in the text from `from` to the next "startxref".
+std::optional<std::size_t> entryBefore(const std::string& bytes, std::size_t from,
+                                       std::string_view key) {
+    const std::size_t end = bytes.find("startxref", from);
+    const std::size_t found = bytes.substr(0, end).find(key, from);
+    return found == std::string::npos ? std::nullopt : numberAt(bytes, found + key.size());
+}
+
+// Reads the cross-reference sections from the last startxref through the /Prev chain.
+void readCrossReferences(const std::string& bytes, FileSyntax& syntax) {
+    const std::size_t startxref = bytes.rfind("startxref");
+    std::optional<std::size_t> offset =
+        startxref == std::string::npos ? std::nullopt : numberAt(bytes, startxref + 9);
+    std::set<std::size_t> seen;
+    while (offset && *offset < bytes.size() && seen.insert(*offset).second && seen.size() < 1000) {
+        if (bytes.compare(*offset, 4, "xref") != 0) {
+            syntax.crossReferenceStreams = true;
+            offset = entryBefore(bytes, *offset, "/Prev");
+            continue;
+        }
+        FileSyntax::CrossReferenceTable table;
+        std::size_t at = afterEol(bytes, *offset + 4);
+        table.keywordFollowedByEol = at > *offset + 4 && at < bytes.size() && isDigit(bytes[at]);
+        while (std::optional<std::size_t> count =
+                   subsectionHeader(bytes, at, table.headersSpaced)) {
+            for (std::size_t entry = 0; entry < *count && at < bytes.size(); ++entry) {
+                at = nextLine(bytes, at);
+            }
+        }
+        syntax.crossReferenceTables.push_back(table);
+        const std::size_t trailer = bytes.find("trailer", at);
+        if (trailer != std::string::npos) {
+            const std::size_t end = bytes.find("startxref", trailer);
+            syntax.trailers.push_back(ObjectSyntax::readContent(std::string_view(bytes).substr(
+                trailer, end == std::string::npos ? end : end - trailer)));
+        }
+        syntax.crossReferenceStreams =
+            syntax.crossReferenceStreams || entryBefore(bytes, at, "/XRefStm").has_value();
+        offset = entryBefore(bytes, at, "/Prev");
+    }
+}
+
+// The /Length of a stream object; nothing for another object or one qpdf cannot read.
+std::optional<long long> declaredLength(QPDF& document, QPDFObjGen id) {
+    try {
+        QPDFObjectHandle object = document.getObject(id);
+        if (object.isStream() && object.getDict().getKey("/Length").isInteger()) {
+            return object.getDict().getKey("/Length").getIntValue();
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -51,13 +158,40 @@ FileSyntax FileSyntax::parse(const std::string& bytes) {
         std::size_t end = afterEol(bytes, eof + 5);
         syntax.postEofDataSize = static_cast<long long>(bytes.size() - end);
     }
+    readCrossReferences(bytes, syntax);
     return syntax;
 }
 
-FileSyntax FileSyntax::read(const std::string& path) {
+FileSyntax FileSyntax::read(const std::string& path, QPDF& document) {
     std::ifstream file(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parse(bytes);
+    return parse(bytes, document);
+}
+
+FileSyntax FileSyntax::parse(const std::string& bytes, QPDF& document) {
+    FileSyntax syntax = parse(bytes);
+    std::vector<std::pair<std::size_t, QPDFObjGen>> offsets;
+    std::map<QPDFObjGen, QPDFXRefEntry> table;
+    try {
+        table = document.getXRefTable();
+    } catch (const std::exception&) {
+        return syntax; // a table qpdf could not keep: the objects are not read from the bytes
+    }
+    for (const auto& [id, entry] : table) {
+        if (entry.getType() == 1 && entry.getOffset() >= 0 &&
+            static_cast<std::size_t>(entry.getOffset()) < bytes.size()) {
+            offsets.emplace_back(static_cast<std::size_t>(entry.getOffset()), id);
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (std::size_t index = 0; index < offsets.size(); ++index) {
+        const auto& [offset, id] = offsets[index];
+        const std::size_t end =
+            index + 1 < offsets.size() ? offsets[index + 1].first : bytes.size();
+        syntax.objects[{id.getObj(), id.getGen()}] =
+            ObjectSyntax::read(bytes, offset, end, declaredLength(document, id));
+    }
+    return syntax;
 }
 
 } // namespace pelorin::validator

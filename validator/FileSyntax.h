@@ -1,15 +1,22 @@
 #pragma once
 
+#include "validator/ObjectSyntax.h"
+
+#include <qpdf/QPDF.hh>
+
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::validator {
 
 // What the file structure rules read from the bytes of the file rather than from its objects:
-// the header line, the binary comment after it and the data after the last end-of-file marker
-// (ISO 32000-1, 7.5.2 and 7.5.5).
+// the header line, the binary comment after it, the data after the last end-of-file marker, the
+// cross-reference sections and how each uncompressed indirect object is written (ISO 32000-1,
+// 7.5.2 to 7.5.5 and 7.3).
 struct FileSyntax {
     static constexpr std::size_t headerWindow = 1024;
     static constexpr std::size_t maximumRevisions = 10'000;
@@ -23,8 +30,25 @@ struct FileSyntax {
     // first maximumRevisions markers).
     std::vector<long long> revisionEnds;
 
-    static FileSyntax read(const std::string& path);
-    // Reads the facts from the file's bytes (exposed for the tests).
+    // One cross-reference table, found from the last startxref through the /Prev entries.
+    struct CrossReferenceTable {
+        bool keywordFollowedByEol = false; // "xref", then one EOL marker, then a header
+        bool headersSpaced = true;         // each subsection header is two numbers with one space
+    };
+    std::vector<CrossReferenceTable> crossReferenceTables;
+    bool crossReferenceStreams = false; // a section is a stream, or a trailer has /XRefStm
+    // The trailer dictionaries of the tables, as written (their strings and names).
+    std::vector<ObjectSyntax> trailers;
+
+    // The uncompressed indirect objects as written, by object number and generation.
+    std::map<std::pair<int, int>, ObjectSyntax> objects;
+
+    // Reads the file's bytes; the objects are those the document's cross-reference table
+    // places, read up to the next object's offset.
+    static FileSyntax read(const std::string& path, QPDF& document);
+    // The same over the bytes of the document.
+    static FileSyntax parse(const std::string& bytes, QPDF& document);
+    // Reads the facts from the file's bytes, without the objects (exposed for the tests).
     static FileSyntax parse(const std::string& bytes);
 };
 

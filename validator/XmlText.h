@@ -4,8 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Text of libxml2 nodes for the readers of XMP packets.
+// Text and child elements of libxml2 nodes for the readers of XMP packets.
 namespace pelorin::validator::XmlText {
 
 // libxml2 text as a view; empty for null.
@@ -19,6 +20,22 @@ inline std::string contentOf(xmlNodePtr node) {
     std::string result(view(content));
     xmlFree(content);
     return result;
+}
+
+// The namespace URI of an element or attribute; empty for none.
+inline std::string_view uriOf(xmlNsPtr ns) {
+    return ns ? view(ns->href) : std::string_view();
+}
+
+// The child elements of a node, in document order.
+inline std::vector<xmlNodePtr> childElements(xmlNodePtr node) {
+    std::vector<xmlNodePtr> elements;
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            elements.push_back(child);
+        }
+    }
+    return elements;
 }
 
 } // namespace pelorin::validator::XmlText

@@ -175,12 +175,15 @@ std::optional<long long> xmpInstant(std::string_view text) {
 } // namespace
 
 XmpDocumentInfo XmpDocumentInfo::parse(const std::string& data) {
+    return read(parseUntrustedXml(data, "metadata.xml").get());
+}
+
+XmpDocumentInfo XmpDocumentInfo::read(xmlDocPtr document) {
     XmpDocumentInfo info;
-    const auto document = parseUntrustedXml(data, "metadata.xml");
     if (!document) {
         return info;
     }
-    std::vector<xmlNodePtr> pending{xmlDocGetRootElement(document.get())};
+    std::vector<xmlNodePtr> pending{xmlDocGetRootElement(document)};
     while (!pending.empty()) {
         xmlNodePtr node = pending.back();
         pending.pop_back();
@@ -211,6 +214,10 @@ bool datesAreEquivalent(const std::string& pdfDate, const std::string& xmpDate) 
     std::optional<long long> pdf = pdfInstant(pdfDate);
     std::optional<long long> xmp = xmpInstant(xmpDate);
     return pdf && xmp && *pdf == *xmp;
+}
+
+bool isXmpDate(const std::string& text) {
+    return xmpInstant(text).has_value();
 }
 
 } // namespace pelorin::validator

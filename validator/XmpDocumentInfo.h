@@ -1,5 +1,7 @@
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +23,15 @@ struct XmpDocumentInfo {
     // Reads XMP packet data with libxml2 hardened for outside input; nothing is found in a packet
     // that is not well-formed.
     static XmpDocumentInfo parse(const std::string& data);
+    // Reads a parsed packet; null finds nothing.
+    static XmpDocumentInfo read(xmlDocPtr document);
 };
 
 // Whether a PDF date ("D:20150310171921+01'00'") and an XMP date ("2015-03-10T17:19:21+01:00")
 // name the same instant; false when either cannot be read.
 bool datesAreEquivalent(const std::string& pdfDate, const std::string& xmpDate);
+
+// Whether the text is an XMP date: YYYY[-MM[-DD[Thh:mm[:ss[.s+]]TZD]]].
+bool isXmpDate(const std::string& text);
 
 } // namespace pelorin::validator

@@ -15,7 +15,9 @@ namespace pelorin::validator {
 
 namespace {
 
+using XmlText::childElements;
 using XmlText::contentOf;
+using XmlText::uriOf;
 using XmlText::view;
 
 using Kind = XmpExtensionSchemas::Kind;
@@ -88,23 +90,9 @@ constexpr std::array<std::string_view, 38> xmpTypes{
     "Timecode",
 };
 
-std::string_view uriOf(xmlNsPtr ns) {
-    return ns ? view(ns->href) : std::string_view();
-}
-
 bool isRdf(xmlNodePtr node, std::string_view name) {
     return node && node->type == XML_ELEMENT_NODE && uriOf(node->ns) == XmpNamespaces::rdf &&
            view(node->name) == name;
-}
-
-std::vector<xmlNodePtr> childElements(xmlNodePtr node) {
-    std::vector<xmlNodePtr> elements;
-    for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) {
-            elements.push_back(child);
-        }
-    }
-    return elements;
 }
 
 std::string rdfAttribute(xmlNodePtr node, const char* name) {
@@ -170,8 +158,9 @@ private:
         return structures;
     }
 
-    void readObject(Kind kind, xmlNodePtr structure) {
-        XmpExtensionSchemas::Object object{kind, {}, {}};
+    // Reads one structure; `schemaNamespace` is the namespace URI of the schema that holds it.
+    void readObject(Kind kind, xmlNodePtr structure, const std::string& schemaNamespace = {}) {
+        XmpExtensionSchemas::Object object{kind, {}, {}, schemaNamespace};
         std::vector<std::pair<Kind, xmlNodePtr>> nested;
         for (xmlAttrPtr attribute = structure->properties; attribute; attribute = attribute->next) {
             if (uriOf(attribute->ns) != XmpNamespaces::rdf) {
@@ -192,9 +181,12 @@ private:
                 schemas_.declaredTypes.push_back(type->text);
             }
         }
+        const XmpExtensionSchemas::Field* uri = object.field("namespaceURI");
+        const std::string innerNamespace =
+            kind == Kind::Schema && uri ? uri->text : object.schemaNamespace;
         schemas_.objects.push_back(std::move(object));
         for (const auto& [innerKind, item] : nested) {
-            readObject(innerKind, item);
+            readObject(innerKind, item, innerNamespace);
         }
     }
 
@@ -241,15 +233,18 @@ XmpExtensionSchemas::Object::field(const std::string& name) const {
 }
 
 XmpExtensionSchemas XmpExtensionSchemas::parse(const std::string& data) {
+    return read(parseUntrustedXml(data, "metadata.xml").get());
+}
+
+XmpExtensionSchemas XmpExtensionSchemas::read(xmlDocPtr document) {
     XmpExtensionSchemas schemas;
-    const auto document = parseUntrustedXml(data, "metadata.xml");
     if (!document) {
         return schemas;
     }
     schemas.wellFormed = true;
     Reader reader(schemas);
     // The containers are properties of the rdf:Description elements of the packet's rdf:RDF.
-    std::vector<xmlNodePtr> pending{xmlDocGetRootElement(document.get())};
+    std::vector<xmlNodePtr> pending{xmlDocGetRootElement(document)};
     while (!pending.empty()) {
         xmlNodePtr node = pending.back();
         pending.pop_back();
@@ -262,6 +257,18 @@ XmpExtensionSchemas XmpExtensionSchemas::parse(const std::string& data) {
         }
     }
     return schemas;
+}
+
+const XmpExtensionSchemas::Object* XmpExtensionSchemas::property(std::string_view namespaceUri,
+                                                                 std::string_view name) const {
+    for (const Object& object : objects) {
+        const Field* described = object.field("name");
+        if (object.kind == Kind::Property && object.schemaNamespace == namespaceUri && described &&
+            described->text == name) {
+            return &object;
+        }
+    }
+    return nullptr;
 }
 
 bool XmpExtensionSchemas::isDefinedType(const std::string& valueType) const {

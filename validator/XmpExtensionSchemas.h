@@ -1,7 +1,10 @@
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::validator {
@@ -33,6 +36,8 @@ struct XmpExtensionSchemas {
         std::map<std::string, Field> fields;
         std::vector<std::string>
             undefinedFields; // "prefix:name" of fields the kind does not define
+        // The pdfaSchema:namespaceURI of the schema that holds a property or value type.
+        std::string schemaNamespace;
 
         const Field* field(const std::string& name) const;
     };
@@ -45,6 +50,12 @@ struct XmpExtensionSchemas {
     // Reads XMP packet data with libxml2 hardened for outside input; a packet that is not
     // well-formed gives no objects.
     static XmpExtensionSchemas parse(const std::string& data);
+    // Reads a parsed packet; null gives no objects.
+    static XmpExtensionSchemas read(xmlDocPtr document);
+
+    // The pdfaProperty structure that describes the property of this namespace and name, or
+    // nullptr when no schema of the packet describes it.
+    const Object* property(std::string_view namespaceUri, std::string_view name) const;
 
     // Whether a property or field value type names a type the XMP Specification defines or one
     // the packet declares (arrays of them included: "Bag Text", "Seq ResourceEvent").

@@ -148,6 +148,8 @@ Bytes FixtureDocument::bytes(const WriteOptions& options) {
     // Unfiltered streams keep fixtures quick to build (500 pages in well under a second) and
     // their bytes readable when a test fails.
     writer.setCompressStreams(false);
+    // PDF/A wants an EOL marker before each endstream keyword; qpdf adds none by itself.
+    writer.setNewlineBeforeEndstream(true);
     if (options.encryption) {
         predictable.emplace();
         encrypt(writer, *options.encryption);

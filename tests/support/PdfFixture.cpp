@@ -219,6 +219,8 @@ Bytes PdfFixture::edited(const Bytes& bytes, const std::function<void(QPDF&)>& c
     change(pdf);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
+    // PDF/A wants an EOL marker before each endstream keyword; qpdf adds none by itself.
+    writer.setNewlineBeforeEndstream(true);
     writer.write();
     std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
     return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());

@@ -93,6 +93,21 @@ Bytes withExtensionSchema(const std::string& from, const std::string& to) {
     });
 }
 
+// The claim fixture with one more rdf:Description holding `properties`; the prefixes "ex" (a
+// namespace no schema describes), "arc" and "box" (the extension schema's) and "xmp" are declared;
+// `more` goes before it.
+Bytes withDescription(const std::string& properties, const std::string& more = "") {
+    return withMetadata([&](std::string packet) {
+        return replaced(packet, "</rdf:RDF>",
+                        more +
+                            "<rdf:Description rdf:about=\"\" xmlns:ex=\"http://example.org/ns/\" "
+                            "xmlns:arc=\"http://example.org/archive/\" "
+                            "xmlns:box=\"http://example.org/archive/box/\" "
+                            "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">" +
+                            properties + "</rdf:Description></rdf:RDF>");
+    });
+}
+
 // The claim fixture with a PDF/A output intent whose profile stream holds `profile`.
 Bytes withOutputProfile(const std::string& profile) {
     return claimEdited([&](QPDF& pdf) {
@@ -112,6 +127,17 @@ Bytes withBytesAfterEnd() {
         bytes.push_back(static_cast<std::uint8_t>(c));
     }
     return bytes;
+}
+
+// The claim fixture with the first `from` in its bytes replaced by `to` of the same length, so
+// that every offset stays right.
+Bytes withBytesReplaced(const std::string& from, const std::string& to) {
+    const Bytes bytes = PdfFixture::pdfaClaim();
+    const std::string edited = replaced(std::string(bytes.begin(), bytes.end()), from, to);
+    if (from.size() != to.size()) {
+        throw std::logic_error("a replacement must keep the offsets");
+    }
+    return Bytes(edited.begin(), edited.end());
 }
 
 Bytes withHeader18() {
@@ -192,6 +218,25 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
              return withExtensionSchema("<rdf:Bag>", "<rdf:Bag><rdf:li>Archive schema</rdf:li>");
          },
          "6.6.2.3.3-1"},
+        {"XMP property of a schema neither predefined nor described",
+         [] { return withDescription("<ex:shelf>12</ex:shelf>"); }, "6.6.2.3.1-1"},
+        {"predefined XMP property of another value type",
+         [] {
+             return withDescription(
+                 "<xmp:CreatorTool><rdf:Seq><rdf:li>Tool</rdf:li></rdf:Seq></xmp:CreatorTool>");
+         },
+         "6.6.2.3.1-2"},
+        {"obj keyword without an EOL after it",
+         [] { return withBytesReplaced("1 0 obj\n", "1 0 obj "); }, "6.1.9-1"},
+        {"stream keyword followed by CR alone",
+         [] { return withBytesReplaced(">>\nstream\n", ">>\nstream\r"); }, "6.1.7.1-2"},
+        {"hexadecimal string of an odd number of digits",
+         [] {
+             Bytes bytes = PdfFixture::pdfaClaim();
+             bytes.at(std::string(bytes.begin(), bytes.end()).find("/ID [<") + 6) = ' ';
+             return bytes;
+         },
+         "6.1.6-1"},
         {"output profile that is not an ICC profile",
          [] { return withOutputProfile("not a profile"); }, "6.2.3-1"},
         {"output profile of ICC version 5", [] { return withOutputProfile(iccHeader(5)); },
@@ -222,6 +267,26 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
         }
         EXPECT_EQ(added, std::set<std::string>{c.rule}) << c.family;
     }
+}
+
+// A property an extension schema of the packet describes needs no predefined schema; PDF/A-1
+// admits only the schemas of the XMP Specification of 2004.
+TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {
+    const Bytes described = withDescription(
+        R"(<arc:box rdf:parseType="Resource"><box:shelf>3</box:shelf></arc:box>)", extensionSchema);
+    EXPECT_EQ(resultOf(validated(described, "2b"), "6.6.2.3.1", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(described, "2b"), "6.6.2.3.1", 2).outcome.failed(), 0u);
+    const Bytes label = withDescription("<xmp:Label>Draft</xmp:Label>");
+    EXPECT_EQ(resultOf(validated(label, "2b"), "6.6.2.3.1", 1).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(label, "1b"), "6.7.9", 2).outcome.failed(), 1u);
+    const ValidationReport typed =
+        validated(withDescription("<xmp:CreateDate>yesterday</xmp:CreateDate>"), "1b");
+    ASSERT_EQ(resultOf(typed, "6.7.9", 3).outcome.failed(), 1u);
+    EXPECT_EQ(resultOf(typed, "6.7.9", 3).outcome.failures()[0].detail,
+              "XMP property does not correspond to type Date");
+    const Bytes unserialized =
+        withDescription("<xmp:Nickname><ex:a>1</ex:a><ex:b>2</ex:b></xmp:Nickname>");
+    EXPECT_EQ(resultOf(validated(unserialized, "1b"), "6.7.9", 1).outcome.failed(), 1u);
 }
 
 // Hostile XMP packets give the rules' failures, never a crash or a hang.

@@ -17,7 +17,14 @@ namespace {
 
 constexpr const char* infoContext = "root/document[0]/trailer[0]/Info[0]";
 
+// The catalog's packet as read once for the document, or read here when the catalog's stream
+// lacks /Type /Metadata and so is not among the document's metadata streams.
 XmpDocumentInfo catalogXmp(const CheckedDocument& document) {
+    for (const XmpPacket& packet : document.xmpPackets()) {
+        if (packet.isCatalogMetadata) {
+            return packet.documentInfo;
+        }
+    }
     QPDFObjectHandle metadata = PdfObjects::get(document.catalog(), "/Metadata");
     std::optional<std::string> data = PdfObjects::streamData(metadata);
     return data ? XmpDocumentInfo::parse(*data) : XmpDocumentInfo{};

@@ -4,7 +4,6 @@
 // (ISO 19005-1, 6.7.8; ISO 19005-2 and -3, 6.6.2.3.2 and 6.6.2.3.3).
 
 #include "validator/CheckedDocument.h"
-#include "validator/PdfObjects.h"
 #include "validator/XmpExtensionSchemas.h"
 #include "validator/rules/PdfaRuleSet.h"
 #include "validator/rules/RuleTables.h"
@@ -25,11 +24,11 @@ using Object = XmpExtensionSchemas::Object;
 // context; a stream whose data cannot be read fails.
 template <typename Visit>
 void forEachDescription(const CheckedDocument& document, RuleOutcome& outcome, Visit visit) {
-    for (const FoundObject& found : document.objects().metadataStreams) {
-        if (std::optional<std::string> data = PdfObjects::streamData(found.object)) {
-            visit(XmpExtensionSchemas::parse(*data), found.context);
+    for (const XmpPacket& packet : document.xmpPackets()) {
+        if (packet.data) {
+            visit(packet.extensions, packet.context);
         } else {
-            outcome.fail(found.context);
+            outcome.fail(packet.context);
         }
     }
 }

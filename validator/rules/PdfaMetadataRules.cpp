@@ -67,30 +67,30 @@ std::string packetHeader(const std::string& data) {
 
 template <typename Test>
 void forEachPacket(const CheckedDocument& document, RuleOutcome& outcome, Test test) {
-    for (const FoundObject& found : document.objects().metadataStreams) {
-        if (std::optional<std::string> data = PdfObjects::streamData(found.object)) {
-            test(*data, found.context);
+    for (const XmpPacket& packet : document.xmpPackets()) {
+        if (packet.data) {
+            test(packet, packet.context);
         } else {
-            outcome.fail(found.context);
+            outcome.fail(packet.context);
         }
     }
 }
 
 void packetWithoutBytes(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachPacket(document, outcome, [&](const std::string& data, const std::string& context) {
-        outcome.check(!hasAttribute(packetHeader(data), "bytes"), context);
+    forEachPacket(document, outcome, [&](const XmpPacket& packet, const std::string& context) {
+        outcome.check(!hasAttribute(packetHeader(*packet.data), "bytes"), context);
     });
 }
 
 void packetWithoutEncoding(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachPacket(document, outcome, [&](const std::string& data, const std::string& context) {
-        outcome.check(!hasAttribute(packetHeader(data), "encoding"), context);
+    forEachPacket(document, outcome, [&](const XmpPacket& packet, const std::string& context) {
+        outcome.check(!hasAttribute(packetHeader(*packet.data), "encoding"), context);
     });
 }
 
 void packetWellFormed(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachPacket(document, outcome, [&](const std::string& data, const std::string& context) {
-        outcome.check(XmpFacts::parse(data).wellFormed, context);
+    forEachPacket(document, outcome, [&](const XmpPacket& packet, const std::string& context) {
+        outcome.check(packet.wellFormed, context);
     });
 }
 
@@ -114,8 +114,8 @@ std::string packetEncoding(const std::string& data) {
 }
 
 void packetInUtf8(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    forEachPacket(document, outcome, [&](const std::string& data, const std::string& context) {
-        std::string encoding = packetEncoding(data);
+    forEachPacket(document, outcome, [&](const XmpPacket& packet, const std::string& context) {
+        std::string encoding = packetEncoding(*packet.data);
         outcome.check(encoding == "UTF-8", context, {encoding});
     });
 }

@@ -96,10 +96,11 @@ bool PdfaRuleSet::isPublic(int part, std::string_view clause, int testNumber) {
 
 std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
-    return {pdfaMetadata(),         pdfaExtensionSchemas(), pdfaDocumentInfo(), pdfaFileStructure(),
-            pdfaInteractive(),      pdfaGraphics(),         pdfaTransparency(), pdfaContent(),
-            pdfaFontDictionaries(), pdfaColour(),           pdfaImages(),       pdfaGraphicsState(),
-            pdfaEmbeddedFiles(),    pdfaSignatures()};
+    return {
+        pdfaMetadata(),         pdfaExtensionSchemas(), pdfaDocumentInfo(),  pdfaFileStructure(),
+        pdfaInteractive(),      pdfaGraphics(),         pdfaTransparency(),  pdfaContent(),
+        pdfaFontDictionaries(), pdfaColour(),           pdfaImages(),        pdfaGraphicsState(),
+        pdfaEmbeddedFiles(),    pdfaSignatures(),       pdfaXmpProperties(), pdfaFileSyntax()};
 }
 
 } // namespace pelorin::validator

@@ -54,5 +54,10 @@ PdfaCheckTable pdfaExtensionSchemas();
 PdfaCheckTable pdfaDocumentInfo();
 // font and CIDFont dictionaries, CMaps, widths and .notdef references
 PdfaCheckTable pdfaFontDictionaries();
+// XMP properties of the predefined schemas or described ones, with their value types
+PdfaCheckTable pdfaXmpProperties();
+// File syntax read from the bytes: objects, streams, strings, cross-reference tables, inline
+// image filters
+PdfaCheckTable pdfaFileSyntax();
 
 } // namespace pelorin::validator::RuleTables

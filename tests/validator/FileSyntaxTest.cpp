@@ -1,0 +1,90 @@
+// The syntax of indirect objects and cross-reference tables read from the bytes of a file.
+
+#include "validator/FileSyntax.h"
+#include "validator/ObjectSyntax.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelorin::validator {
+namespace {
+
+// One object written as the text, preceded by an EOL marker as in a file.
+ObjectSyntax object(const std::string& text, std::optional<long long> length = std::nullopt) {
+    const std::string bytes = "\n" + text;
+    return ObjectSyntax::read(bytes, 1, bytes.size(), length);
+}
+
+TEST(FileSyntax, ReadsTheSpacingOfObjectsAndStreamKeywords) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool spacing;
+    } spacing[] = {
+        {"as PDF/A wants", "1 0 obj\n<< /A 1 >>\nendobj\n", true},
+        {"two spaces before obj", "1 0  obj\n<< >>\nendobj\n", false},
+        {"dictionary on the obj line", "1 0 obj << >>\nendobj\n", false},
+        {"endobj after the dictionary", "1 0 obj\n<< >> endobj\n", false},
+        {"endobj inside a string", "1 0 obj\n(endobj)\nendobj\n", true},
+        {"no endobj", "1 0 obj\n<< >>\n", false},
+    };
+    for (const auto& c : spacing) {
+        EXPECT_EQ(object(c.text).spacingValid, c.spacing) << c.name;
+    }
+    const ObjectSyntax stream =
+        object("2 0 obj\n<< /Length 4 >>\nstream\r\ndata\nendstream\nendobj\n", 4);
+    EXPECT_TRUE(stream.isStream);
+    EXPECT_TRUE(stream.streamKeywordsValid);
+    EXPECT_TRUE(stream.spacingValid);
+    EXPECT_EQ(stream.streamDataLength, 4);
+    // A wrong /Length: the data ends before the EOL marker that precedes endstream.
+    EXPECT_EQ(
+        object("2 0 obj\n<< /Length 9 >>\nstream\ndata\r\nendstream\nendobj\n", 9).streamDataLength,
+        4);
+    EXPECT_FALSE(
+        object("2 0 obj\n<< >>\nstream\rdata\nendstream\nendobj\n", 4).streamKeywordsValid);
+    EXPECT_FALSE(object("2 0 obj\n<< >>\nstream\ndataendstream\nendobj\n", 4).streamKeywordsValid);
+    EXPECT_EQ(object("2 0 obj\n<< >>\nstream\ndata", 4).streamDataLength, -1);
+}
+
+TEST(FileSyntax, ReadsHexadecimalStringsAndNames) {
+    const ObjectSyntax read = object("3 0 obj\n[<48 45> <484> <4G> (<not hex>) /A#E9 /Caf#C3#A9]\n"
+                                     "endobj\n");
+    ASSERT_EQ(read.hexStrings.size(), 3u);
+    EXPECT_EQ(read.hexStrings[0].digits, 4u);
+    EXPECT_TRUE(read.hexStrings[0].onlyHexDigits);
+    EXPECT_EQ(read.hexStrings[1].digits, 3u);
+    EXPECT_FALSE(read.hexStrings[2].onlyHexDigits);
+    ASSERT_EQ(read.nonUtf8Names.size(), 1u);
+    EXPECT_EQ(read.nonUtf8Names[0], "/A#E9");
+    // Content streams: the data of inline images is not read as strings.
+    const ObjectSyntax content =
+        ObjectSyntax::readContent("BT <48455> Tj ET BI /W 1 /H 1 ID <<<( EI Q <4142> Tj");
+    ASSERT_EQ(content.hexStrings.size(), 2u);
+    EXPECT_EQ(content.hexStrings[0].digits, 5u);
+    EXPECT_EQ(content.hexStrings[1].digits, 4u);
+}
+
+TEST(FileSyntax, FollowsTheCrossReferenceTables) {
+    const std::string file = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\n"
+                             "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \n"
+                             "trailer\n<< /Size 2 >>\nstartxref\n30\n%%EOF\n"
+                             "xref \n1  1\n0000000009 00000 n \n"
+                             "trailer\n<< /Size 2 /Prev 30 >>\nstartxref\n120\n%%EOF\n";
+    const FileSyntax syntax = FileSyntax::parse(file);
+    ASSERT_EQ(syntax.crossReferenceTables.size(), 2u);
+    EXPECT_FALSE(syntax.crossReferenceTables[0].keywordFollowedByEol);
+    EXPECT_FALSE(syntax.crossReferenceTables[0].headersSpaced);
+    EXPECT_TRUE(syntax.crossReferenceTables[1].keywordFollowedByEol);
+    EXPECT_TRUE(syntax.crossReferenceTables[1].headersSpaced);
+    EXPECT_FALSE(syntax.crossReferenceStreams);
+    // A startxref that points at an object is a cross-reference stream; a /Prev loop ends.
+    const FileSyntax stream = FileSyntax::parse("%PDF-1.5\n5 0 obj\n<< /Type /XRef /Prev 9 >>\n"
+                                                "stream\nendstream\nendobj\nstartxref\n9\n%%EOF\n");
+    EXPECT_TRUE(stream.crossReferenceStreams);
+    EXPECT_TRUE(stream.crossReferenceTables.empty());
+}
+
+} // namespace
+} // namespace pelorin::validator
