@@ -120,18 +120,24 @@ unsigned FontProgram::glyphCount() const {
     return static_cast<unsigned>(face_->face->num_glyphs);
 }
 
-std::optional<std::set<std::string>> FontProgram::glyphNames() const {
+std::optional<std::string> FontProgram::glyphName(unsigned glyph) const {
     FT_Face face = face_->face;
-    if (!FT_HAS_GLYPH_NAMES(face) || isCidKeyed()) {
+    char name[256];
+    if (!FT_HAS_GLYPH_NAMES(face) || isCidKeyed() || glyph >= glyphCount() ||
+        FT_Get_Glyph_Name(face, glyph, name, sizeof name) != 0) {
         return std::nullopt;
     }
+    return std::string(name);
+}
+
+std::optional<std::set<std::string>> FontProgram::glyphNames() const {
     std::set<std::string> names;
-    char name[256];
-    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
-        if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(glyph), name, sizeof name) != 0) {
+    for (unsigned glyph = 0; glyph < glyphCount(); ++glyph) {
+        std::optional<std::string> name = glyphName(glyph);
+        if (!name) {
             return std::nullopt;
         }
-        names.insert(name);
+        names.insert(std::move(*name));
     }
     return names;
 }

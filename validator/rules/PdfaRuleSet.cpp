@@ -96,10 +96,9 @@ bool PdfaRuleSet::isPublic(int part, std::string_view clause, int testNumber) {
 
 std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
-    return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
-            pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics(),
-            pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
-            pdfaColour()};
+    return {pdfaMetadata(),         pdfaExtensionSchemas(), pdfaDocumentInfo(), pdfaFileStructure(),
+            pdfaInteractive(),      pdfaGraphics(),         pdfaTransparency(), pdfaContent(),
+            pdfaFontDictionaries(), pdfaColour(),           pdfaFontPrograms()};
 }
 
 } // namespace pelorin::validator
