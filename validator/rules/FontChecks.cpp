@@ -402,4 +402,20 @@ void FontChecks::unicodeValues(const CheckedDocument& document, const Flavour&,
     });
 }
 
+void FontChecks::noPrivateUse(const CheckedDocument& document,
+                              std::set<std::uint32_t> FontUse::*codes, RuleOutcome& outcome) {
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        std::optional<std::string> data =
+            PdfObjects::streamData(PdfObjects::get(font, "/ToUnicode"));
+        if (!data) {
+            return;
+        }
+        CMapFile map(*data);
+        for (std::uint32_t code : use.*codes) {
+            std::optional<std::u16string> value = map.unicodeOf(code);
+            outcome.check(!value || !CMapFile::hasPrivateUse(*value), use.context);
+        }
+    });
+}
+
 } // namespace pelorin::validator

@@ -4,6 +4,9 @@
 #include "validator/Flavour.h"
 #include "validator/Rule.h"
 
+#include <cstdint>
+#include <set>
+
 // The font checks that PDF/UA (ISO 14289-1, 7.21; ISO 14289-2, 8.4.5) and PDF/A (ISO 19005-1,
 // 6.3; ISO 19005-2 and -3, 6.2.11; ISO 19005-4, 6.2.10) state alike: glyphs present in the
 // embedded programs, CharSet and CIDSet of subsets, TrueType encodings and cmap subtables, and
@@ -39,5 +42,9 @@ void symbolicSingleCmap(const CheckedDocument& document, const Flavour& flavour,
 void unicodeMapped(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome);
 // No code shown maps through the ToUnicode map to U+0000, U+FEFF or U+FFFE.
 void unicodeValues(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome);
+// No code of the set `codes` of a font use (codes shown without an alternative text of some
+// kind) maps through the font's ToUnicode map to a private use character.
+void noPrivateUse(const CheckedDocument& document, std::set<std::uint32_t> FontUse::*codes,
+                  RuleOutcome& outcome);
 
 } // namespace pelorin::validator::FontChecks
