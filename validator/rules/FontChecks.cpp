@@ -20,6 +20,7 @@ namespace {
 
 using namespace FontChecks;
 using namespace FontDictionaryChecks;
+using namespace std::string_view_literals;
 
 constexpr long long symbolicFlag = 1 << 2;
 
@@ -254,6 +255,26 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, s
     return !isSymbolic(font) || name == "Symbol" || name == "ZapfDingbats";
 }
 
+// Calls `visit` with the value the ToUnicode map of each font gives every code of the set
+// `codes` of its use, for the codes the map has.
+void forEachToUnicodeValue(
+    const CheckedDocument& document, std::set<std::uint32_t> FontUse::*codes,
+    const std::function<void(const FontUse&, const std::u16string&)>& visit) {
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        std::optional<std::string> data =
+            PdfObjects::streamData(PdfObjects::get(font, "/ToUnicode"));
+        if (!data) {
+            return;
+        }
+        CMapFile map(*data);
+        for (std::uint32_t code : use.*codes) {
+            if (std::optional<std::u16string> value = map.unicodeOf(code)) {
+                visit(use, *value);
+            }
+        }
+    });
+}
+
 } // namespace
 
 // A glyph is present when the code's mapping reaches a glyph of the program; a program that
@@ -386,35 +407,17 @@ void FontChecks::unicodeMapped(const CheckedDocument& document, const Flavour&,
 
 void FontChecks::unicodeValues(const CheckedDocument& document, const Flavour&,
                                RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        std::optional<std::string> data =
-            PdfObjects::streamData(PdfObjects::get(font, "/ToUnicode"));
-        if (!data) {
-            return;
-        }
-        CMapFile map(*data);
-        for (std::uint32_t code : use.codes) {
-            std::optional<std::u16string> value = map.unicodeOf(code);
-            bool forbidden = value && value->size() == 1 &&
-                             ((*value)[0] == 0 || (*value)[0] == 0xFEFF || (*value)[0] == 0xFFFE);
-            outcome.check(!forbidden, use.context);
-        }
-    });
+    forEachToUnicodeValue(
+        document, &FontUse::codes, [&](const FontUse& use, const std::u16string& value) {
+            outcome.check(value.find_first_of(u"\uFEFF\uFFFE\0"sv) == std::u16string::npos,
+                          use.context);
+        });
 }
 
 void FontChecks::noPrivateUse(const CheckedDocument& document,
                               std::set<std::uint32_t> FontUse::*codes, RuleOutcome& outcome) {
-    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        std::optional<std::string> data =
-            PdfObjects::streamData(PdfObjects::get(font, "/ToUnicode"));
-        if (!data) {
-            return;
-        }
-        CMapFile map(*data);
-        for (std::uint32_t code : use.*codes) {
-            std::optional<std::u16string> value = map.unicodeOf(code);
-            outcome.check(!value || !CMapFile::hasPrivateUse(*value), use.context);
-        }
+    forEachToUnicodeValue(document, codes, [&](const FontUse& use, const std::u16string& value) {
+        outcome.check(!CMapFile::hasPrivateUse(value), use.context);
     });
 }
 
