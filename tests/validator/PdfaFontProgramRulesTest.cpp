@@ -179,6 +179,26 @@ TEST(PdfaFontProgramRules, PdfA1RequiresTheGlyphListsOfSubsets) {
     }
 }
 
+// Text shown through the Identity-H CMap of a font outside the Adobe character collections maps
+// to Unicode only through a ToUnicode map, which PDF/A-1 does not require for it.
+TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
+    const Bytes original = corpusFile("7.21.3.3-t01-pass-a.pdf");
+    ASSERT_FALSE(original.empty());
+    const Bytes changed = PdfFixture::edited(original, [](QPDF& pdf) {
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.hasKey("/DescendantFonts")) {
+                object.removeKey("/ToUnicode");
+                object.getKey("/DescendantFonts")
+                    .getArrayItem(0)
+                    .getKey("/CIDSystemInfo")
+                    .replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
+            }
+        }
+    });
+    EXPECT_EQ(addedFailures(original, changed, "1a"), std::set<std::string>{});
+    EXPECT_EQ(addedFailures(original, changed, "2u"), std::set<std::string>{"6.2.11.7.2-1"});
+}
+
 // A program that is not a font, or one cut short, fails the rules that read it; the run ends
 // with a report.
 TEST(PdfaFontProgramRules, HostileProgramsFailTheirRules) {

@@ -93,9 +93,10 @@ bool inCidSet(const std::string& cidSet, std::uint32_t cid) {
            (static_cast<unsigned char>(cidSet[byte]) & (0x80u >> (cid % 8))) != 0;
 }
 
-// PDF/A-1 requires the CharSet of a Type 1 subset and the CIDSet of a CIDFont subset, and a
-// CharSet names at least the glyphs the content shows; the later parts and PDF/UA judge them
-// only when present, and a CharSet names exactly the glyphs of the program.
+// PDF/A-1 (ISO 19005-1) states some font requirements differently from the later parts and
+// PDF/UA: it requires the CharSet of a Type 1 subset and the CIDSet of a CIDFont subset, a
+// CharSet names at least the glyphs the content shows (later: exactly the glyphs of the
+// program), and text shown through the Identity CMaps needs no ToUnicode map.
 bool isPdfA1(const Flavour& flavour) {
     return flavour.pdfaPart() == 1;
 }
@@ -235,11 +236,15 @@ std::optional<std::string> glyphNameOf(QPDFObjectHandle font, const EmbeddedFont
 // a glyph name of the Adobe Glyph List, through /Differences or the built-in encoding of a
 // Type 1 program; a code of a predefined Latin encoding (MacRomanEncoding, MacExpertEncoding,
 // WinAnsiEncoding, or StandardEncoding, which a non-symbolic font without an encoding uses); a
-// glyph of the Symbol or ZapfDingbats font; or a CID of an Adobe character collection.
-bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, std::uint32_t code) {
+// glyph of the Symbol or ZapfDingbats font; or a CID of an Adobe character collection. PDF/A-1
+// also exempts the codes of the Identity-H and Identity-V CMaps (ISO 19005-1, 6.3.8).
+bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, std::uint32_t code,
+                          const Flavour& flavour) {
     std::string subtype = subtypeOf(font);
     if (subtype == "Type0") {
-        return isAdobeCollection(font);
+        std::optional<std::string> cmap = PdfObjects::nameAt(font, "/Encoding");
+        bool identity = cmap == "Identity-H" || cmap == "Identity-V";
+        return isAdobeCollection(font) || (isPdfA1(flavour) && identity);
     }
     if (std::optional<std::string> name = glyphNameOf(font, embedded, code)) {
         return isKnownGlyphName(*name);
@@ -248,8 +253,11 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, s
     if (base) {
         return isLatinEncoding(base) || base == "MacExpertEncoding";
     }
-    if (subtype == "Type3" || embedded.program()) {
-        return subtype == "TrueType" && !isSymbolic(font);
+    // Without a base encoding, a Type 3 font and an embedded Type 1 program whose built-in
+    // encoding names no glyph for the code map nothing; other non-symbolic fonts use
+    // StandardEncoding.
+    if (subtype == "Type3" || (embedded.program() && subtype != "TrueType")) {
+        return false;
     }
     std::string name = PdfObjects::nameAt(font, "/BaseFont").value_or("");
     return !isSymbolic(font) || name == "Symbol" || name == "ZapfDingbats";
@@ -315,7 +323,7 @@ void FontChecks::charSetComplete(const CheckedDocument& document, const Flavour&
 void FontChecks::cidSetComplete(const CheckedDocument& document, const Flavour& flavour,
                                 RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
-        if (subtypeOf(font) != "Type0" || !isSubset(font)) {
+        if (subtypeOf(font) != "Type0" || !isSubset(EmbeddedFont::descendant(font))) {
             return;
         }
         std::optional<std::string> cidSet =
@@ -390,7 +398,7 @@ void FontChecks::symbolicSingleCmap(const CheckedDocument& document, const Flavo
     });
 }
 
-void FontChecks::unicodeMapped(const CheckedDocument& document, const Flavour&,
+void FontChecks::unicodeMapped(const CheckedDocument& document, const Flavour& flavour,
                                RuleOutcome& outcome) {
     forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
         std::optional<std::string> data =
@@ -399,7 +407,7 @@ void FontChecks::unicodeMapped(const CheckedDocument& document, const Flavour&,
         EmbeddedFont embedded(font);
         for (std::uint32_t code : use.codes) {
             outcome.check((map && map->unicodeOf(code)) ||
-                              mapsWithoutToUnicode(font, embedded, code),
+                              mapsWithoutToUnicode(font, embedded, code, flavour),
                           use.context);
         }
     });

@@ -38,7 +38,8 @@ void symbolicSingleCmap(const CheckedDocument& document, const Flavour& flavour,
                         RuleOutcome& outcome);
 
 // Every code shown maps to Unicode: through the ToUnicode map, a glyph name of the Adobe Glyph
-// List, or an Adobe character collection.
+// List, or an Adobe character collection; PDF/A-1 also exempts the Identity-H and Identity-V
+// CMaps.
 void unicodeMapped(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome);
 // No code shown maps through the ToUnicode map to U+0000, U+FEFF or U+FFFE.
 void unicodeValues(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome);
