@@ -404,11 +404,17 @@ void FontChecks::unicodeMapped(const CheckedDocument& document, const Flavour& f
         std::optional<std::string> data =
             PdfObjects::streamData(PdfObjects::get(font, "/ToUnicode"));
         std::optional<CMapFile> map = data ? std::optional<CMapFile>(*data) : std::nullopt;
-        EmbeddedFont embedded(font);
+        // The program is read only for a code the ToUnicode map leaves out.
+        std::optional<EmbeddedFont> embedded;
         for (std::uint32_t code : use.codes) {
-            outcome.check((map && map->unicodeOf(code)) ||
-                              mapsWithoutToUnicode(font, embedded, code, flavour),
-                          use.context);
+            if (map && map->unicodeOf(code)) {
+                outcome.pass();
+                continue;
+            }
+            if (!embedded) {
+                embedded.emplace(font);
+            }
+            outcome.check(mapsWithoutToUnicode(font, *embedded, code, flavour), use.context);
         }
     });
 }
