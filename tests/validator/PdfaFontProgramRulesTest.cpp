@@ -36,18 +36,22 @@ unsigned readUint(const std::string& bytes, std::size_t at, int size) {
     return value;
 }
 
-// The program's 'cmap' table cut down to its first subtable, renamed Microsoft Symbol (3,0).
-void onlySymbolCmap(QPDF&, QPDFObjectHandle font) {
+// The program's 'cmap' table cut down to its first subtable, renamed (platform, encoding).
+void onlyCmap(QPDFObjectHandle font, char platform, char encoding) {
     std::string program = programOf(font);
     const unsigned tables = readUint(program, 4, 2);
     for (unsigned table = 0; table < tables; ++table) {
         const std::size_t record = 12 + 16 * std::size_t(table);
         if (program.compare(record, 4, "cmap") == 0) {
             const std::size_t cmap = readUint(program, record + 8, 4);
-            program.replace(cmap + 2, 6, std::string("\0\1\0\3\0\0", 6));
+            program.replace(cmap + 2, 6, std::string{0, 1, 0, platform, 0, encoding});
         }
     }
     replaceProgram(font, program);
+}
+
+void onlySymbolCmap(QPDF&, QPDFObjectHandle font) {
+    onlyCmap(font, 3, 0);
 }
 
 void symbolicWithOnlySymbolCmap(QPDF& pdf, QPDFObjectHandle font) {
@@ -69,6 +73,13 @@ void expertEncoding(QPDF&, QPDFObjectHandle font) {
 
 void knownDifferences(QPDF&, QPDFObjectHandle font) {
     encoding(font, "<< /BaseEncoding /WinAnsiEncoding /Differences [69 /E] >>");
+}
+
+// Differences of known glyph names, but no Microsoft Unicode (3,1) cmap subtable to look them
+// up in: the only subtable is Macintosh Roman (1,0).
+void differencesWithoutUnicodeCmap(QPDF& pdf, QPDFObjectHandle font) {
+    knownDifferences(pdf, font);
+    onlyCmap(font, 1, 0);
 }
 
 void unknownDifferences(QPDF&, QPDFObjectHandle font) {
@@ -126,6 +137,7 @@ TEST(PdfaFontProgramRules, EachChangeFailsExactlyItsRule) {
         {"non-symbolic TrueType in MacExpertEncoding", expertEncoding, "2b", "6.2.11.6-2"},
         {"Differences naming a glyph outside the Adobe Glyph List", unknownDifferences, "2b",
          "6.2.11.6-2"},
+        {"Differences without a (3,1) cmap", differencesWithoutUnicodeCmap, "2b", "6.2.11.6-2"},
         {"Differences in a non-symbolic TrueType", knownDifferences, "1b", "6.3.7-1"},
         {"symbolic TrueType with an Encoding", symbolicWithEncoding, "4", "6.2.10.6-3"},
         {"symbolic TrueType without a (3,0) cmap", makeSymbolic, "2b", "6.2.11.6-4"},

@@ -119,10 +119,31 @@ bool isLatinEncoding(const std::optional<std::string>& name) {
     return name == "MacRomanEncoding" || name == "WinAnsiEncoding";
 }
 
+using CmapEncodings = std::vector<std::pair<int, int>>;
+
+bool hasCmap(const CmapEncodings& encodings, int platform, int encoding) {
+    return std::find(encodings.begin(), encodings.end(), std::pair{platform, encoding}) !=
+           encodings.end();
+}
+
+// The cmap subtables of the embedded TrueType program (/FontFile2) of a font; none when the
+// program cannot be read, nothing when the font has no such program.
+std::optional<CmapEncodings> cmapsOf(QPDFObjectHandle font) {
+    std::optional<std::string> data =
+        PdfObjects::streamData(PdfObjects::get(EmbeddedFont::descriptorOf(font), "/FontFile2"));
+    if (!data) {
+        return std::nullopt;
+    }
+    std::optional<FontProgram> program = FontProgram::read(std::move(*data));
+    return program ? program->cmapEncodings() : CmapEncodings{};
+}
+
 // What keeps the encoding of a non-symbolic TrueType font from mapping its codes to Unicode:
 // an Encoding other than MacRomanEncoding or WinAnsiEncoding, or Differences, which PDF/A-1
-// forbids and the later parts allow with glyph names of the Adobe Glyph List only.
-std::string encodingProblem(QPDFObjectHandle encoding, bool differencesAllowed) {
+// forbids and the later parts allow with glyph names of the Adobe Glyph List only, looked up
+// in the Microsoft Unicode (3,1) cmap subtable of the embedded program.
+std::string encodingProblem(QPDFObjectHandle font, bool differencesAllowed) {
+    QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
     if (encoding.isName()) {
         return isLatinEncoding(PdfObjects::name(encoding))
                    ? ""
@@ -148,10 +169,10 @@ std::string encodingProblem(QPDFObjectHandle encoding, bool differencesAllowed) 
                    ", which is not in the Adobe Glyph List";
         }
     }
-    return "";
+    return hasCmap(cmapsOf(font).value_or(CmapEncodings{}), 3, 1)
+               ? ""
+               : "its Differences need a Microsoft Unicode (3,1) cmap subtable in its program";
 }
-
-using CmapEncodings = std::vector<std::pair<int, int>>;
 
 // The cmap subtables of the embedded program of a TrueType font used visibly, for fonts whose
 // symbolic flag is `symbolic`; an unreadable program has none.
@@ -161,19 +182,10 @@ void forEachTrueTypeCmap(const CheckedDocument& document, bool symbolic,
         if (!isTrueType(font) || isSymbolic(font) != symbolic || !use.visible) {
             return;
         }
-        std::optional<std::string> data =
-            PdfObjects::streamData(PdfObjects::get(EmbeddedFont::descriptorOf(font), "/FontFile2"));
-        if (!data) {
-            return;
+        if (std::optional<CmapEncodings> encodings = cmapsOf(font)) {
+            visit(use, *encodings);
         }
-        std::optional<FontProgram> program = FontProgram::read(std::move(*data));
-        visit(use, program ? program->cmapEncodings() : CmapEncodings{});
     });
-}
-
-bool hasCmap(const CmapEncodings& encodings, int platform, int encoding) {
-    return std::find(encodings.begin(), encodings.end(), std::pair{platform, encoding}) !=
-           encodings.end();
 }
 
 // The cmap subtables an embedded TrueType program needs, by the edition of PDF the flavour
@@ -352,7 +364,7 @@ void FontChecks::nonSymbolicEncoding(const CheckedDocument& document, const Flav
             return;
         }
         QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
-        std::string problem = encodingProblem(encoding, flavour.pdfaPart() != 1);
+        std::string problem = encodingProblem(font, flavour.pdfaPart() != 1);
         std::optional<std::string> name = PdfObjects::name(encoding);
         if (!name) {
             name = PdfObjects::nameAt(encoding, "/BaseEncoding");
