@@ -3,6 +3,7 @@
 #include "core/base/Hashing.h"
 #include "validator/PostScriptSyntax.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace pelorin::validator {
@@ -197,6 +198,12 @@ std::optional<std::u16string> CMapFile::unicodeOf(std::uint32_t code) const {
         return value;
     }
     return std::nullopt;
+}
+
+bool CMapFile::hasPrivateUse(std::u16string_view value) {
+    return std::any_of(value.begin(), value.end(), [](char16_t unit) {
+        return (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF);
+    });
 }
 
 } // namespace pelorin::validator

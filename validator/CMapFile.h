@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::validator {
@@ -20,6 +21,10 @@ public:
     std::optional<std::string> baseCMap() const { return baseCMap_; }
     // The UTF-16 value a character code maps to.
     std::optional<std::u16string> unicodeOf(std::uint32_t code) const;
+
+    // Whether a UTF-16 value holds a code point of a private use area: U+E000 to U+F8FF, or
+    // planes 15 and 16, whose high surrogates are 0xDB80 to 0xDBFF.
+    static bool hasPrivateUse(std::u16string_view value);
 
 private:
     struct Mapping {

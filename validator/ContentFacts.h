@@ -25,6 +25,9 @@ struct FontUse {
     // Of those, the codes shown in real content (not in an artifact) of a page without an
     // ActualText or Alt of an enclosing marked-content sequence or structure element.
     std::set<std::uint32_t> codesWithoutAlternative;
+    // The codes shown anywhere (artifacts and every rendering mode included) outside every
+    // marked-content sequence and structure element with an ActualText.
+    std::set<std::uint32_t> codesWithoutActualText;
 };
 
 // A form XObject that content paints.

@@ -30,6 +30,9 @@ struct MarkedContent {
     // Whether its content has an ActualText or Alt: in its own properties, on the structure
     // element owning it or its ancestors, or on the enclosing sequence.
     bool hasAlternative = false;
+    // Whether its content has an ActualText: in its own properties, on the structure element
+    // owning it or its ancestors, or on the enclosing sequence.
+    bool hasActualText = false;
     bool hasAlt = false; // its own /Alt or that of the enclosing sequence
     bool artifact = false;
 };
@@ -325,6 +328,10 @@ void StreamParser::beginMarkedContent(const std::string& op) {
         PdfObjects::has(properties, "/ActualText") || PdfObjects::has(properties, "/Alt") ||
         (entry.owner && scan_.structure.hasAlternative(*entry.owner)) ||
         (!scan_.markedContent.empty() && scan_.markedContent.back().hasAlternative);
+    entry.hasActualText =
+        PdfObjects::has(properties, "/ActualText") ||
+        (entry.owner && scan_.structure.hasActualText(*entry.owner)) ||
+        (!scan_.markedContent.empty() && scan_.markedContent.back().hasActualText);
     if (entry.tag == "Span" && scan_.scope == Scope::pageContent) {
         noteSpanTexts(properties, entry);
     }
@@ -386,6 +393,9 @@ void StreamParser::showText(const std::string& op) {
         recordCodes(use, bytes, use.codes);
         if (inRealContentWithoutAlternative()) {
             recordCodes(use, bytes, use.codesWithoutAlternative);
+        }
+        if (scan_.markedContent.empty() || !scan_.markedContent.back().hasActualText) {
+            recordCodes(use, bytes, use.codesWithoutActualText);
         }
     }
     paintText();

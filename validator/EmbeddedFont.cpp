@@ -70,24 +70,20 @@ std::optional<double> numberOf(QPDFObjectHandle object) {
     return object.isNumber() ? std::optional<double>(object.getNumericValue()) : std::nullopt;
 }
 
-// The base encoding of a simple font: its /Encoding name or the /BaseEncoding of its
-// encoding dictionary.
-std::optional<std::string> baseEncoding(QPDFObjectHandle font) {
-    QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
-    std::optional<std::string> name = PdfObjects::name(encoding);
-    return name ? name : PdfObjects::nameAt(encoding, "/BaseEncoding");
-}
-
 // The Unicode value of a code of WinAnsiEncoding or MacRomanEncoding.
 std::optional<std::uint32_t> latinUnicode(const std::optional<std::string>& encoding,
                                           std::uint32_t code) {
     const std::array<std::uint16_t, 128>* high = encoding == "WinAnsiEncoding"    ? &winAnsiHigh
                                                  : encoding == "MacRomanEncoding" ? &macRomanHigh
                                                                                   : nullptr;
-    if (!high || code < 0x20 || code > 0xFF || code == 0x7F) {
+    if (!high || code < 0x20 || code > 0xFF) {
         return std::nullopt;
     }
-    std::uint32_t value = code < 0x80 ? code : (*high)[code - 0x80];
+    std::uint32_t value = code < 0x7F ? code : code == 0x7F ? 0 : (*high)[code - 0x80];
+    // WinAnsiEncoding maps its unused codes above 040 to the bullet (ISO 32000-1, D.2).
+    if (value == 0 && high == &winAnsiHigh) {
+        value = 0x2022;
+    }
     return value == 0 ? std::nullopt : std::optional<std::uint32_t>(value);
 }
 
@@ -173,6 +169,32 @@ QPDFObjectHandle EmbeddedFont::programStream(QPDFObjectHandle font) {
     return QPDFObjectHandle::newNull();
 }
 
+std::optional<std::string> EmbeddedFont::baseEncoding() const {
+    QPDFObjectHandle encoding = PdfObjects::get(font_, "/Encoding");
+    std::optional<std::string> name = PdfObjects::name(encoding);
+    return name ? name : PdfObjects::nameAt(encoding, "/BaseEncoding");
+}
+
+std::optional<std::string> EmbeddedFont::differenceOf(std::uint32_t code) const {
+    QPDFObjectHandle differences =
+        PdfObjects::get(PdfObjects::get(font_, "/Encoding"), "/Differences");
+    if (!differences.isArray()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    long long at = -1;
+    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
+        if (item.isInteger()) {
+            at = item.getIntValue();
+        } else if (item.isName() && at >= 0) {
+            if (at++ == static_cast<long long>(code)) {
+                found = item.getName().substr(1);
+            }
+        }
+    }
+    return found;
+}
+
 std::optional<unsigned> EmbeddedFont::glyphOf(std::uint32_t code) const {
     if (!program_) {
         return std::nullopt;
@@ -212,10 +234,10 @@ bool EmbeddedFont::selectsNotdef(std::uint32_t code) const {
     if (code > 0xFF) {
         return false;
     }
-    if (std::optional<std::string> name = differenceOf(font_, code)) {
+    if (std::optional<std::string> name = differenceOf(code)) {
         return *name == ".notdef";
     }
-    if (baseEncoding(font_)) {
+    if (baseEncoding()) {
         return code < 0x20;
     }
     return glyphOf(code) == missingGlyph;
@@ -240,8 +262,8 @@ std::set<std::uint32_t> EmbeddedFont::drawnCids() const {
 }
 
 std::optional<std::uint32_t> EmbeddedFont::unicodeOf(std::uint32_t code) const {
-    std::optional<std::string> name = differenceOf(font_, code);
-    return name ? unicodeOfName(*name) : latinUnicode(baseEncoding(font_), code);
+    std::optional<std::string> name = differenceOf(code);
+    return name ? unicodeOfName(*name) : latinUnicode(baseEncoding(), code);
 }
 
 // Type 1 and CFF programs: a glyph name from /Differences, a code of a Latin base encoding
@@ -251,10 +273,10 @@ std::optional<unsigned> EmbeddedFont::simpleGlyph(std::uint32_t code) const {
     if (subtypeOf(font_) == "TrueType") {
         return trueTypeGlyph(code);
     }
-    if (std::optional<std::string> name = differenceOf(font_, code)) {
+    if (std::optional<std::string> name = differenceOf(code)) {
         return found(program_->glyphOfName(*name));
     }
-    std::optional<std::string> base = baseEncoding(font_);
+    std::optional<std::string> base = baseEncoding();
     if (!base) {
         std::optional<unsigned> glyph = program_->glyphOfCode(
             FontProgram::builtInEncoding.first, FontProgram::builtInEncoding.second, code);
@@ -272,8 +294,13 @@ std::optional<unsigned> EmbeddedFont::trueTypeGlyph(std::uint32_t code) const {
     bool symbolic =
         (PdfObjects::integerAt(descriptorOf(font_), "/Flags").value_or(0) & symbolicFlag) != 0;
     if (!symbolic && program_->glyphOfCode(3, 1, 0)) {
-        std::optional<std::uint32_t> unicode = unicodeOf(code);
-        return unicode ? found(*program_->glyphOfCode(3, 1, *unicode)) : std::nullopt;
+        if (std::optional<std::uint32_t> unicode = unicodeOf(code)) {
+            return found(*program_->glyphOfCode(3, 1, *unicode));
+        }
+        // A code that a Latin base encoding leaves without a character names no glyph.
+        std::optional<std::string> base = baseEncoding();
+        bool latin = base == "WinAnsiEncoding" || base == "MacRomanEncoding";
+        return latin && !differenceOf(code) ? std::optional(missingGlyph) : std::nullopt;
     }
     if (program_->glyphOfCode(3, 0, 0)) {
         for (std::uint32_t base : {0u, 0xF000u, 0xF100u, 0xF200u}) {
@@ -288,7 +315,7 @@ std::optional<unsigned> EmbeddedFont::trueTypeGlyph(std::uint32_t code) const {
 }
 
 std::optional<double> EmbeddedFont::procedureWidth(std::uint32_t code) const {
-    std::optional<std::string> name = code > 0xFF ? std::nullopt : differenceOf(font_, code);
+    std::optional<std::string> name = code > 0xFF ? std::nullopt : differenceOf(code);
     QPDFObjectHandle procedures = PdfObjects::get(font_, "/CharProcs");
     std::optional<std::string> data =
         name ? PdfObjects::streamData(PdfObjects::get(procedures, "/" + *name)) : std::nullopt;

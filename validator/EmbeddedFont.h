@@ -45,6 +45,12 @@ public:
     // CIDFont reaches glyph 0 or a glyph the program does not have.
     bool selectsNotdef(std::uint32_t code) const;
 
+    // The base encoding of a simple font: its /Encoding name or the /BaseEncoding of its
+    // encoding dictionary.
+    std::optional<std::string> baseEncoding() const;
+    // The glyph name the /Differences of a simple font give the code.
+    std::optional<std::string> differenceOf(std::uint32_t code) const;
+
     // The CIDs of a CIDFont whose glyphs in the program draw something, up to CID 65535.
     std::set<std::uint32_t> drawnCids() const;
 

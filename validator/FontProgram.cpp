@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_CID_H
+#include FT_TRUETYPE_TABLES_H
 
 namespace pelorin::validator {
 
@@ -22,6 +23,17 @@ struct FontProgram::Face {
         }
     }
 };
+
+namespace {
+
+// Whether the charmap is a subtable of the program's 'cmap' table: FreeType adds a Unicode
+// charmap of its own, made from the glyph names, to a TrueType program without one, and that
+// one has no subtable format.
+bool isCmapSubtable(FT_CharMap map) {
+    return FT_Get_CMap_Format(map) >= 0;
+}
+
+} // namespace
 
 FontProgram::FontProgram(std::unique_ptr<Face> face) : face_(std::move(face)) {}
 FontProgram::FontProgram(FontProgram&&) noexcept = default;
@@ -49,7 +61,9 @@ std::vector<std::pair<int, int>> FontProgram::cmapEncodings() const {
     std::vector<std::pair<int, int>> encodings;
     for (FT_Int index = 0; index < face_->face->num_charmaps; ++index) {
         const FT_CharMap map = face_->face->charmaps[index];
-        encodings.emplace_back(map->platform_id, map->encoding_id);
+        if (isCmapSubtable(map)) {
+            encodings.emplace_back(map->platform_id, map->encoding_id);
+        }
     }
     return encodings;
 }
@@ -63,7 +77,9 @@ std::optional<unsigned> FontProgram::glyphOfCode(int platform, int encoding,
                        (map->encoding == FT_ENCODING_ADOBE_STANDARD ||
                         map->encoding == FT_ENCODING_ADOBE_CUSTOM ||
                         map->encoding == FT_ENCODING_ADOBE_EXPERT);
-        if (builtIn || (map->platform_id == platform && map->encoding_id == encoding)) {
+        bool subtable =
+            isCmapSubtable(map) && map->platform_id == platform && map->encoding_id == encoding;
+        if (builtIn || subtable) {
             if (FT_Set_Charmap(face, map) != 0) {
                 return std::nullopt;
             }
@@ -120,18 +136,24 @@ unsigned FontProgram::glyphCount() const {
     return static_cast<unsigned>(face_->face->num_glyphs);
 }
 
-std::optional<std::set<std::string>> FontProgram::glyphNames() const {
+std::optional<std::string> FontProgram::glyphName(unsigned glyph) const {
     FT_Face face = face_->face;
-    if (!FT_HAS_GLYPH_NAMES(face) || isCidKeyed()) {
+    char name[256];
+    if (!FT_HAS_GLYPH_NAMES(face) || isCidKeyed() || glyph >= glyphCount() ||
+        FT_Get_Glyph_Name(face, glyph, name, sizeof name) != 0) {
         return std::nullopt;
     }
+    return std::string(name);
+}
+
+std::optional<std::set<std::string>> FontProgram::glyphNames() const {
     std::set<std::string> names;
-    char name[256];
-    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
-        if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(glyph), name, sizeof name) != 0) {
+    for (unsigned glyph = 0; glyph < glyphCount(); ++glyph) {
+        std::optional<std::string> name = glyphName(glyph);
+        if (!name) {
             return std::nullopt;
         }
-        names.insert(name);
+        names.insert(std::move(*name));
     }
     return names;
 }

@@ -40,6 +40,9 @@ public:
     // The glyph with this name; 0 when the program has no glyph of that name.
     unsigned glyphOfName(const std::string& name) const;
 
+    // The name of the glyph; nothing when the program does not name its glyphs.
+    std::optional<std::string> glyphName(unsigned glyph) const;
+
     // Whether the glyph is in the program (for a CID-keyed program: whether the CID is).
     bool hasGlyph(unsigned glyph) const;
 

@@ -116,10 +116,17 @@ std::optional<int> StructureTree::ownerOfObject(QPDFObjGen object) const {
 }
 
 bool StructureTree::hasAlternative(int node) const {
+    return inheritsEntry(node, "/ActualText") || inheritsEntry(node, "/Alt");
+}
+
+bool StructureTree::hasActualText(int node) const {
+    return inheritsEntry(node, "/ActualText");
+}
+
+bool StructureTree::inheritsEntry(int node, std::string_view key) const {
     for (int step = 0; node >= 0 && step <= maximumDepth; ++step) {
         const StructureNode& current = nodes_[static_cast<std::size_t>(node)];
-        if (PdfObjects::has(current.element, "/ActualText") ||
-            PdfObjects::has(current.element, "/Alt")) {
+        if (PdfObjects::has(current.element, key)) {
             return true;
         }
         node = current.parent;

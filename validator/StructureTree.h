@@ -49,12 +49,16 @@ public:
     std::optional<int> ownerOfObject(QPDFObjGen object) const;
     // Whether the element or one of its ancestors has an /ActualText or /Alt entry.
     bool hasAlternative(int node) const;
+    // Whether the element or one of its ancestors has an /ActualText entry.
+    bool hasActualText(int node) const;
     // The nearest non-empty /Lang of the element or its ancestors.
     std::optional<std::string> language(int node) const;
     // Form XObject streams that an /MCR names with /Stm.
     bool isMarkedContentStream(QPDFObjGen stream) const { return streams_.count(stream) > 0; }
 
 private:
+    // Whether the element or one of its ancestors has the entry.
+    bool inheritsEntry(int node, std::string_view key) const;
     void walkKids(QPDFObjectHandle kids, int parent, const std::string& context, int depth,
                   std::optional<int> page, QPDFObjectHandle pageObject);
     void walkKid(QPDFObjectHandle kid, std::size_t index, int parent, const std::string& context,

@@ -2,6 +2,7 @@
 
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/validator/EmbeddedFontEdits.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
@@ -15,44 +16,18 @@ namespace pelorin::validator {
 namespace {
 
 using test::PdfFixture;
+using namespace EmbeddedFontEdits;
 
-// The embedded TrueType fixture with its font dictionary changed by `edit`.
-Bytes withFont(const Bytes& fixture, const std::function<void(QPDFObjectHandle)>& edit) {
-    return PdfFixture::edited(fixture, [&](QPDF& pdf) {
-        QPDFObjectHandle page = pdf.getAllPages()[0];
-        edit(page.getKey("/Resources").getKey("/Font").getKey("/F2"));
-    });
-}
-
-void makeSymbolic(QPDFObjectHandle font) {
-    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
-    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));
-    font.removeKey("/Encoding");
-}
-
-void damageProgram(QPDFObjectHandle font) {
-    font.getKey("/FontDescriptor")
-        .getKey("/FontFile2")
-        .replaceStreamData("not a font program", QPDFObjectHandle::newNull(),
-                           QPDFObjectHandle::newNull());
-}
-
-void keep(QPDFObjectHandle) {}
+void keep(QPDF&, QPDFObjectHandle) {}
 
 // The width of "E" (code 69) in /Widths, which starts at code 32, is not the program's.
-void wrongWidth(QPDFObjectHandle font) {
+void wrongWidth(QPDF&, QPDFObjectHandle font) {
     font.getKey("/Widths").setArrayItem(69 - 32, QPDFObjectHandle::newInteger(999));
-}
-
-// Code 69 ("E") names a glyph for an unassigned code point, which the program does not have.
-void missingGlyph(QPDFObjectHandle font) {
-    font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /BaseEncoding /WinAnsiEncoding "
-                                                         "/Differences [69 /uni0378] >>"));
 }
 
 struct FontCase {
     const char* name;
-    void (*edit)(QPDFObjectHandle);
+    void (*edit)(QPDF&, QPDFObjectHandle);
     const char* flavour;
     const char* clause;
     int test;

@@ -50,6 +50,10 @@ FontMaker simpleFont(const std::string& baseFont, const std::string& entries) {
 
 const std::string complete = "/FirstChar 32 /LastChar 126 /Widths " + widths(500);
 
+// The rule an embedded program that cannot be read also fails in PDF/A-2 (6.3.5-1 in PDF/A-1,
+// 6.2.10.4.1-2 in PDF/A-4): it defines none of the glyphs the page shows.
+const std::string unreadableProgramGlyphs = "6.2.11.4.1-2";
+
 // A simple font with a full set of widths whose descriptor embeds an unreadable program as
 // /FontFile3 with the /Subtype `format`.
 FontMaker programOfFormat(const std::string& format) {
@@ -202,15 +206,15 @@ TEST(PdfaFontRules, EachFontChangeFailsExactlyItsRules) {
         {"2b",
          "font program of an unknown format",
          [] { return withFont(programOfFormat("Type2")); },
-         {"6.2.11.2-7"}},
+         {"6.2.11.2-7", unreadableProgramGlyphs}},
         {"2b",
          "OpenType program after PDF 1.4",
          [] { return withFont(programOfFormat("OpenType")); },
-         {}},
+         {unreadableProgramGlyphs}},
         {"1b",
          "OpenType program in PDF/A-1",
          [] { return withFont(programOfFormat("OpenType")); },
-         {"6.3.2-7"}},
+         {"6.3.2-7", "6.3.5-1"}},
         {"2b", "composite font as built", [] { return withFont(composite({})); }, {}},
         {"2b",
          "CMap of another character collection",
@@ -229,7 +233,7 @@ TEST(PdfaFontRules, EachFontChangeFailsExactlyItsRules) {
          [] {
              return withFont(composite({.cidFontSubtype = "CIDFontType2", .embedProgram = true}));
          },
-         {"6.2.10.3.2-1"}},
+         {"6.2.10.3.2-1", "6.2.10.4.1-2"}},
         {"2b",
          "CMap neither predefined nor embedded",
          [] { return withFont(composite({.encoding = "Garden-H"})); },

@@ -96,11 +96,12 @@ bool PdfaRuleSet::isPublic(int part, std::string_view clause, int testNumber) {
 
 std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
     using namespace RuleTables;
-    return {
-        pdfaMetadata(),         pdfaExtensionSchemas(), pdfaDocumentInfo(),  pdfaFileStructure(),
-        pdfaInteractive(),      pdfaGraphics(),         pdfaTransparency(),  pdfaContent(),
-        pdfaFontDictionaries(), pdfaColour(),           pdfaImages(),        pdfaGraphicsState(),
-        pdfaEmbeddedFiles(),    pdfaSignatures(),       pdfaXmpProperties(), pdfaFileSyntax()};
+    return {pdfaMetadata(),      pdfaExtensionSchemas(), pdfaDocumentInfo(),
+            pdfaFileStructure(), pdfaInteractive(),      pdfaGraphics(),
+            pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
+            pdfaColour(),        pdfaImages(),           pdfaGraphicsState(),
+            pdfaEmbeddedFiles(), pdfaSignatures(),       pdfaXmpProperties(),
+            pdfaFileSyntax(),    pdfaFontPrograms()};
 }
 
 } // namespace pelorin::validator

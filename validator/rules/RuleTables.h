@@ -39,6 +39,7 @@ const Rule& sameAsUa2(std::string_view clause, int test);
 // each flavour's set
 PdfaCheckTable pdfaFileStructure(); // header, trailer, streams, filters, limits, embedded files
 PdfaCheckTable pdfaGraphics();      // fonts and device colour spaces
+PdfaCheckTable pdfaFontPrograms();  // glyphs, subsets, TrueType encodings and cmaps, Unicode
 PdfaCheckTable pdfaInteractive();   // annotations, actions and forms
 PdfaCheckTable pdfaMetadata();      // metadata stream, XMP packets, PDF/A identification
 PdfaCheckTable pdfaTransparency();  // soft masks, alpha, blend modes, transparency groups

@@ -1,8 +1,8 @@
 // ISO 14289-2 (PDF/UA-2), clauses 8.2.4 (namespace role maps), 8.2.5 (structure types), 8.4.3
 // and 8.6 (private use characters), 8.7 (optional content) and 8.14 (embedded files).
 
-#include "validator/CMapFile.h"
 #include "validator/Decimal.h"
+#include "validator/rules/FontChecks.h"
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
@@ -357,29 +357,10 @@ void actualTextWithoutPrivateUse(const CheckedDocument& document, const Flavour&
     }
 }
 
-// Whether a UTF-16 value holds a code point of a private use area: U+E000 to U+F8FF, or planes
-// 15 and 16, whose high surrogates are 0xDB80 to 0xDBFF.
-bool hasPrivateUse(std::u16string_view value) {
-    return std::any_of(value.begin(), value.end(), [](char16_t unit) {
-        return (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF);
-    });
-}
-
 // Real content whose ToUnicode value is a private use character has an ActualText or Alt.
 void privateUseHasAlternative(const CheckedDocument& document, const Flavour&,
                               RuleOutcome& outcome) {
-    for (const auto& [id, use] : document.content().fonts) {
-        std::optional<std::string> data =
-            PdfObjects::streamData(PdfObjects::get(use.font, "/ToUnicode"));
-        if (!data) {
-            continue;
-        }
-        CMapFile map(*data);
-        for (std::uint32_t code : use.codesWithoutAlternative) {
-            std::optional<std::u16string> value = map.unicodeOf(code);
-            outcome.check(!value || !hasPrivateUse(*value), use.context);
-        }
-    }
+    FontChecks::noPrivateUse(document, &FontUse::codesWithoutAlternative, outcome);
 }
 
 // Text strings meant for people to read hold no private use characters.

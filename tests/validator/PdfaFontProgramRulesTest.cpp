@@ -1,0 +1,233 @@
+// The PDF/A font program rules on small fixtures: the embedded TrueType fixture, changed in one
+// way per row, fails exactly the rule of that change on top of what the unchanged fixture
+// fails; hostile font programs give the rules' failures, never a crash.
+
+#include "tests/support/PdfFixture.h"
+#include "tests/support/TestPaths.h"
+#include "tests/validator/EmbeddedFontEdits.h"
+#include "tests/validator/ValidatorTesting.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace pelorin::validator {
+namespace {
+
+using test::PdfFixture;
+using namespace EmbeddedFontEdits;
+
+std::string programOf(QPDFObjectHandle font) {
+    std::shared_ptr<Buffer> data =
+        font.getKey("/FontDescriptor").getKey("/FontFile2").getStreamData();
+    return {reinterpret_cast<const char*>(data->getBuffer()), data->getSize()};
+}
+
+unsigned readUint(const std::string& bytes, std::size_t at, int size) {
+    unsigned value = 0;
+    for (int index = 0; index < size; ++index) {
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + std::size_t(index)));
+    }
+    return value;
+}
+
+// The program's 'cmap' table cut down to its first subtable, renamed (platform, encoding).
+void onlyCmap(QPDFObjectHandle font, char platform, char encoding) {
+    std::string program = programOf(font);
+    const unsigned tables = readUint(program, 4, 2);
+    for (unsigned table = 0; table < tables; ++table) {
+        const std::size_t record = 12 + 16 * std::size_t(table);
+        if (program.compare(record, 4, "cmap") == 0) {
+            const std::size_t cmap = readUint(program, record + 8, 4);
+            program.replace(cmap + 2, 6, std::string{0, 1, 0, platform, 0, encoding});
+        }
+    }
+    replaceProgram(font, program);
+}
+
+void onlySymbolCmap(QPDF&, QPDFObjectHandle font) {
+    onlyCmap(font, 3, 0);
+}
+
+void symbolicWithOnlySymbolCmap(QPDF& pdf, QPDFObjectHandle font) {
+    makeSymbolic(pdf, font);
+    onlySymbolCmap(pdf, font);
+}
+
+void symbolicWithEncoding(QPDF&, QPDFObjectHandle font) {
+    font.getKey("/FontDescriptor").replaceKey("/Flags", QPDFObjectHandle::newInteger(4));
+}
+
+void encoding(QPDFObjectHandle font, const std::string& value) {
+    font.replaceKey("/Encoding", QPDFObjectHandle::parse(value));
+}
+
+void expertEncoding(QPDF&, QPDFObjectHandle font) {
+    encoding(font, "/MacExpertEncoding");
+}
+
+void knownDifferences(QPDF&, QPDFObjectHandle font) {
+    encoding(font, "<< /BaseEncoding /WinAnsiEncoding /Differences [69 /E] >>");
+}
+
+// Differences of known glyph names, but no Microsoft Unicode (3,1) cmap subtable to look them
+// up in: the only subtable is Macintosh Roman (1,0).
+void differencesWithoutUnicodeCmap(QPDF& pdf, QPDFObjectHandle font) {
+    knownDifferences(pdf, font);
+    onlyCmap(font, 1, 0);
+}
+
+void unknownDifferences(QPDF&, QPDFObjectHandle font) {
+    encoding(font, "<< /BaseEncoding /WinAnsiEncoding /Differences [69 /Efancy] >>");
+}
+
+// A ToUnicode map that maps code 69 ("E", shown by the fixture) to the UTF-16 value `value`.
+void mapE(QPDF& pdf, QPDFObjectHandle font, const std::string& value) {
+    const std::string map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                            "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                            "1 beginbfchar <45> <" +
+                            value +
+                            "> endbfchar\n"
+                            "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    font.replaceKey("/ToUnicode", pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, map)));
+}
+
+void nonCharacterUnicode(QPDF& pdf, QPDFObjectHandle font) {
+    mapE(pdf, font, "FFFE");
+}
+
+void privateUseUnicode(QPDF& pdf, QPDFObjectHandle font) {
+    mapE(pdf, font, "E000");
+}
+
+std::set<std::string> addedFailures(const Bytes& original, const Bytes& changed,
+                                    const std::string& flavour) {
+    const std::set<std::string> baseline = failedRules(validated(original, flavour));
+    std::set<std::string> added;
+    for (const std::string& rule : failedRules(validated(changed, flavour))) {
+        if (baseline.count(rule) == 0) {
+            added.insert(rule);
+        }
+    }
+    return added;
+}
+
+struct FontCase {
+    const char* change;
+    void (*edit)(QPDF&, QPDFObjectHandle);
+    const char* flavour;
+    std::string rule; // the one rule that fails besides the unchanged fixture's
+};
+
+TEST(PdfaFontProgramRules, EachChangeFailsExactlyItsRule) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const FontCase cases[] = {
+        {"code without a glyph in the program", missingGlyph, "2b", "6.2.11.4.1-2"},
+        {"code without a glyph in the program", missingGlyph, "4", "6.2.10.4.1-2"},
+        {"non-symbolic TrueType with a cmap for symbols only", onlySymbolCmap, "2b", "6.2.11.6-1"},
+        {"non-symbolic TrueType with a cmap for symbols only", onlySymbolCmap, "4", "6.2.10.6-1"},
+        {"non-symbolic TrueType in MacExpertEncoding", expertEncoding, "2b", "6.2.11.6-2"},
+        {"Differences naming a glyph outside the Adobe Glyph List", unknownDifferences, "2b",
+         "6.2.11.6-2"},
+        {"Differences without a (3,1) cmap", differencesWithoutUnicodeCmap, "2b", "6.2.11.6-2"},
+        {"Differences in a non-symbolic TrueType", knownDifferences, "1b", "6.3.7-1"},
+        {"symbolic TrueType with an Encoding", symbolicWithEncoding, "4", "6.2.10.6-3"},
+        {"symbolic TrueType without a (3,0) cmap", makeSymbolic, "2b", "6.2.11.6-4"},
+        {"symbolic TrueType with three cmaps", makeSymbolic, "1b", "6.3.7-3"},
+        {"code of a symbolic TrueType without Unicode", symbolicWithOnlySymbolCmap, "2u",
+         "6.2.11.7.2-1"},
+        {"ToUnicode value U+FFFE", nonCharacterUnicode, "2u", "6.2.11.7.2-2"},
+        {"ToUnicode value U+FFFE", nonCharacterUnicode, "4", "6.2.10.7-1"},
+        {"private use character without ActualText", privateUseUnicode, "2a", "6.2.11.7.3-1"},
+    };
+    for (const FontCase& c : cases) {
+        EXPECT_EQ(addedFailures(*fixture, withFont(*fixture, c.edit), c.flavour),
+                  std::set<std::string>{c.rule})
+            << c.change << " (" << c.flavour << ")";
+    }
+}
+
+Bytes corpusFile(const std::string& name) {
+    std::ifstream file(test::corpusFolder() / "pdfua1" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The corpus file with `key` removed from its font descriptors.
+Bytes withoutDescriptorEntry(const Bytes& original, const std::string& key) {
+    return PdfFixture::edited(original, [&](QPDF& pdf) {
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.hasKey(key)) {
+                object.removeKey(key);
+            }
+        }
+    });
+}
+
+// PDF/A-1 requires the CharSet of a Type 1 subset and the CIDSet of a CIDFont subset; the later
+// parts judge them only when present.
+TEST(PdfaFontProgramRules, PdfA1RequiresTheGlyphListsOfSubsets) {
+    const struct {
+        const char* file;
+        const char* key;
+        const char* rule;
+    } cases[] = {
+        {"7.21.4.2-t01-pass-a.pdf", "/CharSet", "6.3.5-2"},
+        {"7.21.3.3-t01-pass-a.pdf", "/CIDSet", "6.3.5-3"},
+    };
+    for (const auto& c : cases) {
+        const Bytes original = corpusFile(c.file);
+        ASSERT_FALSE(original.empty()) << c.file;
+        const Bytes changed = withoutDescriptorEntry(original, c.key);
+        EXPECT_EQ(addedFailures(original, changed, "1b"), std::set<std::string>{c.rule}) << c.key;
+        EXPECT_EQ(addedFailures(original, changed, "2b"), std::set<std::string>{}) << c.key;
+    }
+}
+
+// Text shown through the Identity-H CMap of a font outside the Adobe character collections maps
+// to Unicode only through a ToUnicode map, which PDF/A-1 does not require for it.
+TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
+    const Bytes original = corpusFile("7.21.3.3-t01-pass-a.pdf");
+    ASSERT_FALSE(original.empty());
+    const Bytes changed = PdfFixture::edited(original, [](QPDF& pdf) {
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.hasKey("/DescendantFonts")) {
+                object.removeKey("/ToUnicode");
+                object.getKey("/DescendantFonts")
+                    .getArrayItem(0)
+                    .getKey("/CIDSystemInfo")
+                    .replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
+            }
+        }
+    });
+    EXPECT_EQ(addedFailures(original, changed, "1a"), std::set<std::string>{});
+    EXPECT_EQ(addedFailures(original, changed, "2u"), std::set<std::string>{"6.2.11.7.2-1"});
+}
+
+// A program that is not a font, or one cut short, fails the rules that read it; the run ends
+// with a report.
+TEST(PdfaFontProgramRules, HostileProgramsFailTheirRules) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const auto truncated = [](QPDF&, QPDFObjectHandle font) {
+        replaceProgram(font, programOf(font).substr(0, 2000));
+    };
+    for (const Bytes& hostile :
+         {withFont(*fixture, damageProgram), withFont(*fixture, truncated)}) {
+        const ValidationReport report = validated(hostile, "2b");
+        EXPECT_GT(resultOf(report, "6.2.11.4.1", 2).outcome.failed(), 0u);
+        EXPECT_GT(resultOf(report, "6.2.11.6", 1).outcome.failed(), 0u);
+    }
+}
+
+} // namespace
+} // namespace pelorin::validator
