@@ -65,6 +65,9 @@ SharedBytes CandidateWriter::write(QPDF& document, const std::filesystem::path& 
         QPDFWriter writer(document);
         writer.setOutputPipeline(&pipeline);
         writer.setDeterministicID(true);
+        // PDF/A requires an end-of-line marker before every endstream (ISO 19005-1, 6.1.7;
+        // ISO 19005-2, 6.1.7.1), so a candidate never loses a PDF/A claim for its stream layout.
+        writer.setNewlineBeforeEndstream(true);
         writer.write();
         pipeline.finish(); // in case the writer left the last piece in the buffer
     });
