@@ -1,11 +1,11 @@
 // Text recognition of the open project and the corrections of its transcript.
 
-#include "tests/model_document/UnavailableRecognitionService.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/CancellationError.h"
 #include "tests/model_document/ChangesWhileBusy.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/model_document/UnavailableRecognitionService.h"
 
 namespace pelorin::test {
 namespace {
