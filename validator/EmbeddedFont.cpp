@@ -176,23 +176,7 @@ std::optional<std::string> EmbeddedFont::baseEncoding() const {
 }
 
 std::optional<std::string> EmbeddedFont::differenceOf(std::uint32_t code) const {
-    QPDFObjectHandle differences =
-        PdfObjects::get(PdfObjects::get(font_, "/Encoding"), "/Differences");
-    if (!differences.isArray()) {
-        return std::nullopt;
-    }
-    std::optional<std::string> found;
-    long long at = -1;
-    for (QPDFObjectHandle& item : differences.getArrayAsVector()) {
-        if (item.isInteger()) {
-            at = item.getIntValue();
-        } else if (item.isName() && at >= 0) {
-            if (at++ == static_cast<long long>(code)) {
-                found = item.getName().substr(1);
-            }
-        }
-    }
-    return found;
+    return differenceOf(font_, code);
 }
 
 std::optional<unsigned> EmbeddedFont::glyphOf(std::uint32_t code) const {
