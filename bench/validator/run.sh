@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Validator speed benchmark: validating a 500-page tagged document, its text set in an embedded
-# TrueType font so that the font-program rules read a real program, against PDF/UA-1 and against
-# PDF/UA-2 should each take at most 1.5 times as long as `qpdf --check` on the same file. Run
+# TrueType font so that the font-program rules read a real program, against PDF/UA-1, PDF/UA-2 and
+# PDF/A-2b should each take at most 1.5 times as long as `qpdf --check` on the same file. Run
 # on demand:
 #   bench/validator/run.sh [build folder]        (default: build/dev)
 # Builds what it needs, prints the times (best of five runs) and ratios, and exits 1 when a
@@ -28,7 +28,7 @@ check=$(best_time qpdf --check "$document")
 printf 'document: %d tagged pages, %s bytes\n' "$pages" "$(stat -c %s "$document")"
 printf 'qpdf --check:            %.3f s\n' "$check"
 status=0
-for flavour in ua1 ua2; do
+for flavour in ua1 ua2 2b; do
     validate=$(best_time "$validator" --format xml --flavour "$flavour" "$document")
     ratio=$(echo "$validate / $check" | bc -l)
     printf 'pdf-validator (%s):     %.3f s, ratio %.2f (target at most 1.5)\n' "$flavour" \
