@@ -12,9 +12,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-bool isWellFormedLanguageTag(std::string_view tag) {
+// Whether the tag is subtags of one to eight letters, or of letters and digits after the first
+// when `digits` is true, separated by hyphens.
+bool hasSubtags(std::string_view tag, bool digits) {
     bool first = true;
     while (true) {
         std::size_t end = tag.find('-');
@@ -23,7 +23,7 @@ bool isWellFormedLanguageTag(std::string_view tag) {
             return false;
         }
         for (char c : subtag) {
-            if (!isLetter(c) && (first || !isDigit(c))) {
+            if (!isLetter(c) && (first || !digits || !isDigit(c))) {
                 return false;
             }
         }
@@ -33,6 +33,16 @@ bool isWellFormedLanguageTag(std::string_view tag) {
         tag.remove_prefix(end + 1);
         first = false;
     }
+}
+
+} // namespace
+
+bool isWellFormedLanguageTag(std::string_view tag) {
+    return hasSubtags(tag, true);
+}
+
+bool isRfc1766LanguageTag(std::string_view tag) {
+    return hasSubtags(tag, false);
 }
 
 } // namespace pelorin::validator

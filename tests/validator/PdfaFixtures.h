@@ -82,10 +82,11 @@ struct RuleCase {
     std::string rule;
 };
 
-// The rules of `flavour` that `bytes` fails and the unchanged claim fixture passes.
-inline std::set<std::string> addedFailures(const Bytes& bytes, const std::string& flavour) {
-    const std::set<std::string> baseline =
-        failedRules(validated(test::PdfFixture::pdfaClaim(), flavour));
+// The rules of `flavour` that `bytes` fails and the unchanged fixture (by default the claim
+// fixture) passes.
+inline std::set<std::string> addedFailures(const Bytes& bytes, const std::string& flavour,
+                                           const Bytes& unchanged = test::PdfFixture::pdfaClaim()) {
+    const std::set<std::string> baseline = failedRules(validated(unchanged, flavour));
     std::set<std::string> added;
     for (const std::string& rule : failedRules(validated(bytes, flavour))) {
         if (baseline.count(rule) == 0) {

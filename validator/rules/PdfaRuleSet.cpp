@@ -101,7 +101,7 @@ std::vector<PdfaCheckTable> PdfaRuleSet::checkTables() {
             pdfaTransparency(),  pdfaContent(),          pdfaFontDictionaries(),
             pdfaColour(),        pdfaImages(),           pdfaGraphicsState(),
             pdfaEmbeddedFiles(), pdfaSignatures(),       pdfaXmpProperties(),
-            pdfaFileSyntax(),    pdfaFontPrograms()};
+            pdfaFileSyntax(),    pdfaFontPrograms(),     pdfaStructure()};
 }
 
 } // namespace pelorin::validator

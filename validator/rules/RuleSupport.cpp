@@ -225,6 +225,23 @@ bool hasCatalogLanguage(const CheckedDocument& document) {
     return isNonEmptyText(PdfObjects::get(document.catalog(), "/Lang"));
 }
 
+void forEachLanguageEntry(
+    const CheckedDocument& document,
+    const std::function<void(const std::string& tag, const std::string& context)>& visit) {
+    QPDFObjectHandle catalogLanguage = PdfObjects::get(document.catalog(), "/Lang");
+    if (catalogLanguage.isString()) {
+        visit(catalogLanguage.getUTF8Value(), catalogContext(document));
+    }
+    for (const StructureNode& node : document.structure().nodes()) {
+        if (std::optional<std::string> language = PdfObjects::textAt(node.element, "/Lang")) {
+            visit(*language, node.context);
+        }
+    }
+    for (const Finding& finding : document.content().languages.kept()) {
+        visit(finding.detail, finding.context);
+    }
+}
+
 QPDFObjectHandle outputIntentProfile(QPDFObjectHandle holder) {
     QPDFObjectHandle intents = PdfObjects::get(holder, "/OutputIntents");
     for (QPDFObjectHandle& intent :

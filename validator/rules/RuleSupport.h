@@ -102,5 +102,10 @@ void forEachImage(const CheckedDocument& document,
 
 // Whether the document's catalog has a non-empty /Lang.
 bool hasCatalogLanguage(const CheckedDocument& document);
+// Calls `visit` with the value and report context of every /Lang entry given as text: the
+// catalog's, the structure elements', and those of marked-content property lists.
+void forEachLanguageEntry(
+    const CheckedDocument& document,
+    const std::function<void(const std::string& tag, const std::string& context)>& visit);
 
 } // namespace pelorin::validator::RuleSupport

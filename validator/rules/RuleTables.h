@@ -60,5 +60,7 @@ PdfaCheckTable pdfaXmpProperties();
 // File syntax read from the bytes: objects, streams, strings, cross-reference tables, inline
 // image filters
 PdfaCheckTable pdfaFileSyntax();
+// Level A: marked content, the structure tree and its role map, language identifiers
+PdfaCheckTable pdfaStructure();
 
 } // namespace pelorin::validator::RuleTables

@@ -73,25 +73,10 @@ void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome&
     }
 }
 
-void checkTag(RuleOutcome& outcome, const std::string& tag, const std::string& context) {
-    outcome.check(isWellFormedLanguageTag(tag), context, {tag});
-}
-
 void wellFormedLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    QPDFObjectHandle catalogLanguage = PdfObjects::get(document.catalog(), "/Lang");
-    if (catalogLanguage.isString()) {
-        checkTag(outcome, catalogLanguage.getUTF8Value(), catalogContext(document));
-    }
-    for (const StructureNode& node : document.structure().nodes()) {
-        std::optional<std::string> language = PdfObjects::textAt(node.element, "/Lang");
-        if (language) {
-            checkTag(outcome, *language, node.context);
-        }
-    }
-    const Findings& languages = document.content().languages;
-    for (const Finding& finding : languages.kept()) {
-        checkTag(outcome, finding.detail, finding.context);
-    }
+    forEachLanguageEntry(document, [&](const std::string& tag, const std::string& context) {
+        outcome.check(isWellFormedLanguageTag(tag), context, {tag});
+    });
 }
 
 // Span marked content with an ActualText, Alt or E entry (index 0, 1, 2) has a language.
