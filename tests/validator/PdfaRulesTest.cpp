@@ -152,6 +152,13 @@ struct FamilyCase {
     std::string rule; // the one rule that fails besides the unchanged fixture's
 };
 
+// PDF/A-4e allows 3D data in the formats of its Annex B only.
+TEST(PdfaRules, ThreeDStreamHoldsU3dOrPrc) {
+    EXPECT_EQ(addedFailures(withStream("<< /Type /3D /Subtype /XYZ >>"), "4e"),
+              std::set<std::string>{"6.1.6.1-3"});
+    EXPECT_TRUE(addedFailures(withStream("<< /Type /3D /Subtype /PRC >>"), "4e").empty());
+}
+
 TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
     const std::set<std::string> baseline = failedRules(validated(PdfFixture::pdfaClaim(), "2b"));
     const FamilyCase cases[] = {

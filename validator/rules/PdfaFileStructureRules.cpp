@@ -127,6 +127,30 @@ void streamDataInFile(const CheckedDocument& document, const Flavour&, RuleOutco
     }
 }
 
+// A 3D stream (ISO 32000-2, 13.6.3) holds U3D or PRC data: every stream of /Type /3D and the
+// stream a 3D annotation's /3DD names directly.
+void threeDStreamSubtype(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::set<QPDFObjGen> seen;
+    auto check = [&](QPDFObjectHandle stream, const std::string& context) {
+        if (stream.isIndirect() && !seen.insert(stream.getObjGen()).second) {
+            return;
+        }
+        std::optional<std::string> subtype = PdfObjects::nameAt(stream, "/Subtype");
+        outcome.check(subtype == "U3D" || subtype == "PRC", context, {subtype.value_or("null")});
+    };
+    for (const FoundObject& stream : document.objects().streams) {
+        if (PdfObjects::nameAt(stream.object, "/Type") == "3D") {
+            check(stream.object, stream.context);
+        }
+    }
+    for (const AnnotationEntry& entry : document.annotations()) {
+        QPDFObjectHandle data = PdfObjects::get(entry.annotation, "/3DD");
+        if (entry.subtype == "3D" && data.isStream()) {
+            check(data, entry.context + "/3DD[0]");
+        }
+    }
+}
+
 // Calls `visit` with every filter name of every stream, with the filter's decode parameters.
 void forEachFilter(
     const CheckedDocument& document,
@@ -643,6 +667,7 @@ constexpr PdfaCheck checks[] = {
     {"1", "6.1.7", 3, streamDataInFile},
     {"23", "6.1.7.1", 3, streamDataInFile},
     {"4", "6.1.6.1", 2, streamDataInFile},
+    {"4", "6.1.6.1", 3, threeDStreamSubtype},
     {"1", "6.1.10", 1, noLzwFilter},
     {"23", "6.1.7.2", 1, standardFilters},
     {"4", "6.1.6.2", 1, standardFilters},
