@@ -57,25 +57,48 @@ const std::map<std::string, std::string> setClauses = {
 // Files whose failure the set states under another clause than the one that names the file:
 // a device blending colour space that disagrees with the output intent, and the device
 // alternate space of a Separation or DeviceN space, are uses of that device space, which the
-// device colour rules check; a graphics state's unknown rendering intent is checked with every
-// other rendering intent.
+// device colour rules check; an unknown rendering intent is checked with every other rendering
+// intent; a stream's Length, a name's UTF-8, a widget's additional actions, a 3D stream's Subtype
+// and an undeclared XMP property are checked under the clauses that state them.
 const std::map<std::string, std::string> fileClauses = {
-    {"PDF_A-1b/6-2-8-t03-fail-a.pdf", "6.2.9"},     {"PDF_A-2b/6-2-5-t05-fail-a.pdf", "6.2.6"},
-    {"PDF_A-2b/6-2-10-t01-fail-g.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t03-fail-h.pdf", "6.2.4.3"},
-    {"PDF_A-2b/6-2-10-t04-fail-h.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t05-fail-g.pdf", "6.2.4.3"},
-    {"PDF_A-2b/6-2-10-t05-fail-h.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t06-fail-f.pdf", "6.2.4.3"},
-    {"PDF_A-2b/6-2-10-t06-fail-g.pdf", "6.2.4.3"},  {"PDF_A-2b/6-2-10-t07-fail-g.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-9-t01-fail-f.pdf", "6.2.4.3"},    {"PDF_A-4/6-2-9-t01-fail-g.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-9-t03-fail-g.pdf", "6.2.4.3"},    {"PDF_A-4/6-2-9-t03-fail-h.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-9-t04-fail-g.pdf", "6.2.4.3"},    {"PDF_A-4/6-2-9-t04-fail-h.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-9-t05-fail-g.pdf", "6.2.4.3"},    {"PDF_A-4/6-2-9-t06-fail-f.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-9-t07-fail-f.pdf", "6.2.4.3"},    {"PDF_A-4/6-2-9-t07-fail-g.pdf", "6.2.4.3"},
-    {"PDF_A-2b/6-2-4-4-t01-fail-a.pdf", "6.2.4.3"}, {"PDF_A-2b/6-2-4-4-t01-fail-b.pdf", "6.2.4.3"},
-    {"PDF_A-2b/6-2-4-4-t01-fail-d.pdf", "6.2.4.3"}, {"PDF_A-2b/6-2-4-4-t01-fail-e.pdf", "6.2.4.3"},
-    {"PDF_A-2b/6-2-4-4-t01-fail-g.pdf", "6.2.4.3"}, {"PDF_A-2b/6-2-4-4-t01-fail-h.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-4-4-t01-fail-a.pdf", "6.2.4.3"},  {"PDF_A-4/6-2-4-4-t01-fail-c.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-4-4-t01-fail-d.pdf", "6.2.4.3"},  {"PDF_A-4/6-2-4-4-t01-fail-f.pdf", "6.2.4.3"},
-    {"PDF_A-4/6-2-4-4-t01-fail-g.pdf", "6.2.4.3"},  {"PDF_A-4/6-2-4-4-t01-fail-i.pdf", "6.2.4.2"},
+    {"PDF_A-2b/6-2-2-t02-fail-a.pdf", "6.2.6"},
+    {"PDF_A-4/6-2-2-t04-fail-a.pdf", "6.1.6.1"},
+    {"PDF_A-4/6-2-2-t04-fail-b.pdf", "6.1.7"},
+    {"PDF_A-2b/6-5-2-t01-fail-a.pdf", "6.4.1"},
+    {"PDF_A-4e/6-3-1-t01-fail-a.pdf", "6.1.6.1"},
+    {"PDF_A-2b/6-6-2-3-2-t01-fail-a.pdf", "6.6.2.3.1"},
+    {"PDF_A-1b/6-2-8-t03-fail-a.pdf", "6.2.9"},
+    {"PDF_A-2b/6-2-5-t05-fail-a.pdf", "6.2.6"},
+    {"PDF_A-2b/6-2-10-t01-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t03-fail-h.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t04-fail-h.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t05-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t05-fail-h.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t06-fail-f.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t06-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-10-t07-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t01-fail-f.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t01-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t03-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t03-fail-h.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t04-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t04-fail-h.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t05-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t06-fail-f.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t07-fail-f.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-9-t07-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-4-4-t01-fail-a.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-4-4-t01-fail-b.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-4-4-t01-fail-d.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-4-4-t01-fail-e.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-4-4-t01-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-2b/6-2-4-4-t01-fail-h.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-4-4-t01-fail-a.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-4-4-t01-fail-c.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-4-4-t01-fail-d.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-4-4-t01-fail-f.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-4-4-t01-fail-g.pdf", "6.2.4.3"},
+    {"PDF_A-4/6-2-4-4-t01-fail-i.pdf", "6.2.4.2"},
     {"PDF_A-4/6-2-4-4-t01-fail-j.pdf", "6.2.4.2"},
 };
 
@@ -84,15 +107,9 @@ const std::map<std::string, std::string> fileClauses = {
 // until it is removed.
 const std::map<std::string, std::string> knownMisses = {
     {"PDF_A-1b/6-2-2-t02-fail-a.pdf", "the set has no check of an intent without a profile"},
-    {"PDF_A-2b/6-2-2-t02-fail-a.pdf", "the set checks a rendering intent under 6.2.6"},
-    {"PDF_A-4/6-2-2-t04-fail-a.pdf", "the set checks a stream's Length under 6.1.6.1"},
-    {"PDF_A-4/6-2-2-t04-fail-b.pdf", "the set checks a font name's UTF-8 under 6.1.7"},
     {"PDF_A-2b/6-2-3-t01-fail-a.pdf", "the set has no check of an output intent's /S"},
     {"PDF_A-4/6-2-3-t01-fail-a.pdf", "the set has no check of an output intent's /S"},
     {"PDF_A-4/6-2-3-t05-fail-a.pdf", "the set has no check of a page's PDF/X output intent"},
-    {"PDF_A-2b/6-5-2-t01-fail-a.pdf", "the set checks a widget's AA under 6.4.1"},
-    {"PDF_A-4e/6-3-1-t01-fail-a.pdf", "the set checks a 3D stream's Subtype under 6.1.6.1"},
-    {"PDF_A-2b/6-6-2-3-2-t01-fail-a.pdf", "the set checks an undeclared property under 6.6.2.3.1"},
 };
 
 class PdfaSuite : public testing::TestWithParam<fs::path> {};
