@@ -12,7 +12,7 @@ namespace pelorin::validator::XmpPredefinedSchemas {
 
 enum class Edition { Xmp2004, Xmp2005 };
 
-// A property or field and its value type as the specification writes it: "Text", "Integer",
+// A property or field and its value type as the XMP standard writes it: "Text", "Integer",
 // "Seq ProperName", "Lang Alt", "Thumbnail", ...
 struct Typed {
     std::string_view name;
