@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pelorin/ui/ColumnRoom.h"
+#include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/WindowHost.h"
 
 #include <QWidget>
@@ -44,6 +45,8 @@ public:
     const WindowHost& host() const { return host_; }
     SheetPresenter& sheets() const { return *sheets_; }
     AlertPresenter& alerts() const { return *alerts_; }
+    // Page, page count and zoom of the canvas, shared with the bars, menus and toolbar.
+    PDFCanvasState& canvasState() { return canvasState_; }
     // Opens the fix tool the user picked in the advisory sheet once that sheet has closed; the
     // document sidebar's tools install it.
     void setToolOpener(std::function<void(const std::string& tool)> opener);
@@ -67,6 +70,7 @@ private:
     DocumentModel& editor_;
     AgentController& agents_;
     WindowHost host_;
+    PDFCanvasState canvasState_;
     Columns columns_ = Columns::all;
     bool shown_ = false;
     std::function<void(const std::string&)> toolOpener_;
