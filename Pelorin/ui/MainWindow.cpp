@@ -2,11 +2,14 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/CommandRunner.h"
 #include "Pelorin/ui/ContentView.h"
+#include "Pelorin/ui/DocumentCommands.h"
 #include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/ui/WorkspaceToolbar.h"
 
-#include <QAction>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace pelorin {
@@ -16,27 +19,23 @@ MainWindow::MainWindow(DocumentModel& editor, AgentController& agents, OpenReque
     : QMainWindow(parent), editor_(editor), agents_(agents), requests_(requests) {
     setObjectName(QStringLiteral("workspace"));
     setWindowTitle(QStringLiteral("Pelorin"));
-    QWidget* content = makeContent(editor, agents);
+    ContentView* content = makeContent(editor, agents);
     content->setMinimumSize(minimumContentSize);
     setCentralWidget(content);
+    addCommands(*content);
     resize(defaultSize);
-    addShortcut("app.quit", QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::quitRequested);
-    addShortcut("app.settings", QKeySequence(Qt::CTRL | Qt::Key_Comma),
-                &MainWindow::settingsRequested);
 }
 
-QWidget* MainWindow::makeContent(DocumentModel& editor, AgentController& agents) {
+ContentView* MainWindow::makeContent(DocumentModel& editor, AgentController& agents) {
     return new ContentView(editor, agents);
 }
 
-void MainWindow::addShortcut(const char* identifier, const QKeySequence& keys,
-                             void (MainWindow::*requested)()) {
-    auto* action = new QAction(this);
-    action->setObjectName(QString::fromLatin1(identifier));
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::ApplicationShortcut);
-    connect(action, &QAction::triggered, this, requested);
-    addAction(action);
+void MainWindow::addCommands(ContentView& content) {
+    auto* runner = new CommandRunner(*this, editor_, agents_, content.canvasState(), this);
+    connect(runner, &CommandRunner::quitRequested, this, &MainWindow::quitRequested);
+    connect(runner, &CommandRunner::settingsRequested, this, &MainWindow::settingsRequested);
+    commands_ = new DocumentCommands(*menuBar(), editor_, agents_, *runner, this);
+    addToolBar(new WorkspaceToolbar(*commands_, this));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,8 @@
 namespace pelorin {
 
 class AgentController;
+class ContentView;
+class DocumentCommands;
 class DocumentModel;
 class OpenRequests;
 
@@ -22,10 +24,13 @@ public:
     // The least room the content needs: sidebar, canvas and inspector side by side.
     static constexpr QSize minimumContentSize{920, 620};
 
+    // The menu bar's and the toolbar's commands.
+    DocumentCommands& commands() const { return *commands_; }
+
 signals:
-    // Ctrl+Q or closing the window: the window stays until the application quits.
+    // Quit (Ctrl+Q) or closing the window: the window stays until the application quits.
     void quitRequested();
-    // Ctrl+,
+    // Settings… (Ctrl+,)
     void settingsRequested();
 
 protected:
@@ -34,9 +39,9 @@ protected:
 
 private:
     // The window's content, made in this one place.
-    static QWidget* makeContent(DocumentModel& editor, AgentController& agents);
-    void addShortcut(const char* identifier, const QKeySequence& keys,
-                     void (MainWindow::*requested)());
+    static ContentView* makeContent(DocumentModel& editor, AgentController& agents);
+    // The menus and the workspace toolbar over the content's canvas.
+    void addCommands(ContentView& content);
     // Runs each time the window is shown: links the agent controller to the document, and the
     // first time also ties the document to the application's requests.
     void launch();
@@ -44,6 +49,7 @@ private:
     DocumentModel& editor_;
     AgentController& agents_;
     OpenRequests& requests_;
+    DocumentCommands* commands_ = nullptr;
     bool launched_ = false;
 };
 

@@ -1,0 +1,33 @@
+#include "Pelorin/ui/CommandSnapshot.h"
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/DocumentModel.h"
+
+namespace pelorin {
+
+CommandSnapshot CommandSnapshot::of(const DocumentModel* editor, const AgentController& agents) {
+    CommandSnapshot snapshot;
+    snapshot.agentEnabled = agents.enabled();
+    if (!editor)
+        return snapshot;
+    snapshot.editor = true;
+    snapshot.busy = editor->busy();
+    snapshot.canEdit = editor->canEdit();
+    snapshot.canValidate = editor->canValidate();
+    snapshot.canExport = editor->canExport();
+    snapshot.showInspector = editor->showInspector();
+    snapshot.showReadingOrder = editor->showReadingOrder();
+    // The guided fix queue cannot be stepped from the menus yet: "Next issue" and "Previous
+    // issue" stay disabled until the model offers it.
+    snapshot.canStepFixQueue = false;
+    if (const std::optional<LocalProject>& project = editor->project()) {
+        snapshot.project = true;
+        snapshot.evidence = project->evidence.has_value();
+        snapshot.candidate = project->candidate.has_value();
+        snapshot.undoEmpty = project->undo.empty();
+        snapshot.redoEmpty = project->redo.empty();
+    }
+    return snapshot;
+}
+
+} // namespace pelorin

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace pelorin {
+
+class AgentController;
+class DocumentModel;
+
+// What the menus and the workspace toolbar know of the window's document when they are drawn:
+// a plain value, so their titles and enabling are a pure function of it.
+struct CommandSnapshot {
+    // A document model is in focus.
+    bool editor = false;
+    bool project = false;
+    bool busy = false;
+    // An agent has editing control.
+    bool agentEnabled = false;
+    // The open project has validation evidence and a checked output.
+    bool evidence = false;
+    bool candidate = false;
+    bool undoEmpty = true;
+    bool redoEmpty = true;
+    bool canEdit = false;
+    bool canValidate = false;
+    bool canExport = false;
+    bool canStepFixQueue = false;
+    bool showInspector = false;
+    bool showReadingOrder = false;
+
+    // The snapshot of `editor` (none when no model is in focus) under `agents`.
+    static CommandSnapshot of(const DocumentModel* editor, const AgentController& agents);
+};
+
+} // namespace pelorin

@@ -1,0 +1,96 @@
+#include "Pelorin/ui/DocumentCommands.h"
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/CommandRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenuBar>
+#include <QStyle>
+
+namespace pelorin {
+
+namespace {
+
+QIcon iconOf(const CommandState& state) {
+    if (state.icon.isEmpty())
+        return {};
+    return QIcon::fromTheme(state.icon, QApplication::style()->standardIcon(state.fallbackIcon));
+}
+
+// An action's text marks its mnemonic with "&"; a title's own ampersand is doubled.
+QString actionText(const QString& title) {
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentController& agents,
+                                   CommandRunner& runner, QObject* parent)
+    : QObject(parent), editor_(editor), agents_(agents) {
+    const CommandSnapshot snapshot = CommandSnapshot::of(&editor_, agents_);
+    for (CommandItem item : CommandState::allItems()) {
+        const CommandState state = CommandState::of(item, snapshot);
+        auto* action = new QAction(this);
+        action->setObjectName(state.identifier);
+        action->setShortcut(state.shortcut);
+        action->setIcon(iconOf(state));
+        connect(action, &QAction::triggered, &runner, [&runner, item] { runner.run(item); });
+        actions_[std::size_t(item)] = action;
+    }
+    // Settings and Quit answer from every window of the application, as before the menus.
+    for (CommandItem item : {CommandItem::settings, CommandItem::quit})
+        action(item)->setShortcutContext(Qt::ApplicationShortcut);
+
+    using enum CommandItem;
+    addMenu(bar, tr("&File"),
+            {openPDF, recoverProject, savedProjects, projectBackup, batchChecks, folderInventory,
+             std::nullopt, closeWindow, std::nullopt, exportRepaired, saveOriginal, exportReport,
+             exportEvidence, statementDraft, std::nullopt, settings, agentControls, std::nullopt,
+             quit});
+    addMenu(bar, tr("&View"), {toggleInspector, std::nullopt, zoomIn, zoomOut, fitPage});
+    addMenu(bar, tr("&Document"),
+            {compareOutput,      checkpoints,      navigation, structure,    semantics,
+             contrast,           documentTools,    pageTools,  review,       std::nullopt,
+             toggleReadingOrder, structurePreview, advisories, nextIssue,    previousIssue,
+             std::nullopt,       undoRepair,       redoRepair, std::nullopt, validate,
+             showOriginal,       showChecked});
+    addMenu(bar, tr("&Help"), {walkthrough, diagnostics, std::nullopt, help});
+
+    for (auto changed :
+         {&DocumentModel::projectChanged, &DocumentModel::busyChanged,
+          &DocumentModel::agentControlEnabledChanged, &DocumentModel::showInspectorChanged,
+          &DocumentModel::showReadingOrderChanged})
+        connect(&editor_, changed, this, &DocumentCommands::refresh);
+    connect(&agents_, &AgentController::enabledChanged, this, &DocumentCommands::refresh);
+    refresh();
+}
+
+void DocumentCommands::addMenu(QMenuBar& bar, const QString& title,
+                               std::initializer_list<std::optional<CommandItem>> items) {
+    QMenu* menu = bar.addMenu(title);
+    for (const std::optional<CommandItem>& item : items) {
+        if (item)
+            menu->addAction(action(*item));
+        else
+            menu->addSeparator();
+    }
+}
+
+void DocumentCommands::refresh() {
+    const CommandSnapshot snapshot = CommandSnapshot::of(&editor_, agents_);
+    for (CommandItem item : CommandState::allItems()) {
+        CommandState& state = states_[std::size_t(item)];
+        state = CommandState::of(item, snapshot);
+        QAction* shown = action(item);
+        shown->setText(actionText(state.title));
+        shown->setToolTip(state.help.isEmpty() ? state.title : state.help);
+        shown->setVisible(state.present);
+        shown->setEnabled(state.enabled);
+    }
+    emit refreshed();
+}
+
+} // namespace pelorin
