@@ -52,12 +52,14 @@ void CommandRunner::run(CommandItem item) {
         return e.setShowStatement(true);
     case settings:
     case moreSettings:
-        return emit settingsRequested();
+        emit settingsRequested();
+        return;
     case agentControls:
     case moreAgentControls:
         return agents_.setShowControls(true);
     case quit:
-        return emit quitRequested();
+        emit quitRequested();
+        return;
     case toggleInspector:
     case toolbarInspector:
         return e.setShowInspector(!e.showInspector());
