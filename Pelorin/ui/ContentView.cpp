@@ -4,15 +4,14 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/AgentBanner.h"
 #include "Pelorin/ui/AlertPresenter.h"
-#include "Pelorin/ui/BrandEmblem.h"
 #include "Pelorin/ui/CanvasArguments.h"
 #include "Pelorin/ui/PlaceholderPane.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/Welcome.h"
 #include "Pelorin/ui/WindowMinimumSize.h"
 #include "Pelorin/ui/WindowRoom.h"
 #include "Pelorin/ui/WindowTitle.h"
-#include "Pelorin/ui/Wordmark.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -131,15 +130,7 @@ int ContentView::stripHeight(bool fixQueue, bool readingOrder) {
 }
 
 QWidget* ContentView::makeWelcome() {
-    auto* welcome = new QWidget(this);
-    welcome->setObjectName(QStringLiteral("welcome"));
-    auto* layout = new QVBoxLayout(welcome);
-    layout->addStretch(1);
-    layout->addWidget(new BrandEmblem(welcome), 0, Qt::AlignHCenter);
-    layout->addSpacing(18);
-    layout->addWidget(new Wordmark(34, false, welcome), 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return welcome;
+    return new Welcome(editor_, agents_, applicationMotionReduced, this);
 }
 
 QWidget* ContentView::makeSplit() {
@@ -172,10 +163,7 @@ QWidget* ContentView::makeDetail() {
     walkthrough_ = withDivider(
         new PlaceholderPane("walkthrough.bar", tr("Walkthrough"), {0, canvasBarHeight}), detail);
     stack->addWidget(walkthrough_);
-    auto* canvasBar =
-        new PlaceholderPane("canvas.bar", tr("Canvas bar"), {0, canvasBarHeight}, detail);
-    canvasBar->setFixedHeight(canvasBarHeight);
-    stack->addWidget(canvasBar);
+    stack->addWidget(new CanvasBar(editor_, canvasState_, detail));
     stack->addWidget(divider(detail));
 
     strip_ = new QScrollArea(detail);
@@ -201,9 +189,7 @@ QWidget* ContentView::makeDetail() {
     canvas_->setAutoFillBackground(true);
     stack->addWidget(canvas_, 1);
     stack->addWidget(divider(detail));
-    auto* status = new PlaceholderPane("status.bar", tr("Status"), {0, statusBarHeight}, detail);
-    status->setFixedHeight(statusBarHeight);
-    stack->addWidget(status);
+    stack->addWidget(new StatusBar(editor_, applicationMotionReduced, detail));
     return detail;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Pelorin/ui/CanvasBar.h"
 #include "Pelorin/ui/ColumnRoom.h"
 #include "Pelorin/ui/PDFCanvasState.h"
+#include "Pelorin/ui/StatusBar.h"
 #include "Pelorin/ui/WindowHost.h"
 
 #include <QWidget>
@@ -29,8 +31,8 @@ class ContentView final : public QWidget {
 
 public:
     static constexpr QSize minimumContentSize{920, 620};
-    static constexpr int canvasBarHeight = 44;
-    static constexpr int statusBarHeight = 28;
+    static constexpr int canvasBarHeight = CanvasBar::height;
+    static constexpr int statusBarHeight = StatusBar::height;
 
     ContentView(DocumentModel& editor, AgentController& agents, QWidget* parent = nullptr);
     ~ContentView() override;
