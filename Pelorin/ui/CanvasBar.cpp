@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/PDFCanvasState.h"
+#include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 
 #include <QButtonGroup>
@@ -111,7 +112,7 @@ QToolButton* CanvasBar::makeReadingOrder() {
     readingOrder_ = borderless(this);
     readingOrder_->setObjectName(QStringLiteral("document.readingOrder"));
     readingOrder_->setText(tr("Reading order"));
-    readingOrder_->setIcon(QIcon::fromTheme(QStringLiteral("format-list-ordered")));
+    readingOrder_->setIcon(symbol("format-list-ordered", QStyle::SP_FileDialogListView, *this));
     readingOrder_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     readingOrder_->setCheckable(true);
     readingOrder_->setChecked(editor_.showReadingOrder());
@@ -124,11 +125,11 @@ QToolButton* CanvasBar::makeReadingOrder() {
     return readingOrder_;
 }
 
-QToolButton* CanvasBar::pageButton(const char* identifier, const QString& label, const char* symbol,
+QToolButton* CanvasBar::pageButton(const char* identifier, const QString& label, const QIcon& icon,
                                    void (CanvasView::*go)()) {
     QToolButton* button = borderless(this);
     button->setObjectName(QString::fromLatin1(identifier));
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(symbol)));
+    button->setIcon(icon);
     button->setText(label);
     button->setToolTip(label);
     button->setAccessibleName(label);
@@ -142,11 +143,13 @@ QWidget* CanvasBar::makePages() {
     auto* row = new QHBoxLayout(pages);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    previous_ = pageButton("document.previousPage", tr("Previous page"), "go-previous",
+    previous_ = pageButton("document.previousPage", tr("Previous page"),
+                           symbol("go-previous", QStyle::SP_ArrowLeft, *this),
                            &CanvasView::goToPreviousPage);
     page_ = secondaryCaption(pages);
     page_->setObjectName(QStringLiteral("document.page"));
-    next_ = pageButton("document.nextPage", tr("Next page"), "go-next", &CanvasView::goToNextPage);
+    next_ = pageButton("document.nextPage", tr("Next page"),
+                       symbol("go-next", QStyle::SP_ArrowRight, *this), &CanvasView::goToNextPage);
     row->addWidget(previous_);
     row->addWidget(page_);
     row->addWidget(next_);

@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QIcon;
 class QLabel;
 class QToolButton;
 
@@ -33,7 +34,7 @@ private:
     QToolButton* makeReadingOrder();
     QWidget* makePages();
     QToolButton* makeZoom();
-    QToolButton* pageButton(const char* identifier, const QString& label, const char* symbol,
+    QToolButton* pageButton(const char* identifier, const QString& label, const QIcon& icon,
                             void (CanvasView::*go)());
     // Runs `act` on the canvas's page view; nothing while no view is attached.
     void command(const std::function<void(CanvasView&)>& act) const;

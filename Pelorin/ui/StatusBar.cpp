@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/FadeIn.h"
 #include "Pelorin/ui/OneLineLabel.h"
+#include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "core/evidence/ReviewGate.h"
 
@@ -110,9 +111,9 @@ void StatusBar::refreshBusy(bool animated) {
 
 void StatusBar::refreshSaved(bool animated) {
     const bool saved = editor_.saved();
-    const QIcon symbol = QIcon::fromTheme(saved ? QStringLiteral("document-encrypted")
-                                                : QStringLiteral("view-refresh"));
-    saved_->setPixmap(symbol.pixmap(symbolSide, symbolSide));
+    const QIcon shown = saved ? symbol("document-encrypted", QStyle::SP_DialogSaveButton, *this)
+                              : symbol("view-refresh", QStyle::SP_BrowserReload, *this);
+    saved_->setPixmap(shown.pixmap(symbolSide, symbolSide));
     saved_->setAccessibleName(saved ? tr("Saved") : tr("Saving"));
     fadeIn(*saved_, fade, animated && !reducedMotion_());
 }

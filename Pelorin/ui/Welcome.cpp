@@ -6,6 +6,7 @@
 #include "Pelorin/ui/BrandEmblem.h"
 #include "Pelorin/ui/FadeIn.h"
 #include "Pelorin/ui/StatusPill.h"
+#include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/Wordmark.h"
 
@@ -50,9 +51,9 @@ QLabel* styled(const QString& text, QFont (*style)(QFont), bool secondary, QWidg
 }
 
 // A large button whose icon and title lead, followed by `trailing` at its far end when given.
-QPushButton* wideButton(const QString& title, const char* symbol, const QString& trailing,
+QPushButton* wideButton(const QString& title, const QIcon& icon, const QString& trailing,
                         QWidget* parent) {
-    auto* button = new QPushButton(QIcon::fromTheme(QString::fromLatin1(symbol)), title, parent);
+    auto* button = new QPushButton(icon, title, parent);
     button->setMinimumHeight(34);
     if (!trailing.isEmpty()) {
         auto* row = new QHBoxLayout(button);
@@ -189,7 +190,7 @@ QWidget* Welcome::makeCard() {
     layout->setSpacing(16);
     layout->addWidget(styled(tr("Start a workspace"), TextStyle::headline, false, card));
 
-    open_ = wideButton(tr("Open PDF…"), "document-open",
+    open_ = wideButton(tr("Open PDF…"), symbol("document-open", QStyle::SP_DialogOpenButton, *this),
                        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText), card);
     open_->setObjectName(QStringLiteral("welcome.open"));
     QPalette prominent = open_->palette();
@@ -199,7 +200,9 @@ QWidget* Welcome::makeCard() {
     connect(open_, &QPushButton::clicked, &editor_, &DocumentModel::openPanel);
     layout->addWidget(open_);
 
-    projects_ = wideButton(tr("Saved projects…"), "document-open-recent", QString(), card);
+    projects_ =
+        wideButton(tr("Saved projects…"),
+                   symbol("document-open-recent", QStyle::SP_DirOpenIcon, *this), QString(), card);
     projects_->setObjectName(QStringLiteral("welcome.projects"));
     connect(projects_, &QPushButton::clicked, this, [this] { editor_.setShowProjects(true); });
     layout->addWidget(projects_);
