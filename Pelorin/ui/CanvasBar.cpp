@@ -85,9 +85,10 @@ QWidget* CanvasBar::makePicker() {
     picker_->setObjectName(QStringLiteral("document.version"));
     picker_->setAccessibleName(tr("PDF view"));
     picker_->setFixedWidth(pickerWidth);
-    QPalette tinted = picker_->palette();
-    tinted.setColor(QPalette::Highlight, Brand::controlAccent());
-    picker_->setPalette(tinted);
+    // The chosen segment carries the control accent while the choice is open.
+    picker_->setStyleSheet(QStringLiteral("QToolButton:checked:enabled { background: %1; color: "
+                                          "white; border: none; border-radius: 4px; }")
+                               .arg(Brand::controlAccent().name()));
     auto* segments = new QHBoxLayout(picker_);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);

@@ -78,12 +78,14 @@ QWidget* StatusBar::makeWorking() {
     stage_ = new OneLineLabel(working_);
     stage_->setObjectName(QStringLiteral("status.stage"));
     stage_->setFont(TextStyle::caption(stage_->font()));
-    row->addWidget(stage_, 1);
+    row->addWidget(stage_);
     auto* cancel = new QPushButton(tr("Cancel"), working_);
     cancel->setObjectName(QStringLiteral("status.cancel"));
     cancel->setFont(TextStyle::caption(cancel->font()));
+    cancel->setMaximumHeight(height - 10);
     connect(cancel, &QPushButton::clicked, &editor_, &DocumentModel::cancel);
     row->addWidget(cancel);
+    row->addStretch(1);
     return working_;
 }
 

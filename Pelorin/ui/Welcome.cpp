@@ -271,7 +271,10 @@ void Welcome::refreshButtons() {
 
 void Welcome::refreshProgress() {
     progress_->setVisible(editor_.busy());
-    stage_->setText(QString::fromStdString(editor_.stage()));
+    // The indicator is labelled with the stage, for the screen reader too.
+    const QString stage = QString::fromStdString(editor_.stage());
+    stage_->setText(stage);
+    progress_->setAccessibleName(stage);
 }
 
 void Welcome::refreshNotice() {

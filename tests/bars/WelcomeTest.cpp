@@ -101,6 +101,7 @@ TEST_F(WelcomeTest, ProgressAndNoticeLinesFollowTheModel) {
     model.setNotice("Opening was cancelled before.");
     EXPECT_TRUE(part("welcome.progress")->isVisible());
     EXPECT_EQ(part<QLabel>("welcome.stage")->text(), QString::fromStdString(model.stage()));
+    EXPECT_EQ(part("welcome.progress")->accessibleName(), "Inspecting your PDF locally…");
     EXPECT_TRUE(part("welcome.notice")->isVisible());
     EXPECT_EQ(part<QLabel>("welcome.notice")->text(), "Opening was cancelled before.");
     EXPECT_GT(part("welcome.notice")->geometry().top(), part("welcome.progress")->geometry().top());
