@@ -39,13 +39,6 @@ QFrame* verticalDivider(QWidget* parent) {
     return line;
 }
 
-QLabel* secondaryCaption(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFont(TextStyle::caption(label->font()));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 } // namespace
 
 CanvasBar::CanvasBar(DocumentModel& editor, PDFCanvasState& canvas, QWidget* parent)
@@ -147,7 +140,8 @@ QWidget* CanvasBar::makePages() {
     previous_ = pageButton("document.previousPage", tr("Previous page"),
                            symbol("go-previous", QStyle::SP_ArrowLeft, *this),
                            &CanvasView::goToPreviousPage);
-    page_ = secondaryCaption(pages);
+    page_ = new QLabel(pages);
+    TextStyle::secondaryCaption(*page_);
     page_->setObjectName(QStringLiteral("document.page"));
     next_ = pageButton("document.nextPage", tr("Next page"),
                        symbol("go-next", QStyle::SP_ArrowRight, *this), &CanvasView::goToNextPage);

@@ -26,11 +26,6 @@ QHBoxLayout* tightRow(QWidget* part) {
     return row;
 }
 
-void secondaryCaption(QLabel& label) {
-    label.setFont(TextStyle::caption(label.font()));
-    label.setForegroundRole(QPalette::PlaceholderText);
-}
-
 } // namespace
 
 StatusBar::StatusBar(DocumentModel& editor, ReducedMotion reducedMotion, QWidget* parent)
@@ -47,7 +42,7 @@ StatusBar::StatusBar(DocumentModel& editor, ReducedMotion reducedMotion, QWidget
     row->addSpacing(8);
     reviews_ = new QLabel(this);
     reviews_->setObjectName(QStringLiteral("status.reviews"));
-    secondaryCaption(*reviews_);
+    TextStyle::secondaryCaption(*reviews_);
     reviews_->setToolTip(tr("Machine checks do not complete human accessibility review."));
     row->addWidget(reviews_);
 
@@ -99,7 +94,7 @@ QWidget* StatusBar::makeIdle() {
     row->addWidget(saved_);
     notice_ = new OneLineLabel(idle_);
     notice_->setObjectName(QStringLiteral("status.notice"));
-    secondaryCaption(*notice_);
+    TextStyle::secondaryCaption(*notice_);
     row->addWidget(notice_, 1);
     return idle_;
 }

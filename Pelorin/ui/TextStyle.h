@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QWidget>
 
 namespace pelorin {
 
@@ -12,6 +13,12 @@ struct TextStyle {
     static QFont headline(QFont base) {
         base.setWeight(QFont::DemiBold);
         return base;
+    }
+    // The secondary colour of captions, counts and explanations.
+    static void secondary(QWidget& text) { text.setForegroundRole(QPalette::PlaceholderText); }
+    static void secondaryCaption(QWidget& text) {
+        text.setFont(caption(text.font()));
+        secondary(text);
     }
 
 private:

@@ -46,7 +46,7 @@ QLabel* styled(const QString& text, QFont (*style)(QFont), bool secondary, QWidg
     auto* label = new QLabel(text, parent);
     label->setFont(style(label->font()));
     if (secondary)
-        label->setForegroundRole(QPalette::PlaceholderText);
+        TextStyle::secondary(*label);
     return label;
 }
 
