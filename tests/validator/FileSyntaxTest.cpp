@@ -1,6 +1,8 @@
 // The syntax of indirect objects and cross-reference tables read from the bytes of a file.
 
 #include "validator/FileSyntax.h"
+#include "tests/support/PdfFixture.h"
+#include "tests/validator/PdfaFixtures.h"
 #include "validator/ObjectSyntax.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,61 @@ TEST(FileSyntax, FollowsTheCrossReferenceTables) {
                                                 "stream\nendstream\nendobj\nstartxref\n9\n%%EOF\n");
     EXPECT_TRUE(stream.crossReferenceStreams);
     EXPECT_TRUE(stream.crossReferenceTables.empty());
+}
+
+std::string textOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The file with `from` (its first occurrence) replaced by `to` of the same length.
+std::string replaced(std::string file, const std::string& from, const std::string& to) {
+    return file.replace(file.find(from), from.size(), to);
+}
+
+TEST(FileSyntax, ReadsTheTrailerIdentifiersOfALinearizedFile) {
+    const std::string file = textOf(PdfaFixtures::linearized(test::PdfFixture::pdfaClaim()));
+    const FileSyntax syntax = FileSyntax::parse(file);
+    EXPECT_TRUE(syntax.linearized);
+    ASSERT_TRUE(syntax.firstPageId && syntax.lastId);
+    EXPECT_EQ(*syntax.firstPageId, *syntax.lastId);
+    EXPECT_EQ(syntax.lastId->front(), '[');
+    const FileSyntax changed = FileSyntax::parse(
+        textOf(PdfaFixtures::withFirstIdentifierChanged(Bytes(file.begin(), file.end()))));
+    ASSERT_TRUE(changed.firstPageId && changed.lastId);
+    EXPECT_NE(*changed.firstPageId, *changed.lastId);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool linearized;
+    } others[] = {
+        {"an update after it", file + "% updated\n", false},
+        {"cut short", file.substr(0, file.size() / 2), false},
+        {"not linearized", textOf(test::PdfFixture::pdfaClaim()), false},
+        {"a first-page trailer without an ID", replaced(file, "/ID [<", "/XX [<"), true},
+    };
+    for (const auto& c : others) {
+        const FileSyntax read = FileSyntax::parse(c.bytes);
+        EXPECT_EQ(read.linearized, c.linearized) << c.name;
+        EXPECT_FALSE(read.firstPageId) << c.name;
+    }
+}
+
+// Damage at any byte of the linearization dictionary, the first-page section and the main
+// trailer is read without a crash, and the identifiers are found or left out.
+TEST(FileSyntax, DamagedLinearizedFilesAreReadSafely) {
+    const std::string file = textOf(PdfaFixtures::linearized(test::PdfFixture::pdfaClaim()));
+    const std::size_t firstPageEnd = file.find("startxref");
+    const std::size_t mainSection = file.rfind("xref", file.rfind("startxref") - 1);
+    for (std::size_t at = 0; at < file.size(); ++at) {
+        if (at > firstPageEnd && at < mainSection) {
+            at = mainSection;
+        }
+        std::string damaged = file;
+        damaged[at] = "9<(/"[at % 4];
+        const FileSyntax read = FileSyntax::parse(damaged);
+        EXPECT_TRUE(read.linearized || !read.firstPageId) << at;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <functional>
 #include <set>
@@ -71,6 +72,30 @@ inline Bytes withAnnotation(const std::string& text, bool appearance = true) {
         page.replaceKey("/Annots",
                         QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
     });
+}
+
+// The PDF written linearized (ISO 32000-1, Annex F) with cross-reference tables, an EOL marker
+// before each endstream keyword and an identifier that does not depend on the time.
+inline Bytes linearized(const Bytes& bytes) {
+    QPDF pdf;
+    pdf.processMemoryFile("fixture.pdf", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setLinearization(true);
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.setNewlineBeforeEndstream(true);
+    writer.setDeterministicID(true);
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// The bytes with the first hexadecimal digit of the first /ID changed, every offset kept: in a
+// linearized file, that of the first-page trailer.
+inline Bytes withFirstIdentifierChanged(Bytes bytes) {
+    const std::size_t at = std::string(bytes.begin(), bytes.end()).find("/ID [<") + 6;
+    bytes.at(at) = bytes.at(at) == '0' ? '1' : '0';
+    return bytes;
 }
 
 // A variant of the claim fixture and the one rule of `flavour` it fails besides the unchanged

@@ -276,6 +276,32 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
     }
 }
 
+// PDF/A-1 rules of the file structure and the output intent, each row on top of what its
+// unchanged file fails.
+TEST(PdfaRules, EachPdfaOneChangeFailsExactlyItsRule) {
+    const Bytes linearizedClaim = linearized(PdfFixture::pdfaClaim());
+    const struct {
+        const char* change;
+        Bytes bytes;
+        Bytes unchanged;
+        std::string rule;
+    } cases[] = {
+        {"linearized file whose first-page trailer has another ID",
+         withFirstIdentifierChanged(linearizedClaim), linearizedClaim, "6.1.3-4"},
+        {"PDF/A output intent without a profile", claimEdited([](QPDF& pdf) {
+             pdf.getRoot().replaceKey(
+                 "/OutputIntents",
+                 QPDFObjectHandle::parse("[<< /Type /OutputIntent /S /GTS_PDFA1 "
+                                         "/OutputConditionIdentifier (Custom) >>]"));
+         }),
+         PdfFixture::pdfaClaim(), "6.2.2-1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(addedFailures(c.bytes, "1b", c.unchanged), std::set<std::string>{c.rule})
+            << c.change;
+    }
+}
+
 // A property an extension schema of the packet describes needs no predefined schema; PDF/A-1
 // admits only the schemas of the XMP Specification of 2004.
 TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {

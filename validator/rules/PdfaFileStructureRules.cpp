@@ -114,6 +114,17 @@ void nothingAfterEndOfFile(const CheckedDocument& document, const Flavour&, Rule
     outcome.check(size == 0, documentContext(), {decimal(size)});
 }
 
+// PDF/A-1: in a linearized file, the first-page trailer and the last trailer have the same /ID
+// where both have one.
+void linearizedIdentifiersAgree(const CheckedDocument& document, const Flavour&,
+                                RuleOutcome& outcome) {
+    const FileSyntax& syntax = document.syntax();
+    bool ok = !syntax.linearized || !syntax.firstPageId || !syntax.lastId ||
+              *syntax.firstPageId == *syntax.lastId;
+    outcome.check(ok, documentContext(),
+                  {syntax.lastId.value_or("null"), syntax.firstPageId.value_or("null")});
+}
+
 // Streams keep their data in the file: no /F, /FFilter or /FDecodeParms.
 void streamDataInFile(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& stream : document.objects().streams) {
@@ -662,6 +673,7 @@ constexpr PdfaCheck checks[] = {
     {"1234", "6.1.3", 1, trailerIdentifier},
     {"1234", "6.1.3", 2, notEncrypted},
     {"1234", "6.1.3", 3, nothingAfterEndOfFile},
+    {"1", "6.1.3", 4, linearizedIdentifiersAgree},
     {"4", "6.1.3", 4, infoOnlyWithPieceInfo},
     {"4", "6.1.3", 5, infoOnlyModificationDate},
     {"1", "6.1.7", 3, streamDataInFile},

@@ -105,13 +105,19 @@ void checkProfile(QPDFObjectHandle stream, const std::string& context, std::stri
                   {profile->deviceClass, profile->colourSpace, profile->versionText()});
 }
 
+// The profile of every output intent has the header of an output or monitor profile. PDF/A-1
+// defines its output intent as one of /S GTS_PDFA1 with a valid ICC profile stream as its
+// /DestOutputProfile (ISO 19005-1, 6.2.2), so there such an intent without one fails too.
 void outputProfileHeader(const CheckedDocument& document, const Flavour& flavour,
                          RuleOutcome& outcome) {
     for (const FoundObject& intent : outputIntents(document)) {
         QPDFObjectHandle profile = PdfObjects::get(intent.object, "/DestOutputProfile");
+        const std::string context = intent.context + "/destProfile[0]";
         if (profile.isStream()) {
-            checkProfile(profile, intent.context + "/destProfile[0]", "|prtr|mntr|",
-                         "|RGB |CMYK|GRAY|", flavour, outcome);
+            checkProfile(profile, context, "|prtr|mntr|", "|RGB |CMYK|GRAY|", flavour, outcome);
+        } else if (flavour.pdfaPart() == 1 &&
+                   PdfObjects::nameAt(intent.object, "/S") == "GTS_PDFA1") {
+            outcome.fail(context, {"null", "null", "null"});
         }
     }
 }
