@@ -108,6 +108,11 @@ TEST(FileSyntax, ReadsTheTrailerIdentifiersOfALinearizedFile) {
         textOf(PdfaFixtures::withFirstIdentifierChanged(Bytes(file.begin(), file.end()))));
     ASSERT_TRUE(changed.firstPageId && changed.lastId);
     EXPECT_NE(*changed.firstPageId, *changed.lastId);
+    const FileSyntax streams = FileSyntax::parse(
+        textOf(PdfaFixtures::linearized(test::PdfFixture::pdfaClaim(), qpdf_o_generate)));
+    EXPECT_TRUE(streams.crossReferenceStreams);
+    ASSERT_TRUE(streams.firstPageId && streams.lastId);
+    EXPECT_EQ(*streams.firstPageId, *streams.lastId);
 
     const struct {
         const char* name;

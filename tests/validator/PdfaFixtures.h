@@ -74,15 +74,16 @@ inline Bytes withAnnotation(const std::string& text, bool appearance = true) {
     });
 }
 
-// The PDF written linearized (ISO 32000-1, Annex F) with cross-reference tables, an EOL marker
-// before each endstream keyword and an identifier that does not depend on the time.
-inline Bytes linearized(const Bytes& bytes) {
+// The PDF written linearized (ISO 32000-1, Annex F), with an EOL marker before each endstream
+// keyword and an identifier that does not depend on the time; with object streams, its
+// cross-reference sections are streams, else tables.
+inline Bytes linearized(const Bytes& bytes, qpdf_object_stream_e objectStreams = qpdf_o_disable) {
     QPDF pdf;
     pdf.processMemoryFile("fixture.pdf", reinterpret_cast<const char*>(bytes.data()), bytes.size());
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setLinearization(true);
-    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.setObjectStreamMode(objectStreams);
     writer.setNewlineBeforeEndstream(true);
     writer.setDeterministicID(true);
     writer.write();
