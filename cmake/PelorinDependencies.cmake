@@ -12,6 +12,8 @@ pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf>=11.3)
 set_property(TARGET PkgConfig::QPDF APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
     POINTERHOLDER_TRANSITION=4)
 pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler>=22.12)
+# The canvas renders pages through Poppler's Qt interface, one document per render thread.
+pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET poppler-qt6>=22.12)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng>=1.6)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/AgentBanner.h"
 #include "Pelorin/ui/AlertPresenter.h"
 #include "Pelorin/ui/CanvasArguments.h"
+#include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/SheetPresenter.h"
@@ -183,10 +184,9 @@ QWidget* ContentView::makeDetail() {
     strip_->setWidget(strips);
     stack->addWidget(strip_);
 
-    canvas_ = new PlaceholderPane("canvas", QString(), {690, 480}, detail);
+    canvas_ = new PDFCanvas(canvasState_, detail);
+    canvas_->setObjectName(QStringLiteral("canvas"));
     canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    canvas_->setBackgroundRole(QPalette::Base);
-    canvas_->setAutoFillBackground(true);
     stack->addWidget(canvas_, 1);
     stack->addWidget(divider(detail));
     stack->addWidget(new StatusBar(editor_, applicationMotionReduced, detail));
@@ -215,6 +215,14 @@ void ContentView::refreshTitle() {
 }
 
 void ContentView::refreshCanvas() {
+    CanvasContent content;
+    content.data = editor_.displayData();
+    content.identity = editor_.displayIdentity();
+    if (const std::optional<LocalProject>& project = editor_.project())
+        content.projectId = project->id;
+    content.page = CanvasArguments::page(editor_);
+    content.selectionId = editor_.selectedNode();
+    canvas_->setContent(content);
     canvas_->setAccessibleName(CanvasArguments::accessibleName(editor_.showCandidate()));
 }
 

@@ -20,6 +20,7 @@ namespace pelorin {
 class AgentController;
 class AlertPresenter;
 class DocumentModel;
+class PDFCanvas;
 class SheetPresenter;
 
 // The content of the main window: the welcome screen while no document is open, else the
@@ -86,7 +87,7 @@ private:
     QScrollArea* strip_ = nullptr;
     QWidget* fixQueue_ = nullptr;
     QWidget* readingOrder_ = nullptr;
-    QWidget* canvas_ = nullptr;
+    PDFCanvas* canvas_ = nullptr;
     ColumnRoom* room_ = nullptr;
     SheetPresenter* sheets_ = nullptr;
     AlertPresenter* alerts_ = nullptr;

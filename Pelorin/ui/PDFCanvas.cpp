@@ -1,0 +1,383 @@
+#include "Pelorin/ui/PDFCanvas.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int wheelNotch = 120;
+
+double clampedScale(double scale) {
+    if (!std::isfinite(scale))
+        return 1;
+    return std::clamp(scale, PDFCanvas::smallestScale, PDFCanvas::largestScale);
+}
+
+// Where the page starts along one axis: centred while page and margins fit, else after the
+// margin, moved by the scroll position.
+double axisOrigin(double pageLength, int viewLength, int scrolled) {
+    if (pageLength + 2 * PDFCanvas::pageMargin <= viewLength)
+        return std::round((viewLength - pageLength) / 2);
+    return PDFCanvas::pageMargin - scrolled;
+}
+
+double overflow(double pageLength, int viewLength) {
+    return std::ceil(pageLength + 2 * PDFCanvas::pageMargin) - viewLength;
+}
+
+// `fits`: the page fits the view without scroll bars, which are about to go.
+void setRange(QScrollBar& bar, double pageLength, int viewLength, bool fits) {
+    const double beyond = fits ? 0 : overflow(pageLength, viewLength);
+    bar.setRange(0, beyond > 0 ? static_cast<int>(std::min(beyond, 1e9)) : 0);
+    bar.setPageStep(viewLength);
+    bar.setSingleStep(std::max(20, viewLength / 20));
+}
+
+} // namespace
+
+PDFCanvas::PDFCanvas(PDFCanvasState& state, QWidget* parent)
+    : QAbstractScrollArea(parent), state_(&state) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    viewport()->setBackgroundRole(QPalette::Window);
+    connect(&renderer_, &PageImageRenderer::rendered, this, &PDFCanvas::accept);
+    state.attach(*this);
+    changed();
+}
+
+PDFCanvas::~PDFCanvas() {
+    if (state_)
+        state_->detach(*this);
+}
+
+void PDFCanvas::setContent(const CanvasContent& content) {
+    const CanvasPlan plan = CanvasCoordinator::plan(memory_, content, page_ + 1);
+    memory_ = plan.memory;
+    if (plan.replace) {
+        renderer_.cancel();
+        requested_.reset();
+        image_ = {};
+        document_ = content.data ? CanvasDocument::open(*content.data) : nullptr;
+        autoScales_ = true;
+    }
+    if (const std::optional<int> index = CanvasCoordinator::destination(plan, pageCount()))
+        showPage(*index, Edge::top);
+    else if (plan.replace)
+        layoutPage();
+    overlay_.setContent(content.overlay, content.markers);
+    viewport()->update();
+    changed();
+}
+
+int PDFCanvas::pageCount() const {
+    return document_ ? document_->pageCount() : 0;
+}
+
+std::optional<int> PDFCanvas::currentPageIndex() const {
+    if (!document_)
+        return std::nullopt;
+    return page_;
+}
+
+void PDFCanvas::goToPreviousPage() {
+    goToPage(page_ - 1);
+}
+
+void PDFCanvas::goToNextPage() {
+    goToPage(page_ + 1);
+}
+
+void PDFCanvas::goToPage(int index) {
+    if (index >= 0 && index < pageCount())
+        showPage(index, Edge::top);
+}
+
+void PDFCanvas::showPage(int index, Edge edge) {
+    page_ = index;
+    overscroll_ = 0;
+    layoutPage();
+    QScrollBar& bar = *verticalScrollBar();
+    bar.setValue(edge == Edge::top ? bar.minimum() : bar.maximum());
+    requestImage();
+    viewport()->update();
+    changed();
+}
+
+void PDFCanvas::setAutoScales(bool on) {
+    autoScales_ = on;
+    layoutPage();
+}
+
+void PDFCanvas::setScaleFactor(double scale) {
+    autoScales_ = false;
+    const std::optional<PageTransform> before = pageTransform();
+    const QPointF centre = QRectF(viewport()->rect()).center();
+    scale_ = clampedScale(scale);
+    layoutPage();
+    // The point of the page in the middle of the view stays there.
+    if (const std::optional<PageTransform> after = pageTransform(); before && after) {
+        const QPointF moved = after->pageToView(before->viewToPage(centre)) - centre;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        static_cast<int>(std::lround(moved.x())));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                      static_cast<int>(std::lround(moved.y())));
+    }
+}
+
+void PDFCanvas::zoomIn() {
+    setScaleFactor(scale_ * zoomStep);
+}
+
+void PDFCanvas::zoomOut() {
+    setScaleFactor(scale_ / zoomStep);
+}
+
+double PDFCanvas::pixelsPerPoint() const {
+    return scale_ * logicalDpiX() / 72.0;
+}
+
+double PDFCanvas::fittedScale() const {
+    const PageFrame& frame = document_->frame(page_);
+    const QSize room = maximumViewportSize() - QSize(2 * pageMargin, 2 * pageMargin);
+    const double pointsToPixels = logicalDpiX() / 72.0;
+    return std::min(room.width() / (frame.displayWidth() * pointsToPixels),
+                    room.height() / (frame.displayHeight() * pointsToPixels));
+}
+
+void PDFCanvas::layoutPage() {
+    if (document_) {
+        if (autoScales_)
+            scale_ = clampedScale(fittedScale());
+        const PageFrame& frame = document_->frame(page_);
+        const QSizeF page = QSizeF(frame.displayWidth(), frame.displayHeight()) * pixelsPerPoint();
+        const QSize room = maximumViewportSize();
+        const bool fits = overflow(page.width(), room.width()) <= 0 &&
+                          overflow(page.height(), room.height()) <= 0;
+        setRange(*horizontalScrollBar(), page.width(), viewport()->width(), fits);
+        setRange(*verticalScrollBar(), page.height(), viewport()->height(), fits);
+    } else {
+        horizontalScrollBar()->setRange(0, 0);
+        verticalScrollBar()->setRange(0, 0);
+    }
+    requestImage();
+    viewport()->update();
+    changed();
+}
+
+QPointF PDFCanvas::pageOrigin() const {
+    const PageFrame& frame = document_->frame(page_);
+    const double ppp = pixelsPerPoint();
+    return {
+        axisOrigin(frame.displayWidth() * ppp, viewport()->width(), horizontalScrollBar()->value()),
+        axisOrigin(frame.displayHeight() * ppp, viewport()->height(),
+                   verticalScrollBar()->value())};
+}
+
+std::optional<PageTransform> PDFCanvas::pageTransform() const {
+    if (!document_)
+        return std::nullopt;
+    return PageTransform(document_->frame(page_), pixelsPerPoint(), pageOrigin());
+}
+
+void PDFCanvas::requestImage() {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return;
+    const double ratio = devicePixelRatioF();
+    const double scale = transform->pixelsPerPoint() * ratio;
+    const QRectF page = transform->pageRect();
+    const QRect whole(0, 0, static_cast<int>(std::ceil(page.width() * ratio)),
+                      static_cast<int>(std::ceil(page.height() * ratio)));
+    QRect region = whole;
+    QRect needed = whole;
+    if (double(whole.width()) * whole.height() > wholePageLimit) {
+        const QRectF shown =
+            QRectF(viewport()->rect()).intersected(page).translated(-page.topLeft());
+        const QRectF inImage(shown.topLeft() * ratio, shown.size() * ratio);
+        needed = inImage.toAlignedRect() & whole;
+        // Half a view more on every side, so that scrolling finds the page drawn.
+        const double marginX = viewport()->width() * ratio / 2;
+        const double marginY = viewport()->height() * ratio / 2;
+        region = inImage.adjusted(-marginX, -marginY, marginX, marginY).toAlignedRect() & whole;
+    }
+    const auto covers = [&](const PageImageKey& key) {
+        return key.document == document_->serial() && key.page == page_ && key.scale == scale &&
+               key.region.contains(needed);
+    };
+    if ((!image_.image.isNull() && covers(image_.key)) || (requested_ && covers(*requested_)))
+        return;
+    requested_ = PageImageKey{document_->serial(), page_, scale, region};
+    renderer_.request(document_->bytes(), *requested_);
+}
+
+void PDFCanvas::accept(const PageImage& image) {
+    if (!requested_ || image.key != *requested_)
+        return;
+    requested_.reset();
+    image_ = image;
+    viewport()->update();
+    emit pageImageShown();
+}
+
+void PDFCanvas::changed() {
+    if (synchronizing_)
+        return;
+    synchronizing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            synchronizing_ = false;
+            if (state_ && state_->view() == this)
+                state_->synchronize(*this);
+        },
+        Qt::QueuedConnection);
+}
+
+void PDFCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().window());
+    if (const std::optional<PageTransform> transform = pageTransform()) {
+        const QRectF page = transform->pageRect();
+        painter.fillRect(page, Qt::white);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(page.adjusted(-0.5, -0.5, 0.5, 0.5));
+        // An image of the page at another scale stands in until the new one arrives.
+        if (!image_.image.isNull() && image_.key.document == document_->serial() &&
+            image_.key.page == page_) {
+            const double toView = transform->pixelsPerPoint() / image_.key.scale;
+            const QRectF region = image_.key.region;
+            painter.drawImage(
+                QRectF(page.topLeft() + region.topLeft() * toView, region.size() * toView),
+                image_.image);
+        }
+        overlay_.paint(painter, *transform, page_);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PDFCanvas::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    layoutPage();
+}
+
+void PDFCanvas::scrollContentsBy(int, int) {
+    requestImage();
+    viewport()->update();
+}
+
+void PDFCanvas::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta > 0)
+            zoomIn();
+        else if (delta < 0)
+            zoomOut();
+        event->accept();
+        return;
+    }
+    const QScrollBar& bar = *verticalScrollBar();
+    const bool pastEnd = delta < 0 && bar.value() == bar.maximum();
+    const bool pastStart = delta > 0 && bar.value() == bar.minimum();
+    if (!pastEnd && !pastStart) {
+        overscroll_ = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A whole notch past the page's end turns the page, so that a touchpad's small steps do not
+    // turn several pages at once.
+    overscroll_ = (overscroll_ < 0) == (delta < 0) ? overscroll_ + delta : delta;
+    if (std::abs(overscroll_) < wheelNotch)
+        return;
+    const int next = page_ + (delta < 0 ? 1 : -1);
+    if (next >= 0 && next < pageCount())
+        showPage(next, delta < 0 ? Edge::top : Edge::bottom);
+    overscroll_ = 0;
+}
+
+void PDFCanvas::stepOrTurn(QAbstractSlider::SliderAction action, bool forward) {
+    QScrollBar& bar = *verticalScrollBar();
+    if (forward ? bar.value() < bar.maximum() : bar.value() > bar.minimum()) {
+        bar.triggerAction(action);
+        return;
+    }
+    const int next = page_ + (forward ? 1 : -1);
+    if (next >= 0 && next < pageCount())
+        showPage(next, forward ? Edge::top : Edge::bottom);
+}
+
+void PDFCanvas::keyPressEvent(QKeyEvent* event) {
+    QScrollBar& across = *horizontalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        stepOrTurn(QAbstractSlider::SliderPageStepAdd, true);
+        break;
+    case Qt::Key_PageUp:
+        stepOrTurn(QAbstractSlider::SliderPageStepSub, false);
+        break;
+    case Qt::Key_Down:
+        stepOrTurn(QAbstractSlider::SliderSingleStepAdd, true);
+        break;
+    case Qt::Key_Up:
+        stepOrTurn(QAbstractSlider::SliderSingleStepSub, false);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const bool forward = event->key() == Qt::Key_Right;
+        if (across.maximum() > across.minimum())
+            across.triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                         : QAbstractSlider::SliderSingleStepSub);
+        else
+            goToPage(page_ + (forward ? 1 : -1));
+        break;
+    }
+    case Qt::Key_Home:
+        goToPage(0);
+        break;
+    case Qt::Key_End:
+        if (pageCount() > 0)
+            showPage(pageCount() - 1, Edge::bottom);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PDFCanvas::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const std::optional<PageTransform> transform = pageTransform();
+    if (transform && overlay_.press(event->position(), *transform, page_)) {
+        viewport()->update();
+        return;
+    }
+    // Nothing else on the page answers a click: links are not followed.
+    event->accept();
+}
+
+void PDFCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (transform && overlay_.move(event->position(), *transform, page_))
+        viewport()->update();
+}
+
+bool PDFCanvas::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave)
+        overlay_.leave();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+} // namespace pelorin

@@ -1,0 +1,107 @@
+#include "Pelorin/ui/PageImageRenderer.h"
+
+#include <poppler-qt6.h>
+
+#include <QVariant>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int renderThreads = 2;
+
+// A request's place in the renderer's order; overtaken once a later request was made.
+struct Ticket {
+    std::shared_ptr<std::atomic<std::uint64_t>> latest;
+    std::uint64_t number = 0;
+
+    bool overtaken() const { return latest->load() != number; }
+};
+
+bool renderOvertaken(const QVariant& payload) {
+    return reinterpret_cast<const Ticket*>(payload.value<quintptr>())->overtaken();
+}
+
+// The Poppler document of one render thread: the last document it rendered.
+struct ThreadDocument {
+    std::uint64_t serial = 0;
+    SharedBytes bytes; // outlives `document`, which reads over it
+    std::unique_ptr<Poppler::Document> document;
+};
+
+Poppler::Document* threadDocument(const SharedBytes& bytes, std::uint64_t serial) {
+    thread_local ThreadDocument current;
+    if (current.serial != serial) {
+        current.document.reset();
+        current.bytes = bytes;
+        current.serial = serial;
+        current.document = Poppler::Document::loadFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        if (current.document && current.document->isLocked())
+            current.document.reset();
+        if (current.document) {
+            current.document->setRenderHint(Poppler::Document::Antialiasing);
+            current.document->setRenderHint(Poppler::Document::TextAntialiasing);
+        }
+    }
+    return current.document.get();
+}
+
+QImage render(const SharedBytes& bytes, const PageImageKey& key, const Ticket& ticket) {
+    Poppler::Document* document = threadDocument(bytes, key.document);
+    if (!document || key.page < 0 || key.page >= document->numPages())
+        return {};
+    const std::unique_ptr<Poppler::Page> page = document->page(key.page);
+    if (!page)
+        return {};
+    const double dpi = key.scale * 72.0;
+    return page->renderToImage(dpi, dpi, key.region.x(), key.region.y(), key.region.width(),
+                               key.region.height(), Poppler::Page::Rotate0, nullptr, nullptr,
+                               renderOvertaken,
+                               QVariant::fromValue(reinterpret_cast<quintptr>(&ticket)));
+}
+
+void quiet(const QString&, const QVariant&) {}
+
+} // namespace
+
+PageImageRenderer::PageImageRenderer(QObject* parent) : QObject(parent) {
+    // Damaged files make Poppler report each problem; the canvas shows what it can.
+    Poppler::setDebugErrorFunction(quiet, QVariant());
+    pool_.setMaxThreadCount(renderThreads);
+}
+
+PageImageRenderer::~PageImageRenderer() {
+    cancel();
+    pool_.waitForDone();
+}
+
+std::uint64_t PageImageRenderer::nextDocument() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+void PageImageRenderer::request(const SharedBytes& bytes, const PageImageKey& key) {
+    const Ticket ticket{latest_, ++*latest_};
+    pool_.start([this, bytes, key, ticket] {
+        if (ticket.overtaken())
+            return;
+        PageImage result{key, render(bytes, key, ticket)};
+        if (ticket.overtaken() || result.image.isNull())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, result = std::move(result)] {
+                if (!ticket.overtaken())
+                    emit rendered(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PageImageRenderer::cancel() {
+    ++*latest_;
+    pool_.clear();
+}
+
+} // namespace pelorin
