@@ -1,0 +1,65 @@
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/ui/ContentView.h"
+#include "Pelorin/ui/PDFCanvas.h"
+#include "tests/model_document/ModelFixture.h"
+#include "tests/model_document/ModelProjects.h"
+#include "tests/support/PdfFixture.h"
+
+namespace pelorin::test {
+namespace {
+
+// The main window's canvas, fed by the open document model.
+class ContentViewCanvasTest : public ModelFixture {
+protected:
+    AgentController agents;
+    ContentView view{model, agents};
+
+    ContentViewCanvasTest() {
+        agents.setEditor(&model);
+        view.resize(1000, 700);
+        view.show();
+    }
+
+    PDFCanvas& canvas() const { return *view.findChild<PDFCanvas*>(QStringLiteral("canvas")); }
+    const PDFCanvasState& state() { return view.canvasState(); }
+
+    // A project whose original has four pages and whose checked output has two.
+    static LocalProject project() {
+        const Bytes original = PdfFixture::untaggedText(4);
+        PDFInspection inspection = *currentProject().inspection;
+        inspection.sha256 = sha256(original);
+        LocalProject made = LocalProject::make("report.pdf", SharedBytes(original), inspection);
+        const Bytes output = PdfFixture::untaggedText(2);
+        made.candidate = SharedBytes(output);
+        made.evidence = evidenceFor(made, std::string(textView(output)));
+        return made;
+    }
+};
+
+TEST_F(ContentViewCanvasTest, ShowsTheOpenDocumentAndFollowsTheModel) {
+    EXPECT_EQ(view.canvasState().view(), &canvas());
+    EXPECT_EQ(canvas().accessibleName(), "Original PDF");
+    openStored(project());
+    deliver();
+    EXPECT_EQ(state().pageCount(), 4);
+    EXPECT_EQ(state().currentPage(), 1);
+
+    model.setSelectedPage(4);
+    deliver();
+    EXPECT_EQ(state().currentPage(), 4);
+
+    // The checked output is shorter: its last page is shown.
+    model.setShowCandidate(true);
+    deliver();
+    EXPECT_EQ(canvas().accessibleName(), "Checked PDF output");
+    EXPECT_EQ(state().pageCount(), 2);
+    EXPECT_EQ(state().currentPage(), 2);
+
+    model.setShowCandidate(false);
+    deliver();
+    EXPECT_EQ(state().pageCount(), 4);
+    EXPECT_EQ(state().currentPage(), 2) << "the page the user was on, not the old request";
+}
+
+} // namespace
+} // namespace pelorin::test
