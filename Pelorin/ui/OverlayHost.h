@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Pelorin/ui/CanvasOverlay.h"
+#include "Pelorin/ui/ReadingOverlaySummary.h"
 
+#include <functional>
 #include <memory>
 
 namespace pelorin {
@@ -19,6 +21,15 @@ public:
     // The layer that draws the context over the page; none draws the markers alone. Not owned.
     void setLayer(CanvasOverlay* layer) { layer_ = layer; }
 
+    // Where the layer's counts for the shown page go: the canvas passes them to its state.
+    void setReporter(std::function<void(const ReadingOverlaySummary&)> reporter) {
+        reporter_ = std::move(reporter);
+    }
+    void report(const ReadingOverlaySummary& summary) const {
+        if (reporter_)
+            reporter_(summary);
+    }
+
     // Paints the markers of `page` (0-based), then the layer.
     void paint(QPainter& painter, const PageTransform& transform, int page) const;
     // View points. True when the overlay took the event.
@@ -30,6 +41,7 @@ private:
     std::shared_ptr<const ReadingOverlayContext> context_;
     PageMarkers markers_;
     CanvasOverlay* layer_ = nullptr;
+    std::function<void(const ReadingOverlaySummary&)> reporter_;
 };
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/PDFCanvas.h"
 
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -50,6 +51,16 @@ PDFCanvas::PDFCanvas(PDFCanvasState& state, QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Window);
     connect(&renderer_, &PageImageRenderer::rendered, this, &PDFCanvas::accept);
+    // The overlay's counts reach the state on a later turn, never inside the overlay's drawing.
+    overlay_.setReporter([this](const ReadingOverlaySummary& summary) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, summary] {
+                if (state_)
+                    state_->setOverlaySummary(summary);
+            },
+            Qt::QueuedConnection);
+    });
     state.attach(*this);
     changed();
 }
@@ -377,6 +388,14 @@ void PDFCanvas::mouseMoveEvent(QMouseEvent* event) {
 bool PDFCanvas::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave)
         overlay_.leave();
+    // A touchpad's pinch scales continuously, by the factor it reports.
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            setScaleFactor(scale_ * (1 + gesture->value()));
+            return true;
+        }
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 

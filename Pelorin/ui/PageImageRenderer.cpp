@@ -4,11 +4,15 @@
 
 #include <QVariant>
 
+#include <sys/resource.h>
+
 namespace pelorin {
 
 namespace {
 
 constexpr int renderThreads = 2;
+// Render threads run below the GUI thread, so that a busy processor serves the window first.
+constexpr int renderNiceness = 10;
 
 // A request's place in the renderer's order; overtaken once a later request was made.
 struct Ticket {
@@ -55,10 +59,11 @@ QImage render(const SharedBytes& bytes, const PageImageKey& key, const Ticket& t
     if (!page)
         return {};
     const double dpi = key.scale * 72.0;
-    return page->renderToImage(dpi, dpi, key.region.x(), key.region.y(), key.region.width(),
-                               key.region.height(), Poppler::Page::Rotate0, nullptr, nullptr,
-                               renderOvertaken,
-                               QVariant::fromValue(reinterpret_cast<quintptr>(&ticket)));
+    QImage image = page->renderToImage(dpi, dpi, key.region.x(), key.region.y(), key.region.width(),
+                                       key.region.height(), Poppler::Page::Rotate0, nullptr,
+                                       nullptr, renderOvertaken,
+                                       QVariant::fromValue(reinterpret_cast<quintptr>(&ticket)));
+    return image;
 }
 
 void quiet(const QString&, const QVariant&) {}
@@ -84,6 +89,8 @@ std::uint64_t PageImageRenderer::nextDocument() {
 void PageImageRenderer::request(const SharedBytes& bytes, const PageImageKey& key) {
     const Ticket ticket{latest_, ++*latest_};
     pool_.start([this, bytes, key, ticket] {
+        thread_local const bool lowered = setpriority(PRIO_PROCESS, 0, renderNiceness) == 0;
+        static_cast<void>(lowered);
         if (ticket.overtaken())
             return;
         PageImage result{key, render(bytes, key, ticket)};

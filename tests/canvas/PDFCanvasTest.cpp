@@ -249,6 +249,18 @@ TEST_F(PDFCanvasTest, OverlayIsShownOnlyWithAContextOrMarkers) {
     EXPECT_FALSE(canvas.overlayHost().shown());
 }
 
+TEST_F(PDFCanvasTest, OverlayCountsReachTheStateOnALaterTurnOnlyWhenTheyChange) {
+    QSignalSpy summaries(&state, &PDFCanvasState::overlaySummaryChanged);
+    const ReadingOverlaySummary counts{3, 1, 2};
+    canvas.overlayHost().report(counts);
+    EXPECT_TRUE(summaries.isEmpty());
+    settle();
+    EXPECT_EQ(state.overlaySummary(), counts);
+    canvas.overlayHost().report(counts);
+    settle();
+    EXPECT_EQ(summaries.count(), 1);
+}
+
 TEST_F(PDFCanvasTest, ZoomStepsByAQuarterWithinItsLimits) {
     canvas.setContent(showing(markedPages()));
     EXPECT_TRUE(canvas.autoScales());
