@@ -10,7 +10,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/dev}"
+build="$(cd "${1:-$root/build/dev}" && pwd)"
 pages=141
 source "$root/bench/timing.sh"
 
