@@ -15,6 +15,9 @@ namespace {
 
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
+// A fitted page's length is the view's length less the margins, up to rounding: so little more
+// does not call for a scroll bar.
+constexpr double fittingSlack = 1e-6;
 
 double clampedScale(double scale) {
     if (!std::isfinite(scale))
@@ -25,13 +28,13 @@ double clampedScale(double scale) {
 // Where the page starts along one axis: centred while page and margins fit, else after the
 // margin, moved by the scroll position.
 double axisOrigin(double pageLength, int viewLength, int scrolled) {
-    if (pageLength + 2 * PDFCanvas::pageMargin <= viewLength)
+    if (pageLength + 2 * PDFCanvas::pageMargin <= viewLength + fittingSlack)
         return std::round((viewLength - pageLength) / 2);
     return PDFCanvas::pageMargin - scrolled;
 }
 
 double overflow(double pageLength, int viewLength) {
-    return std::ceil(pageLength + 2 * PDFCanvas::pageMargin) - viewLength;
+    return std::ceil(pageLength + 2 * PDFCanvas::pageMargin - fittingSlack) - viewLength;
 }
 
 // `fits`: the page fits the view without scroll bars, which are about to go.

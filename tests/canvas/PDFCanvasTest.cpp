@@ -291,6 +291,24 @@ TEST_F(PDFCanvasTest, ZoomStepsByAQuarterWithinItsLimits) {
     EXPECT_EQ(canvas.viewport()->size(), canvas.size());
 }
 
+TEST_F(PDFCanvasTest, AFittedPageNeedsNoScrollBarsAtAnySize) {
+    canvas.setContent(showing(markedPages()));
+    for (const QSize size : {QSize(700, 900), QSize(913, 641), QSize(669, 619), QSize(480, 333)}) {
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " page " << page);
+            canvas.resize(size);
+            canvas.goToPage(page);
+            settle();
+            EXPECT_EQ(canvas.horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(canvas.verticalScrollBar()->maximum(), 0);
+            const QRectF shown = canvas.pageTransform()->pageRect();
+            EXPECT_NEAR(std::min(shown.left(), shown.top()), PDFCanvas::pageMargin, 1)
+                << "the page meets the margin on its fitted side";
+        }
+    }
+}
+
 TEST_F(PDFCanvasTest, ActualSizeIsTheScreensLogicalResolution) {
     canvas.setContent(showing(markedPages()));
     canvas.setScaleFactor(1);
