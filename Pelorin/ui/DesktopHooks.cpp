@@ -14,6 +14,7 @@ QLabel* statusLabel(QWidget& window) {
     auto* label = new QLabel(&window);
     label->setObjectName(QStringLiteral("workspace.announcements"));
     label->setGeometry(0, 0, 1, 1);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->show();
     return label;
 }
