@@ -7,6 +7,8 @@
 #include "Pelorin/ui/OpenRequests.h"
 #include "Pelorin/ui/TypedEdits.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace pelorin {

@@ -3,7 +3,6 @@
 #include "Pelorin/ui/AdvisoryRunner.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -42,7 +41,6 @@ public:
     ~WindowHooks() override;
 
     void start();
-    bool started() const { return started_; }
     const AdvisoryRunner& advisories() const { return advisories_; }
 
 private:
