@@ -210,6 +210,9 @@ public:
     // it only when it names nothing of the document.
     void setError(std::optional<std::string> value);
 
+    // The user's preferences, shared by the model and its window.
+    Preferences& preferences() const { return services_.preferences; }
+
     // Stops the running engine-backed operation: its flag stays cancelled and its child is killed.
     void cancel();
 

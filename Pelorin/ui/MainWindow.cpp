@@ -4,13 +4,13 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/CommandRunner.h"
 #include "Pelorin/ui/ContentView.h"
+#include "Pelorin/ui/DesktopHooks.h"
 #include "Pelorin/ui/DocumentCommands.h"
 #include "Pelorin/ui/OpenRequests.h"
 #include "Pelorin/ui/WorkspaceToolbar.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QPointer>
 
 namespace pelorin {
 
@@ -50,19 +50,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::launch() {
     agents_.setEditor(&editor_);
-    if (std::exchange(launched_, true))
+    if (hooks_)
         return;
-    requests_.setBeforeQuit([editor = QPointer<DocumentModel>(&editor_)] {
-        return editor ? editor->saveBeforeQuit() : QtFuture::makeReadyFuture();
-    });
-    requests_.subscribe(this, [this](const std::optional<QUrl>& url) {
-        if (!url)
-            return;
-        editor_.pendingOpen = *url;
-        editor_.openPending();
-    });
-    // A file asked for while the model was busy opens as soon as it is free.
-    connect(&editor_, &DocumentModel::busyChanged, this, [this] { editor_.openPending(); });
+    hooks_ = new DesktopHooks(*this, editor_, requests_);
+    hooks_->hooks().start();
 }
 
 } // namespace pelorin

@@ -7,6 +7,7 @@ namespace pelorin {
 
 class AgentController;
 class ContentView;
+class DesktopHooks;
 class DocumentCommands;
 class DocumentModel;
 class OpenRequests;
@@ -43,14 +44,14 @@ private:
     // The menus and the workspace toolbar over the content's canvas.
     void addCommands(ContentView& content);
     // Runs each time the window is shown: links the agent controller to the document, and the
-    // first time also ties the document to the application's requests.
+    // first time also starts the window's hooks.
     void launch();
 
     DocumentModel& editor_;
     AgentController& agents_;
     OpenRequests& requests_;
     DocumentCommands* commands_ = nullptr;
-    bool launched_ = false;
+    DesktopHooks* hooks_ = nullptr;
 };
 
 } // namespace pelorin

@@ -26,6 +26,9 @@ protected:
     int quits = 0;
     PelorinApp app{model, agents, preferences, requests, [this] { ++quits; }};
 
+    // Not the first start: no walkthrough sheet comes over the window to take its keys.
+    PelorinAppTest() { preferences.setValue(QStringLiteral("walkthroughSeen"), true); }
+
     // A before-quit hook that finishes only when the test says so.
     int hookRuns = 0;
     QPromise<void> save;

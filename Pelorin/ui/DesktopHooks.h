@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Pelorin/model/PeriodicTimer.h"
+#include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/InputActivity.h"
+#include "Pelorin/ui/TypedEdits.h"
+#include "Pelorin/ui/WindowHooks.h"
+
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+namespace pelorin {
+
+// The main window's hooks on this desktop: the person's activity from the application's input
+// events, a Qt timer for the periodic work, notices spoken through a status label of the window.
+// Created when the window is first shown; everything stops when it goes.
+class DesktopHooks final : public QObject {
+public:
+    DesktopHooks(QWidget& window, DocumentModel& editor, OpenRequests& requests);
+
+    WindowHooks& hooks() { return hooks_; }
+
+private:
+    QLabel* status_;
+    AccessibleAnnouncer announcer_;
+    InputActivity activity_;
+    QtPeriodicTimer timer_;
+    // Until the inspector keeps typed fields.
+    NoTypedEdits typedEdits_;
+    WindowHooks hooks_;
+};
+
+} // namespace pelorin
