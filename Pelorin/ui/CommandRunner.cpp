@@ -2,8 +2,8 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/HelpAlert.h"
-#include "Pelorin/ui/PDFCanvasState.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -11,8 +11,8 @@
 namespace pelorin {
 
 CommandRunner::CommandRunner(QWidget& window, DocumentModel& editor, AgentController& agents,
-                             PDFCanvasState& canvas, QObject* parent)
-    : QObject(parent), window_(window), editor_(editor), agents_(agents), canvas_(canvas) {}
+                             ContentView& content, QObject* parent)
+    : QObject(parent), window_(window), editor_(editor), agents_(agents), content_(content) {}
 
 void CommandRunner::run(CommandItem item) {
     using enum CommandItem;
@@ -60,6 +60,9 @@ void CommandRunner::run(CommandItem item) {
     case quit:
         emit quitRequested();
         return;
+    case toggleSidebar:
+        return content_.setColumns(content_.columns() == Columns::all ? Columns::detailOnly
+                                                                      : Columns::all);
     case toggleInspector:
     case toolbarInspector:
         return e.setShowInspector(!e.showInspector());
@@ -144,7 +147,7 @@ void CommandRunner::stepHistory(bool back) {
 }
 
 void CommandRunner::zoom(CommandItem item) {
-    CanvasView* view = canvas_.view();
+    CanvasView* view = content_.canvasState().view();
     if (!view)
         return;
     if (item == CommandItem::fitPage)

@@ -10,7 +10,7 @@ namespace pelorin {
 
 class AgentController;
 class DocumentModel;
-class PDFCanvasState;
+class ContentView;
 
 // What each menu, toolbar and More-menu item does: it calls one document model operation, sets
 // one of the flags that present a sheet, commands the canvas's page view, closes the active
@@ -19,9 +19,9 @@ class CommandRunner final : public QObject {
     Q_OBJECT
 
 public:
-    // `window` carries the Help alert.
+    // `window` carries the Help alert; `content` holds the sidebar and the canvas.
     CommandRunner(QWidget& window, DocumentModel& editor, AgentController& agents,
-                  PDFCanvasState& canvas, QObject* parent = nullptr);
+                  ContentView& content, QObject* parent = nullptr);
 
     void run(CommandItem item);
 
@@ -39,7 +39,7 @@ private:
     QWidget& window_;
     DocumentModel& editor_;
     AgentController& agents_;
-    PDFCanvasState& canvas_;
+    ContentView& content_;
 };
 
 } // namespace pelorin

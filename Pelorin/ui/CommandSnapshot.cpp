@@ -5,9 +5,11 @@
 
 namespace pelorin {
 
-CommandSnapshot CommandSnapshot::of(const DocumentModel* editor, const AgentController& agents) {
+CommandSnapshot CommandSnapshot::of(const DocumentModel* editor, const AgentController& agents,
+                                    bool showSidebar) {
     CommandSnapshot snapshot;
     snapshot.agentEnabled = agents.enabled();
+    snapshot.showSidebar = showSidebar;
     if (!editor)
         return snapshot;
     snapshot.editor = true;

@@ -23,11 +23,15 @@ struct CommandSnapshot {
     bool canValidate = false;
     bool canExport = false;
     bool canStepFixQueue = false;
+    // The document sidebar is among the window's columns.
+    bool showSidebar = true;
     bool showInspector = false;
     bool showReadingOrder = false;
 
-    // The snapshot of `editor` (none when no model is in focus) under `agents`.
-    static CommandSnapshot of(const DocumentModel* editor, const AgentController& agents);
+    // The snapshot of `editor` (none when no model is in focus) under `agents`, in a window
+    // whose sidebar is shown or not.
+    static CommandSnapshot of(const DocumentModel* editor, const AgentController& agents,
+                              bool showSidebar);
 };
 
 } // namespace pelorin

@@ -30,7 +30,7 @@ enum class Rule {
 enum class Presence { always, withProject };
 
 // The model flag a toggle item follows.
-enum class Toggle { none, inspector, readingOrder };
+enum class Toggle { none, sidebar, inspector, readingOrder };
 
 struct Spec {
     CommandItem item;
@@ -59,6 +59,9 @@ constexpr QKeyCombination ctrl(Qt::Key key) {
 }
 constexpr QKeyCombination ctrlShift(Qt::Key key) {
     return Qt::CTRL | Qt::SHIFT | key;
+}
+constexpr QKeyCombination metaCtrl(Qt::Key key) {
+    return Qt::META | Qt::CTRL | key;
 }
 constexpr QKeyCombination ctrlAlt(Qt::Key key) {
     return Qt::CTRL | Qt::ALT | key;
@@ -131,6 +134,13 @@ constexpr Spec specs[] = {
      .title = "Agent controls…",
      .keys = ctrlAlt(Qt::Key_A)},
     {.item = quit, .identifier = "app.quit", .title = "Quit", .keys = ctrl(Qt::Key_Q)},
+    {.item = toggleSidebar,
+     .identifier = "view.sidebar",
+     .title = "Show Sidebar",
+     .enabledWhen = Rule::project,
+     .keys = metaCtrl(Qt::Key_S),
+     .toggle = Toggle::sidebar,
+     .titleOn = "Hide Sidebar"},
     {.item = toggleInspector,
      .identifier = "view.inspector",
      .title = "Show Inspector",
@@ -478,6 +488,8 @@ bool toggledOn(Toggle toggle, const CommandSnapshot& s) {
     switch (toggle) {
     case Toggle::none:
         return false;
+    case Toggle::sidebar:
+        return s.showSidebar;
     case Toggle::inspector:
         return s.showInspector;
     case Toggle::readingOrder:

@@ -30,6 +30,7 @@ enum class CommandItem {
     agentControls,
     quit,
     // View menu.
+    toggleSidebar,
     toggleInspector,
     zoomIn,
     zoomOut,

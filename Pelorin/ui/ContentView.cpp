@@ -227,9 +227,12 @@ void ContentView::refreshCanvas() {
 }
 
 void ContentView::setColumns(Columns columns) {
+    if (columns == columns_)
+        return;
     columns_ = columns;
     sidebar_->setVisible(columns == Columns::all);
     room_->setColumns(columns);
+    emit columnsChanged();
 }
 
 bool ContentView::inspectorShown() const {

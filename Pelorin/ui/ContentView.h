@@ -57,6 +57,10 @@ public:
     // Widens the window so the visible columns fit (never narrower, never past the screen).
     void makeRoom(bool inspector);
 
+signals:
+    // The sidebar was shown or hidden.
+    void columnsChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

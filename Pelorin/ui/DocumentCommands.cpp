@@ -3,6 +3,7 @@
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/CommandRunner.h"
+#include "Pelorin/ui/ContentView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,11 +29,12 @@ QString actionText(const QString& title) {
 } // namespace
 
 DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentController& agents,
-                                   CommandRunner& runner, QObject* parent)
-    : QObject(parent), editor_(editor), agents_(agents) {
-    const CommandSnapshot snapshot = CommandSnapshot::of(&editor_, agents_);
+                                   const ContentView& content, CommandRunner& runner,
+                                   QObject* parent)
+    : QObject(parent), editor_(editor), agents_(agents), content_(content) {
+    const CommandSnapshot current = snapshot();
     for (CommandItem item : CommandState::allItems()) {
-        const CommandState state = CommandState::of(item, snapshot);
+        const CommandState state = CommandState::of(item, current);
         auto* action = new QAction(this);
         action->setObjectName(state.identifier);
         action->setShortcut(state.shortcut);
@@ -50,7 +52,8 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
              std::nullopt, closeWindow, std::nullopt, exportRepaired, saveOriginal, exportReport,
              exportEvidence, statementDraft, std::nullopt, settings, agentControls, std::nullopt,
              quit});
-    addMenu(bar, tr("&View"), {toggleInspector, std::nullopt, zoomIn, zoomOut, fitPage});
+    addMenu(bar, tr("&View"),
+            {toggleSidebar, toggleInspector, std::nullopt, zoomIn, zoomOut, fitPage});
     addMenu(bar, tr("&Document"),
             {compareOutput,      checkpoints,      navigation, structure,    semantics,
              contrast,           documentTools,    pageTools,  review,       std::nullopt,
@@ -65,6 +68,7 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
           &DocumentModel::showReadingOrderChanged})
         connect(&editor_, changed, this, &DocumentCommands::refresh);
     connect(&agents_, &AgentController::enabledChanged, this, &DocumentCommands::refresh);
+    connect(&content_, &ContentView::columnsChanged, this, &DocumentCommands::refresh);
     refresh();
 }
 
@@ -79,11 +83,15 @@ void DocumentCommands::addMenu(QMenuBar& bar, const QString& title,
     }
 }
 
+CommandSnapshot DocumentCommands::snapshot() const {
+    return CommandSnapshot::of(&editor_, agents_, content_.columns() == Columns::all);
+}
+
 void DocumentCommands::refresh() {
-    const CommandSnapshot snapshot = CommandSnapshot::of(&editor_, agents_);
+    const CommandSnapshot current = snapshot();
     for (CommandItem item : CommandState::allItems()) {
         CommandState& state = states_[std::size_t(item)];
-        state = CommandState::of(item, snapshot);
+        state = CommandState::of(item, current);
         QAction* shown = action(item);
         shown->setText(actionText(state.title));
         shown->setToolTip(state.help.isEmpty() ? state.title : state.help);

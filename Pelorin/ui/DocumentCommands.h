@@ -16,6 +16,7 @@ namespace pelorin {
 
 class AgentController;
 class CommandRunner;
+class ContentView;
 class DocumentModel;
 
 // The application's commands: one action for every item of the menu bar, the workspace toolbar
@@ -27,7 +28,7 @@ class DocumentCommands final : public QObject {
 
 public:
     DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentController& agents,
-                     CommandRunner& runner, QObject* parent = nullptr);
+                     const ContentView& content, CommandRunner& runner, QObject* parent = nullptr);
 
     QAction* action(CommandItem item) const { return actions_[std::size_t(item)]; }
     const CommandState& state(CommandItem item) const { return states_[std::size_t(item)]; }
@@ -38,12 +39,14 @@ signals:
 
 private:
     void refresh();
+    CommandSnapshot snapshot() const;
     // A menu of `items` in order, a divider where an item is absent.
     void addMenu(QMenuBar& bar, const QString& title,
                  std::initializer_list<std::optional<CommandItem>> items);
 
     DocumentModel& editor_;
     AgentController& agents_;
+    const ContentView& content_;
     std::array<QAction*, commandItemCount> actions_{};
     std::array<CommandState, commandItemCount> states_{};
 };

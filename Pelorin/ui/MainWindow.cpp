@@ -31,10 +31,10 @@ ContentView* MainWindow::makeContent(DocumentModel& editor, AgentController& age
 }
 
 void MainWindow::addCommands(ContentView& content) {
-    auto* runner = new CommandRunner(*this, editor_, agents_, content.canvasState(), this);
+    auto* runner = new CommandRunner(*this, editor_, agents_, content, this);
     connect(runner, &CommandRunner::quitRequested, this, &MainWindow::quitRequested);
     connect(runner, &CommandRunner::settingsRequested, this, &MainWindow::settingsRequested);
-    commands_ = new DocumentCommands(*menuBar(), editor_, agents_, *runner, this);
+    commands_ = new DocumentCommands(*menuBar(), editor_, agents_, content, *runner, this);
     addToolBar(new WorkspaceToolbar(*commands_, this));
 }
 

@@ -41,8 +41,8 @@ const Items free = {openPDF,     recoverProject,  savedProjects, projectBackup,
                     batchChecks, folderInventory, toolbarOpen,   moreProjects,
                     moreBackup,  moreBatch,       moreInventory};
 // Usable with any open project.
-const Items project = {saveOriginal, toggleInspector,   zoomIn, zoomOut, fitPage,
-                       contrast,     toggleReadingOrder};
+const Items project = {saveOriginal, toggleSidebar, toggleInspector, zoomIn,
+                       zoomOut,      fitPage,       contrast,        toggleReadingOrder};
 // Usable with an open project while the model is free.
 const Items projectFree = {checkpoints,   navigation,     structure,        semantics,
                            documentTools, pageTools,      structurePreview, advisories,
@@ -162,10 +162,13 @@ TEST(CommandStateTest, ToolbarItemsAndProjectEntriesOfTheMoreMenuExistOnlyWithAP
 
 TEST(CommandStateTest, TogglesNameWhatTheyWillDo) {
     CommandSnapshot s = openProject();
+    s.showSidebar = false;
+    EXPECT_EQ(CommandState::of(toggleSidebar, s).title, "Show Sidebar");
     EXPECT_EQ(CommandState::of(toggleInspector, s).title, "Show Inspector");
     EXPECT_EQ(CommandState::of(toggleReadingOrder, s).title, "Show reading order");
     EXPECT_EQ(CommandState::of(toolbarInspector, s).value, "Hidden");
-    s.showInspector = s.showReadingOrder = true;
+    s.showSidebar = s.showInspector = s.showReadingOrder = true;
+    EXPECT_EQ(CommandState::of(toggleSidebar, s).title, "Hide Sidebar");
     EXPECT_EQ(CommandState::of(toggleInspector, s).title, "Hide Inspector");
     EXPECT_EQ(CommandState::of(toggleReadingOrder, s).title, "Hide reading order");
     EXPECT_EQ(CommandState::of(toolbarInspector, s).value, "Shown");

@@ -155,6 +155,14 @@ TEST_F(DocumentCommandsTest, ItemsFollowTheModelAndAgentControl) {
     EXPECT_EQ(inspector->accessibleDescription(), "Hidden");
     action(CommandItem::toggleReadingOrder)->trigger();
     EXPECT_EQ(action(CommandItem::toggleReadingOrder)->text(), "Hide reading order");
+    // The sidebar item hides the sidebar column and then offers to show it again.
+    auto* content = static_cast<ContentView*>(window.centralWidget());
+    EXPECT_EQ(action(CommandItem::toggleSidebar)->text(), "Hide Sidebar");
+    action(CommandItem::toggleSidebar)->trigger();
+    EXPECT_EQ(content->columns(), Columns::detailOnly);
+    EXPECT_EQ(action(CommandItem::toggleSidebar)->text(), "Show Sidebar");
+    action(CommandItem::toggleSidebar)->trigger();
+    EXPECT_EQ(content->columns(), Columns::all);
     // The ampersand of a title is shown, not taken as a mnemonic.
     EXPECT_EQ(action(CommandItem::semantics)->text(), "Fonts && tag roles…");
 }
