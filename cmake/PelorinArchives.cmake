@@ -2,8 +2,8 @@
 #
 # The engine and the validator start for every document operation, and almost all of their
 # start-up is the dynamic loader mapping, relocating and binding shared libraries. Linked from
-# the static archives Debian ships, a library costs no file to map, no symbol lookups and no
-# second copy of the C++ runtime's bindings. A program opts in with pelorin_link_archives();
+# the static archives Debian ships, a library costs no file to map and no symbol lookups: its
+# calls are bound when the program is linked. A program opts in with pelorin_link_archives();
 # everything else (the application, whose Qt loads ICU itself, and the tests) keeps the shared
 # libraries. An archive is only offered for a library that no shared library such a program
 # still loads brings in again, so no program ever holds two copies of one library.
@@ -46,7 +46,9 @@ function(pelorin_offer_archives target)
     set_property(TARGET ${target} PROPERTY PELORIN_ARCHIVE_LINE "${archived}")
 endfunction()
 
-# pelorin_link_archives(<program>): links the program with the archives offered above.
+# pelorin_link_archives(<program>): links the program with the archives offered above, and
+# with the registry of qpdf crypto that keeps qpdf's GnuTLS back end out of it.
 function(pelorin_link_archives program)
     set_property(TARGET ${program} PROPERTY PELORIN_LINK_ARCHIVES ON)
+    target_link_libraries(${program} PRIVATE pelorin_qpdf_crypto_provider)
 endfunction()

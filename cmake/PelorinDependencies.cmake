@@ -37,8 +37,9 @@ set_target_properties(CLD2::CLD2 PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${CLD2_INCLUDE_DIR}")
 
 include(PelorinArchives)
-# qpdf's archive carries its GnuTLS crypto back end, so GnuTLS comes with it.
-pelorin_offer_archives(PkgConfig::QPDF WITH z jpeg gnutls)
+# With qpdf's archive comes the page layer's registry of qpdf crypto, which uses OpenSSL instead
+# of the GnuTLS back end the archive holds.
+pelorin_offer_archives(PkgConfig::QPDF WITH z jpeg)
 pelorin_offer_archives(PkgConfig::ICU WITH Threads::Threads m)
 pelorin_offer_archives(PkgConfig::LIBXML2 WITH PkgConfig::ICU z lzma m)
 pelorin_offer_archives(PkgConfig::LIBCRYPTO WITH Threads::Threads ${CMAKE_DL_LIBS})
