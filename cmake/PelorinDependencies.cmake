@@ -3,9 +3,12 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
-find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc>=72 icu-i18n>=72)
+# OpenSSL's libcrypto through pkg-config like the other libraries, under the name CMake's own
+# OpenSSL module gives it.
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET GLOBAL libcrypto>=3)
+add_library(OpenSSL::Crypto ALIAS PkgConfig::LIBCRYPTO)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf>=11.3)
 # Every user of qpdf's headers gets qpdf's own pointer classes as std::shared_ptr, without the
 # deprecated conversions.
@@ -34,6 +37,15 @@ add_library(CLD2::CLD2 UNKNOWN IMPORTED)
 set_target_properties(CLD2::CLD2 PROPERTIES
     IMPORTED_LOCATION "${CLD2_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${CLD2_INCLUDE_DIR}")
+
+include(PelorinArchives)
+# With qpdf's archive comes the page layer's registry of qpdf crypto, which uses OpenSSL instead
+# of the GnuTLS back end the archive holds.
+pelorin_offer_archives(PkgConfig::QPDF WITH z jpeg)
+pelorin_offer_archives(PkgConfig::ICU WITH Threads::Threads m)
+pelorin_offer_archives(PkgConfig::LIBXML2 WITH PkgConfig::ICU z lzma m)
+pelorin_offer_archives(PkgConfig::LIBCRYPTO WITH Threads::Threads ${CMAKE_DL_LIBS})
+pelorin_offer_archives(PkgConfig::FREETYPE WITH PkgConfig::LIBPNG z brotlidec)
 
 if(PELORIN_BUILD_TESTS)
     find_package(GTest REQUIRED)

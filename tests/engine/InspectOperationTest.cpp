@@ -11,8 +11,11 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <fstream>
+#include <functional>
 
 namespace pelorin {
 namespace {
@@ -349,6 +352,54 @@ TEST_F(InspectOperation, RefusesWhatCannotBeOpenedWithASentence) {
         EXPECT_FALSE(reply.envelope.ok) << name;
         EXPECT_FALSE(reply.envelope.result) << name;
         EXPECT_EQ(reply.envelope.error, sentence) << name;
+    }
+}
+
+// `bytes` rewritten under a standard security handler with an empty user password.
+Bytes encryptedWith(const Bytes& bytes, const std::function<void(QPDFWriter&)>& encrypt) {
+    QPDF document;
+    document.processMemoryFile("fixture", reinterpret_cast<const char*>(bytes.data()),
+                               bytes.size());
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.setStaticID(true);
+    encrypt(writer);
+    writer.write();
+    const auto buffer = writer.getBufferSharedPointer();
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// The program does its own digests and ciphers for qpdf: every security handler's document
+// reads as its unencrypted original does.
+TEST_F(InspectOperation, ReadsEveryStandardSecurityHandler) {
+    const Bytes original = PdfFixture::tagged();
+    const auto plain = inspected(original);
+    const std::pair<const char*, std::function<void(QPDFWriter&)>> handlers[] = {
+        {"RC4 40-bit",
+         [](QPDFWriter& w) {
+             w.setR2EncryptionParametersInsecure("", "owner", true, false, true, false);
+         }},
+        {"RC4 128-bit",
+         [](QPDFWriter& w) {
+             w.setR3EncryptionParametersInsecure("", "owner", true, true, true, true, true, false,
+                                                 qpdf_r3p_full);
+         }},
+        {"AES 128-bit",
+         [](QPDFWriter& w) {
+             w.setR4EncryptionParametersInsecure("", "owner", true, true, true, true, true, false,
+                                                 qpdf_r3p_full, true, true);
+         }},
+        {"AES 256-bit",
+         [](QPDFWriter& w) {
+             w.setR6EncryptionParameters("", "owner", true, true, true, true, true, false,
+                                         qpdf_r3p_full, true);
+         }},
+    };
+    for (const auto& [name, encrypt] : handlers) {
+        const auto encrypted = inspected(encryptedWith(original, encrypt));
+        EXPECT_EQ(encrypted.nodes, plain.nodes) << name;
+        EXPECT_EQ(encrypted.pageCount, plain.pageCount) << name;
+        ASSERT_EQ(encrypted.repairBarriers.size(), 1u) << name;
     }
 }
 
