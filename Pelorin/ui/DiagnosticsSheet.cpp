@@ -46,6 +46,7 @@ DiagnosticsSheet::DiagnosticsSheet(DocumentModel& editor, FilePanels& panels,
     preview_ = new QLabel(report_);
     preview_->setObjectName(QStringLiteral("diagnostics.preview"));
     preview_->setTextFormat(Qt::PlainText);
+    preview_->setWordWrap(true);
     preview_->setFont(TextStyle::caption(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
     preview_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -81,7 +82,7 @@ DiagnosticsReport DiagnosticsSheet::currentReport(const DocumentModel& editor,
     CrashReportNames::Listing crashes = CrashReportNames::list(sources.crashFolder);
     return DiagnosticsReport::make(
         DiagnosticsEnvironment::current(sources.appVersion, sources.systemRoot), engine,
-        sources.validatorName, log.messages, log.omitted, std::move(crashes.names),
+        sources.validatorName(), log.messages, log.omitted, std::move(crashes.names),
         crashes.readable, editor.diagnosticsDocumentStrings(), sources.clock.now());
 }
 

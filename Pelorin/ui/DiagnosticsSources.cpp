@@ -8,20 +8,21 @@
 
 namespace pelorin {
 
-std::string DiagnosticsSources::validatorIn(const std::filesystem::path& resourcesRoot) {
-    const std::optional<ValidatorCommand> command = ValidatorCommand::find(resourcesRoot);
+std::string DiagnosticsSources::validatorName() const {
+    const std::optional<ValidatorCommand> command =
+        resourcesRoot ? ValidatorCommand::find(*resourcesRoot) : std::nullopt;
     return command ? command->name : "Not installed";
 }
 
 DiagnosticsSources DiagnosticsSources::installed() {
-    std::string validator = "Not installed";
+    std::optional<std::filesystem::path> resources;
     try {
-        validator = validatorIn(LocalEngine::installedResourcesRoot());
+        resources = LocalEngine::installedResourcesRoot();
     } catch (const LocalError&) {
         // Without an installation there is no validator to name.
     }
     return {AppVersion::installed(),  "/",
-            std::move(validator),     CrashReportNames::systemFolder(),
+            std::move(resources),     CrashReportNames::systemFolder(),
             DiagnosticsLog::shared(), SystemClock::shared()};
 }
 

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/ProminentButton.h"
 #include "Pelorin/ui/RecoveryDraft.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -95,6 +96,10 @@ QWidget* RecoveryOfferSheet::buttonRow(const TypedEditRecovery& offer) {
     discard_ = new QPushButton(tr("Discard"), row);
     discard_->setObjectName(QStringLiteral("recovery.discard"));
     discard_->setAutoDefault(false);
+    // Discarding cannot be undone: the button reads as destructive.
+    QPalette destructive = discard_->palette();
+    destructive.setColor(QPalette::ButtonText, Brand::danger.in(Brand::isDark(palette())));
+    discard_->setPalette(destructive);
     later_ = new QPushButton(tr("Decide later"), row);
     later_->setObjectName(QStringLiteral("recovery.later"));
     later_->setAutoDefault(false);

@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
 
 namespace pelorin::test {
 namespace {
@@ -29,13 +30,21 @@ constexpr const char* crashName = "core.pelorin.1000.8f3a.4242.1781000000000000.
 class Diagnostics : public ModelFixture {
 protected:
     TemporaryFolder folder;
-    DiagnosticsSources sources{
-        "1.4 build 212",    folder / "system", std::string(ValidatorIdentity::nameAndVersion),
-        folder / "crashes", diagnostics,       clock};
+    DiagnosticsSources sources{"1.4 build 212",    folder / "system", folder / "resources",
+                               folder / "crashes", diagnostics,       clock};
     RecordingAnnouncer announcer;
     int closed = 0;
 
-    Diagnostics() { folder.write(std::filesystem::path("crashes") / crashName, ""); }
+    Diagnostics() {
+        folder.write(std::filesystem::path("crashes") / crashName, "");
+        installExecutable(folder / "resources", "pdf-validator/pdf-validator");
+    }
+
+    static void installExecutable(const std::filesystem::path& root, const std::string& relative) {
+        std::filesystem::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << "#!/bin/sh\n";
+        std::filesystem::permissions(root / relative, std::filesystem::perms::owner_all);
+    }
 
     std::unique_ptr<DiagnosticsSheet> makeSheet() {
         auto sheet = std::make_unique<DiagnosticsSheet>(model, panels, sources, announcer,
@@ -144,10 +153,13 @@ TEST_F(Diagnostics, TheMainWindowsDiagnosticsFlagPresentsTheSheet) {
     view.show();
     model.setShowDiagnostics(true);
     ASSERT_NE(view.sheets().current(), nullptr);
-    const auto* sheet = view.sheets().current()->findChild<DiagnosticsSheet*>();
+    auto* sheet = view.sheets().current()->findChild<DiagnosticsSheet*>();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->saveButton()->objectName(), "diagnostics.save");
     EXPECT_EQ(sheet->saveButton()->text(), "Save…");
+    sheet->saveButton()->click();
+    panels.chosen(QUrl::fromLocalFile(QString::fromStdString((folder / "saved.txt").string())));
+    EXPECT_EQ(view.sheets().current(), nullptr) << "saving dismisses the sheet";
+    EXPECT_FALSE(model.showDiagnostics());
 }
 
 TEST(DiagnosticsVersions, TheAppVersionNamesWhatTheBuildWasGiven) {
@@ -163,18 +175,19 @@ TEST(DiagnosticsVersions, TheAppVersionNamesWhatTheBuildWasGiven) {
         EXPECT_EQ(AppVersion::text(c.version, c.build), c.text) << c.version << "|" << c.build;
 }
 
-TEST(DiagnosticsVersions, TheValidatorLineNamesTheOneThisInstallationRuns) {
+TEST_F(Diagnostics, TheValidatorLineNamesTheOneInstalledNow) {
     const TemporaryFolder resources;
-    EXPECT_EQ(DiagnosticsSources::validatorIn(resources.path()), "Not installed");
-    resources.write("pdf-validator/pdf-validator", "#!/bin/sh\n");
-    std::filesystem::permissions(resources / "pdf-validator/pdf-validator",
-                                 std::filesystem::perms::owner_all);
-    EXPECT_EQ(DiagnosticsSources::validatorIn(resources.path()), ValidatorIdentity::nameAndVersion);
-    resources.write("jre/Contents/Home/bin/java", "#!/bin/sh\n");
-    std::filesystem::permissions(resources / "jre/Contents/Home/bin/java",
-                                 std::filesystem::perms::owner_all);
+    sources.resourcesRoot = resources.path();
+    EXPECT_EQ(sources.validatorName(), "Not installed");
+    installExecutable(resources.path(), "pdf-validator/pdf-validator");
+    EXPECT_EQ(sources.validatorName(), ValidatorIdentity::nameAndVersion);
+    installExecutable(resources.path(), "jre/Contents/Home/bin/java");
     resources.write("verapdf/veraPDF-greenfield-1.30.2.jar", "");
-    EXPECT_EQ(DiagnosticsSources::validatorIn(resources.path()), ValidatorIdentity::javaValidator);
+    EXPECT_NE(
+        DiagnosticsSheet::currentReport(model, sources).text().find("Validator: veraPDF 1.30.2\n"),
+        std::string::npos);
+    sources.resourcesRoot.reset();
+    EXPECT_EQ(sources.validatorName(), "Not installed") << "no installation";
 }
 
 } // namespace
