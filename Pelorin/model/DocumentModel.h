@@ -230,6 +230,8 @@ public:
     std::optional<PDFNode> selected() const;
     std::vector<PDFNode> headerCandidates() const;
     std::vector<std::string> diagnosticsDocumentStrings() const;
+    // The open and save panels, for sheets that save a file of their own.
+    FilePanels& panels() const { return services_.panels; }
 
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.

@@ -4,10 +4,12 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/AgentBanner.h"
 #include "Pelorin/ui/AlertPresenter.h"
+#include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/CanvasArguments.h"
+#include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetContents.h"
 #include "Pelorin/ui/SheetPresenter.h"
 #include "Pelorin/ui/Welcome.h"
 #include "Pelorin/ui/WindowMinimumSize.h"
@@ -32,14 +34,6 @@ constexpr int inspectorMinimum = 285;
 constexpr int inspectorIdeal = 315;
 constexpr int inspectorMaximum = 390;
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 // A bar of the detail column with the divider below it; both show and hide together.
 QWidget* withDivider(QWidget* part, QWidget* parent) {
     auto* group = new QWidget(parent);
@@ -52,22 +46,13 @@ QWidget* withDivider(QWidget* part, QWidget* parent) {
     return group;
 }
 
-QWidget* placeholderSheet(const SheetEntry& entry, std::function<void()> close) {
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SheetHeader(entry.title, QString(), QStringLiteral("document-properties"),
-                                      std::move(close), content));
-    layout->addStretch(1);
-    return content;
-}
-
 } // namespace
 
 ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget* parent)
     : QWidget(parent), editor_(editor), agents_(agents) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     root_ = new QStackedWidget(this);
     root_->setObjectName(QStringLiteral("workspace.root"));
     root_->addWidget(makeWelcome());
@@ -77,7 +62,20 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     new WindowMinimumSize(*this, minimumContentSize, host_);
     room_ = new ColumnRoom([this](bool inspector) { makeRoom(inspector); },
                            [this](bool shown) { inspector_->setVisible(shown); }, this);
-    sheets_ = new SheetPresenter(*this, sheetRegistry(editor_, agents_), placeholderSheet, this);
+    // Screen readers hear the sheets' status and error texts through this label.
+    auto* spoken = new QLabel(this);
+    spoken->setObjectName(QStringLiteral("workspace.announcement"));
+    spoken->setFixedHeight(0);
+    layout->addWidget(spoken);
+    announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
+    contents_ = std::make_unique<SheetContents>(editor_, recoveryDraft_,
+                                                DiagnosticsSources::installed(), *announcer_);
+    sheets_ = new SheetPresenter(
+        *this, sheetRegistry(editor_, agents_),
+        [this](const SheetEntry& entry, std::function<void()> close) {
+            return contents_->build(entry, std::move(close));
+        },
+        this);
     sheets_->setAfterClose("sheet.advisories", [this] { openAfterAdvisories(); });
     alerts_ = new AlertPresenter(
         editor_,

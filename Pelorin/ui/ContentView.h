@@ -3,12 +3,14 @@
 #include "Pelorin/ui/CanvasBar.h"
 #include "Pelorin/ui/ColumnRoom.h"
 #include "Pelorin/ui/PDFCanvasState.h"
+#include "Pelorin/ui/RecoveryDraft.h"
 #include "Pelorin/ui/StatusBar.h"
 #include "Pelorin/ui/WindowHost.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QScrollArea;
@@ -19,8 +21,10 @@ namespace pelorin {
 
 class AgentController;
 class AlertPresenter;
+class Announcer;
 class DocumentModel;
 class PDFCanvas;
+class SheetContents;
 class SheetPresenter;
 
 // The content of the main window: the welcome screen while no document is open, else the
@@ -93,6 +97,11 @@ private:
     QWidget* readingOrder_ = nullptr;
     PDFCanvas* canvas_ = nullptr;
     ColumnRoom* room_ = nullptr;
+    // The Inspector's typed values are offered back into this draft; it holds none until the
+    // Inspector's own draft exists.
+    EmptyRecoveryDraft recoveryDraft_;
+    std::unique_ptr<Announcer> announcer_;
+    std::unique_ptr<SheetContents> contents_;
     SheetPresenter* sheets_ = nullptr;
     AlertPresenter* alerts_ = nullptr;
 };

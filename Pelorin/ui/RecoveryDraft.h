@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/structure/TypedEditRecovery.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelorin {
+
+class DocumentModel;
+
+// What the typed-edit recovery offer needs of the Inspector's draft: the typed changes an offer
+// would bring back, and bringing them back into the Inspector.
+class RecoveryDraft {
+public:
+    virtual ~RecoveryDraft() = default;
+    // The offer's typed values against what the Inspector shows, as (field name, value) rows.
+    virtual std::vector<std::pair<std::string, std::string>>
+    recoveryChanges(const TypedEditRecovery& offer, const DocumentModel& editor) const = 0;
+    // Puts the offer's values back into the Inspector's fields; the draft itself is unchanged.
+    virtual void restore(const TypedEditRecovery& offer, DocumentModel& editor) = 0;
+};
+
+// The draft of a window whose Inspector holds no editable fields: it has nothing to compare an
+// offer with and nowhere to restore it to.
+class EmptyRecoveryDraft final : public RecoveryDraft {
+public:
+    std::vector<std::pair<std::string, std::string>>
+    recoveryChanges(const TypedEditRecovery&, const DocumentModel&) const override {
+        return {};
+    }
+    void restore(const TypedEditRecovery&, DocumentModel&) override {}
+};
+
+} // namespace pelorin

@@ -1,0 +1,43 @@
+#include "Pelorin/ui/SheetContents.h"
+
+#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/RecoveryOfferSheet.h"
+#include "Pelorin/ui/SheetHeader.h"
+
+#include <QVBoxLayout>
+
+#include <string_view>
+
+namespace pelorin {
+
+namespace {
+
+QWidget* placeholderSheet(const SheetEntry& entry, std::function<void()> close) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SheetHeader(entry.title, QString(), QStringLiteral("document-properties"),
+                                      std::move(close), content));
+    layout->addStretch(1);
+    return content;
+}
+
+} // namespace
+
+SheetContents::SheetContents(DocumentModel& editor, RecoveryDraft& draft,
+                             DiagnosticsSources sources, Announcer& announcer)
+    : editor_(editor), draft_(draft), sources_(std::move(sources)), announcer_(announcer) {}
+
+QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> close) const {
+    const std::string_view identifier = entry.identifier;
+    if (identifier == "sheet.diagnostics")
+        return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
+                                    std::move(close));
+    // The recovery offer closes when the model's offer is cleared, which each of its choices does.
+    if (identifier == "sheet.recovery-offer" && editor_.recoveryOffer())
+        return new RecoveryOfferSheet(editor_, draft_, *editor_.recoveryOffer());
+    return placeholderSheet(entry, std::move(close));
+}
+
+} // namespace pelorin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Pelorin/ui/DiagnosticsSources.h"
+#include "Pelorin/ui/SheetRegistry.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace pelorin {
+
+class Announcer;
+class DocumentModel;
+class RecoveryDraft;
+
+// Builds the content of the main window's sheets. The diagnostics sheet and the typed-edit
+// recovery offer build themselves; every other sheet holds its place with its header until its
+// workspace exists.
+class SheetContents {
+public:
+    SheetContents(DocumentModel& editor, RecoveryDraft& draft, DiagnosticsSources sources,
+                  Announcer& announcer);
+
+    QWidget* build(const SheetEntry& entry, std::function<void()> close) const;
+
+private:
+    DocumentModel& editor_;
+    RecoveryDraft& draft_;
+    DiagnosticsSources sources_;
+    Announcer& announcer_;
+};
+
+} // namespace pelorin
