@@ -62,11 +62,13 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     new WindowMinimumSize(*this, minimumContentSize, host_);
     room_ = new ColumnRoom([this](bool inspector) { makeRoom(inspector); },
                            [this](bool shown) { inspector_->setVisible(shown); }, this);
-    // Screen readers hear the sheets' status and error texts through this label.
+    // Screen readers hear notices and the sheets' status and error texts through this label:
+    // one pixel in the corner that nobody sees, kept shown because the accessibility layer
+    // ignores hidden widgets.
     auto* spoken = new QLabel(this);
-    spoken->setObjectName(QStringLiteral("workspace.announcement"));
-    spoken->setFixedHeight(0);
-    layout->addWidget(spoken);
+    spoken->setObjectName(QStringLiteral("workspace.announcements"));
+    spoken->setGeometry(0, 0, 1, 1);
+    spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
     announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
     contents_ = std::make_unique<SheetContents>(editor_, recoveryDraft_,
                                                 DiagnosticsSources::installed(), *announcer_);

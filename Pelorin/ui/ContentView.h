@@ -52,6 +52,8 @@ public:
     const WindowHost& host() const { return host_; }
     SheetPresenter& sheets() const { return *sheets_; }
     AlertPresenter& alerts() const { return *alerts_; }
+    // Speaks notices and sheet messages to the screen reader.
+    Announcer& announcer() const { return *announcer_; }
     // Page, page count and zoom of the canvas, shared with the bars, menus and toolbar.
     PDFCanvasState& canvasState() { return canvasState_; }
     // Opens the fix tool the user picked in the advisory sheet once that sheet has closed; the

@@ -8,23 +8,21 @@
 
 #include <QObject>
 
-class QLabel;
 class QWidget;
 
 namespace pelorin {
 
 // The main window's hooks on this desktop: the person's activity from the application's input
-// events, a Qt timer for the periodic work, notices spoken through a status label of the window.
+// events, a Qt timer for the periodic work, notices spoken through the window's announcer.
 // Created when the window is first shown; everything stops when it goes.
 class DesktopHooks final : public QObject {
 public:
-    DesktopHooks(QWidget& window, DocumentModel& editor, OpenRequests& requests);
+    DesktopHooks(QWidget& window, DocumentModel& editor, OpenRequests& requests,
+                 Announcer& announcer);
 
     WindowHooks& hooks() { return hooks_; }
 
 private:
-    QLabel* status_;
-    AccessibleAnnouncer announcer_;
     InputActivity activity_;
     QtPeriodicTimer timer_;
     // Until the inspector keeps typed fields.

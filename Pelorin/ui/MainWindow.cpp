@@ -52,7 +52,8 @@ void MainWindow::launch() {
     agents_.setEditor(&editor_);
     if (hooks_)
         return;
-    hooks_ = new DesktopHooks(*this, editor_, requests_);
+    auto* content = static_cast<ContentView*>(centralWidget());
+    hooks_ = new DesktopHooks(*this, editor_, requests_, content->announcer());
     hooks_->hooks().start();
 }
 
