@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +23,20 @@ namespace {
 
 // How long a later launch may take to send its request before the first copy hangs up.
 constexpr std::chrono::seconds requestDeadline{5};
+
+// How long the system may take to release the file lock of a holder that has just ended.
+constexpr std::chrono::seconds releaseAllowance{1};
+
+// Whether the copy named in the lock file no longer runs. Its lock can outlive it by a few
+// milliseconds, until the system has closed the files of the ended process.
+bool holderEnded(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
 
 // A request is a 4-byte big-endian length and that many bytes of addresses, so that one cut
 // short is told from a whole one.
@@ -89,7 +105,8 @@ InstanceGuard::Role InstanceGuard::claim() {
     lock_ = std::make_unique<QLockFile>(lockPath());
     // Only a holder that no longer runs gives up the lock, however long it has held it.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    if (!lock_->tryLock(0) && !(lock_->error() == QLockFile::LockFailedError &&
+                                holderEnded(*lock_) && lock_->tryLock(releaseAllowance))) {
         const bool held = lock_->error() == QLockFile::LockFailedError;
         lock_.reset();
         return held ? Role::later : Role::alone;
