@@ -32,7 +32,7 @@ enum class Presence { always, withProject };
 // The model flag a toggle item follows.
 enum class Toggle { none, sidebar, inspector, readingOrder };
 
-struct Spec {
+struct Definition {
     CommandItem item;
     const char* identifier;
     const char* title;
@@ -73,7 +73,7 @@ constexpr QKeyCombination ctrlAltShift(Qt::Key key) {
 
 using enum CommandItem;
 
-constexpr Spec specs[] = {
+constexpr Definition definitions[] = {
     {.item = openPDF,
      .identifier = "file.open",
      .title = "Open PDF…",
@@ -435,15 +435,15 @@ constexpr Spec specs[] = {
 };
 
 constexpr bool inItemOrder() {
-    for (std::size_t index = 0; index < std::size(specs); ++index)
-        if (specs[index].item != CommandItem(index))
+    for (std::size_t index = 0; index < std::size(definitions); ++index)
+        if (definitions[index].item != CommandItem(index))
             return false;
-    return std::size(specs) == commandItemCount;
+    return std::size(definitions) == commandItemCount;
 }
-static_assert(inItemOrder(), "one spec per item, in the items' order");
+static_assert(inItemOrder(), "one definition per item, in the items' order");
 
-const Spec& specOf(CommandItem item) {
-    return specs[std::size_t(item)];
+const Definition& definitionOf(CommandItem item) {
+    return definitions[std::size_t(item)];
 }
 
 bool holds(Rule rule, const CommandSnapshot& s) {
@@ -498,34 +498,36 @@ bool toggledOn(Toggle toggle, const CommandSnapshot& s) {
     return false;
 }
 
-QString helpOf(const Spec& spec, const CommandSnapshot& s) {
-    if (!holds(spec.helpWhen, s))
-        return QString::fromUtf8(spec.helpOtherwise);
-    QString help = QString::fromUtf8(spec.help);
-    if (spec.helpKeysOf)
-        help += QStringLiteral(" (%1)").arg(
-            QKeySequence(*specOf(*spec.helpKeysOf).keys).toString(QKeySequence::NativeText));
+QString helpOf(const Definition& definition, const CommandSnapshot& s) {
+    if (!holds(definition.helpWhen, s))
+        return QString::fromUtf8(definition.helpOtherwise);
+    QString help = QString::fromUtf8(definition.help);
+    if (definition.helpKeysOf)
+        help += QStringLiteral(" (%1)").arg(QKeySequence(*definitionOf(*definition.helpKeysOf).keys)
+                                                .toString(QKeySequence::NativeText));
     return help;
 }
 
 } // namespace
 
 CommandState CommandState::of(CommandItem item, const CommandSnapshot& snapshot) {
-    const Spec& spec = specOf(item);
-    const bool on = toggledOn(spec.toggle, snapshot);
+    const Definition& definition = definitionOf(item);
+    const bool on = toggledOn(definition.toggle, snapshot);
     CommandState state;
-    state.identifier = QString::fromLatin1(spec.identifier);
-    state.title = QString::fromUtf8(on && spec.titleOn ? spec.titleOn : spec.title);
-    if (spec.help)
-        state.help = helpOf(spec, snapshot);
-    if (spec.keys)
-        state.shortcut = QKeySequence(*spec.keys);
-    state.icon = QString::fromLatin1(spec.icon);
-    state.fallbackIcon = spec.fallbackIcon;
-    if (spec.valueOn)
-        state.value = QString::fromUtf8(on ? spec.valueOn : spec.valueOff);
-    state.present = spec.presence == Presence::always || (snapshot.editor && snapshot.project);
-    state.enabled = holds(spec.enabledWhen, snapshot);
+    state.identifier = QString::fromLatin1(definition.identifier);
+    state.title =
+        QString::fromUtf8(on && definition.titleOn ? definition.titleOn : definition.title);
+    if (definition.help)
+        state.help = helpOf(definition, snapshot);
+    if (definition.keys)
+        state.shortcut = QKeySequence(*definition.keys);
+    state.icon = QString::fromLatin1(definition.icon);
+    state.fallbackIcon = definition.fallbackIcon;
+    if (definition.valueOn)
+        state.value = QString::fromUtf8(on ? definition.valueOn : definition.valueOff);
+    state.present =
+        definition.presence == Presence::always || (snapshot.editor && snapshot.project);
+    state.enabled = holds(definition.enabledWhen, snapshot);
     return state;
 }
 
