@@ -61,6 +61,7 @@ PageContent collectPage(DocumentEngines& engines, QPDFObjectHandle page, std::si
     readGeometry(content, *interpreted);
     PageStreams streams(engines, page);
     CollectorDevice device(content, limits, streams, engines.markerPrefix);
+    device.setDisplayProfile(engines.displayProfile);
     interpret(*interpreted, streams, device, engines.interpreter->getXRef());
     content.damagedStreams = damagedStreams(streams);
     return content;

@@ -5,6 +5,7 @@
 #include "core/pdf/internal/DocumentEngines.h"
 #include "core/pdf/internal/PopplerRuntime.h"
 #include "core/pdf/internal/QuietQpdf.h"
+#include "core/pdf/internal/ScreenColour.h"
 
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
@@ -53,6 +54,7 @@ void openInterpreter(DocumentEngines& engines) {
                            ? PDFError::Reason::passwordProtected
                            : PDFError::Reason::damaged);
     }
+    engines.displayProfile = screenDisplayProfile(*engines.interpreter);
 }
 
 std::string randomMarkerPrefix() {

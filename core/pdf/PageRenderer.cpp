@@ -44,6 +44,7 @@ SplashOutputDev& rendererOf(DocumentEngines& engines) {
         engines.renderer = std::make_unique<SplashOutputDev>(splashModeRGB8, 4, false, white);
         engines.renderer->setFontAntialias(true);
         engines.renderer->setVectorAntialias(true);
+        engines.renderer->setDisplayProfile(engines.displayProfile);
         engines.renderer->startDoc(engines.interpreter.get());
     }
     return *engines.renderer;
