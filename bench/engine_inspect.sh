@@ -2,7 +2,8 @@
 # Engine speed benchmark: "inspect" of a document should take no longer than `qpdf --check` and
 # `pdftotext` together on the same file, and its memory should stay within what one document
 # needs. Measured on a 500-page tagged document from the fixture builder and on the tagged files
-# of the shared corpus that pass their PDF/UA test. Run on demand:
+# of the shared corpus that pass their PDF/UA test, and 100 pages of one of them that is a PDF/A
+# file with an sRGB output intent. Run on demand:
 #   bench/engine_inspect.sh [build folder]        (default: build/dev)
 # Builds what it needs, prints the engine's start-up time (a request it refuses at once), then per
 # document the times (best of five runs), their ratio and the engine's peak memory, and exits 1
@@ -55,6 +56,11 @@ peak_memory() {
 mkdir -p "$work/job"
 documents=("$work/many-pages.pdf")
 if [[ -d "$corpus/pdfua1" ]]; then
+    # 100 pages of a PDF/A file whose catalog, with its sRGB output intent, is kept.
+    pdfa="$corpus/pdfua1/7.21.3.3-t02-pass-a.pdf"
+    mapfile -t copies < <(yes 1 | head -n 100)
+    qpdf "$pdfa" --pages "$pdfa" "$(IFS=,; echo "${copies[*]}")" -- "$work/pdfa-pages.pdf" || true
+    documents+=("$work/pdfa-pages.pdf")
     while IFS= read -r file; do
         documents+=("$file")
     done < <(find "$corpus/pdfua1" -name '*-pass-*.pdf' | sort)

@@ -26,6 +26,8 @@ for tool in ocrmypdf:ocrmypdf img2pdf:img2pdf pdftoppm:poppler-utils pdftotext:p
     qpdf:qpdf groff:groff-base ps2pdf:ghostscript bc:bc; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool##*:}")
 done
+# groff-base has the groff command but not the -ms macros that typeset the original.
+groff -ms -Tps </dev/null >/dev/null 2>&1 || missing+=(groff)
 if ((${#missing[@]})); then
     apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
