@@ -3,7 +3,8 @@
 # export of a manual (765 marks and 1,000 colour instructions a page) must stay under 105 MB of
 # JSON at 1,000 pages (the engine's 128 MiB reply cap with a fifth to spare), and opening it
 # through the application's path (engine, bridge, decoding, saving the project and opening it
-# again) must finish within the job runner's time budget for the engine. Run on demand:
+# again) must finish within the job runner's time budget for the engine (when the inspection
+# cannot fit, on the largest document of that density that does). Run on demand:
 #   bench/engine_large.sh [build folder] [pages]      (default: build/dev, 1000 pages)
 # Prints the inspection's bytes by section, in total and per page, then the open time against
 # the budget; exits 1 when either goal is missed.
@@ -44,16 +45,24 @@ fi
 echo "pages of this density that fit: $((goal_bytes * pages / reply_bytes)) under the goal," \
     "$((cap_bytes * pages / reply_bytes)) under the engine's 128 MiB reply cap"
 
+# A document whose inspection cannot fit is refused with a sentence; what opening costs is then
+# shown on the largest document of this density that fits the goal.
+opened_pages="$pages"
+if ((reply_bytes >= goal_bytes)); then
+    opened_pages=$((goal_bytes * pages / reply_bytes))
+    "$(tool bench_engine_dense)" "$opened_pages" "$work/dense.pdf"
+fi
 if opened="$("$(tool bench_engine_open)" "$work/dense.pdf" "$resources" "$work/open" 2>&1)"; then
     seconds=$(sed -n 's/^seconds //p' <<<"$opened")
     budget=$(sed -n 's/^budget //p' <<<"$opened")
-    printf 'open, save and reopen: %.1fs (budget %ss)\n' "$seconds" "$budget"
-    bench_row "open $pages dense pages: engine, bridge, decode, save, reopen (anchor: time budget)" \
+    printf 'open, save and reopen of %d pages: %.1fs (budget %ss)\n' "$opened_pages" "$seconds" \
+        "$budget"
+    bench_row "open $opened_pages dense pages: engine, bridge, decode, save, reopen (anchor: time budget)" \
         "$seconds" "$budget" 1
     (($(echo "$seconds <= $budget" | bc -l))) || status=1
 else
     echo "opening failed: $opened"
-    bench_row "open $pages dense pages: engine, bridge, decode, save, reopen" - - "failed"
+    bench_row "open $opened_pages dense pages: engine, bridge, decode, save, reopen" - - "failed"
     status=1
 fi
 exit $status
