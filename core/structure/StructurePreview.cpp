@@ -1,13 +1,18 @@
 #include "core/structure/StructurePreview.h"
 
 #include "core/base/LocalError.h"
+#include "core/structure/PlanIndex.h"
 #include "core/structure/ReadingOrder.h"
 #include "core/structure/StructureRow.h"
 #include "core/structure/TableGrid.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
+#include <numeric>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,7 +21,7 @@ namespace pelorin::StructurePreview {
 namespace {
 
 using Texts = std::vector<std::string>;
-using TagsByID = std::unordered_map<std::string_view, const ReadingTag*>;
+using Tags = std::span<const ReadingTag* const>;
 
 // Grouping and table-section tags and artifacts: they give no row.
 constexpr std::array<std::string_view, 12> silentRoles = {
@@ -115,11 +120,12 @@ Layouts tableLayouts(const std::vector<ReadingTag>& tags) {
             item.colSpan = tag.colSpan;
         }
     }
+    const PlanIndex index(plan);
     for (const ReadingTag& tag : tags) {
         if (tag.role != "Table")
             continue;
         try {
-            TableGrid grid(plan, tag.id);
+            TableGrid grid(plan, index, tag.id);
             for (const TableGrid::Cell& cell : grid.cells())
                 layouts.tableOfCell.insert_or_assign(cell.id(), tag.id);
             layouts.grids.insert_or_assign(tag.id, std::move(grid));
@@ -137,11 +143,7 @@ public:
         : inspection_(inspection), edits_(edits), tags_(ReadingOrder::tags(inspection, edits)),
           layouts_(tableLayouts(tags_)),
           documentLanguage_(edits.language ? *edits.language : inspection.language) {
-        for (const ReadingTag& tag : tags_) {
-            byID_.try_emplace(tag.id, &tag);
-            if (tag.parent)
-                children_[*tag.parent].push_back(&tag);
-        }
+        linkTags();
     }
 
     std::vector<StructurePreviewRow> rows() const {
@@ -153,15 +155,55 @@ public:
     }
 
 private:
-    const std::vector<const ReadingTag*>& childrenOf(const std::string& id) const {
-        static const std::vector<const ReadingTag*> none;
-        const auto found = children_.find(id);
-        return found == children_.end() ? none : found->second;
+    // Numbers each tag id and recorded parent id once, then groups the tags by their parent's
+    // number, in reading order, in one list with each number's start in it.
+    void linkTags() {
+        numbers_.reserve(tags_.size());
+        std::vector<std::size_t> parents(tags_.size(), none);
+        for (std::size_t index = 0; index < tags_.size(); ++index) {
+            const ReadingTag& tag = tags_[index];
+            const ReadingTag*& named = tagNamed_[numberOf(tag.id)];
+            if (!named)
+                named = &tag;
+            if (tag.parent)
+                parents[index] = numberOf(*tag.parent);
+        }
+        childStart_.assign(tagNamed_.size() + 1, 0);
+        for (const std::size_t parent : parents)
+            if (parent != none)
+                ++childStart_[parent + 1];
+        std::partial_sum(childStart_.begin(), childStart_.end(), childStart_.begin());
+        childList_.resize(childStart_.back());
+        std::vector<std::size_t> filled(childStart_.begin(), childStart_.end() - 1);
+        for (std::size_t index = 0; index < tags_.size(); ++index)
+            if (parents[index] != none)
+                childList_[filled[parents[index]]++] = &tags_[index];
+    }
+
+    std::size_t numberOf(std::string_view id) {
+        const auto [found, added] = numbers_.try_emplace(id, tagNamed_.size());
+        if (added)
+            tagNamed_.push_back(nullptr);
+        return found->second;
+    }
+
+    std::optional<std::size_t> number(std::string_view id) const {
+        const auto found = numbers_.find(id);
+        return found == numbers_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    // The tags whose recorded parent is `id`, in reading order.
+    Tags childrenOf(std::string_view id) const {
+        const auto found = number(id);
+        if (!found)
+            return {};
+        return Tags(childList_)
+            .subspan(childStart_[*found], childStart_[*found + 1] - childStart_[*found]);
     }
 
     const ReadingTag* tagWithID(std::string_view id) const {
-        const auto found = byID_.find(id);
-        return found == byID_.end() ? nullptr : found->second;
+        const auto found = number(id);
+        return found ? tagNamed_[*found] : nullptr;
     }
 
     StructurePreviewRow row(const ReadingTag& tag, std::int64_t position) const {
@@ -375,8 +417,11 @@ private:
     const std::vector<ReadingTag> tags_;
     const Layouts layouts_;
     const std::string documentLanguage_;
-    TagsByID byID_;
-    std::unordered_map<std::string_view, std::vector<const ReadingTag*>> children_;
+    static constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::unordered_map<std::string_view, std::size_t> numbers_;
+    std::vector<const ReadingTag*> tagNamed_; // by number; null for a parent id of no tag
+    std::vector<std::size_t> childStart_;
+    std::vector<const ReadingTag*> childList_;
 };
 
 } // namespace
