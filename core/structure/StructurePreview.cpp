@@ -99,16 +99,42 @@ const std::string* editedLabel(const std::vector<LabelEdit>& edits, const std::s
     return found == edits.end() ? nullptr : &found->label;
 }
 
-// The grid of every table whose tags form one, and the table of each of its cells.
+bool hasReachingScope(const std::optional<std::string>& scope) {
+    return scope == "Column" || scope == "Row" || scope == "Both";
+}
+
+// A header cell whose scope reaches the cell from above (a column header) or from its left (a
+// row header).
+bool reaches(const TableGrid::Cell& header, const TableGrid::Cell& cell) {
+    const auto overlap = [](std::int64_t a, std::int64_t aCount, std::int64_t b,
+                            std::int64_t bCount) { return a < b + bCount && b < a + aCount; };
+    const std::optional<std::string>& scope = header.item.scope;
+    const bool columnHeader = scope == "Column" || scope == "Both";
+    const bool rowHeader = scope == "Row" || scope == "Both";
+    return (columnHeader && overlap(header.column, header.columns, cell.column, cell.columns) &&
+            header.row < cell.row) ||
+           (rowHeader && overlap(header.row, header.rows, cell.row, cell.rows) &&
+            header.column < cell.column);
+}
+
+// The grid of a table whose tags form one, and its header cells with a scope, in grid order.
+struct MappedTable {
+    TableGrid grid;
+    std::vector<const TableGrid::Cell*> scopeHeaders;
+};
+
+// Every mapped table by id, and each of their cells with its table, looked up once per tag.
 struct Layouts {
-    std::map<std::string, TableGrid, std::less<>> grids;
-    std::map<std::string, std::string, std::less<>> tableOfCell;
+    std::map<std::string, MappedTable, std::less<>> tables;
+    std::unordered_map<std::string_view, std::pair<const MappedTable*, const TableGrid::Cell*>>
+        cells;
 };
 
 Layouts tableLayouts(const std::vector<ReadingTag>& tags) {
     Layouts layouts;
     if (std::ranges::none_of(tags, [](const ReadingTag& tag) { return tag.role == "Table"; }))
         return layouts;
+    // Cells keep their tag's spans and a header cell its scope, for the scope headers.
     std::vector<StructureItem> plan;
     for (const ReadingTag& tag : tags) {
         if (tag.role == "Caption")
@@ -119,16 +145,23 @@ Layouts tableLayouts(const std::vector<ReadingTag>& tags) {
             item.rowSpan = tag.rowSpan;
             item.colSpan = tag.colSpan;
         }
+        if (tag.role == "TH")
+            item.scope = tag.scope;
     }
     const PlanIndex index(plan);
     for (const ReadingTag& tag : tags) {
         if (tag.role != "Table")
             continue;
         try {
-            TableGrid grid(plan, index, tag.id);
-            for (const TableGrid::Cell& cell : grid.cells())
-                layouts.tableOfCell.insert_or_assign(cell.id(), tag.id);
-            layouts.grids.insert_or_assign(tag.id, std::move(grid));
+            MappedTable& table =
+                layouts.tables
+                    .insert_or_assign(tag.id, MappedTable{TableGrid(plan, index, tag.id), {}})
+                    .first->second;
+            for (const TableGrid::Cell& cell : table.grid.cells()) {
+                layouts.cells.insert_or_assign(cell.id(), std::pair(&table, &cell));
+                if (cell.item.role == "TH" && hasReachingScope(cell.item.scope))
+                    table.scopeHeaders.push_back(&cell);
+            }
         } catch (const LocalError&) {
             // A table that is no regular grid is reported in its rows instead.
         }
@@ -327,14 +360,15 @@ private:
     }
 
     void describeTable(const ReadingTag& tag, StructurePreviewRow& row) const {
-        const auto grid = layouts_.grids.find(tag.id);
-        if (grid == layouts_.grids.end()) {
+        const auto table = layouts_.tables.find(tag.id);
+        if (table == layouts_.tables.end()) {
             row.warnings.push_back("Table layout could not be mapped from its tags");
             return;
         }
+        const TableGrid& grid = table->second.grid;
         row.details.push_back(
-            counted(grid->second.rowIDs().size(), " row", " rows") + ", " +
-            counted(static_cast<std::size_t>(grid->second.columns()), " column", " columns"));
+            counted(grid.rowIDs().size(), " row", " rows") + ", " +
+            counted(static_cast<std::size_t>(grid.columns()), " column", " columns"));
     }
 
     // How a header cell is read: its replacement text, else its text.
@@ -350,18 +384,12 @@ private:
 
     void describeCell(const ReadingTag& tag, StructurePreviewRow& row) const {
         row.role = tag.role == "TH" ? "Header cell" : "Data cell";
-        const TableGrid* grid = nullptr;
-        if (const auto table = layouts_.tableOfCell.find(tag.id);
-            table != layouts_.tableOfCell.end())
-            if (const auto found = layouts_.grids.find(table->second);
-                found != layouts_.grids.end())
-                grid = &found->second;
-        const auto cell = grid ? std::ranges::find(grid->cells(), tag.id, &TableGrid::Cell::id)
-                               : std::vector<TableGrid::Cell>::const_iterator();
-        if (!grid || cell == grid->cells().end()) {
+        const auto place = layouts_.cells.find(tag.id);
+        if (place == layouts_.cells.end()) {
             row.warnings.push_back("Table position could not be mapped from its tags");
             return;
         }
+        const auto [table, cell] = place->second;
         std::string position =
             "Row " + std::to_string(cell->row + 1) + ", column " + std::to_string(cell->column + 1);
         if (cell->rows > 1)
@@ -378,9 +406,9 @@ private:
             return;
         }
         Texts names;
-        for (const TableGrid::Cell& other : grid->cells())
-            if (&other != &*cell && isScopeHeader(other, *cell))
-                names.push_back(headerName(other.id()));
+        for (const TableGrid::Cell* header : table->scopeHeaders)
+            if (header != cell && reaches(*header, *cell))
+                names.push_back(headerName(header->id()));
         if (!names.empty())
             row.details.push_back("Headers by scope: " + joined(names, "; "));
         else if (tag.role == "TD")
@@ -394,22 +422,6 @@ private:
         row.details.push_back("Headers: " + joined(names, "; "));
         if (std::ranges::any_of(tag.headers, [&](const std::string& id) { return !tagWithID(id); }))
             row.warnings.push_back("A declared header could not be resolved");
-    }
-
-    // A header cell whose scope reaches the cell from above (a column header) or from its left
-    // (a row header).
-    bool isScopeHeader(const TableGrid::Cell& header, const TableGrid::Cell& cell) const {
-        const ReadingTag* tag = tagWithID(header.id());
-        if (!tag || tag->role != "TH")
-            return false;
-        const auto overlap = [](std::int64_t a, std::int64_t aCount, std::int64_t b,
-                                std::int64_t bCount) { return a < b + bCount && b < a + aCount; };
-        const bool columnHeader = tag->scope == "Column" || tag->scope == "Both";
-        const bool rowHeader = tag->scope == "Row" || tag->scope == "Both";
-        return (columnHeader && overlap(header.column, header.columns, cell.column, cell.columns) &&
-                header.row < cell.row) ||
-               (rowHeader && overlap(header.row, header.rows, cell.row, cell.rows) &&
-                header.column < cell.column);
     }
 
     const PDFInspection& inspection_;
