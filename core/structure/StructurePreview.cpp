@@ -1,6 +1,7 @@
 #include "core/structure/StructurePreview.h"
 
 #include "core/base/LocalError.h"
+#include "core/structure/ChildLists.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/ReadingOrder.h"
 #include "core/structure/StructureRow.h"
@@ -8,9 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -21,7 +20,6 @@ namespace pelorin::StructurePreview {
 namespace {
 
 using Texts = std::vector<std::string>;
-using Tags = std::span<const ReadingTag* const>;
 
 // Grouping and table-section tags and artifacts: they give no row.
 constexpr std::array<std::string_view, 12> silentRoles = {
@@ -189,10 +187,10 @@ public:
 
 private:
     // Numbers each tag id and recorded parent id once, then groups the tags by their parent's
-    // number, in reading order, in one list with each number's start in it.
+    // number, in reading order.
     void linkTags() {
         numbers_.reserve(tags_.size());
-        std::vector<std::size_t> parents(tags_.size(), none);
+        std::vector<std::size_t> parents(tags_.size(), ChildLists::none);
         for (std::size_t index = 0; index < tags_.size(); ++index) {
             const ReadingTag& tag = tags_[index];
             const ReadingTag*& named = tagNamed_[numberOf(tag.id)];
@@ -201,16 +199,7 @@ private:
             if (tag.parent)
                 parents[index] = numberOf(*tag.parent);
         }
-        childStart_.assign(tagNamed_.size() + 1, 0);
-        for (const std::size_t parent : parents)
-            if (parent != none)
-                ++childStart_[parent + 1];
-        std::partial_sum(childStart_.begin(), childStart_.end(), childStart_.begin());
-        childList_.resize(childStart_.back());
-        std::vector<std::size_t> filled(childStart_.begin(), childStart_.end() - 1);
-        for (std::size_t index = 0; index < tags_.size(); ++index)
-            if (parents[index] != none)
-                childList_[filled[parents[index]]++] = &tags_[index];
+        children_ = ChildLists(parents, tagNamed_.size());
     }
 
     std::size_t numberOf(std::string_view id) {
@@ -225,13 +214,10 @@ private:
         return found == numbers_.end() ? std::nullopt : std::optional(found->second);
     }
 
-    // The tags whose recorded parent is `id`, in reading order.
-    Tags childrenOf(std::string_view id) const {
+    // The places in `tags_` of the tags whose recorded parent is `id`, in reading order.
+    std::span<const std::size_t> childrenOf(std::string_view id) const {
         const auto found = number(id);
-        if (!found)
-            return {};
-        return Tags(childList_)
-            .subspan(childStart_[*found], childStart_[*found + 1] - childStart_[*found]);
+        return found ? children_.of(*found) : std::span<const std::size_t>();
     }
 
     const ReadingTag* tagWithID(std::string_view id) const {
@@ -324,8 +310,8 @@ private:
     }
 
     void describeList(const ReadingTag& tag, StructurePreviewRow& row) const {
-        const auto items =
-            std::ranges::count(childrenOf(tag.id), std::string("LI"), &ReadingTag::role);
+        const auto items = std::ranges::count_if(
+            childrenOf(tag.id), [&](std::size_t child) { return tags_[child].role == "LI"; });
         row.details.push_back(counted(static_cast<std::size_t>(items), " item", " items"));
         if (const std::int64_t depth = listLevel(tag); depth > 1)
             row.details.push_back("Nesting level " + std::to_string(depth));
@@ -347,9 +333,9 @@ private:
     void describeListItem(const ReadingTag& tag, StructurePreviewRow& row) const {
         Texts siblings;
         if (tag.parent)
-            for (const ReadingTag* sibling : childrenOf(*tag.parent))
-                if (sibling->role == "LI")
-                    siblings.push_back(sibling->id);
+            for (const std::size_t sibling : childrenOf(*tag.parent))
+                if (tags_[sibling].role == "LI")
+                    siblings.push_back(tags_[sibling].id);
         if (const auto place = std::ranges::find(siblings, tag.id); place != siblings.end())
             row.details.push_back(std::to_string(place - siblings.begin() + 1) + " of " +
                                   std::to_string(siblings.size()));
@@ -429,11 +415,9 @@ private:
     const std::vector<ReadingTag> tags_;
     const Layouts layouts_;
     const std::string documentLanguage_;
-    static constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::unordered_map<std::string_view, std::size_t> numbers_;
     std::vector<const ReadingTag*> tagNamed_; // by number; null for a parent id of no tag
-    std::vector<std::size_t> childStart_;
-    std::vector<const ReadingTag*> childList_;
+    ChildLists children_;
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "core/structure/StructureText.h"
 
 #include "core/base/Text.h"
+#include "core/structure/ChildLists.h"
 #include "core/structure/ContentItemQueries.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <map>
-#include <numeric>
 #include <ranges>
 #include <span>
 #include <unordered_map>
@@ -63,9 +63,7 @@ public:
     std::size_t entry(std::size_t position) const { return entry_[position]; }
 
     std::span<const std::size_t> children(std::size_t position) const {
-        const std::size_t first = entry(position);
-        return std::span(childList_)
-            .subspan(childStart_[first], childStart_[first + 1] - childStart_[first]);
+        return children_.of(entry(position));
     }
 
     std::string ownText(const StructureItem& item) const {
@@ -91,27 +89,19 @@ public:
     Positions roots;
 
 private:
-    // Children grouped by their parent's entry, in plan order, as one list with each entry's
-    // start in it; elements whose parent names no element are the roots.
+    // Children grouped by their parent's entry, in plan order; elements whose parent names no
+    // element are the roots.
     void linkChildren(const std::unordered_map<std::string_view, std::size_t>& entries) {
-        Positions parentEntry(plan.size(), plan.size());
-        childStart_.assign(plan.size() + 1, 0);
+        Positions parentEntries(plan.size(), ChildLists::none);
         for (std::size_t position = 0; position < plan.size(); ++position) {
             const auto& parent = plan[position].parent;
             const auto found = parent ? entries.find(*parent) : entries.end();
-            if (found == entries.end()) {
+            if (found == entries.end())
                 roots.push_back(position);
-                continue;
-            }
-            parentEntry[position] = found->second;
-            ++childStart_[found->second + 1];
+            else
+                parentEntries[position] = found->second;
         }
-        std::partial_sum(childStart_.begin(), childStart_.end(), childStart_.begin());
-        childList_.resize(childStart_.back());
-        Positions filled(childStart_.begin(), childStart_.end() - 1);
-        for (std::size_t position = 0; position < plan.size(); ++position)
-            if (parentEntry[position] < plan.size())
-                childList_[filled[parentEntry[position]]++] = position;
+        children_ = ChildLists(parentEntries, plan.size());
     }
 
     void appendMarkTexts(const std::string& id, std::string& joined) const {
@@ -129,8 +119,7 @@ private:
     std::unordered_map<std::string_view, std::string_view> contentTexts_;
     std::unordered_map<std::string_view, std::string_view> labels_;
     Positions entry_;
-    Positions childStart_;
-    Positions childList_;
+    ChildLists children_;
 };
 
 // A value per id, kept at the id's entry position.
