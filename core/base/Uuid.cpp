@@ -4,6 +4,7 @@
 #include "core/base/RandomBytes.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace pelorin {
 
@@ -16,12 +17,22 @@ constexpr bool isDashPosition(std::size_t i) {
 } // namespace
 
 Uuid Uuid::random() {
-    const Bytes bytes = randomBytes(16);
-    Octets octets{};
-    std::copy(bytes.begin(), bytes.end(), octets.begin());
-    octets[6] = static_cast<std::uint8_t>((octets[6] & 0x0F) | 0x40); // version 4
-    octets[8] = static_cast<std::uint8_t>((octets[8] & 0x3F) | 0x80); // RFC variant
-    return Uuid(octets);
+    return random(1).front();
+}
+
+std::vector<Uuid> Uuid::random(std::size_t count) {
+    constexpr std::size_t size = std::tuple_size_v<Octets>;
+    const Bytes bytes = randomBytes(count * size);
+    std::vector<Uuid> ids;
+    ids.reserve(count);
+    for (std::size_t start = 0; start < bytes.size(); start += size) {
+        Octets octets{};
+        std::copy_n(bytes.data() + start, size, octets.begin());
+        octets[6] = static_cast<std::uint8_t>((octets[6] & 0x0F) | 0x40); // version 4
+        octets[8] = static_cast<std::uint8_t>((octets[8] & 0x3F) | 0x80); // RFC variant
+        ids.emplace_back(octets);
+    }
+    return ids;
 }
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {

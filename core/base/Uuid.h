@@ -2,10 +2,12 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorin {
 
@@ -19,6 +21,9 @@ public:
     explicit constexpr Uuid(const Octets& octets) : octets_(octets) {}
 
     static Uuid random();
+    // `count` random identifiers drawn from the generator in one request, for callers that need
+    // many at once.
+    static std::vector<Uuid> random(std::size_t count);
     // Reads "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in either case; anything else gives nothing.
     static std::optional<Uuid> parse(std::string_view text);
 

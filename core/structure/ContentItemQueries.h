@@ -35,9 +35,9 @@ std::vector<PDFContentItem> coveredContent(const PDFInspection& inspection,
                                            const std::unordered_set<std::string>& assigned);
 
 // Calls `visit` with each item of `coveredContent(assigned)`, in order, without copying them.
-template <class Visit>
-void visitCoveredContent(const PDFInspection& inspection,
-                         const std::unordered_set<std::string>& assigned, Visit visit) {
+// `assigned` is any set of ids with `contains`, such as views into the plan.
+template <class Assigned, class Visit>
+void visitCoveredContent(const PDFInspection& inspection, const Assigned& assigned, Visit visit) {
     if (!inspection.content)
         return;
     for (const PDFContentItem& item : *inspection.content) {

@@ -2,25 +2,57 @@
 
 #include "core/structure/ContentItemQueries.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ranges>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace pelorin::ReadingOrder {
 namespace {
 
-// The known elements before the walk: each id's prepared tag, its children in reading order and
-// the roots. Views into the inspection and the draft, which outlive it.
-struct ElementTable {
-    std::unordered_map<std::string_view, ReadingTag> tags;
-    std::unordered_map<std::string_view, std::vector<std::string_view>> children;
-    std::vector<std::string_view> roots;
+// The known elements before the walk, each distinct id numbered once in order of first appearance:
+// the element that gives each number its tag (the last with the id), the numbers of its children
+// in reading order and the roots. Ids are looked up only while the table is built; the walk goes
+// by number and prepares each tag as it reaches it. Views into the inspection and the draft,
+// which outlive it.
+template <class Element> struct ElementTable {
+    std::unordered_map<std::string_view, std::size_t> numbers;
+    std::vector<const Element*> elements;
+    std::vector<std::vector<std::size_t>> children;
+    std::vector<std::size_t> roots;
 
-    bool knows(std::string_view id) const { return tags.contains(id); }
-    bool knowsParent(const std::optional<std::string>& id) const { return id && knows(*id); }
+    // Children and roots from each element's recorded parent, in list order: an element whose
+    // parent is absent or names no known element is a root.
+    explicit ElementTable(const std::vector<Element>& list) {
+        numbers.reserve(list.size());
+        std::vector<std::size_t> listed; // the number of each element of the list
+        listed.reserve(list.size());
+        for (const Element& element : list) {
+            const auto [found, added] = numbers.try_emplace(element.id, elements.size());
+            if (added)
+                elements.push_back(&element);
+            else
+                elements[found->second] = &element;
+            listed.push_back(found->second);
+        }
+        children.resize(elements.size());
+        for (std::size_t position = 0; position < list.size(); ++position) {
+            const auto& parent = list[position].parent;
+            if (const auto parentNumber = parent ? number(*parent) : std::nullopt)
+                children[*parentNumber].push_back(listed[position]);
+            else
+                roots.push_back(listed[position]);
+        }
+    }
+
+    std::optional<std::size_t> number(std::string_view id) const {
+        const auto found = numbers.find(id);
+        return found == numbers.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
 void appendNodeMarks(const PDFInspection& inspection, const std::string& id,
@@ -38,18 +70,6 @@ PDFMark markOf(const PDFContentItem& item) {
 
 std::optional<std::int64_t> firstMarkPage(const std::vector<PDFMark>& marks) {
     return marks.empty() ? std::nullopt : marks.front().page;
-}
-
-// Children and roots from each element's recorded parent, in list order: an element whose parent
-// is absent or names no known element is a root.
-template <class Element>
-void linkParents(const std::vector<Element>& elements, ElementTable& table) {
-    for (const Element& element : elements) {
-        if (table.knowsParent(element.parent))
-            table.children[*element.parent].push_back(element.id);
-        else
-            table.roots.push_back(element.id);
-    }
 }
 
 ReadingTag planTag(const StructureItem& item, const PDFInspection& inspection,
@@ -81,21 +101,6 @@ ReadingTag planTag(const StructureItem& item, const PDFInspection& inspection,
     return tag;
 }
 
-ElementTable planTable(const std::vector<StructureItem>& plan, const PDFInspection& inspection) {
-    std::unordered_map<std::string_view, const PDFContentItem*> content;
-    visitAllContentItems(inspection,
-                         [&](const PDFContentItem& item) { content.try_emplace(item.id, &item); });
-    std::unordered_map<std::string_view, const PDFNode*> nodes;
-    for (const PDFNode& node : inspection.nodes)
-        nodes.try_emplace(node.id, &node);
-    ElementTable table;
-    table.tags.reserve(plan.size());
-    for (const StructureItem& item : plan)
-        table.tags.insert_or_assign(item.id, planTag(item, inspection, content, nodes));
-    linkParents(plan, table);
-    return table;
-}
-
 template <class T> void replaceWhenSet(T& field, const std::optional<T>& edit) {
     if (edit)
         field = *edit;
@@ -122,57 +127,68 @@ ReadingTag nodeTag(const PDFNode& node, const NodeEdit* edit, const PDFInspectio
     return tag;
 }
 
-ElementTable nodeTable(const PDFInspection& inspection, const PDFEdits& edits) {
+// Depth first, in pre-order, each id at most once: `tagOf(element)` prepares the tag of each
+// element reached.
+template <class Element, class TagOf>
+std::vector<ReadingTag> walk(const ElementTable<Element>& table, TagOf tagOf) {
+    std::vector<std::pair<std::size_t, std::int64_t>> stack;
+    for (const std::size_t root : std::views::reverse(table.roots))
+        stack.emplace_back(root, 0);
+    std::vector<bool> visited(table.elements.size(), false);
+    std::vector<ReadingTag> result;
+    result.reserve(table.elements.size());
+    while (!stack.empty()) {
+        const auto [number, depth] = stack.back();
+        stack.pop_back();
+        if (visited[number])
+            continue;
+        visited[number] = true;
+        result.push_back(tagOf(*table.elements[number]));
+        result.back().depth = depth;
+        for (const std::size_t child : std::views::reverse(table.children[number]))
+            stack.emplace_back(child, depth + 1);
+    }
+    return result;
+}
+
+std::vector<ReadingTag> planTags(const std::vector<StructureItem>& plan,
+                                 const PDFInspection& inspection) {
+    std::unordered_map<std::string_view, const PDFContentItem*> content;
+    visitAllContentItems(inspection,
+                         [&](const PDFContentItem& item) { content.try_emplace(item.id, &item); });
+    std::unordered_map<std::string_view, const PDFNode*> nodes;
+    for (const PDFNode& node : inspection.nodes)
+        nodes.try_emplace(node.id, &node);
+    return walk(ElementTable(plan), [&](const StructureItem& item) {
+        return planTag(item, inspection, content, nodes);
+    });
+}
+
+std::vector<ReadingTag> nodeTags(const PDFInspection& inspection, const PDFEdits& edits) {
     std::unordered_map<std::string_view, const NodeEdit*> nodeEdits;
     for (const NodeEdit& edit : edits.nodes)
         nodeEdits.insert_or_assign(edit.id, &edit);
-    ElementTable table;
-    table.tags.reserve(inspection.nodes.size());
-    for (const PDFNode& node : inspection.nodes) {
-        const auto edit = nodeEdits.find(node.id);
-        table.tags.insert_or_assign(
-            node.id, nodeTag(node, edit == nodeEdits.end() ? nullptr : edit->second, inspection));
-    }
-    linkParents(inspection.nodes, table);
+    ElementTable table(inspection.nodes);
     for (const OrderEdit& order : edits.orders) {
-        if (!table.knows(order.id))
+        const auto parent = table.number(order.id);
+        if (!parent)
             continue;
-        std::vector<std::string_view>& children = table.children[order.id];
+        std::vector<std::size_t>& children = table.children[*parent];
         children.clear();
         for (const std::string& child : order.children)
-            if (table.knows(child))
-                children.push_back(child);
+            if (const auto number = table.number(child))
+                children.push_back(*number);
     }
-    return table;
-}
-
-// Depth first, in pre-order, each id at most once, so each prepared tag is moved out once.
-std::vector<ReadingTag> walk(ElementTable table) {
-    std::vector<std::pair<std::string_view, std::int64_t>> stack;
-    for (const std::string_view root : std::views::reverse(table.roots))
-        stack.emplace_back(root, 0);
-    std::unordered_set<std::string_view> visited;
-    std::vector<ReadingTag> result;
-    result.reserve(table.tags.size());
-    while (!stack.empty()) {
-        const auto [id, depth] = stack.back();
-        stack.pop_back();
-        if (!visited.insert(id).second)
-            continue;
-        ReadingTag& tag = result.emplace_back(std::move(table.tags.at(id)));
-        tag.depth = depth;
-        if (const auto children = table.children.find(id); children != table.children.end())
-            for (const std::string_view child : std::views::reverse(children->second))
-                stack.emplace_back(child, depth + 1);
-    }
-    return result;
+    return walk(table, [&](const PDFNode& node) {
+        const auto edit = nodeEdits.find(node.id);
+        return nodeTag(node, edit == nodeEdits.end() ? nullptr : edit->second, inspection);
+    });
 }
 
 } // namespace
 
 std::vector<ReadingTag> tags(const PDFInspection& inspection, const PDFEdits& edits) {
-    return walk(edits.structure ? planTable(*edits.structure, inspection)
-                                : nodeTable(inspection, edits));
+    return edits.structure ? planTags(*edits.structure, inspection) : nodeTags(inspection, edits);
 }
 
 } // namespace pelorin::ReadingOrder

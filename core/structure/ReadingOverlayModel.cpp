@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace pelorin {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 std::vector<PDFMark> untaggedMarks(const PDFInspection& inspection, const PDFEdits& edits) {
     if (!edits.structure || !inspection.nodes.empty())
         return inspection.unmarked.value_or(std::vector<PDFMark>{});
-    std::unordered_set<std::string> assigned;
+    std::unordered_set<std::string_view> assigned;
     for (const StructureItem& item : *edits.structure)
         assigned.insert(item.content.begin(), item.content.end());
     std::vector<PDFMark> marks;
@@ -38,7 +39,14 @@ std::optional<std::string> reasonOf(const PDFInspection& inspection, const PDFEd
 
 ReadingOverlayModel::ReadingOverlayModel(const PDFInspection& inspection, const PDFEdits& edits)
     : reason_(reasonOf(inspection, edits)) {
-    for (const ReadingTag& tag : ReadingOrder::tags(inspection, edits)) {
+    std::vector<ReadingTag> tags = ReadingOrder::tags(inspection, edits);
+    std::vector<PDFMark> untagged = untaggedMarks(inspection, edits);
+    std::size_t markCount = untagged.size();
+    for (const ReadingTag& tag : tags)
+        markCount += tag.marks.size();
+    entries_.reserve(markCount);
+    sequence_.reserve(tags.size());
+    for (ReadingTag& tag : tags) {
         if (tag.parent)
             children_[*tag.parent].push_back(tag.id);
         if (!tag.parent || tag.role == "Document")
@@ -48,13 +56,12 @@ ReadingOverlayModel::ReadingOverlayModel(const PDFInspection& inspection, const 
         sequence_.push_back(tag.id);
         const auto number = static_cast<std::int64_t>(sequence_.size());
         for (std::size_t index = 0; index < tag.marks.size(); ++index)
-            entries_.push_back(
-                {tag.id + "#" + std::to_string(index), tag.id, number, tag.role, tag.marks[index]});
+            entries_.push_back({tag.id + "#" + std::to_string(index), tag.id, number, tag.role,
+                                std::move(tag.marks[index])});
     }
-    const std::vector<PDFMark> untagged = untaggedMarks(inspection, edits);
     for (std::size_t index = 0; index < untagged.size(); ++index)
         entries_.push_back({"untagged#" + std::to_string(index), std::nullopt, std::nullopt,
-                            "Untagged", untagged[index]});
+                            "Untagged", std::move(untagged[index])});
 }
 
 std::optional<std::size_t>
@@ -93,15 +100,15 @@ ReadingOverlayModel::highlighted(const std::optional<std::string>& tagID) const 
     if (!tagID || (roots_.contains(*tagID) && !indexOf(tagID)))
         return {};
     std::set<std::string> reached{*tagID};
-    std::vector<std::string_view> stack{*tagID};
+    std::vector<const std::string*> stack{&*tagID};
     while (!stack.empty()) {
-        const auto children = children_.find(stack.back());
+        const auto children = children_.find(*stack.back());
         stack.pop_back();
         if (children == children_.end())
             continue;
         for (const std::string& child : children->second)
             if (reached.insert(child).second)
-                stack.push_back(child);
+                stack.push_back(&child);
     }
     return reached;
 }

@@ -5,11 +5,11 @@
 #include "core/structure/ReadingOverlayEntry.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pelorin {
@@ -49,7 +49,8 @@ private:
     std::vector<ReadingOverlayEntry> entries_;
     std::vector<std::string> sequence_;
     std::optional<std::string> reason_;
-    std::map<std::string, std::vector<std::string>, std::less<>> children_;
+    // Recorded parent id to the ids of its tags, in reading order.
+    std::unordered_map<std::string, std::vector<std::string>> children_;
     std::set<std::string, std::less<>> roots_;
 };
 

@@ -2,8 +2,10 @@
 #include "core/structure/PlanEdit.h"
 #include "core/structure/StructurePlan.h"
 
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace pelorin::StructurePlan {
 namespace {
@@ -78,11 +80,15 @@ std::vector<StructureItem> initial(const PDFInspection& inspection) {
         return plan;
     }
     plan.push_back(PlanEdit::newElement("Document", std::nullopt));
+    if (!inspection.content)
+        return plan;
     const std::string root = plan.front().id;
-    if (inspection.content)
-        for (const PDFContentItem& item : *inspection.content)
-            plan.push_back(StructureItem::make(Uuid::random().text(), roleForContent(item.kind),
-                                               root, {item.id}));
+    const std::vector<PDFContentItem>& content = *inspection.content;
+    // The ids of all the new elements come from one request to the random generator.
+    const std::vector<Uuid> ids = Uuid::random(content.size());
+    for (std::size_t index = 0; index < content.size(); ++index)
+        plan.push_back(StructureItem::make(ids[index].text(), roleForContent(content[index].kind),
+                                           root, {content[index].id}));
     return plan;
 }
 

@@ -1,6 +1,8 @@
 #include "core/structure/StructurePreview.h"
 
 #include "core/base/LocalError.h"
+#include "core/structure/ChildLists.h"
+#include "core/structure/PlanIndex.h"
 #include "core/structure/ReadingOrder.h"
 #include "core/structure/StructureRow.h"
 #include "core/structure/TableGrid.h"
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,7 +20,6 @@ namespace pelorin::StructurePreview {
 namespace {
 
 using Texts = std::vector<std::string>;
-using TagsByID = std::unordered_map<std::string_view, const ReadingTag*>;
 
 // Grouping and table-section tags and artifacts: they give no row.
 constexpr std::array<std::string_view, 12> silentRoles = {
@@ -94,16 +97,42 @@ const std::string* editedLabel(const std::vector<LabelEdit>& edits, const std::s
     return found == edits.end() ? nullptr : &found->label;
 }
 
-// The grid of every table whose tags form one, and the table of each of its cells.
+bool hasReachingScope(const std::optional<std::string>& scope) {
+    return scope == "Column" || scope == "Row" || scope == "Both";
+}
+
+// A header cell whose scope reaches the cell from above (a column header) or from its left (a
+// row header).
+bool reaches(const TableGrid::Cell& header, const TableGrid::Cell& cell) {
+    const auto overlap = [](std::int64_t a, std::int64_t aCount, std::int64_t b,
+                            std::int64_t bCount) { return a < b + bCount && b < a + aCount; };
+    const std::optional<std::string>& scope = header.item.scope;
+    const bool columnHeader = scope == "Column" || scope == "Both";
+    const bool rowHeader = scope == "Row" || scope == "Both";
+    return (columnHeader && overlap(header.column, header.columns, cell.column, cell.columns) &&
+            header.row < cell.row) ||
+           (rowHeader && overlap(header.row, header.rows, cell.row, cell.rows) &&
+            header.column < cell.column);
+}
+
+// The grid of a table whose tags form one, and its header cells with a scope, in grid order.
+struct MappedTable {
+    TableGrid grid;
+    std::vector<const TableGrid::Cell*> scopeHeaders;
+};
+
+// Every mapped table by id, and each of their cells with its table, looked up once per tag.
 struct Layouts {
-    std::map<std::string, TableGrid, std::less<>> grids;
-    std::map<std::string, std::string, std::less<>> tableOfCell;
+    std::map<std::string, MappedTable, std::less<>> tables;
+    std::unordered_map<std::string_view, std::pair<const MappedTable*, const TableGrid::Cell*>>
+        cells;
 };
 
 Layouts tableLayouts(const std::vector<ReadingTag>& tags) {
     Layouts layouts;
     if (std::ranges::none_of(tags, [](const ReadingTag& tag) { return tag.role == "Table"; }))
         return layouts;
+    // Cells keep their tag's spans and a header cell its scope, for the scope headers.
     std::vector<StructureItem> plan;
     for (const ReadingTag& tag : tags) {
         if (tag.role == "Caption")
@@ -114,15 +143,23 @@ Layouts tableLayouts(const std::vector<ReadingTag>& tags) {
             item.rowSpan = tag.rowSpan;
             item.colSpan = tag.colSpan;
         }
+        if (tag.role == "TH")
+            item.scope = tag.scope;
     }
+    const PlanIndex index(plan);
     for (const ReadingTag& tag : tags) {
         if (tag.role != "Table")
             continue;
         try {
-            TableGrid grid(plan, tag.id);
-            for (const TableGrid::Cell& cell : grid.cells())
-                layouts.tableOfCell.insert_or_assign(cell.id(), tag.id);
-            layouts.grids.insert_or_assign(tag.id, std::move(grid));
+            MappedTable& table =
+                layouts.tables
+                    .insert_or_assign(tag.id, MappedTable{TableGrid(plan, index, tag.id), {}})
+                    .first->second;
+            for (const TableGrid::Cell& cell : table.grid.cells()) {
+                layouts.cells.insert_or_assign(cell.id(), std::pair(&table, &cell));
+                if (cell.item.role == "TH" && hasReachingScope(cell.item.scope))
+                    table.scopeHeaders.push_back(&cell);
+            }
         } catch (const LocalError&) {
             // A table that is no regular grid is reported in its rows instead.
         }
@@ -137,11 +174,7 @@ public:
         : inspection_(inspection), edits_(edits), tags_(ReadingOrder::tags(inspection, edits)),
           layouts_(tableLayouts(tags_)),
           documentLanguage_(edits.language ? *edits.language : inspection.language) {
-        for (const ReadingTag& tag : tags_) {
-            byID_.try_emplace(tag.id, &tag);
-            if (tag.parent)
-                children_[*tag.parent].push_back(&tag);
-        }
+        linkTags();
     }
 
     std::vector<StructurePreviewRow> rows() const {
@@ -153,15 +186,43 @@ public:
     }
 
 private:
-    const std::vector<const ReadingTag*>& childrenOf(const std::string& id) const {
-        static const std::vector<const ReadingTag*> none;
-        const auto found = children_.find(id);
-        return found == children_.end() ? none : found->second;
+    // Numbers each tag id and recorded parent id once, then groups the tags by their parent's
+    // number, in reading order.
+    void linkTags() {
+        numbers_.reserve(tags_.size());
+        std::vector<std::size_t> parents(tags_.size(), ChildLists::none);
+        for (std::size_t index = 0; index < tags_.size(); ++index) {
+            const ReadingTag& tag = tags_[index];
+            const ReadingTag*& named = tagNamed_[numberOf(tag.id)];
+            if (!named)
+                named = &tag;
+            if (tag.parent)
+                parents[index] = numberOf(*tag.parent);
+        }
+        children_ = ChildLists(parents, tagNamed_.size());
+    }
+
+    std::size_t numberOf(std::string_view id) {
+        const auto [found, added] = numbers_.try_emplace(id, tagNamed_.size());
+        if (added)
+            tagNamed_.push_back(nullptr);
+        return found->second;
+    }
+
+    std::optional<std::size_t> number(std::string_view id) const {
+        const auto found = numbers_.find(id);
+        return found == numbers_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    // The places in `tags_` of the tags whose recorded parent is `id`, in reading order.
+    std::span<const std::size_t> childrenOf(std::string_view id) const {
+        const auto found = number(id);
+        return found ? children_.of(*found) : std::span<const std::size_t>();
     }
 
     const ReadingTag* tagWithID(std::string_view id) const {
-        const auto found = byID_.find(id);
-        return found == byID_.end() ? nullptr : found->second;
+        const auto found = number(id);
+        return found ? tagNamed_[*found] : nullptr;
     }
 
     StructurePreviewRow row(const ReadingTag& tag, std::int64_t position) const {
@@ -249,8 +310,8 @@ private:
     }
 
     void describeList(const ReadingTag& tag, StructurePreviewRow& row) const {
-        const auto items =
-            std::ranges::count(childrenOf(tag.id), std::string("LI"), &ReadingTag::role);
+        const auto items = std::ranges::count_if(
+            childrenOf(tag.id), [&](std::size_t child) { return tags_[child].role == "LI"; });
         row.details.push_back(counted(static_cast<std::size_t>(items), " item", " items"));
         if (const std::int64_t depth = listLevel(tag); depth > 1)
             row.details.push_back("Nesting level " + std::to_string(depth));
@@ -272,9 +333,9 @@ private:
     void describeListItem(const ReadingTag& tag, StructurePreviewRow& row) const {
         Texts siblings;
         if (tag.parent)
-            for (const ReadingTag* sibling : childrenOf(*tag.parent))
-                if (sibling->role == "LI")
-                    siblings.push_back(sibling->id);
+            for (const std::size_t sibling : childrenOf(*tag.parent))
+                if (tags_[sibling].role == "LI")
+                    siblings.push_back(tags_[sibling].id);
         if (const auto place = std::ranges::find(siblings, tag.id); place != siblings.end())
             row.details.push_back(std::to_string(place - siblings.begin() + 1) + " of " +
                                   std::to_string(siblings.size()));
@@ -285,14 +346,15 @@ private:
     }
 
     void describeTable(const ReadingTag& tag, StructurePreviewRow& row) const {
-        const auto grid = layouts_.grids.find(tag.id);
-        if (grid == layouts_.grids.end()) {
+        const auto table = layouts_.tables.find(tag.id);
+        if (table == layouts_.tables.end()) {
             row.warnings.push_back("Table layout could not be mapped from its tags");
             return;
         }
+        const TableGrid& grid = table->second.grid;
         row.details.push_back(
-            counted(grid->second.rowIDs().size(), " row", " rows") + ", " +
-            counted(static_cast<std::size_t>(grid->second.columns()), " column", " columns"));
+            counted(grid.rowIDs().size(), " row", " rows") + ", " +
+            counted(static_cast<std::size_t>(grid.columns()), " column", " columns"));
     }
 
     // How a header cell is read: its replacement text, else its text.
@@ -308,18 +370,12 @@ private:
 
     void describeCell(const ReadingTag& tag, StructurePreviewRow& row) const {
         row.role = tag.role == "TH" ? "Header cell" : "Data cell";
-        const TableGrid* grid = nullptr;
-        if (const auto table = layouts_.tableOfCell.find(tag.id);
-            table != layouts_.tableOfCell.end())
-            if (const auto found = layouts_.grids.find(table->second);
-                found != layouts_.grids.end())
-                grid = &found->second;
-        const auto cell = grid ? std::ranges::find(grid->cells(), tag.id, &TableGrid::Cell::id)
-                               : std::vector<TableGrid::Cell>::const_iterator();
-        if (!grid || cell == grid->cells().end()) {
+        const auto place = layouts_.cells.find(tag.id);
+        if (place == layouts_.cells.end()) {
             row.warnings.push_back("Table position could not be mapped from its tags");
             return;
         }
+        const auto [table, cell] = place->second;
         std::string position =
             "Row " + std::to_string(cell->row + 1) + ", column " + std::to_string(cell->column + 1);
         if (cell->rows > 1)
@@ -336,9 +392,9 @@ private:
             return;
         }
         Texts names;
-        for (const TableGrid::Cell& other : grid->cells())
-            if (&other != &*cell && isScopeHeader(other, *cell))
-                names.push_back(headerName(other.id()));
+        for (const TableGrid::Cell* header : table->scopeHeaders)
+            if (header != cell && reaches(*header, *cell))
+                names.push_back(headerName(header->id()));
         if (!names.empty())
             row.details.push_back("Headers by scope: " + joined(names, "; "));
         else if (tag.role == "TD")
@@ -354,29 +410,14 @@ private:
             row.warnings.push_back("A declared header could not be resolved");
     }
 
-    // A header cell whose scope reaches the cell from above (a column header) or from its left
-    // (a row header).
-    bool isScopeHeader(const TableGrid::Cell& header, const TableGrid::Cell& cell) const {
-        const ReadingTag* tag = tagWithID(header.id());
-        if (!tag || tag->role != "TH")
-            return false;
-        const auto overlap = [](std::int64_t a, std::int64_t aCount, std::int64_t b,
-                                std::int64_t bCount) { return a < b + bCount && b < a + aCount; };
-        const bool columnHeader = tag->scope == "Column" || tag->scope == "Both";
-        const bool rowHeader = tag->scope == "Row" || tag->scope == "Both";
-        return (columnHeader && overlap(header.column, header.columns, cell.column, cell.columns) &&
-                header.row < cell.row) ||
-               (rowHeader && overlap(header.row, header.rows, cell.row, cell.rows) &&
-                header.column < cell.column);
-    }
-
     const PDFInspection& inspection_;
     const PDFEdits& edits_;
     const std::vector<ReadingTag> tags_;
     const Layouts layouts_;
     const std::string documentLanguage_;
-    TagsByID byID_;
-    std::unordered_map<std::string_view, std::vector<const ReadingTag*>> children_;
+    std::unordered_map<std::string_view, std::size_t> numbers_;
+    std::vector<const ReadingTag*> tagNamed_; // by number; null for a parent id of no tag
+    ChildLists children_;
 };
 
 } // namespace

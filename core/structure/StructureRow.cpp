@@ -58,8 +58,10 @@ std::vector<StructureRow> StructureRow::rows(const PDFInspection& inspection,
     std::unordered_map<std::string_view, std::string_view> labels;
     for (const PDFNode& node : inspection.nodes)
         labels.try_emplace(node.id, node.label);
+    const std::vector<ReadingTag> tags = ReadingOrder::tags(inspection, edits);
     std::vector<StructureRow> rows;
-    for (const ReadingTag& tag : ReadingOrder::tags(inspection, edits)) {
+    rows.reserve(tags.size());
+    for (const ReadingTag& tag : tags) {
         const auto found = labels.find(tag.id);
         const std::string label(found == labels.end() ? std::string_view() : found->second);
         const std::string roleName = name(tag.role);

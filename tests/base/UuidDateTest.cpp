@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -20,6 +22,17 @@ TEST(Uuid, RandomIsVersion4UpperCase) {
     for (char c : text)
         EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << text;
     EXPECT_EQ(Uuid::parse(text), a);
+}
+
+TEST(Uuid, ABatchIsDistinctVersion4Identifiers) {
+    EXPECT_TRUE(Uuid::random(0).empty());
+    const std::vector<Uuid> batch = Uuid::random(1'000);
+    ASSERT_EQ(batch.size(), 1'000u);
+    EXPECT_EQ(std::set<Uuid>(batch.begin(), batch.end()).size(), batch.size());
+    for (const Uuid& id : batch) {
+        EXPECT_EQ(id.octets()[6] >> 4, 4) << id.text();
+        EXPECT_EQ(id.octets()[8] >> 6, 2) << id.text();
+    }
 }
 
 TEST(Uuid, ParsesEitherCaseAndRefusesAnythingElse) {
