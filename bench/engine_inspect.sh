@@ -59,8 +59,9 @@ if [[ -d "$corpus/pdfua1" ]]; then
     # 100 pages of a PDF/A file whose catalog, with its sRGB output intent, is kept.
     pdfa="$corpus/pdfua1/7.21.3.3-t02-pass-a.pdf"
     mapfile -t copies < <(yes 1 | head -n 100)
+    # qpdf exits with 3 when it only warned about the file.
     qpdf "$pdfa" --pages "$pdfa" "$(IFS=,; echo "${copies[*]}")" -- "$work/pdfa-pages.pdf" || true
-    documents+=("$work/pdfa-pages.pdf")
+    [[ -f "$work/pdfa-pages.pdf" ]] && documents+=("$work/pdfa-pages.pdf")
     while IFS= read -r file; do
         documents+=("$file")
     done < <(find "$corpus/pdfua1" -name '*-pass-*.pdf' | sort)

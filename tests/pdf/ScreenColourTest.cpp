@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
