@@ -1,36 +1,30 @@
 #pragma once
 
 #include "core/base/Bytes.h"
-#include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageFrame.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace pelorin {
 
 // A PDF as a canvas shows it: its bytes, its serial number for the page renderer, and where each
-// page lies (its frame, read when first needed).
+// of its pages lies. A plain value, read off the GUI thread (CanvasReader).
 class CanvasDocument {
 public:
-    // None when the bytes are no readable PDF, need a password or have no page.
-    static std::unique_ptr<CanvasDocument> open(const SharedBytes& bytes);
+    // `frames` holds one frame per page, at least one; the document gets a new serial number.
+    CanvasDocument(SharedBytes bytes, std::vector<PageFrame> frames);
 
-    const SharedBytes& bytes() const { return document_.bytes(); }
+    const SharedBytes& bytes() const { return bytes_; }
     std::uint64_t serial() const { return serial_; }
     int pageCount() const { return static_cast<int>(frames_.size()); }
-    // The frame of page `page` (0-based, below pageCount()); a page that cannot be read or has
-    // no usable size is shown as a blank A4 page.
-    const PageFrame& frame(int page);
+    // The frame of page `page` (0-based, below pageCount()).
+    const PageFrame& frame(int page) const { return frames_.at(static_cast<std::size_t>(page)); }
 
 private:
-    explicit CanvasDocument(const SharedBytes& bytes);
-
-    PDFDocument document_;
+    SharedBytes bytes_;
     std::uint64_t serial_;
-    std::vector<std::optional<PageFrame>> frames_;
+    std::vector<PageFrame> frames_;
 };
 
 } // namespace pelorin

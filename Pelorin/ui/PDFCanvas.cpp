@@ -1,5 +1,9 @@
 #include "Pelorin/ui/PDFCanvas.h"
 
+#include "Pelorin/ui/CanvasAccessible.h"
+#include "Pelorin/ui/PDFCanvasSource.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -47,13 +51,22 @@ void setRange(QScrollBar& bar, double pageLength, int viewLength, bool fits) {
 
 } // namespace
 
-PDFCanvas::PDFCanvas(PDFCanvasState& state, QWidget* parent)
-    : QAbstractScrollArea(parent), state_(&state) {
+PDFCanvas::PDFCanvas(PDFCanvasState& state, QWidget* parent, CanvasOpener opener)
+    : QAbstractScrollArea(parent), state_(&state), reader_(std::move(opener)) {
+    CanvasAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Window);
     connect(&renderer_, &PageImageRenderer::rendered, this, &PDFCanvas::accept);
+    connect(&reader_, &CanvasReader::opened, this, &PDFCanvas::opened);
+    connect(&reader_, &CanvasReader::pageRead, this, &PDFCanvas::setText);
+    loadingNotice_.setSingleShot(true);
+    loadingNotice_.setInterval(loadingNoticeDelay);
+    connect(&loadingNotice_, &QTimer::timeout, this, [this] {
+        loadingNoticeShown_ = true;
+        viewport()->update();
+    });
     // The overlay's counts reach the state on a later turn, never inside the overlay's drawing.
     overlay_.setReporter([this](const ReadingOverlaySummary& summary) {
         QMetaObject::invokeMethod(
@@ -73,23 +86,73 @@ PDFCanvas::~PDFCanvas() {
         state_->detach(*this);
 }
 
+CanvasOpener PDFCanvas::defaultOpener() {
+    return PDFCanvasSource::open;
+}
+
 void PDFCanvas::setContent(const CanvasContent& content) {
     const CanvasPlan plan = CanvasCoordinator::plan(memory_, content, page_ + 1);
     memory_ = plan.memory;
     if (plan.replace) {
-        renderer_.cancel();
-        requested_.reset();
-        image_ = {};
-        document_ = content.data ? CanvasDocument::open(*content.data) : nullptr;
-        autoScales_ = true;
-    }
-    if (const std::optional<int> index = CanvasCoordinator::destination(plan, pageCount()))
+        open(plan, content.data);
+    } else if (pending_) {
+        // A page asked for while the document opens is shown once it is open.
+        if (plan.requestChanged) {
+            pending_->requestChanged = true;
+            pending_->memory = plan.memory;
+        }
+    } else if (const std::optional<int> index = CanvasCoordinator::destination(plan, pageCount())) {
         showPage(*index, Edge::top);
-    else if (plan.replace)
-        layoutPage();
+    }
     overlay_.setContent(content.overlay, content.markers);
     viewport()->update();
     changed();
+}
+
+void PDFCanvas::open(const CanvasPlan& plan, const std::optional<SharedBytes>& bytes) {
+    renderer_.cancel();
+    reader_.cancel();
+    requested_.reset();
+    image_ = {};
+    document_.reset();
+    setText(nullptr);
+    autoScales_ = true;
+    if (bytes) {
+        if (!pending_) {
+            loadingNoticeShown_ = false;
+            loadingNotice_.start();
+        }
+        pending_ = plan;
+        reader_.open(*bytes);
+    } else {
+        pending_.reset();
+        loadingNotice_.stop();
+    }
+    layoutPage();
+    busyChanged();
+}
+
+void PDFCanvas::busyChanged() {
+    QAccessible::State busy;
+    busy.busy = true;
+    QAccessibleStateChangeEvent event(this, busy);
+    QAccessible::updateAccessibility(&event);
+    changed();
+}
+
+void PDFCanvas::opened(std::shared_ptr<const CanvasDocument> document) {
+    if (!pending_)
+        return;
+    const CanvasPlan plan = *pending_;
+    pending_.reset();
+    loadingNotice_.stop();
+    document_ = std::move(document);
+    if (const std::optional<int> index = CanvasCoordinator::destination(plan, pageCount()))
+        showPage(*index, Edge::top);
+    else
+        layoutPage();
+    busyChanged();
+    emit documentShown();
 }
 
 int PDFCanvas::pageCount() const {
@@ -122,8 +185,55 @@ void PDFCanvas::showPage(int index, Edge edge) {
     QScrollBar& bar = *verticalScrollBar();
     bar.setValue(edge == Edge::top ? bar.minimum() : bar.maximum());
     requestImage();
+    requestText();
     viewport()->update();
     changed();
+}
+
+void PDFCanvas::requestText() {
+    if (!document_ || (text_ && text_->document == document_->serial() && text_->page == page_))
+        return;
+    setText(nullptr);
+    reader_.readPage(document_->serial(), page_);
+}
+
+void PDFCanvas::setText(std::shared_ptr<const CanvasPageText> text) {
+    if (text == text_)
+        return;
+    const QString before = text_ ? text_->text : QString();
+    text_ = std::move(text);
+    ++textGeneration_;
+    if (const QString after = text_ ? text_->text : QString(); before != after) {
+        QAccessibleTextUpdateEvent update(this, 0, before, after);
+        QAccessible::updateAccessibility(&update);
+    }
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+    if (text_)
+        emit pageTextShown();
+}
+
+const CanvasPageText* PDFCanvas::shownText() const {
+    if (!text_ || !document_ || text_->document != document_->serial() || text_->page != page_)
+        return nullptr;
+    return text_.get();
+}
+
+QRect PDFCanvas::onScreen(const PageRect& rect) const {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return {};
+    const QRectF inView =
+        transform->pageToView(QRectF(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0));
+    return QRect(viewport()->mapToGlobal(inView.topLeft()).toPoint(),
+                 viewport()->mapToGlobal(inView.bottomRight()).toPoint());
+}
+
+std::optional<QPointF> PDFCanvas::pageAt(QPoint screenPoint) const {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return std::nullopt;
+    return transform->viewToPage(viewport()->mapFromGlobal(QPointF(screenPoint)));
 }
 
 void PDFCanvas::setAutoScales(bool on) {
@@ -250,10 +360,28 @@ void PDFCanvas::changed() {
         this,
         [this] {
             synchronizing_ = false;
+            announcePage();
             if (state_ && state_->view() == this)
                 state_->synchronize(*this);
         },
         Qt::QueuedConnection);
+}
+
+QString PDFCanvas::pageDescription() const {
+    if (loading())
+        return tr("Opening the PDF…");
+    if (!document_)
+        return {};
+    return tr("Page %1 of %2").arg(page_ + 1).arg(pageCount());
+}
+
+void PDFCanvas::announcePage() {
+    const QString description = pageDescription();
+    if (description == announced_)
+        return;
+    announced_ = description;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void PDFCanvas::paintEvent(QPaintEvent*) {
@@ -274,11 +402,26 @@ void PDFCanvas::paintEvent(QPaintEvent*) {
                 image_.image);
         }
         overlay_.paint(painter, *transform, page_);
+    } else if (loadingNoticeShown_ && loading()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, pageDescription());
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+// The viewport paints the focus ring, and it is opaque: repainting the canvas alone would not
+// show the ring come and go.
+void PDFCanvas::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void PDFCanvas::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void PDFCanvas::resizeEvent(QResizeEvent* event) {

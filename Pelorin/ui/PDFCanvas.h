@@ -3,6 +3,8 @@
 #include "Pelorin/ui/CanvasContent.h"
 #include "Pelorin/ui/CanvasCoordinator.h"
 #include "Pelorin/ui/CanvasDocument.h"
+#include "Pelorin/ui/CanvasPageText.h"
+#include "Pelorin/ui/CanvasReader.h"
 #include "Pelorin/ui/CanvasView.h"
 #include "Pelorin/ui/OverlayHost.h"
 #include "Pelorin/ui/PDFCanvasState.h"
@@ -12,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -19,10 +22,13 @@
 namespace pelorin {
 
 // Shows one PDF a page at a time, on the window's background with a margin around the page,
-// fitted to the view while it scales automatically. Pages are rendered off the GUI thread; at
-// high zoom only the part in view is. Scrolling or arrowing past a page's end shows the next
-// page, and back. Links are never followed: a click on the page belongs to the overlay. The
-// canvas keeps its state object in step with what it shows, on a later turn of the event loop.
+// fitted to the view while it scales automatically. Documents are opened, and pages rendered
+// and read, off the GUI thread; while a document opens the canvas shows that it is loading, and
+// at high zoom only the part of a page in view is rendered. Scrolling or arrowing past a page's
+// end shows the next page, and back. Links are never followed by a click: a click on the page
+// belongs to the overlay. The canvas keeps its state object in step with what it shows, on a
+// later turn of the event loop. Assistive technology reads the shown page's text and links
+// through CanvasAccessible.
 class PDFCanvas final : public QAbstractScrollArea, public CanvasView {
     Q_OBJECT
 
@@ -35,8 +41,16 @@ public:
     // Up to this many image pixels the whole page is rendered; beyond, the part in view.
     static constexpr double wholePageLimit = 8'000'000;
 
-    explicit PDFCanvas(PDFCanvasState& state, QWidget* parent = nullptr);
+    // After this long opening a document, the canvas says that it is loading; a quicker open
+    // shows the page without a flash of that notice.
+    static constexpr int loadingNoticeDelay = 300; // milliseconds
+
+    // `opener` parses documents on a worker thread.
+    explicit PDFCanvas(PDFCanvasState& state, QWidget* parent = nullptr,
+                       CanvasOpener opener = defaultOpener());
     ~PDFCanvas() override;
+
+    static CanvasOpener defaultOpener();
 
     // Shows what the owner asks for: replaces the document and follows page requests as the
     // coordinator decides, and gives the overlay its context and markers.
@@ -59,9 +73,27 @@ public:
     std::optional<PageTransform> pageTransform() const;
     OverlayHost& overlayHost() { return overlay_; }
 
+    // A document is being opened: the canvas shows no page until it is.
+    bool loading() const { return pending_.has_value(); }
+    // The text and links of the shown page, once read; none before.
+    const CanvasPageText* shownText() const;
+    // Counts the changes of shownText(), so that what was made for one text can tell it is past.
+    std::uint64_t textGeneration() const { return textGeneration_; }
+    // A rectangle of the shown page (page points) in screen pixels; empty without a document.
+    QRect onScreen(const PageRect& rect) const;
+    // The page point at a point of the screen; none without a document.
+    std::optional<QPointF> pageAt(QPoint screenPoint) const;
+    // What is shown, for assistive technology: "Page 2 of 5", that the PDF is being opened, or
+    // nothing without a document.
+    QString pageDescription() const;
+
 signals:
     // A newly rendered image of the shown page is on screen.
     void pageImageShown();
+    // A newly opened document (or none, for unreadable bytes) is shown.
+    void documentShown();
+    // The shown page's text was read.
+    void pageTextShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +101,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -85,11 +119,26 @@ private:
     void stepOrTurn(QAbstractSlider::SliderAction action, bool forward);
     void requestImage();
     void accept(const PageImage& image);
+    void open(const CanvasPlan& plan, const std::optional<SharedBytes>& bytes);
+    void opened(std::shared_ptr<const CanvasDocument> document);
+    void requestText();
+    void setText(std::shared_ptr<const CanvasPageText> text);
     void changed();
+    void busyChanged();
+    // Tells assistive technology of a new page or page count.
+    void announcePage();
 
     QPointer<PDFCanvasState> state_;
     PageImageRenderer renderer_;
-    std::unique_ptr<CanvasDocument> document_;
+    CanvasReader reader_;
+    std::shared_ptr<const CanvasDocument> document_;
+    // While a document opens: the plan to follow once it is shown.
+    std::optional<CanvasPlan> pending_;
+    QTimer loadingNotice_;
+    bool loadingNoticeShown_ = false;
+    std::shared_ptr<const CanvasPageText> text_;
+    std::uint64_t textGeneration_ = 0;
+    QString announced_;
     CanvasMemory memory_;
     OverlayHost overlay_;
     int page_ = 0;

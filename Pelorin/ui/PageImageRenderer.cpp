@@ -4,6 +4,9 @@
 
 #include <QVariant>
 
+#include <algorithm>
+#include <list>
+
 #include <sys/resource.h>
 
 namespace pelorin {
@@ -26,29 +29,39 @@ bool renderOvertaken(const QVariant& payload) {
     return reinterpret_cast<const Ticket*>(payload.value<quintptr>())->overtaken();
 }
 
-// The Poppler document of one render thread: the last document it rendered.
+// A Poppler document of one render thread.
 struct ThreadDocument {
     std::uint64_t serial = 0;
     SharedBytes bytes; // outlives `document`, which reads over it
     std::unique_ptr<Poppler::Document> document;
 };
 
-Poppler::Document* threadDocument(const SharedBytes& bytes, std::uint64_t serial) {
-    thread_local ThreadDocument current;
-    if (current.serial != serial) {
-        current.document.reset();
-        current.bytes = bytes;
-        current.serial = serial;
-        current.document = Poppler::Document::loadFromData(QByteArray::fromRawData(
+std::unique_ptr<Poppler::Document> load(const SharedBytes& bytes) {
+    std::unique_ptr<Poppler::Document> document =
+        Poppler::Document::loadFromData(QByteArray::fromRawData(
             reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-        if (current.document && current.document->isLocked())
-            current.document.reset();
-        if (current.document) {
-            current.document->setRenderHint(Poppler::Document::Antialiasing);
-            current.document->setRenderHint(Poppler::Document::TextAntialiasing);
-        }
+    if (!document || document->isLocked())
+        return nullptr;
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    return document;
+}
+
+// The documents a render thread rendered last, so that turning back to one (the original and
+// the checked output of a project, in turn) parses nothing.
+Poppler::Document* threadDocument(const SharedBytes& bytes, std::uint64_t serial) {
+    thread_local std::list<ThreadDocument> kept; // the most recent first
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const ThreadDocument& held) {
+        return held.serial == serial;
+    });
+    if (found != kept.end()) {
+        kept.splice(kept.begin(), kept, found);
+    } else {
+        if (kept.size() >= PageImageRenderer::keptDocuments)
+            kept.pop_back();
+        kept.push_front({serial, bytes, load(bytes)});
     }
-    return current.document.get();
+    return kept.front().document.get();
 }
 
 QImage render(const SharedBytes& bytes, const PageImageKey& key, const Ticket& ticket) {

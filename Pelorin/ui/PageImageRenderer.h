@@ -34,13 +34,16 @@ struct PageImage {
 };
 
 // Renders pages off the GUI thread with Poppler. Each render thread opens its own Poppler
-// document from the shared bytes and keeps it for the next page of the same document. Only the
+// document from the shared bytes and keeps the last `keptDocuments` it rendered for the next
+// pages of the same documents. Only the
 // newest request counts: one that was overtaken is not started, or stops where it is, and
 // reports nothing.
 class PageImageRenderer final : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr std::size_t keptDocuments = 2;
+
     explicit PageImageRenderer(QObject* parent = nullptr);
     // Waits for the renders still running (they stop early, being overtaken).
     ~PageImageRenderer() override;

@@ -1,7 +1,12 @@
 #include "core/pdf/PageText.h"
 
 #include "core/pdf/ContentCollector.h"
+#include "core/pdf/TagOrder.h"
 #include "core/pdf/TextLines.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace pelorin {
 
@@ -36,6 +41,19 @@ std::vector<TextLine> everyLine(const PageContent& content) {
         joined.add(glyph);
     }
     return joined.take();
+}
+
+// The marked-content entry around a glyph's run; -1 for none.
+int markedContentOf(const PageContent& content, const TextGlyph& glyph) {
+    if (glyph.run < 0 || static_cast<std::size_t>(glyph.run) >= content.runs.size()) {
+        return -1;
+    }
+    return content.runs[static_cast<std::size_t>(glyph.run)].markedContent;
+}
+
+bool isArtifact(const PageContent& content, int entry) {
+    return entry >= 0 && static_cast<std::size_t>(entry) < content.markedContent.size() &&
+           content.markedContent[static_cast<std::size_t>(entry)].artifact;
 }
 
 } // namespace
@@ -75,13 +93,53 @@ std::vector<PageTextLine> PageText::lines(const PageContent& content,
 std::string PageText::inRectangle(PDFDocument& document, std::size_t pageIndex,
                                   const PageRect& area) {
     const auto content = ContentCollector::collect(document, pageIndex);
-    TextLines joined(content);
+    std::vector<std::size_t> every(content.glyphs.size());
+    std::iota(every.begin(), every.end(), std::size_t{0});
+    return joinLines(join(content, inside(content, every, area)));
+}
+
+std::vector<std::size_t> PageText::readingOrder(const PageContent& content, const TagOrder& order) {
+    // Unclaimed content ranks after every tag's, and a stable sort keeps drawing order within
+    // each rank.
+    constexpr auto unclaimed = std::numeric_limits<std::size_t>::max();
+    std::vector<std::pair<std::size_t, std::size_t>> ranked; // rank, glyph
     for (std::size_t glyph = 0; glyph < content.glyphs.size(); ++glyph) {
+        const int entry = markedContentOf(content, content.glyphs[glyph]);
+        if (isArtifact(content, entry)) {
+            continue;
+        }
+        const auto rank = order.tagged() ? order.rank(content, entry) : std::nullopt;
+        ranked.emplace_back(rank.value_or(unclaimed), glyph);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> glyphs;
+    glyphs.reserve(ranked.size());
+    for (const auto& [rank, glyph] : ranked) {
+        glyphs.push_back(glyph);
+    }
+    return glyphs;
+}
+
+std::vector<std::size_t> PageText::inside(const PageContent& content,
+                                          const std::vector<std::size_t>& glyphs,
+                                          const PageRect& area) {
+    std::vector<std::size_t> found;
+    for (const auto glyph : glyphs) {
         if (centreInside(content.glyphs[glyph].box, area)) {
-            joined.add(glyph);
+            found.push_back(glyph);
         }
     }
-    return joinLines(joined.take());
+    return found;
+}
+
+std::vector<TextLine> PageText::join(const PageContent& content,
+                                     const std::vector<std::size_t>& glyphs) {
+    TextLines joined(content);
+    for (const auto glyph : glyphs) {
+        joined.add(glyph);
+    }
+    return joined.take();
 }
 
 } // namespace pelorin

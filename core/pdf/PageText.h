@@ -10,6 +10,7 @@
 namespace pelorin {
 
 class PDFDocument;
+class TagOrder;
 
 // The characters of a line that one text-showing operator drew, with their look.
 struct PageTextSpan {
@@ -51,6 +52,20 @@ struct PageText {
     // lines in drawing order, each line trimmed and the lines joined by single spaces.
     static std::string inRectangle(PDFDocument& document, std::size_t pageIndex,
                                    const PageRect& area);
+
+    // The glyphs of `content` as a reader meets them, as indices into its glyphs: /Artifact
+    // content is left out; on a tagged document the content of each tag comes in the order of
+    // the tag tree, followed by the content that no tag claims, each in drawing order.
+    static std::vector<std::size_t> readingOrder(const PageContent& content, const TagOrder& order);
+
+    // Of `glyphs` (indices into content.glyphs), those whose centres lie inside `area`.
+    static std::vector<std::size_t> inside(const PageContent& content,
+                                           const std::vector<std::size_t>& glyphs,
+                                           const PageRect& area);
+
+    // Lines joined from `glyphs` of `content`, taken in the order given.
+    static std::vector<TextLine> join(const PageContent& content,
+                                      const std::vector<std::size_t>& glyphs);
 };
 
 } // namespace pelorin

@@ -5,6 +5,8 @@
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/PdfFixture.h"
 
+#include <QTest>
+
 namespace pelorin::test {
 namespace {
 
@@ -22,6 +24,12 @@ protected:
 
     PDFCanvas& canvas() const { return *view.findChild<PDFCanvas*>(QStringLiteral("canvas")); }
     const PDFCanvasState& state() { return view.canvasState(); }
+    // Delivers the model's changes, then the canvas's: its document opens off the GUI thread.
+    void showCanvas() {
+        deliver();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !canvas().loading(); }, 10'000));
+        deliver();
+    }
 
     // A project whose original has four pages and whose checked output has two.
     static LocalProject project() {
@@ -40,23 +48,23 @@ TEST_F(ContentViewCanvasTest, ShowsTheOpenDocumentAndFollowsTheModel) {
     EXPECT_EQ(view.canvasState().view(), &canvas());
     EXPECT_EQ(canvas().accessibleName(), "Original PDF");
     openStored(project());
-    deliver();
+    showCanvas();
     EXPECT_EQ(state().pageCount(), 4);
     EXPECT_EQ(state().currentPage(), 1);
 
     model.setSelectedPage(4);
-    deliver();
+    showCanvas();
     EXPECT_EQ(state().currentPage(), 4);
 
     // The checked output is shorter: its last page is shown.
     model.setShowCandidate(true);
-    deliver();
+    showCanvas();
     EXPECT_EQ(canvas().accessibleName(), "Checked PDF output");
     EXPECT_EQ(state().pageCount(), 2);
     EXPECT_EQ(state().currentPage(), 2);
 
     model.setShowCandidate(false);
-    deliver();
+    showCanvas();
     EXPECT_EQ(state().pageCount(), 4);
     EXPECT_EQ(state().currentPage(), 2) << "the page the user was on, not the old request";
 }

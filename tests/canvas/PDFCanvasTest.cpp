@@ -2,11 +2,14 @@
 
 #include "Pelorin/ui/Brand.h"
 
+#include "tests/canvas/CanvasFixture.h"
+#include "tests/canvas/GatedOpener.h"
 #include "tests/support/ContentStream.h"
 #include "tests/support/FixtureDocument.h"
 #include "tests/support/PdfFixture.h"
 
 #include <QDesktopServices>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,16 +87,8 @@ public:
     void leave() override { ++leaves; }
 };
 
-class PDFCanvasTest : public ::testing::Test {
+class PDFCanvasTest : public CanvasFixture {
 protected:
-    PDFCanvasState state;
-    PDFCanvas canvas{state};
-
-    PDFCanvasTest() {
-        canvas.resize(700, 900);
-        canvas.show();
-    }
-
     // Runs the deferred steps: the state's synchronisation and delivered renders.
     static void settle() {
         QCoreApplication::sendPostedEvents();
@@ -123,7 +118,7 @@ TEST_F(PDFCanvasTest, FilledRectangleLandsWhereTheTransformPlacesIt) {
         {"page turned by /Rotate 90", 1, plainMark, true},
         {"crop box away from the origin", 2, offsetMark, false},
     };
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         canvas.goToPage(row.page);
@@ -139,7 +134,7 @@ TEST_F(PDFCanvasTest, FilledRectangleLandsWhereTheTransformPlacesIt) {
 }
 
 TEST_F(PDFCanvasTest, AtHighZoomOnlyThePartInViewIsRenderedWhereTheTransformSays) {
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     canvas.goToPage(2);
     canvas.setScaleFactor(PDFCanvas::largestScale);
     // Scroll the mark's corner into the middle of the view.
@@ -154,6 +149,65 @@ TEST_F(PDFCanvasTest, AtHighZoomOnlyThePartInViewIsRenderedWhereTheTransformSays
     EXPECT_TRUE(isWhite(pixel(inView(offsetMark.topLeft() + QPointF(1, -1)))));
 }
 
+TEST_F(PDFCanvasTest, TheWindowRunsWhileADocumentOpensAndTheCanvasSaysItIsLoading) {
+    GatedOpener gate(false);
+    PDFCanvasState slowState;
+    PDFCanvas slow(slowState, nullptr, gate.opener());
+    slow.resize(700, 900);
+    slow.show();
+    CanvasContent content = showing(PdfFixture::untaggedText(3));
+    slow.setContent(content);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.parses() == 1; }, 10'000));
+    EXPECT_TRUE(slow.loading());
+    EXPECT_EQ(slow.pageCount(), 0);
+    const QImage quick = slow.viewport()->grab().toImage();
+    // The notice follows from a timer of the GUI thread while the parse is still held.
+    QTest::qWait(PDFCanvas::loadingNoticeDelay + 100);
+    ASSERT_TRUE(slow.loading());
+    EXPECT_NE(slow.viewport()->grab().toImage(), quick) << "the loading notice is drawn";
+
+    // A page asked for while the document opens is shown once it is open.
+    content.page = 3;
+    content.selectionId = "n3";
+    slow.setContent(content);
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.loading(); }, 10'000));
+    EXPECT_EQ(slow.pageCount(), 3);
+    EXPECT_EQ(slow.currentPageIndex(), 2);
+    EXPECT_EQ(gate.parses(), 1);
+}
+
+TEST_F(PDFCanvasTest, TakingFocusDrawsARingAroundTheViewOnScreen) {
+    show(showing(markedPages()));
+    ASSERT_TRUE(showsRed(plainMark.center()));
+    canvas.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&canvas));
+    const auto onScreen = [&] {
+        QTest::qWait(50);
+        return canvas.screen()->grabWindow(canvas.winId()).toImage();
+    };
+    canvas.clearFocus();
+    const QImage unfocused = onScreen();
+    canvas.setFocus(Qt::TabFocusReason);
+    const QImage focused = onScreen();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    int changed = 0;
+    int inside = 0;
+    const QRect edges = focused.rect().adjusted(3, 3, -3, -3);
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                ++changed;
+                inside += edges.contains(x, y) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GE(changed, 2 * (focused.width() + focused.height())) << "a ring all round";
+    EXPECT_EQ(inside, 0) << "only the ring changes";
+    canvas.clearFocus();
+    EXPECT_EQ(onScreen(), unfocused);
+}
+
 TEST_F(PDFCanvasTest, TheStateFollowsOnALaterTurnAndHearsOnlyOfChanges) {
     QSignalSpy pages(&state, &PDFCanvasState::currentPageChanged);
     QSignalSpy counts(&state, &PDFCanvasState::pageCountChanged);
@@ -161,8 +215,11 @@ TEST_F(PDFCanvasTest, TheStateFollowsOnALaterTurnAndHearsOnlyOfChanges) {
     settle();
     EXPECT_EQ(state.view(), &canvas);
     const CanvasContent content = showing(PdfFixture::untaggedText(3));
-    canvas.setContent(content);
-    EXPECT_EQ(state.pageCount(), 0) << "not inside the update that caused it";
+    int countWhenShown = -1;
+    QObject::connect(&canvas, &PDFCanvas::documentShown,
+                     [&] { countWhenShown = state.pageCount(); });
+    show(content);
+    EXPECT_EQ(countWhenShown, 0) << "not inside the update that caused it";
     settle();
     EXPECT_EQ(state.pageCount(), 3);
     EXPECT_EQ(counts.count(), 1);
@@ -182,7 +239,7 @@ TEST_F(PDFCanvasTest, TheStateFollowsOnALaterTurnAndHearsOnlyOfChanges) {
 }
 
 TEST_F(PDFCanvasTest, UnreadableOrAbsentDataShowsNoDocumentAndKeepsThePage) {
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     canvas.goToPage(1);
     settle();
     ASSERT_EQ(state.currentPage(), 2);
@@ -193,7 +250,7 @@ TEST_F(PDFCanvasTest, UnreadableOrAbsentDataShowsNoDocumentAndKeepsThePage) {
             showing(data.value_or(Bytes()), "other " + std::to_string(data ? data->size() : 0));
         if (!data)
             content.data.reset();
-        canvas.setContent(content);
+        show(content);
         settle();
         EXPECT_EQ(canvas.currentPageIndex(), std::nullopt);
         EXPECT_EQ(state.pageCount(), 0);
@@ -202,7 +259,7 @@ TEST_F(PDFCanvasTest, UnreadableOrAbsentDataShowsNoDocumentAndKeepsThePage) {
         canvas.grab(); // paints without a document
     }
     // The next document of the same project opens at the page the user was on.
-    canvas.setContent(showing(markedPages(), "again"));
+    show(showing(markedPages(), "again"));
     settle();
     EXPECT_EQ(canvas.currentPageIndex(), 1);
 }
@@ -211,7 +268,7 @@ TEST_F(PDFCanvasTest, ClickingALinkNeitherMovesNorOpensAnything) {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     QSignalSpy shown(&canvas, &PDFCanvas::pageImageShown);
-    canvas.setContent(showing(PdfFixture::links()));
+    show(showing(PdfFixture::links()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10'000));
     for (const QPointF link : {QPointF(170, 785), QPointF(150, 755)}) {
         QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, inView(link).toPoint());
@@ -226,7 +283,7 @@ TEST_F(PDFCanvasTest, OverlayIsShownOnlyWithAContextOrMarkers) {
     RecordingLayer layer;
     canvas.overlayHost().setLayer(&layer);
     CanvasContent content = showing(markedPages());
-    canvas.setContent(content);
+    show(content);
     EXPECT_FALSE(canvas.overlayHost().shown());
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, inView({300, 300}).toPoint());
     EXPECT_TRUE(layer.presses.empty()) << "a hidden overlay takes no events";
@@ -262,7 +319,7 @@ TEST_F(PDFCanvasTest, OverlayCountsReachTheStateOnALaterTurnOnlyWhenTheyChange) 
 }
 
 TEST_F(PDFCanvasTest, ZoomStepsByAQuarterWithinItsLimits) {
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     EXPECT_TRUE(canvas.autoScales());
     canvas.setScaleFactor(1);
     EXPECT_FALSE(canvas.autoScales());
@@ -292,7 +349,7 @@ TEST_F(PDFCanvasTest, ZoomStepsByAQuarterWithinItsLimits) {
 }
 
 TEST_F(PDFCanvasTest, AFittedPageNeedsNoScrollBarsAtAnySize) {
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     for (const QSize size : {QSize(700, 900), QSize(913, 641), QSize(669, 619), QSize(480, 333)}) {
         for (int page = 0; page < 3; ++page) {
             SCOPED_TRACE(testing::Message()
@@ -310,28 +367,28 @@ TEST_F(PDFCanvasTest, AFittedPageNeedsNoScrollBarsAtAnySize) {
 }
 
 TEST_F(PDFCanvasTest, ActualSizeIsTheScreensLogicalResolution) {
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     canvas.setScaleFactor(1);
     EXPECT_NEAR(canvas.pageTransform()->pageRect().width(), 595 * canvas.logicalDpiX() / 72.0,
                 1e-6);
 }
 
 TEST_F(PDFCanvasTest, PreviousAndNextStopAtTheEnds) {
-    canvas.setContent(showing(markedPages()));
+    show(showing(markedPages()));
     canvas.goToPreviousPage();
     EXPECT_EQ(canvas.currentPageIndex(), 0);
     for (int step = 0; step < 3; ++step)
         canvas.goToNextPage();
     EXPECT_EQ(canvas.currentPageIndex(), 2);
 
-    canvas.setContent(showing(PdfFixture::untaggedText(1), "single"));
+    show(showing(PdfFixture::untaggedText(1), "single"));
     canvas.goToNextPage();
     canvas.goToPreviousPage();
     EXPECT_EQ(canvas.currentPageIndex(), 0);
 }
 
 TEST_F(PDFCanvasTest, KeysScrollThePageThenTurnIt) {
-    canvas.setContent(showing(PdfFixture::untaggedText(4)));
+    show(showing(PdfFixture::untaggedText(4)));
     canvas.setFocus();
     struct Step {
         const char* name;
@@ -372,7 +429,7 @@ TEST_F(PDFCanvasTest, KeysScrollThePageThenTurnIt) {
 }
 
 TEST_F(PDFCanvasTest, WheelingPastThePagesEndTurnsIt) {
-    canvas.setContent(showing(PdfFixture::untaggedText(3)));
+    show(showing(PdfFixture::untaggedText(3)));
     const auto wheel = [&](int delta) {
         QWheelEvent event(QPointF(100, 100), canvas.viewport()->mapToGlobal(QPointF(100, 100)),
                           QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
