@@ -27,8 +27,8 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract>=5)
 find_package(OpenMP REQUIRED COMPONENTS CXX)
 # The application's model (QtCore only) and its interface (Widgets; Network for the one-instance
-# socket).
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Widgets Network)
+# socket; Svg for the symbols it ships).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Widgets Network Svg)
 
 # CLD2 (language identification) ships no pkg-config file.
 find_path(CLD2_INCLUDE_DIR cld2/public/compact_lang_det.h REQUIRED)

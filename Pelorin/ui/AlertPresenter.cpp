@@ -2,12 +2,20 @@
 
 #include "Pelorin/model/DocumentModel.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
 namespace pelorin {
+
+namespace {
+
+// The width of the alerts' message, in average characters.
+constexpr int sentenceWidth = 60;
+
+} // namespace
 
 AlertPresenter::AlertPresenter(DocumentModel& editor, Topmost topmost, QObject* parent)
     : QObject(parent), editor_(editor), topmost_(std::move(topmost)) {
@@ -32,6 +40,10 @@ QMessageBox* AlertPresenter::alert(const QString& title, const QString& message)
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
+    // Room for a sentence on a line or two: left to itself, the box takes the width of its short
+    // title and wraps every sentence to a narrow column.
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        text->setMinimumWidth(text->fontMetrics().averageCharWidth() * sentenceWidth);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // A sheet that closes takes its alerts with it; what they showed then reappears over the

@@ -23,10 +23,12 @@ std::optional<QUrl> AppDelegate::requestedFile(const QList<QUrl>& urls) {
 }
 
 QList<QUrl> AppDelegate::launchRequest(const QStringList& arguments, const QString& workingFolder) {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    // Only the schemes a file manager or a browser hands over; "Q3:summary.pdf" is a file name.
+    static const QRegularExpression address(QStringLiteral("^(file|https?):"),
+                                            QRegularExpression::CaseInsensitiveOption);
     QList<QUrl> urls;
     for (const QString& argument : arguments) {
-        if (argument.contains(scheme))
+        if (argument.contains(address))
             urls.append(QUrl(argument));
         else
             urls.append(QUrl::fromLocalFile(

@@ -27,9 +27,10 @@ public:
     // (web addresses only) asks for nothing.
     void open(const QList<QUrl>& urls);
     static std::optional<QUrl> requestedFile(const QList<QUrl>& urls);
-    // The command line's files and addresses as a request: an argument with a scheme ("file:",
-    // "https:") is an address, anything else a path, made absolute against `workingFolder` so
-    // that it means the same in the copy of Pelorin it is handed to.
+    // The command line's files and addresses as a request: an argument that starts with "file:",
+    // "http:" or "https:" is an address, anything else a path (also one with a colon, such as
+    // "Q3:summary.pdf"), made absolute against `workingFolder` so that it means the same in the
+    // copy of Pelorin it is handed to.
     static QList<QUrl> launchRequest(const QStringList& arguments, const QString& workingFolder);
 
     // The one way the application quits (the Quit shortcut, closing the window, SIGTERM and

@@ -8,7 +8,7 @@ namespace pelorin {
 using ReducedMotion = std::function<bool()>;
 
 // The desktop's request for less motion or the user's "reduceAnimations" preference, as
-// MacAppearance applies them to the whole application (its general interface effects).
+// Appearance applies them to the whole application (its general interface effects).
 bool applicationMotionReduced();
 
 } // namespace pelorin

@@ -37,6 +37,14 @@ struct Brand {
     }
     // The palette the "light" and "dark" appearances install.
     static QPalette palette(bool dark);
+
+    // WCAG's least contrast of text with its background (1.4.3), which every text style reaches.
+    static constexpr double textContrast = 4.5;
+    // `platform` with every colour of text (also secondary text, links, tooltips) moved just far
+    // enough towards black or white to reach `textContrast` against each background it is drawn
+    // on, and the selection's background against the selected text: the desktop's own colours
+    // wherever they already reach it. Made opaque; disabled text keeps its colours.
+    static QPalette legible(QPalette platform);
 };
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "Pelorin/ui/BrandEmblem.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,11 +11,35 @@ namespace {
 const QColor tile = QColor::fromRgb(91, 80, 214);
 const QColor mark = QColor::fromRgb(246, 246, 240);
 
+// The emblem stands beside the wordmark, which already names the product: assistive technology
+// is told it is not showing, so a screen reader does not say "Pelorin" twice.
+class HiddenEmblem final : public QAccessibleWidget {
+public:
+    explicit HiddenEmblem(QWidget* emblem) : QAccessibleWidget(emblem, QAccessible::Graphic) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State shown = QAccessibleWidget::state();
+        shown.invisible = true;
+        return shown;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+QAccessibleInterface* emblemFactory(const QString&, QObject* object) {
+    if (auto* emblem = qobject_cast<BrandEmblem*>(object))
+        return new HiddenEmblem(emblem);
+    return nullptr;
+}
+
 } // namespace
 
 BrandEmblem::BrandEmblem(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(emblemFactory);
+        return true;
+    }();
+    (void)installed;
     setFixedSize(side, side);
-    setAccessibleName(QStringLiteral("Pelorin"));
 }
 
 void BrandEmblem::paintEvent(QPaintEvent*) {

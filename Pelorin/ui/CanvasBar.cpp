@@ -1,7 +1,7 @@
 #include "Pelorin/ui/CanvasBar.h"
 
 #include "Pelorin/model/DocumentModel.h"
-#include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -27,8 +27,19 @@ constexpr int checkedVersion = 1;
 QToolButton* borderless(QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
+    // A ring that shows focus in every appearance.
+    AccentStyle::apply(*button);
     return button;
 }
+
+// The PDF view picker asks for its own width; it gives way to the titles of its segments only.
+class Picker final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override {
+        return {CanvasBar::pickerWidth, QWidget::sizeHint().height()};
+    }
+};
 
 QFrame* verticalDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -74,14 +85,9 @@ CanvasBar::CanvasBar(DocumentModel& editor, PDFCanvasState& canvas, QWidget* par
 }
 
 QWidget* CanvasBar::makePicker() {
-    picker_ = new QWidget(this);
+    picker_ = new Picker(this);
     picker_->setObjectName(QStringLiteral("document.version"));
     picker_->setAccessibleName(tr("PDF view"));
-    picker_->setFixedWidth(pickerWidth);
-    // The chosen segment carries the control accent while the choice is open.
-    picker_->setStyleSheet(QStringLiteral("QToolButton:checked:enabled { background: %1; color: "
-                                          "white; border: none; border-radius: 4px; }")
-                               .arg(Brand::controlAccent().name()));
     auto* segments = new QHBoxLayout(picker_);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
@@ -94,11 +100,16 @@ QWidget* CanvasBar::makePicker() {
         segment->setText(title);
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The chosen segment carries the control accent while the choice is open.
+        AccentStyle::apply(*segment);
         versions_->addButton(segment, version);
         segments->addWidget(segment);
     }
     connect(versions_, &QButtonGroup::idClicked, this,
             [this](int version) { editor_.setShowCandidate(version == checkedVersion); });
+    // Its own width where the row has room, down to what its titles need where it has not.
+    picker_->setMinimumWidth(segments->minimumSize().width());
+    picker_->setMaximumWidth(pickerWidth);
     return picker_;
 }
 
@@ -106,7 +117,8 @@ QToolButton* CanvasBar::makeReadingOrder() {
     readingOrder_ = borderless(this);
     readingOrder_->setObjectName(QStringLiteral("document.readingOrder"));
     readingOrder_->setText(tr("Reading order"));
-    readingOrder_->setIcon(symbol("format-list-ordered", QStyle::SP_FileDialogListView, *this));
+    readingOrder_->setIcon(
+        symbol(QStringLiteral("format-list-ordered"), QStyle::SP_FileDialogListView));
     readingOrder_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     readingOrder_->setCheckable(true);
     readingOrder_->setChecked(editor_.showReadingOrder());
@@ -138,13 +150,14 @@ QWidget* CanvasBar::makePages() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     previous_ = pageButton("document.previousPage", tr("Previous page"),
-                           symbol("go-previous", QStyle::SP_ArrowLeft, *this),
+                           symbol(QStringLiteral("go-previous"), QStyle::SP_ArrowLeft),
                            &CanvasView::goToPreviousPage);
     page_ = new QLabel(pages);
     TextStyle::secondaryCaption(*page_);
     page_->setObjectName(QStringLiteral("document.page"));
     next_ = pageButton("document.nextPage", tr("Next page"),
-                       symbol("go-next", QStyle::SP_ArrowRight, *this), &CanvasView::goToNextPage);
+                       symbol(QStringLiteral("go-next"), QStyle::SP_ArrowRight),
+                       &CanvasView::goToNextPage);
     row->addWidget(previous_);
     row->addWidget(page_);
     row->addWidget(next_);
@@ -190,6 +203,17 @@ QToolButton* CanvasBar::makeZoom() {
     return zoom_;
 }
 
+void CanvasBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void CanvasBar::fit() {
+    readingOrder_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (layout()->minimumSize().width() > width())
+        readingOrder_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
 void CanvasBar::command(const std::function<void(CanvasView&)>& act) const {
     if (CanvasView* view = canvas_.view())
         act(*view);
@@ -210,12 +234,14 @@ void CanvasBar::refreshPages() {
     next_->setEnabled(page < count);
     page_->setText(tr("%1 of %2").arg(page).arg(std::max(count, 1)));
     page_->setAccessibleName(tr("Page %1 of %2").arg(page).arg(count));
+    fit();
 }
 
 void CanvasBar::refreshZoom() {
     const int percent = canvas_.zoomPercent();
     zoom_->setText(tr("%1%").arg(percent));
     zoom_->setAccessibleDescription(tr("%1 percent").arg(percent));
+    fit();
 }
 
 } // namespace pelorin

@@ -29,6 +29,9 @@ public:
 
     CanvasBar(DocumentModel& editor, PDFCanvasState& canvas, QWidget* parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* makePicker();
     QToolButton* makeReadingOrder();
@@ -41,6 +44,9 @@ private:
     void refreshVersion();
     void refreshPages();
     void refreshZoom();
+    // Where the row is too narrow for every title, the reading-order toggle shows its symbol
+    // alone; its name stays for the screen reader and the tooltip.
+    void fit();
 
     DocumentModel& editor_;
     PDFCanvasState& canvas_;

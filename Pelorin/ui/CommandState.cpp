@@ -37,6 +37,9 @@ struct Definition {
     const char* identifier;
     const char* title;
     Rule enabledWhen = Rule::always;
+    // The desktop's own keys for this kind of command where Qt knows them; `keys` where it does
+    // not, or gives none on this desktop.
+    std::optional<QKeySequence::StandardKey> standardKeys = {};
     std::optional<QKeyCombination> keys = {};
     Presence presence = Presence::always;
     Toggle toggle = Toggle::none;
@@ -60,9 +63,6 @@ constexpr QKeyCombination ctrl(Qt::Key key) {
 constexpr QKeyCombination ctrlShift(Qt::Key key) {
     return Qt::CTRL | Qt::SHIFT | key;
 }
-constexpr QKeyCombination metaCtrl(Qt::Key key) {
-    return Qt::META | Qt::CTRL | key;
-}
 constexpr QKeyCombination ctrlAlt(Qt::Key key) {
     return Qt::CTRL | Qt::ALT | key;
 }
@@ -78,6 +78,7 @@ constexpr Definition definitions[] = {
      .identifier = "file.open",
      .title = "Open PDF…",
      .enabledWhen = Rule::free,
+     .standardKeys = QKeySequence::Open,
      .keys = ctrl(Qt::Key_O)},
     {.item = recoverProject,
      .identifier = "file.recover",
@@ -103,6 +104,7 @@ constexpr Definition definitions[] = {
     {.item = closeWindow,
      .identifier = "file.close-window",
      .title = "Close Window",
+     .standardKeys = QKeySequence::Close,
      .keys = ctrl(Qt::Key_W)},
     {.item = exportRepaired,
      .identifier = "file.export-pdf",
@@ -128,17 +130,23 @@ constexpr Definition definitions[] = {
     {.item = settings,
      .identifier = "app.settings",
      .title = "Settings…",
+     .standardKeys = QKeySequence::Preferences,
      .keys = ctrl(Qt::Key_Comma)},
     {.item = agentControls,
      .identifier = "app.agent-controls",
      .title = "Agent controls…",
      .keys = ctrlAlt(Qt::Key_A)},
-    {.item = quit, .identifier = "app.quit", .title = "Quit", .keys = ctrl(Qt::Key_Q)},
+    {.item = quit,
+     .identifier = "app.quit",
+     .title = "Quit",
+     .standardKeys = QKeySequence::Quit,
+     .keys = ctrl(Qt::Key_Q)},
     {.item = toggleSidebar,
      .identifier = "view.sidebar",
      .title = "Show Sidebar",
      .enabledWhen = Rule::project,
-     .keys = metaCtrl(Qt::Key_S),
+     // F9 shows and hides the side pane on the common desktops; the Super key is theirs.
+     .keys = Qt::Key_F9,
      .toggle = Toggle::sidebar,
      .titleOn = "Hide Sidebar"},
     {.item = toggleInspector,
@@ -152,11 +160,13 @@ constexpr Definition definitions[] = {
      .identifier = "view.zoom-in",
      .title = "Zoom In",
      .enabledWhen = Rule::project,
+     .standardKeys = QKeySequence::ZoomIn,
      .keys = ctrl(Qt::Key_Plus)},
     {.item = zoomOut,
      .identifier = "view.zoom-out",
      .title = "Zoom Out",
      .enabledWhen = Rule::project,
+     .standardKeys = QKeySequence::ZoomOut,
      .keys = ctrl(Qt::Key_Minus)},
     {.item = fitPage,
      .identifier = "view.fit-page",
@@ -236,12 +246,14 @@ constexpr Definition definitions[] = {
      .identifier = "document.undo",
      .title = "Undo repair",
      .enabledWhen = Rule::undoable,
-     .keys = ctrlAlt(Qt::Key_Z)},
+     .standardKeys = QKeySequence::Undo,
+     .keys = ctrl(Qt::Key_Z)},
     {.item = redoRepair,
      .identifier = "document.redo",
      .title = "Redo repair",
      .enabledWhen = Rule::redoable,
-     .keys = ctrlAltShift(Qt::Key_Z)},
+     .standardKeys = QKeySequence::Redo,
+     .keys = ctrlShift(Qt::Key_Z)},
     {.item = validate,
      .identifier = "document.validate-menu",
      .title = "Repair and validate",
@@ -250,6 +262,7 @@ constexpr Definition definitions[] = {
     {.item = showOriginal,
      .identifier = "document.show-original",
      .title = "Show original",
+     .enabledWhen = Rule::project,
      .keys = ctrlAlt(Qt::Key_1)},
     {.item = showChecked,
      .identifier = "document.show-checked",
@@ -264,7 +277,11 @@ constexpr Definition definitions[] = {
      .identifier = "help.diagnostics",
      .title = "Save diagnostics…",
      .enabledWhen = Rule::editor},
-    {.item = help, .identifier = "help.help", .title = "Pelorin Help"},
+    {.item = help,
+     .identifier = "help.help",
+     .title = "Pelorin Help",
+     .standardKeys = QKeySequence::HelpContents,
+     .keys = Qt::Key_F1},
     {.item = toolbarOpen,
      .identifier = "document.open",
      .title = "Open PDF",
@@ -498,12 +515,24 @@ bool toggledOn(Toggle toggle, const CommandSnapshot& s) {
     return false;
 }
 
+QList<QKeySequence> shortcutsOf(const Definition& definition) {
+    if (definition.standardKeys) {
+        const QList<QKeySequence> desktop = QKeySequence::keyBindings(*definition.standardKeys);
+        if (!desktop.isEmpty())
+            return desktop;
+    }
+    if (definition.keys)
+        return {QKeySequence(*definition.keys)};
+    return {};
+}
+
 QString helpOf(const Definition& definition, const CommandSnapshot& s) {
     if (!holds(definition.helpWhen, s))
         return QString::fromUtf8(definition.helpOtherwise);
     QString help = QString::fromUtf8(definition.help);
     if (definition.helpKeysOf)
-        help += QStringLiteral(" (%1)").arg(QKeySequence(*definitionOf(*definition.helpKeysOf).keys)
+        help += QStringLiteral(" (%1)").arg(shortcutsOf(definitionOf(*definition.helpKeysOf))
+                                                .constFirst()
                                                 .toString(QKeySequence::NativeText));
     return help;
 }
@@ -519,8 +548,7 @@ CommandState CommandState::of(CommandItem item, const CommandSnapshot& snapshot)
         QString::fromUtf8(on && definition.titleOn ? definition.titleOn : definition.title);
     if (definition.help)
         state.help = helpOf(definition, snapshot);
-    if (definition.keys)
-        state.shortcut = QKeySequence(*definition.keys);
+    state.shortcuts = shortcutsOf(definition);
     state.icon = QString::fromLatin1(definition.icon);
     state.fallbackIcon = definition.fallbackIcon;
     if (definition.valueOn)

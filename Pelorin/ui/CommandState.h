@@ -96,8 +96,8 @@ struct CommandState {
     QString title;
     // The tooltip; it ends with the matching menu shortcut in the desktop's own key text.
     QString help;
-    // The item's own shortcut; toolbar items carry none.
-    QKeySequence shortcut;
+    // The item's own shortcuts, the first of them shown in the menu; toolbar items carry none.
+    QList<QKeySequence> shortcuts;
     // A freedesktop icon name and the style's icon where the theme lacks it; none for menu items.
     QString icon;
     QStyle::StandardPixmap fallbackIcon = QStyle::SP_CustomBase;

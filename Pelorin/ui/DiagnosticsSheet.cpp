@@ -2,11 +2,11 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/FilePanels.h"
+#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/DiagnosticsSources.h"
 #include "Pelorin/ui/Divider.h"
-#include "Pelorin/ui/ProminentButton.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "core/diagnostics/CrashReportNames.h"
@@ -67,7 +67,7 @@ DiagnosticsSheet::DiagnosticsSheet(DocumentModel& editor, FilePanels& panels,
     row->addWidget(error_, 1);
     save_ = new QPushButton(tr("Save…"), footer);
     save_->setObjectName(QStringLiteral("diagnostics.save"));
-    makeProminent(*save_);
+    AccentStyle::apply(*save_);
     row->addWidget(save_);
     column->addWidget(footer);
     connect(save_, &QPushButton::clicked, this, &DiagnosticsSheet::save);

@@ -4,12 +4,11 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/ui/CommandRunner.h"
 #include "Pelorin/ui/ContentView.h"
+#include "Pelorin/ui/Symbol.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QIcon>
 #include <QMenuBar>
-#include <QStyle>
+#include <QShortcut>
 
 namespace pelorin {
 
@@ -18,7 +17,7 @@ namespace {
 QIcon iconOf(const CommandState& state) {
     if (state.icon.isEmpty())
         return {};
-    return QIcon::fromTheme(state.icon, QApplication::style()->standardIcon(state.fallbackIcon));
+    return symbol(state.icon, state.fallbackIcon);
 }
 
 // An action's text marks its mnemonic with "&"; a title's own ampersand is doubled.
@@ -37,7 +36,7 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
         const CommandState state = CommandState::of(item, current);
         auto* action = new QAction(this);
         action->setObjectName(state.identifier);
-        action->setShortcut(state.shortcut);
+        action->setShortcuts(state.shortcuts);
         action->setIcon(iconOf(state));
         connect(action, &QAction::triggered, &runner, [&runner, item] { runner.run(item); });
         actions_[std::size_t(item)] = action;
@@ -61,6 +60,11 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
              std::nullopt,       undoRepair,       redoRepair, std::nullopt, validate,
              showOriginal,       showChecked});
     addMenu(bar, tr("&Help"), {walkthrough, diagnostics, std::nullopt, help});
+    // F10 opens the first menu, as in the applications of the common desktops.
+    auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), bar.window());
+    menus->setObjectName(QStringLiteral("view.menu-bar"));
+    connect(menus, &QShortcut::activated, &bar,
+            [&bar] { bar.setActiveAction(bar.actions().constFirst()); });
 
     for (auto changed :
          {&DocumentModel::projectChanged, &DocumentModel::busyChanged,

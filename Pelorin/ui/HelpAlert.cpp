@@ -13,7 +13,8 @@ QString HelpAlert::message() {
 
 QString HelpAlert::informativeText() {
     const QString undoRepair = CommandState::of(CommandItem::undoRepair, CommandSnapshot{})
-                                   .shortcut.toString(QKeySequence::NativeText);
+                                   .shortcuts.value(0)
+                                   .toString(QKeySequence::NativeText);
     const QString undoText = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
     return QStringList{
         QStringLiteral(

@@ -1,8 +1,8 @@
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Brand.h"
-#include "Pelorin/ui/ProminentButton.h"
 #include "Pelorin/ui/RecoveryDraft.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -107,7 +107,7 @@ QWidget* RecoveryOfferSheet::buttonRow(const TypedEditRecovery& offer) {
     restore_ = new QPushButton(tr("Restore to Inspector"), row);
     restore_->setObjectName(QStringLiteral("recovery.restore"));
     restore_->setDefault(true);
-    makeProminent(*restore_);
+    AccentStyle::apply(*restore_);
     buttons->addWidget(discard_);
     buttons->addStretch(1);
     buttons->addWidget(later_);

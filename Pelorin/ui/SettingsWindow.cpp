@@ -1,8 +1,9 @@
 #include "Pelorin/ui/SettingsWindow.h"
 
 #include "Pelorin/model/Preferences.h"
-#include "Pelorin/ui/Brand.h"
-#include "Pelorin/ui/MacAppearance.h"
+#include "Pelorin/ui/AccentStyle.h"
+#include "Pelorin/ui/Appearance.h"
+#include "Pelorin/ui/Symbol.h"
 #include "core/checks/PlainLanguage.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -72,11 +74,24 @@ SettingsWindow::SettingsWindow(Preferences& preferences, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     auto* tabs = new QTabWidget(this);
-    tabs->addTab(appearanceTab(), QIcon::fromTheme(QStringLiteral("preferences-desktop-theme")),
+    tabs->addTab(appearanceTab(),
+                 symbol(QStringLiteral("preferences-desktop-theme"), QStyle::SP_DesktopIcon),
                  tr("Appearance"));
-    tabs->addTab(adviceTab(), QIcon::fromTheme(QStringLiteral("dialog-information")), tr("Advice"));
-    tabs->addTab(privacyTab(), QIcon::fromTheme(QStringLiteral("security-high")), tr("Privacy"));
+    tabs->addTab(adviceTab(),
+                 symbol(QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation),
+                 tr("Advice"));
+    tabs->addTab(privacyTab(), symbol(QStringLiteral("security-high"), QStyle::SP_VistaShield),
+                 tr("Privacy"));
     layout->addWidget(tabs);
+
+    // Escape and the desktop's Close keys close the window, as they close a dialog.
+    QList<QKeySequence> closing = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+        if (!closing.contains(keys))
+            closing.append(keys);
+    for (const QKeySequence& keys : closing)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
     connect(&preferences_, &Preferences::changed, this, &SettingsWindow::refresh);
     refresh();
@@ -90,19 +105,18 @@ QWidget* SettingsWindow::appearanceTab() {
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The chosen segment carries the tint of prominent controls.
-    picker->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; }")
-                              .arg(Brand::controlAccent().name()));
     appearance_ = new QButtonGroup(this);
     for (const AppearanceOption& option : appearanceOptions) {
         auto* button = new QPushButton(tr(option.text), picker);
         button->setCheckable(true);
         button->setProperty("stored", QString::fromLatin1(option.stored));
+        // The chosen segment carries the tint of prominent controls.
+        AccentStyle::apply(*button);
         appearance_->addButton(button);
         row->addWidget(button);
     }
     connect(appearance_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        preferences_.setValue(MacAppearance::appearanceKey, button->property("stored"));
+        preferences_.setValue(Appearance::appearanceKey, button->property("stored"));
     });
     look->layout()->addWidget(picker);
     look->layout()->addWidget(note(
@@ -111,7 +125,7 @@ QWidget* SettingsWindow::appearanceTab() {
 
     auto* motion = section(tr("Motion"), nullptr);
     reduceAnimations_ = toggle(tr("Reduce animations"), "appearance.reduce-motion",
-                               MacAppearance::reduceAnimationsKey);
+                               Appearance::reduceAnimationsKey);
     reduceAnimations_->setParent(motion);
     motion->layout()->addWidget(reduceAnimations_);
     motion->layout()->addWidget(
@@ -164,7 +178,7 @@ QCheckBox* SettingsWindow::toggle(const QString& text, const char* identifier, c
 }
 
 void SettingsWindow::refresh() {
-    const QString stored = preferences_.value(QString::fromLatin1(MacAppearance::appearanceKey))
+    const QString stored = preferences_.value(QString::fromLatin1(Appearance::appearanceKey))
                                .value_or(QStringLiteral("system"))
                                .toString();
     // A value none of the options stores selects none of them.
@@ -175,7 +189,7 @@ void SettingsWindow::refresh() {
     const auto on = [this](const QString& key) {
         return preferences_.value(key).value_or(false).toBool();
     };
-    reduceAnimations_->setChecked(on(QString::fromLatin1(MacAppearance::reduceAnimationsKey)));
+    reduceAnimations_->setChecked(on(QString::fromLatin1(Appearance::reduceAnimationsKey)));
     plainLanguage_->setChecked(on(plainLanguageKey));
 }
 

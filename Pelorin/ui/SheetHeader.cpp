@@ -1,6 +1,8 @@
 #include "Pelorin/ui/SheetHeader.h"
 
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/Symbol.h"
+#include "Pelorin/ui/SymbolLabel.h"
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
@@ -49,10 +51,10 @@ SheetHeader::SheetHeader(const QString& title, const QString& subtitle, const QS
     row->setContentsMargins(22, 18, 22, 18);
     row->setSpacing(12);
 
-    auto* icon = new QLabel(this);
+    auto* icon = new SymbolLabel(
+        pelorin::symbol(symbol, QStyle::SP_FileDialogInfoView, Brand::accent), 22, this);
+    icon->setObjectName(QStringLiteral("sheet.symbol"));
     icon->setFixedSize(38, 38);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(QIcon::fromTheme(symbol).pixmap(22, 22));
     row->addWidget(icon);
 
     auto* column = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/FadeIn.h"
 #include "Pelorin/ui/OneLineLabel.h"
 #include "Pelorin/ui/Symbol.h"
+#include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "core/evidence/ReviewGate.h"
 
@@ -88,7 +89,7 @@ QWidget* StatusBar::makeIdle() {
     idle_ = new QWidget(this);
     idle_->setObjectName(QStringLiteral("status.idle"));
     QHBoxLayout* row = tightRow(idle_);
-    saved_ = new QLabel(idle_);
+    saved_ = new SymbolLabel(QIcon(), symbolSide, idle_);
     saved_->setObjectName(QStringLiteral("status.saved"));
     saved_->setFixedSize(symbolSide, symbolSide);
     row->addWidget(saved_);
@@ -108,9 +109,9 @@ void StatusBar::refreshBusy(bool animated) {
 
 void StatusBar::refreshSaved(bool animated) {
     const bool saved = editor_.saved();
-    const QIcon shown = saved ? symbol("document-encrypted", QStyle::SP_DialogSaveButton, *this)
-                              : symbol("view-refresh", QStyle::SP_BrowserReload, *this);
-    saved_->setPixmap(shown.pixmap(symbolSide, symbolSide));
+    saved_->setIcon(saved
+                        ? symbol(QStringLiteral("document-encrypted"), QStyle::SP_DialogSaveButton)
+                        : symbol(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
     saved_->setAccessibleName(saved ? tr("Saved") : tr("Saving"));
     fadeIn(*saved_, fade, animated && !reducedMotion_());
 }

@@ -9,6 +9,7 @@ class QLabel;
 namespace pelorin {
 
 class DocumentModel;
+class SymbolLabel;
 
 // The bar under the canvas while a project is open. While a long operation runs: a working
 // indicator, the stage line and Cancel; otherwise whether the project is saved and the latest
@@ -37,7 +38,7 @@ private:
     QWidget* working_ = nullptr;
     QLabel* stage_ = nullptr;
     QWidget* idle_ = nullptr;
-    QLabel* saved_ = nullptr;
+    SymbolLabel* saved_ = nullptr;
     QLabel* notice_ = nullptr;
     QLabel* reviews_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "Pelorin/ui/StatusPill.h"
 
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/Symbol.h"
+#include "Pelorin/ui/SymbolLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,10 +17,10 @@ StatusPill::StatusPill(const QString& text, const QString& symbol, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
-    auto* icon = new QLabel(this);
-    const int side = fontMetrics().height();
-    icon->setPixmap(QIcon::fromTheme(symbol).pixmap(side, side));
-    row->addWidget(icon);
+    // The symbol takes the colour of the pill's text.
+    row->addWidget(
+        new SymbolLabel(pelorin::symbol(symbol, QStyle::SP_MessageBoxInformation, Brand::ink),
+                        fontMetrics().height(), this));
     QFont caption = text_->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);
     caption.setWeight(QFont::Medium);

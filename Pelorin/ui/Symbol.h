@@ -1,15 +1,20 @@
 #pragma once
 
+#include "Pelorin/ui/Brand.h"
+
 #include <QIcon>
+#include <QString>
 #include <QStyle>
-#include <QWidget>
+
+#include <optional>
 
 namespace pelorin {
 
-// A symbol by its icon-theme name, or the style's own picture of the same idea where the desktop's
-// theme has none (a bare desktop would otherwise show nothing).
-inline QIcon symbol(const char* name, QStyle::StandardPixmap fallback, const QWidget& widget) {
-    return QIcon::fromTheme(QString::fromLatin1(name), widget.style()->standardIcon(fallback));
-}
+// A symbol by its icon-theme name. The symbols Pelorin ships are drawn in the colour of text (or
+// in `tint`) of the appearance they are shown in; any other name comes from the desktop's icon
+// theme, or is the style's own picture of the same idea where the theme has none, so a symbol is
+// never blank.
+QIcon symbol(const QString& name, QStyle::StandardPixmap fallback,
+             std::optional<BrandColor> tint = std::nullopt);
 
 } // namespace pelorin

@@ -1,23 +1,21 @@
 #pragma once
 
+#include <QObject>
+
 namespace pelorin {
 
-// The desktop's own request for less motion.
-class SystemMotion {
+// The desktop's own request for less motion, which the person may change while Pelorin runs.
+class SystemMotion : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~SystemMotion() = default;
+    using QObject::QObject;
+
     virtual bool reduceMotion() const = 0;
-};
 
-// GNOME's "enable-animations" setting, read once through gsettings; off when it cannot be read
-// (another desktop, no gsettings, no such schema).
-class GnomeSystemMotion final : public SystemMotion {
-public:
-    GnomeSystemMotion();
-    bool reduceMotion() const override { return reduce_; }
-
-private:
-    bool reduce_ = false;
+signals:
+    // The request may have changed; read `reduceMotion()` again.
+    void changed();
 };
 
 } // namespace pelorin

@@ -2,11 +2,12 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
-#include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/BrandEmblem.h"
 #include "Pelorin/ui/FadeIn.h"
 #include "Pelorin/ui/StatusPill.h"
 #include "Pelorin/ui/Symbol.h"
+#include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/Wordmark.h"
 
@@ -155,10 +156,9 @@ QWidget* Welcome::makeBrand() {
     auto* privacy = new QWidget(brand);
     auto* privacyRow = new QHBoxLayout(privacy);
     privacyRow->setContentsMargins(0, 0, 0, 0);
-    auto* shield = new QLabel(privacy);
-    const int side = fontMetrics().height();
-    shield->setPixmap(QIcon::fromTheme(QStringLiteral("security-high")).pixmap(side, side));
-    privacyRow->addWidget(shield);
+    privacyRow->addWidget(
+        new SymbolLabel(symbol(QStringLiteral("security-high"), QStyle::SP_VistaShield),
+                        fontMetrics().height(), privacy));
     privacyRow->addWidget(
         styled(tr("Private by design. Your PDFs stay here."), TextStyle::caption, true, privacy));
     privacyRow->addStretch(1);
@@ -190,19 +190,23 @@ QWidget* Welcome::makeCard() {
     layout->setSpacing(16);
     layout->addWidget(styled(tr("Start a workspace"), TextStyle::headline, false, card));
 
-    open_ = wideButton(tr("Open PDF…"), symbol("document-open", QStyle::SP_DialogOpenButton, *this),
+    open_ = wideButton(tr("Open PDF…"),
+                       symbol(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton),
                        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText), card);
     open_->setObjectName(QStringLiteral("welcome.open"));
-    QPalette prominent = open_->palette();
-    prominent.setColor(QPalette::Button, Brand::controlAccent());
-    prominent.setColor(QPalette::ButtonText, Qt::white);
-    open_->setPalette(prominent);
+    AccentStyle::apply(*open_);
+    // Its shortcut is white on the accent like its title, and greys with it while closed.
+    auto* keys = open_->findChild<QLabel*>();
+    QPalette onAccent = keys->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        onAccent.setColor(group, QPalette::ButtonText, Qt::white);
+    keys->setPalette(onAccent);
     connect(open_, &QPushButton::clicked, &editor_, &DocumentModel::openPanel);
     layout->addWidget(open_);
 
-    projects_ =
-        wideButton(tr("Saved projects…"),
-                   symbol("document-open-recent", QStyle::SP_DirOpenIcon, *this), QString(), card);
+    projects_ = wideButton(tr("Saved projects…"),
+                           symbol(QStringLiteral("document-open-recent"), QStyle::SP_DirOpenIcon),
+                           QString(), card);
     projects_->setObjectName(QStringLiteral("welcome.projects"));
     connect(projects_, &QPushButton::clicked, this, [this] { editor_.setShowProjects(true); });
     layout->addWidget(projects_);

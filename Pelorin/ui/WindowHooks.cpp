@@ -44,14 +44,18 @@ void WindowHooks::start() {
     });
 
     // A file asked for before the window was shown arrives at once; one asked for while the
-    // model is busy waits in the model's queue (only the newest) until it is free.
+    // model is busy waits in the model's queue (only the newest) until it is free. It starts on
+    // the next turn, once the work that freed the model has finished showing its outcome, so the
+    // new file's progress is never mixed with what the last work leaves behind.
     requests_.subscribe(this, [this](const std::optional<QUrl>& url) {
         if (!url)
             return;
         editor_.pendingOpen = *url;
         editor_.openPending();
     });
-    connect(&editor_, &DocumentModel::busyChanged, this, [this] { editor_.openPending(); });
+    connect(
+        &editor_, &DocumentModel::busyChanged, this, [this] { editor_.openPending(); },
+        Qt::QueuedConnection);
 }
 
 void WindowHooks::installTypedEditHooks() {

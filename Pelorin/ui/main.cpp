@@ -3,12 +3,12 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/Appearance.h"
+#include "Pelorin/ui/DesktopMotion.h"
 #include "Pelorin/ui/DesktopServices.h"
 #include "Pelorin/ui/InstanceGuard.h"
-#include "Pelorin/ui/MacAppearance.h"
 #include "Pelorin/ui/OpenRequests.h"
 #include "Pelorin/ui/PelorinApp.h"
-#include "Pelorin/ui/SystemMotion.h"
 #include "core/base/LocalError.h"
 
 #include <QApplication>
@@ -39,8 +39,8 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
         guard.serve();
     }
     // The appearance and motion preferences apply to every window from the start.
-    const GnomeSystemMotion systemMotion;
-    MacAppearance appearance(desktop->preferences(), systemMotion);
+    const std::unique_ptr<DesktopMotion> systemMotion = DesktopMotion::installed();
+    Appearance appearance(desktop->preferences(), *systemMotion);
     DocumentModel editor(desktop->services());
     AgentController agents;
     PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),

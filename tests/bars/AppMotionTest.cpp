@@ -1,6 +1,6 @@
 #include "Pelorin/ui/AppMotion.h"
 
-#include "Pelorin/ui/MacAppearance.h"
+#include "Pelorin/ui/Appearance.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/ui/UiDoubles.h"
 
@@ -15,16 +15,21 @@ TEST(AppMotion, FollowsWhatTheAppearanceAppliesAsItChanges) {
     FixedSystemMotion system;
     system.reduce = true;
     {
-        const MacAppearance appearance(preferences, system);
+        const Appearance appearance(preferences, system);
         EXPECT_TRUE(applicationMotionReduced());
     }
     // Last, so the application is left animating as the other tests expect.
     system.reduce = false;
-    MacAppearance appearance(preferences, system);
+    Appearance appearance(preferences, system);
     EXPECT_FALSE(applicationMotionReduced());
-    preferences.setValue(MacAppearance::reduceAnimationsKey, true);
+    preferences.setValue(Appearance::reduceAnimationsKey, true);
     EXPECT_TRUE(applicationMotionReduced());
-    preferences.setValue(MacAppearance::reduceAnimationsKey, false);
+    preferences.setValue(Appearance::reduceAnimationsKey, false);
+    EXPECT_FALSE(applicationMotionReduced());
+    // The desktop's own setting is followed while the application runs.
+    system.change(true);
+    EXPECT_TRUE(applicationMotionReduced());
+    system.change(false);
     EXPECT_FALSE(applicationMotionReduced());
 }
 

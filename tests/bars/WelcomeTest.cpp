@@ -4,6 +4,8 @@
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -130,6 +132,41 @@ TEST_F(WelcomeTest, OtherwiseTheColumnsFadeInAndRise) {
     welcome.hide();
     welcome.show();
     EXPECT_EQ(welcome.offset(), 0) << "the entrance happens once";
+}
+
+// What a screen reader reads: the names of the accessible objects that show, depth first.
+void showingNames(QAccessibleInterface& object, QStringList& names) {
+    if (object.state().invisible)
+        return;
+    const QString name = object.text(QAccessible::Name);
+    if (!name.isEmpty())
+        names.append(name);
+    for (int index = 0; index < object.childCount(); ++index)
+        if (QAccessibleInterface* child = object.child(index))
+            showingNames(*child, names);
+}
+
+TEST_F(WelcomeTest, TheProductIsNamedOnceAndThePrimaryButtonShowsFocus) {
+    welcome.resize(1000, 700);
+    welcome.show();
+    QApplication::setActiveWindow(&welcome);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&welcome));
+    QStringList names;
+    showingNames(*QAccessible::queryAccessibleInterface(&welcome), names);
+    EXPECT_EQ(names.count(QStringLiteral("Pelorin")), 1) << names.join(", ").toStdString();
+
+    // Focus changes the button's own pixels, not only a state a screen reader sees.
+    auto* open = part<QPushButton>("welcome.open");
+    open->clearFocus();
+    const QImage unfocused = open->grab().toImage();
+    open->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(open->hasFocus());
+    const QImage focused = open->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+    EXPECT_GT(changed, 2 * (open->width() + open->height())) << "a ring around the button";
 }
 
 } // namespace

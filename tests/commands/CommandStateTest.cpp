@@ -33,16 +33,15 @@ Items matching(const CommandSnapshot& snapshot, bool (*holds)(const CommandState
 }
 
 // Usable whatever the model says.
-const Items always = {closeWindow,       settings,    agentControls, quit,
-                      showOriginal,      help,        toolbarMore,   toolbarInspector,
-                      moreAgentControls, moreSettings};
+const Items always = {closeWindow, settings,         agentControls,     quit,        help,
+                      toolbarMore, toolbarInspector, moreAgentControls, moreSettings};
 // Usable while the model is free.
 const Items free = {openPDF,     recoverProject,  savedProjects, projectBackup,
                     batchChecks, folderInventory, toolbarOpen,   moreProjects,
                     moreBackup,  moreBatch,       moreInventory};
 // Usable with any open project.
-const Items project = {saveOriginal, toggleSidebar, toggleInspector, zoomIn,
-                       zoomOut,      fitPage,       contrast,        toggleReadingOrder};
+const Items project = {saveOriginal, toggleSidebar, toggleInspector,    zoomIn,      zoomOut,
+                       fitPage,      contrast,      toggleReadingOrder, showOriginal};
 // Usable with an open project while the model is free.
 const Items projectFree = {checkpoints,   navigation,     structure,        semantics,
                            documentTools, pageTools,      structurePreview, advisories,
@@ -206,13 +205,10 @@ TEST(CommandStateTest, ShortcutsFollowTheDesktopKeys) {
     const Row rows[] = {
         {review, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)},
         {validate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
-        {undoRepair, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)},
-        {redoRepair, QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Z)},
+        {fitPage, QKeySequence(Qt::CTRL | Qt::Key_0)},
         // Ctrl+Alt+T opens a terminal on common desktops.
         {documentTools, QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_T)},
-        {settings, QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {agentControls, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)},
-        {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {contrast, QKeySequence()},
         {toolbarValidate, QKeySequence()},
         {moreUndo, QKeySequence()},
@@ -220,8 +216,41 @@ TEST(CommandStateTest, ShortcutsFollowTheDesktopKeys) {
     for (const Row& row : rows) {
         const CommandState state = CommandState::of(row.item, openProject());
         SCOPED_TRACE(state.identifier.toStdString());
-        EXPECT_EQ(state.shortcut, row.keys);
+        EXPECT_EQ(state.shortcuts,
+                  row.keys.isEmpty() ? QList<QKeySequence>{} : QList<QKeySequence>{row.keys});
     }
+}
+
+TEST(CommandStateTest, ShortcutsAreTheDesktopsOwnAndNeverUseTheSuperKey) {
+    struct Row {
+        CommandItem item;
+        QKeySequence answers;
+    };
+    const Row rows[] = {
+        {openPDF, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {closeWindow, QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        // No desktop Qt knows names a key for the preferences; Ctrl+, is the common one.
+        {settings, QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {undoRepair, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {redoRepair, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {help, QKeySequence(Qt::Key_F1)},
+        {toggleSidebar, QKeySequence(Qt::Key_F9)},
+    };
+    for (const Row& row : rows) {
+        const QList<QKeySequence> shortcuts = CommandState::of(row.item, {}).shortcuts;
+        EXPECT_TRUE(shortcuts.contains(row.answers))
+            << names({row.item}) << "does not answer " << row.answers.toString().toStdString();
+    }
+    // Every key the desktop gives for redoing, not only the first.
+    EXPECT_EQ(CommandState::of(redoRepair, {}).shortcuts,
+              QKeySequence::keyBindings(QKeySequence::Redo));
+    for (CommandItem item : CommandState::allItems())
+        for (const QKeySequence& keys : CommandState::of(item, {}).shortcuts)
+            EXPECT_FALSE(keys[0].keyboardModifiers() & Qt::MetaModifier)
+                << names({item}) << keys.toString().toStdString();
 }
 
 } // namespace

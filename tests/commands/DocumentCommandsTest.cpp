@@ -5,16 +5,19 @@
 #include "Pelorin/ui/HelpAlert.h"
 #include "Pelorin/ui/MainWindow.h"
 #include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/ui/WindowHooks.h"
 #include "Pelorin/ui/WorkspaceToolbar.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 
 #include <map>
@@ -93,6 +96,19 @@ TEST_F(DocumentCommandsTest, NoShortcutIsBoundTwiceInTheMainWindow) {
     for (QShortcut* shortcut : window.findChildren<QShortcut*>())
         bind(shortcut->key(), shortcut->objectName());
     EXPECT_GE(count, 27u);
+}
+
+TEST_F(DocumentCommandsTest, F10OpensTheFirstMenu) {
+    // No first-run walkthrough sheet over the window.
+    model.preferences().setValue(WindowHooks::walkthroughSeenKey, true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F10);
+    QAction* file = window.menuBar()->actions().constFirst();
+    EXPECT_EQ(window.menuBar()->activeAction(), file);
+    EXPECT_TRUE(QTest::qWaitFor([file] { return file->menu()->isVisible(); }));
+    file->menu()->close();
 }
 
 TEST_F(DocumentCommandsTest, TheFileMenuEndsWithSettingsAgentControlsAndQuit) {
@@ -288,7 +304,7 @@ TEST_F(DocumentCommandsTest, HelpOpensTheWindowModalHelpAlert) {
         "reader checks on those exact bytes, then export the PDF and report. A machine pass or "
         "matching render never establishes full conformance.\n\n"
         "Projects, checkpoints, encrypted backups and batch checks stay local. Originals are "
-        "preserved. Undo repair: Ctrl+Alt+Z. Text fields retain standard Ctrl+Z editing.");
+        "preserved. Undo repair: Ctrl+Z. Text fields retain standard Ctrl+Z editing.");
     alert->accept();
 }
 

@@ -174,6 +174,28 @@ TEST_F(WindowHooksTest, RequestsWhileBusyOpenOnlyTheLastOnceTheModelIsFree) {
     EXPECT_FALSE(model.pendingOpen);
 }
 
+TEST_F(WindowHooksTest, AFileHandedOverDuringAnOpeningOpensAfterItWithItsOwnProgress) {
+    show();
+    requests.setUrl(writePdf("first.pdf"));
+    ASSERT_TRUE(model.busy());
+    requests.setUrl(writePdf("second.pdf"));
+    // What the window shows after every step: progress always names its stage.
+    const auto look = [this] {
+        EXPECT_TRUE(!model.busy() || !model.stage().empty())
+            << "progress without a stage while "
+            << (model.project() ? model.project()->filename : std::string("nothing")) << " shows";
+    };
+    deliver();
+    look();
+    while (executor.runNext()) {
+        deliver();
+        look();
+    }
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->filename, "second.pdf");
+    EXPECT_EQ(engine.calls, 2);
+}
+
 TEST_F(WindowHooksTest, ARequestStandingBeforeTheWindowOpensAtOnceAndStays) {
     const QUrl url = writePdf("report.pdf");
     requests.setUrl(url);

@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         Argument{"ARelativePath", "report.pdf", file("/home/ada/letters/report.pdf")},
         Argument{"APathUpwards", "../forms/tax form.pdf", file("/home/ada/forms/tax form.pdf")},
         Argument{"AnAbsolutePath", "/srv/shared/a#b.pdf", file("/srv/shared/a#b.pdf")},
+        Argument{"ANameWithAColon", "Q3:summary.pdf", file("/home/ada/letters/Q3:summary.pdf")},
+        Argument{"ANameLikeAnotherScheme", "mailto:ada.pdf",
+                 file("/home/ada/letters/mailto:ada.pdf")},
         Argument{"AFileAddress", "file:///srv/shared/c.pdf", file("/srv/shared/c.pdf")},
+        Argument{"AnUpperCaseFileAddress", "FILE:///srv/shared/c.pdf", file("/srv/shared/c.pdf")},
         Argument{"AWebAddress", "https://example.org/report.pdf", web}),
     [](const auto& param) { return param.param.name; });
 

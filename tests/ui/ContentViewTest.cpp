@@ -12,6 +12,8 @@
 #include "Pelorin/ui/WindowTitle.h"
 #include "tests/model_document/ModelFixture.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,6 +133,19 @@ TEST_F(ContentViewTest, OkAndEscapeBothClearTheError) {
     EXPECT_TRUE(model.showReview());
 }
 
+TEST_F(ContentViewTest, AnAlertHasRoomForItsSentence) {
+    model.setError("This file is not a PDF that Pelorin can open: its cross-reference table is "
+                   "damaged and could not be rebuilt.");
+    QMessageBox* alert = view.alerts().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    auto* text = alert->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->width(), text->fontMetrics().averageCharWidth() * 45);
+    EXPECT_LE(text->height(), text->fontMetrics().lineSpacing() * 3) << "at most a few lines";
+    button(alert, "OK")->click();
+}
+
 TEST_F(ContentViewTest, AnAlertOverAClosingSheetReappearsOverTheWindow) {
     model.setShowReview(true);
     model.setError("Saving failed.");
@@ -207,6 +222,62 @@ TEST_F(ContentViewTest, TheDetailStackShowsItsBarsInOrder) {
         EXPECT_EQ(part("reading-order.strip")->isVisible(), s.readingOrder);
         EXPECT_GT(top("strip"), top("canvas.bar"));
         EXPECT_LT(top("strip"), top("canvas"));
+    }
+}
+
+TEST_F(ContentViewTest, TabReachesThePdfViewPickerAndTheCanvasBar) {
+    LocalProject project = sampleProject();
+    validate(project);
+    openStored(project);
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* bar = part("canvas.bar");
+    QStringList reached;
+    for (int press = 0; press < 40; ++press) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view,
+                        Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && bar->isAncestorOf(focused))
+            reached.append(focused->objectName().isEmpty() ? focused->parentWidget()->objectName()
+                                                           : focused->objectName());
+    }
+    for (const char* control : {"document.version", "document.readingOrder", "document.zoom"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(control)))
+            << control << " in " << reached.join(", ").toStdString();
+}
+
+TEST_F(ContentViewTest, AtTheLeastSizeNothingInTheBarsOverlaps) {
+    LocalProject project = sampleProject();
+    validate(project);
+    openStored(project);
+    model.setShowInspector(true);
+    view.resize(ContentView::minimumContentSize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part("inspector")->isVisible(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.size(), ContentView::minimumContentSize);
+
+    for (const char* barName : {"canvas.bar", "status.bar"}) {
+        SCOPED_TRACE(barName);
+        QWidget* bar = part(barName);
+        // The bar's own controls, each in the bar's coordinates.
+        std::vector<std::pair<QString, QRect>> shown;
+        for (QWidget* control : bar->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(bar) || !control->findChildren<QWidget*>().isEmpty() ||
+                control->parentWidget()->inherits("QAbstractButton"))
+                continue;
+            const QRect place(control->mapTo(bar, QPoint()), control->size());
+            EXPECT_TRUE(bar->rect().contains(place))
+                << control->objectName().toStdString() << " leaves the bar";
+            shown.emplace_back(control->objectName().isEmpty()
+                                   ? control->parentWidget()->objectName() + " part"
+                                   : control->objectName(),
+                               place);
+        }
+        ASSERT_GT(shown.size(), 2u);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                    << shown[i].first.toStdString() << " overlaps " << shown[j].first.toStdString();
     }
 }
 

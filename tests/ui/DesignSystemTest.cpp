@@ -1,24 +1,162 @@
 #include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/Appearance.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/FittedSheet.h"
-#include "Pelorin/ui/MacAppearance.h"
 #include "Pelorin/ui/SheetFit.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/Wordmark.h"
+#include "core/checks/Contrast.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/ui/UiDoubles.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace pelorin::test {
 namespace {
+
+// Every colour of text with every background it is drawn on.
+struct TextOn {
+    const char* name;
+    QPalette::ColorRole text;
+    QPalette::ColorRole background;
+};
+
+constexpr TextOn textStyles[] = {
+    {"labels", QPalette::WindowText, QPalette::Window},
+    {"labels in bars", QPalette::WindowText, QPalette::Button},
+    {"text in fields and lists", QPalette::Text, QPalette::Base},
+    {"text in alternate rows", QPalette::Text, QPalette::AlternateBase},
+    {"buttons", QPalette::ButtonText, QPalette::Button},
+    {"secondary text", QPalette::PlaceholderText, QPalette::Window},
+    {"secondary text on cards", QPalette::PlaceholderText, QPalette::Base},
+    {"secondary text in bars", QPalette::PlaceholderText, QPalette::Button},
+    {"links", QPalette::Link, QPalette::Base},
+    {"links on the window", QPalette::Link, QPalette::Window},
+    {"selected text", QPalette::HighlightedText, QPalette::Highlight},
+    {"tooltips", QPalette::ToolTipText, QPalette::ToolTipBase},
+};
+
+// The contrast of text of `role` over `background` as the screen shows it, translucent colours
+// mixed with the background first.
+double contrastOf(const QPalette& palette, const TextOn& style) {
+    const QColor back = palette.color(QPalette::Active, style.background);
+    const QColor front = palette.color(QPalette::Active, style.text);
+    const double alpha = front.alphaF();
+    const QColor shown =
+        QColor::fromRgbF(static_cast<float>(front.redF() * alpha + back.redF() * (1 - alpha)),
+                         static_cast<float>(front.greenF() * alpha + back.greenF() * (1 - alpha)),
+                         static_cast<float>(front.blueF() * alpha + back.blueF() * (1 - alpha)));
+    return Contrast::ratio(shown.name().toStdString(), back.name().toStdString()).value_or(0);
+}
+
+// A dark desktop whose secondary text is a translucent grey.
+QPalette dimDarkDesktop() {
+    QPalette palette(QColor(0x31, 0x36, 0x3B), QColor(0x2A, 0x2E, 0x32));
+    palette.setColor(QPalette::Base, QColor(0x1B, 0x1E, 0x20));
+    palette.setColor(QPalette::WindowText, QColor(0xFC, 0xFC, 0xFC));
+    palette.setColor(QPalette::Text, QColor(0xFC, 0xFC, 0xFC));
+    palette.setColor(QPalette::PlaceholderText, QColor(0xFC, 0xFC, 0xFC, 0x50));
+    palette.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    palette.setColor(QPalette::HighlightedText, QColor(0xFC, 0xFC, 0xFC));
+    palette.setColor(QPalette::Link, QColor(0x1D, 0x99, 0xF3));
+    return palette;
+}
+
+TEST(Brand, EveryTextStyleIsLegibleInEveryAppearance) {
+    MemoryPreferencesBackend backend;
+    Preferences preferences(backend);
+    FixedSystemMotion system;
+    const Appearance appearance(preferences, system);
+    const auto installed = [&](const char* stored) {
+        preferences.setValue(Appearance::appearanceKey, QString::fromLatin1(stored));
+        return QApplication::palette();
+    };
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"automatic", installed("system")},
+        {"light", installed("light")},
+        {"dark", installed("dark")},
+        {"automatic over Qt's own palette",
+         Brand::legible(
+             std::unique_ptr<QStyle>(QStyleFactory::create("Fusion"))->standardPalette())},
+        {"automatic over a dim dark desktop", Brand::legible(dimDarkDesktop())},
+    };
+    preferences.setValue(Appearance::appearanceKey, QStringLiteral("system"));
+    for (const auto& [appearanceName, palette] : palettes)
+        for (const TextOn& style : textStyles)
+            EXPECT_GE(contrastOf(palette, style), Brand::textContrast)
+                << style.name << " in the " << appearanceName << " appearance";
+
+    // The desktop's colours stay wherever they are legible already.
+    const QPalette dim = dimDarkDesktop();
+    for (const QPalette::ColorRole kept : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+        EXPECT_EQ(Brand::legible(dim).color(kept), dim.color(kept)) << kept;
+}
+
+// The most opaque pixel of an icon drawn at 16 points: its colour, or nothing when it is blank.
+std::optional<QColor> inkOf(const QPixmap& drawn) {
+    const QImage image = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
+    std::optional<QColor> ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 0 && (!ink || pixel.alpha() > ink->alpha()))
+                ink = pixel;
+        }
+    return ink;
+}
+
+// The same colour, but for the rounding of blending a stroke's edge.
+bool near(const QColor& drawn, const QColor& wanted) {
+    return std::abs(drawn.red() - wanted.red()) <= 2 &&
+           std::abs(drawn.green() - wanted.green()) <= 2 &&
+           std::abs(drawn.blue() - wanted.blue()) <= 2;
+}
+
+TEST(Symbol, ShippedSymbolsTakeTheTextColourOfEachAppearanceAndNoneIsBlank) {
+    MemoryPreferencesBackend backend;
+    Preferences preferences(backend);
+    FixedSystemMotion system;
+    const Appearance appearance(preferences, system);
+    const QStringList shipped = QDir(QStringLiteral(":/symbols")).entryList();
+    ASSERT_FALSE(shipped.isEmpty());
+    for (const char* stored : {"light", "dark", "system"}) {
+        preferences.setValue(Appearance::appearanceKey, QString::fromLatin1(stored));
+        const QPalette palette = QApplication::palette();
+        for (const QString& file : shipped) {
+            const QString name = QFileInfo(file).completeBaseName();
+            const std::optional<QColor> ink =
+                inkOf(symbol(name, QStyle::SP_FileIcon).pixmap(16, 16));
+            ASSERT_TRUE(ink) << name.toStdString() << " is blank";
+            EXPECT_TRUE(near(*ink, palette.color(QPalette::ButtonText)))
+                << name.toStdString() << " in " << stored;
+        }
+        const std::optional<QColor> tinted =
+            inkOf(symbol(QStringLiteral("document-properties"), QStyle::SP_FileIcon, Brand::accent)
+                      .pixmap(16, 16));
+        ASSERT_TRUE(tinted);
+        EXPECT_TRUE(near(*tinted, Brand::accent.in(Brand::isDark(palette)))) << stored;
+    }
+    // A name nobody ships or themes falls back to the style's picture.
+    EXPECT_TRUE(
+        inkOf(symbol(QStringLiteral("no-such-symbol"), QStyle::SP_FileIcon).pixmap(16, 16)));
+    const SheetHeader header(QStringLiteral("Checks"), QString(), QStringLiteral("no-such-symbol"),
+                             [] {});
+    const auto* shown = header.findChild<QLabel*>(QStringLiteral("sheet.symbol"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(inkOf(shown->pixmap())) << "the sheet header's symbol is never blank";
+}
 
 TEST(Brand, ColoursTakeTheirLightAndDarkValues) {
     EXPECT_EQ(Brand::accent.in(false), QColor(91, 80, 214));
@@ -127,12 +265,12 @@ TEST(FittedSheet, AUserResizeKeepsTheWindowWhereTheUserLeftIt) {
     EXPECT_EQ(host.geometry().size(), QSize(1100, 760));
 }
 
-TEST(MacAppearance, ModeAndReducedMotionFollowThePreferences) {
+TEST(Appearance, ModeAndReducedMotionFollowThePreferences) {
     MemoryPreferencesBackend backend;
     Preferences preferences(backend);
     FixedSystemMotion system;
     const QString platformStyle = QApplication::style()->name();
-    MacAppearance appearance(preferences, system);
+    Appearance appearance(preferences, system);
 
     struct Case {
         std::optional<QString> stored;
@@ -146,15 +284,15 @@ TEST(MacAppearance, ModeAndReducedMotionFollowThePreferences) {
                           {QStringLiteral("dark"), AppearanceMode::dark}};
     for (const Case& c : cases) {
         if (c.stored)
-            preferences.setValue(MacAppearance::appearanceKey, *c.stored);
+            preferences.setValue(Appearance::appearanceKey, *c.stored);
         else
-            preferences.remove(MacAppearance::appearanceKey);
+            preferences.remove(Appearance::appearanceKey);
         EXPECT_EQ(appearance.mode(), c.mode) << c.stored.value_or("absent").toStdString();
     }
     EXPECT_TRUE(appearance.dark());
     EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
     EXPECT_TRUE(Brand::isDark(QApplication::palette()));
-    preferences.setValue(MacAppearance::appearanceKey, QStringLiteral("system"));
+    preferences.setValue(Appearance::appearanceKey, QStringLiteral("system"));
     EXPECT_EQ(QApplication::style()->name(), platformStyle);
 
     struct Motion {
@@ -165,12 +303,12 @@ TEST(MacAppearance, ModeAndReducedMotionFollowThePreferences) {
     for (const Motion m : {Motion{false, false, false}, Motion{true, false, true},
                            Motion{false, true, true}, Motion{true, true, true}}) {
         system.reduce = m.system;
-        preferences.setValue(MacAppearance::reduceAnimationsKey, m.preference);
-        const MacAppearance started(preferences, system);
+        preferences.setValue(Appearance::reduceAnimationsKey, m.preference);
+        const Appearance started(preferences, system);
         EXPECT_EQ(started.reducedAppMotion(), m.reduced) << m.system << m.preference;
         EXPECT_EQ(QApplication::isEffectEnabled(Qt::UI_AnimateMenu), !m.reduced);
     }
-    preferences.remove(MacAppearance::reduceAnimationsKey);
+    preferences.remove(Appearance::reduceAnimationsKey);
 }
 
 TEST(Announcing, SpeaksTheTextWhenFirstShownAndWhenItChanges) {

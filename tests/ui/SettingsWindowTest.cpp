@@ -1,10 +1,12 @@
 #include "Pelorin/ui/SettingsWindow.h"
 
-#include "Pelorin/ui/MacAppearance.h"
+#include "Pelorin/ui/Appearance.h"
 #include "tests/model_document/ModelDoubles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,18 @@ TEST_F(SettingsWindowTest, FollowsValuesWrittenElsewhere) {
         EXPECT_FALSE(option(window, text)->isChecked()) << text;
     preferences.setValue("reduceAnimations", true);
     EXPECT_TRUE(window.findChild<QCheckBox*>("appearance.reduce-motion")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseIt) {
+    SettingsWindow window(preferences);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(&window, keys);
+        EXPECT_FALSE(window.isVisible()) << keys.toString().toStdString();
+    }
 }
 
 } // namespace

@@ -19,6 +19,11 @@ class FixedSystemMotion final : public SystemMotion {
 public:
     bool reduce = false;
     bool reduceMotion() const override { return reduce; }
+    // The desktop's setting changes while the application runs.
+    void change(bool reduceNow) {
+        reduce = reduceNow;
+        emit changed();
+    }
 };
 
 } // namespace pelorin::test

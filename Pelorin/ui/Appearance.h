@@ -12,17 +12,19 @@ namespace pelorin {
 enum class AppearanceMode { system, light, dark };
 
 // Applies the user's "appearance" and "reduceAnimations" preferences to the whole application,
-// so the main window, its sheets and the Settings window follow them at once. "system" keeps
-// the platform's style and palette; "light" and "dark" install Fusion with the Brand palettes.
-class MacAppearance final : public QObject {
+// so the main window, its sheets and the Settings window follow them at once, and so does the
+// desktop's request for less motion when it changes. "system" keeps the platform's style and
+// palette, with its text colours made legible; "light" and "dark" install Fusion with the Brand
+// palettes.
+class Appearance final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr const char* appearanceKey = "appearance";
     static constexpr const char* reduceAnimationsKey = "reduceAnimations";
 
-    MacAppearance(Preferences& preferences, const SystemMotion& systemMotion,
-                  QObject* parent = nullptr);
+    Appearance(Preferences& preferences, const SystemMotion& systemMotion,
+               QObject* parent = nullptr);
 
     // "light" and "dark" choose themselves; "system", an empty value and anything else follow
     // the system.

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/MacAppearance.h"
+#include "Pelorin/ui/Appearance.h"
 
 #include "Pelorin/ui/Brand.h"
 
@@ -15,18 +15,18 @@ constexpr Qt::UIEffect animatedEffects[] = {Qt::UI_AnimateMenu,  Qt::UI_FadeMenu
 
 } // namespace
 
-MacAppearance::MacAppearance(Preferences& preferences, const SystemMotion& systemMotion,
-                             QObject* parent)
+Appearance::Appearance(Preferences& preferences, const SystemMotion& systemMotion, QObject* parent)
     : QObject(parent), preferences_(preferences), systemMotion_(systemMotion),
       platformStyle_(QApplication::style()->name()), platformPalette_(QApplication::palette()) {
     connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
         if (key == QLatin1String(appearanceKey) || key == QLatin1String(reduceAnimationsKey))
             apply();
     });
+    connect(&systemMotion_, &SystemMotion::changed, this, &Appearance::apply);
     apply();
 }
 
-AppearanceMode MacAppearance::mode(const QString& stored) {
+AppearanceMode Appearance::mode(const QString& stored) {
     if (stored == QLatin1String("light"))
         return AppearanceMode::light;
     if (stored == QLatin1String("dark"))
@@ -34,16 +34,16 @@ AppearanceMode MacAppearance::mode(const QString& stored) {
     return AppearanceMode::system;
 }
 
-AppearanceMode MacAppearance::mode() const {
+AppearanceMode Appearance::mode() const {
     return mode(preferences_.value(QLatin1String(appearanceKey)).value_or(QVariant()).toString());
 }
 
-bool MacAppearance::reducedAppMotion() const {
+bool Appearance::reducedAppMotion() const {
     return systemMotion_.reduceMotion() ||
            preferences_.value(QLatin1String(reduceAnimationsKey)).value_or(false).toBool();
 }
 
-bool MacAppearance::dark() const {
+bool Appearance::dark() const {
     switch (mode()) {
     case AppearanceMode::light:
         return false;
@@ -55,11 +55,11 @@ bool MacAppearance::dark() const {
     return Brand::isDark(platformPalette_);
 }
 
-void MacAppearance::apply() {
+void Appearance::apply() {
     const AppearanceMode chosen = mode();
     if (chosen == AppearanceMode::system) {
         QApplication::setStyle(platformStyle_);
-        QApplication::setPalette(platformPalette_);
+        QApplication::setPalette(Brand::legible(platformPalette_));
     } else {
         QApplication::setStyle(QStringLiteral("Fusion"));
         QApplication::setPalette(Brand::palette(chosen == AppearanceMode::dark));
