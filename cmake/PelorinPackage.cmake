@@ -52,8 +52,9 @@ endfunction()
 # The changelog of a native package, dated today (or SOURCE_DATE_EPOCH's day), and the manual
 # page.
 string(TIMESTAMP PELORIN_PACKAGE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
-configure_file("${package_source}/changelog.in" "${CMAKE_CURRENT_BINARY_DIR}/changelog" @ONLY)
-pelorin_package_compressed("${CMAKE_CURRENT_BINARY_DIR}/changelog" share/doc/pelorin)
+set(changelog "${CMAKE_CURRENT_BINARY_DIR}/package/changelog")
+configure_file("${package_source}/changelog.in" "${changelog}" @ONLY)
+pelorin_package_compressed("${changelog}" share/doc/pelorin)
 pelorin_package_compressed("${package_source}/pelorin.1" share/man/man1)
 add_custom_target(pelorin_package_documents ALL DEPENDS ${package_compressed})
 
