@@ -5,6 +5,8 @@
 #   lib/pelorin/resources/pdf-engine/pdf-engine
 #   lib/pelorin/resources/pdf-validator/pdf-validator
 #   share/applications/io.pelorin.Pelorin.desktop
+#   share/icons/hicolor/<size>/apps/io.pelorin.Pelorin.{svg,png}, share/metainfo/ (data/)
+#   share/doc/pelorin/, share/man/man1/, share/lintian/overrides/ (cmake/PelorinPackage.cmake)
 
 set(PELORIN_STAGE_BIN "${PELORIN_STAGE_DIR}/bin")
 set(PELORIN_STAGE_LIBEXEC "${PELORIN_STAGE_DIR}/libexec/pelorin")

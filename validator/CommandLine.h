@@ -16,7 +16,8 @@ struct CommandLine {
     // The parsed arguments, or the sentence that says what is wrong with them.
     static std::variant<CommandLine, std::string> parse(const std::vector<std::string>& arguments);
     static constexpr std::string_view usage =
-        "Usage: pdf-validator --format xml --flavour <flavour> <file.pdf>";
+        "Usage: pdf-validator --format xml --flavour <flavour> <file.pdf>\n"
+        "       pdf-validator --version";
 };
 
 } // namespace pelorin::validator

@@ -1,7 +1,8 @@
 // pdf-validator: checks one PDF against PDF/UA or PDF/A rules and writes an XML report on
 // standard output. Exit status: 0 compliant, 1 not compliant, 2 could not check (the reason
-// goes to standard error).
+// goes to standard error). With --version alone, it names itself and its version.
 
+#include "core/evidence/ValidatorIdentity.h"
 #include "core/xml/XmlMessages.h"
 #include "validator/CommandLine.h"
 #include "validator/ReportWriter.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     using namespace pelorin::validator;
     pelorin::XmlMessages::route(nullptr);
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"--version"}) {
+        std::cout << pelorin::ValidatorIdentity::nameAndVersion << '\n';
+        return 0;
+    }
     auto parsed = CommandLine::parse(arguments);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
         return couldNotCheck(*problem + "\n" + std::string(CommandLine::usage));

@@ -3,6 +3,8 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/ui/AppIcon.h"
+#include "Pelorin/ui/AppVersion.h"
 #include "Pelorin/ui/Appearance.h"
 #include "Pelorin/ui/DesktopMotion.h"
 #include "Pelorin/ui/DesktopServices.h"
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -55,9 +58,15 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
 
 int main(int argc, char** argv) {
     using namespace pelorin;
+    // Answered before the application connects to a display, so it works where there is none.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "Pelorin " << AppVersion::installed() << '\n';
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setDesktopFileName(QStringLiteral("io.pelorin.Pelorin"));
+    QApplication::setWindowIcon(AppIcon::installed());
     const QList<QUrl> request =
         AppDelegate::launchRequest(QApplication::arguments().mid(1), QDir::currentPath());
 

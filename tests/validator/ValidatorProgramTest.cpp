@@ -1,3 +1,4 @@
+#include "core/evidence/ValidatorIdentity.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -127,6 +128,17 @@ TEST_F(ValidatorProgram, MissingFileAndBadArgumentsCannotBeChecked) {
               2);
     EXPECT_EQ(runProgram(folder_, {"--flavour", "ua1", "absent.pdf"}).exitCode, 2);
     EXPECT_EQ(runProgram(folder_, {}).exitCode, 2);
+}
+
+TEST_F(ValidatorProgram, VersionAloneNamesTheValidator) {
+    const ProgramRun version = runProgram(folder_, {"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, std::string(ValidatorIdentity::nameAndVersion) + "\n");
+    // Beside the arguments of a check it is an unknown option, and nothing is checked.
+    const ProgramRun mixed =
+        runProgram(folder_, {"--version", "--format", "xml", "--flavour", "ua1", "absent.pdf"});
+    EXPECT_EQ(mixed.exitCode, 2);
+    EXPECT_TRUE(mixed.out.empty());
 }
 
 // Collects every <context> of the report.
