@@ -672,6 +672,7 @@ const EditCase editCases[] = {
          auto font = writtenFont(written);
          EXPECT_EQ(font.getKey("/Subtype").getName(), "/Type1");
          EXPECT_EQ(widthOf(font, 'A'), 667);
+         EXPECT_EQ(widthOf(font, 'N'), 722);  // the glyph named N
          EXPECT_EQ(widthOf(font, 0xE9), 556); // eacute in WinAnsiEncoding
          auto program = font.getKey("/FontDescriptor").getKey("/FontFile");
          ASSERT_TRUE(program.isStream());
