@@ -8,6 +8,7 @@
 #include "engine/repair/ContentPlaces.h"
 #include "engine/repair/PlanAttributes.h"
 #include "engine/repair/StructureLinks.h"
+#include "engine/repair/StructureNamespaces.h"
 #include "engine/repair/TaggedPlanWriter.h"
 
 #include <qpdf/QPDF.hh>
@@ -68,7 +69,8 @@ public:
         root_ = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         root_.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
         root_.replaceKey("/K", QPDFObjectHandle::newArray());
-        createElements(plan);
+        const StructureNamespaces namespaces(document_, root_);
+        createElements(plan, namespaces);
         for (const auto& item : plan) {
             placeElement(item);
         }
@@ -80,7 +82,8 @@ public:
     }
 
 private:
-    void createElements(const std::vector<StructureItem>& plan) {
+    void createElements(const std::vector<StructureItem>& plan,
+                        const StructureNamespaces& namespaces) {
         for (const auto& item : plan) {
             if (item.role == "Artifact") {
                 continue;
@@ -89,6 +92,7 @@ private:
             element.replaceKey("/Type", QPDFObjectHandle::newName("/StructElem"));
             element.replaceKey("/S", ObjectValues::newName(item.role));
             element.replaceKey("/K", QPDFObjectHandle::newArray());
+            namespaces.place(element, item.role);
             elements_[item.id] = element;
         }
     }

@@ -15,8 +15,9 @@ class PageNumbers;
 // Writes a whole structure plan as the tag tree of a document without tags.
 //
 // Each element becomes a structure element in plan order below its parent (the tree root for a
-// top element), holding first its content, then its child elements. Content items are found by
-// the inspection's ids (ContentIds) at the operators they occupy (ContentPlaces), which are marked
+// top element), holding first its content, then its child elements; in a PDF 2.0 document the
+// elements are put in the PDF 2.0 namespace (StructureNamespaces). Content items are found by the
+// inspection's ids (ContentIds) at the operators they occupy (ContentPlaces), which are marked
 // with fresh MCIDs (ContentMarker): in the page's content, or in the own content of a form
 // XObject drawn once (with the form's MCIDs); other form content is held by marking the Do that
 // draws it. Link and widget annotations are held through object references (/OBJR) with their
