@@ -92,8 +92,9 @@ Finding tags(const CheckContext& context, std::string_view id) {
     if (facts.tagTreeTruncated) {
         problems.add("The tag tree is too large or too deep to be read completely.");
     }
-    problems.add(unmarkedContent(context.inspection), "piece of page content belongs",
-                 "pieces of page content belong", " to no tag and is not marked as decoration.");
+    problems.add(unmarkedContent(context.inspection),
+                 "piece of page content belongs to no tag and is",
+                 "pieces of page content belong to no tag and are", " not marked as decoration.");
     if (problems.empty() && !context.inspection.unmarked) {
         return finding(id, title, needsReview,
                        "This PDF is tagged, but its page content could not be compared with its "

@@ -29,9 +29,11 @@ std::optional<std::pair<int, int>> versionNumbers(const std::string& version) {
     return std::pair(major, minor);
 }
 
-std::string versionOf(QPDF& document, QPDFObjectHandle catalog) {
+} // namespace
+
+std::string DocumentFacts::versionOf(QPDF& document) {
     auto version = document.getPDFVersion();
-    const auto declared = ObjectValues::name(catalog.getKey("/Version"));
+    const auto declared = ObjectValues::name(document.getRoot().getKey("/Version"));
     const auto header = versionNumbers(version);
     const auto later = versionNumbers(declared);
     if (later && (!header || *later > *header)) {
@@ -39,6 +41,8 @@ std::string versionOf(QPDF& document, QPDFObjectHandle catalog) {
     }
     return version;
 }
+
+namespace {
 
 bool isTrue(QPDFObjectHandle value) {
     return value.isBool() && value.getBoolValue();
@@ -103,7 +107,7 @@ DocumentFacts DocumentFacts::read(QPDF& document) {
             ObjectValues::member(document.getTrailer().getKey("/Info"), "/Title"));
     }
     facts.language = ObjectValues::text(catalog.getKey("/Lang"));
-    facts.pdfVersion = versionOf(document, catalog);
+    facts.pdfVersion = versionOf(document);
     facts.pdfaClaim = claim(metadata.pdfaPart, metadata.pdfaConformance);
     facts.xfa = !ObjectValues::member(catalog.getKey("/AcroForm"), "/XFA").isNull();
     facts.displaysTitle =

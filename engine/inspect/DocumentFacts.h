@@ -24,6 +24,9 @@ struct DocumentFacts {
 
     static DocumentFacts read(QPDF& document);
 
+    // The header's version, or the catalog's /Version when that is later.
+    static std::string versionOf(QPDF& document);
+
     // The claim that XMP values describe; nothing without a part.
     static std::optional<PDFAClaim> claim(const std::optional<std::string>& part,
                                           const std::optional<std::string>& conformance);

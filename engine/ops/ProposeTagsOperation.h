@@ -6,8 +6,9 @@
 
 namespace pelorin::engine {
 
-// The "propose_tags" operation: a tag structure for untagged "source.pdf" (TagProposer), checked
-// against the document's inspection as any plan is before it is kept.
+// The "propose_tags" operation: a tag structure for untagged "source.pdf" (TagProposer) that keeps
+// together what a repair of the same bytes cannot mark apart, checked against the document's
+// inspection as any plan is before it is kept.
 struct ProposeTagsOperation {
     static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
 };

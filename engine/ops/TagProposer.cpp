@@ -19,6 +19,7 @@ constexpr double headingRatio = 1.15;      // line height over the body text's t
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
+constexpr int deepestHeading = 6;              // H6
 
 struct Note {
     std::string confidence;
@@ -90,12 +91,24 @@ bool startsList(const std::string& text) {
            trimmed[i + 1] == ' ';
 }
 
+// Text of nothing but white space: there is nothing to read.
+bool blank(const PDFContentItem& item) {
+    return item.kind == "text" && Text::trim(item.text).empty();
+}
+
 class Planner {
 public:
-    Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold)
+    Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
+            const std::vector<std::vector<std::string>>& inseparable)
         : items_(items), bold_(bold) {
+        for (std::size_t group = 0; group < inseparable.size(); ++group) {
+            for (const auto& id : inseparable[group]) {
+                groupOf_[id] = group;
+            }
+        }
         measureBody();
         findFurniture();
+        keepGroupsTogether(inseparable);
         findRows();
     }
 
@@ -103,18 +116,57 @@ public:
         const auto root = add("Document", std::nullopt, {}, std::nullopt);
         std::optional<std::string> list;
         for (const auto& item : items_) {
+            if (joinsGroup(item)) {
+                continue;
+            }
+            const auto group = groupOf_.find(item.id);
             const bool listed =
                 item.kind == "text" && !furniture_.contains(item.id) && startsList(item.text);
             if (!listed) {
                 list.reset();
             }
             place(item, root, list);
+            if (group != groupOf_.end()) {
+                // The element just added holds the item: the group's other items join it.
+                holderOf_[group->second] = proposal_.items.size() - 1;
+                for (const auto* waiting : waiting_[group->second]) {
+                    joinsGroup(*waiting);
+                }
+            }
         }
+        levelHeadings();
         finishSummary();
         return std::move(proposal_);
     }
 
 private:
+    // An item that cannot be marked apart from an earlier one goes to the element that holds
+    // that one, which is flagged for a person to check unless it is decoration.
+    bool joinsGroup(const PDFContentItem& item) {
+        const auto group = groupOf_.find(item.id);
+        if (group == groupOf_.end()) {
+            return false;
+        }
+        const auto holder = holderOf_.find(group->second);
+        if (holder == holderOf_.end()) {
+            // White space waits for the first item of its group with text to read, if any.
+            if (blank(item) && withText_.contains(group->second)) {
+                waiting_[group->second].push_back(&item);
+                return true;
+            }
+            return false;
+        }
+        auto& element = proposal_.items[holder->second];
+        element.content.push_back(item.id);
+        auto& note = proposal_.notes.at(element.id);
+        if (element.role != "Artifact" && !note.flagged) {
+            note.flagged = true;
+            note.reason += " It also holds content drawn together with it, which cannot be "
+                           "tagged apart.";
+        }
+        return true;
+    }
+
     void place(const PDFContentItem& item, const std::string& root,
                std::optional<std::string>& list) {
         if (item.kind == "link") {
@@ -128,6 +180,9 @@ private:
                      true},
                 item.page);
             figures_ = true;
+        } else if (blank(item)) {
+            add("Artifact", root, {item.id},
+                Note{"medium", "Only white space, which nothing reads out.", false}, item.page);
         } else if (furniture_.contains(item.id)) {
             add("Artifact", root, {item.id}, Note{"medium", furniture_.at(item.id), false},
                 item.page);
@@ -143,13 +198,11 @@ private:
             const auto entry = add("LI", *list, {}, std::nullopt);
             add("LBody", entry, {item.id},
                 Note{"medium", "Starts with a bullet or a number.", false}, item.page);
-        } else if (const auto level = headingLevel(item)) {
-            add("H" + std::to_string(*level), root, {item.id},
-                Note{"medium",
-                     bold_.contains(item.id) ? "Set larger than the body text, and in bold."
-                                             : "Set larger than the body text.",
-                     false},
-                item.page);
+        } else if (const auto tier = headingTier(item)) {
+            addHeading(*tier, root, {item.id},
+                       bold_.contains(item.id) ? "Set larger than the body text, and in bold."
+                                               : "Set larger than the body text.",
+                       item.page);
         } else if (rows_.contains(item.id)) {
             add("P", root, {item.id},
                 Note{"low",
@@ -177,8 +230,33 @@ private:
 
     void addBoldHeading(const std::string& root, std::vector<std::string> content,
                         std::int64_t page) {
-        add("H" + std::to_string(boldLevel()), root, std::move(content),
-            Note{"medium", "A short line set in bold, apart from the body text.", false}, page);
+        addHeading(boldTier(), root, std::move(content),
+                   "A short line set in bold, apart from the body text.", page);
+    }
+
+    // A heading of size tier `tier`; its level is settled once all headings are known.
+    void addHeading(int tier, const std::string& root, std::vector<std::string> content,
+                    const std::string& reason, std::int64_t page) {
+        add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
+            page);
+        headings_.emplace_back(proposal_.items.size() - 1, tier);
+    }
+
+    // The headings' levels in reading order: the tiers in use numbered 1, 2, ... from the
+    // largest, then no heading more than one level below the one before it, so that they start
+    // at H1 and never skip a level.
+    void levelHeadings() {
+        std::set<int> tiers;
+        for (const auto& [index, tier] : headings_) {
+            tiers.insert(tier);
+        }
+        int previous = 0;
+        for (const auto& [index, tier] : headings_) {
+            const auto rank = static_cast<int>(std::distance(tiers.begin(), tiers.find(tier))) + 1;
+            const int level = std::min({rank, previous + 1, deepestHeading});
+            proposal_.items[index].role = "H" + std::to_string(level);
+            previous = level;
+        }
     }
 
     static std::vector<std::string> idsOf(std::vector<PDFContentItem>::const_iterator begin,
@@ -194,11 +272,7 @@ private:
                     std::optional<std::int64_t> page = std::nullopt) {
         auto item =
             StructureItem::make(Uuid::random().text(), role, std::move(parent), std::move(content));
-        summary().roles[role] += 1;
-        summary().elements += 1;
         if (note) {
-            summary().confidence[note->confidence] += 1;
-            summary().flagged += note->flagged ? 1 : 0;
             proposal_.notes[item.id] =
                 TaggingNote{note->confidence, note->reason, note->flagged, page};
         }
@@ -239,18 +313,20 @@ private:
         headingSizes_.assign(larger.begin(), larger.end());
     }
 
-    std::optional<int> headingLevel(const PDFContentItem& item) const {
+    // The rank of a heading's size among the sizes set larger than the body text: 1 for the
+    // largest.
+    std::optional<int> headingTier(const PDFContentItem& item) const {
         if (body_ <= 0 || lineCount(item) > 2 || item.text.size() > headingLength ||
             lineHeight(item) < headingRatio * body_) {
             return std::nullopt;
         }
         const auto size = std::round(lineHeight(item) * 2) / 2;
         const auto tier = std::find(headingSizes_.begin(), headingSizes_.end(), size);
-        return std::min<int>(static_cast<int>(tier - headingSizes_.begin()) + 1, 3);
+        return static_cast<int>(tier - headingSizes_.begin()) + 1;
     }
 
     // Headings set in bold at no larger size rank below those set larger.
-    int boldLevel() const { return std::min<int>(static_cast<int>(headingSizes_.size()) + 1, 3); }
+    int boldTier() const { return static_cast<int>(headingSizes_.size()) + 1; }
 
     // One short line wholly in bold, not larger than the body text (larger is a heading by size),
     // where most of the text is not bold.
@@ -263,21 +339,23 @@ private:
     // above lines that are not all bold; none otherwise.
     std::optional<std::size_t> boldLead(const PDFContentItem& item) const {
         if (!boldStandsOut_ || !item.children || item.children->size() < 2 ||
-            bold_.contains(item.id)) {
+            bold_.contains(item.id) || groupOf_.contains(item.id)) {
             return std::nullopt;
         }
         const auto& runs = *item.children;
         const auto row = middle(runs.front());
         std::size_t lead = 0;
         std::size_t length = 0;
+        bool visible = false;
         while (lead < runs.size() && std::abs(middle(runs[lead]) - row) < height(runs[lead]) / 2) {
             if (!bold_.contains(runs[lead].id)) {
                 return std::nullopt;
             }
             length += runs[lead].text.size() + 1;
+            visible = visible || !blank(runs[lead]);
             ++lead;
         }
-        if (lead == runs.size() || length > boldHeadingLength) {
+        if (lead == runs.size() || length > boldHeadingLength || !visible) {
             return std::nullopt;
         }
         return lead;
@@ -312,6 +390,25 @@ private:
         }
     }
 
+    // Items that cannot be marked apart share one element: it is decoration only when all of
+    // them are.
+    void keepGroupsTogether(const std::vector<std::vector<std::string>>& inseparable) {
+        for (const auto& group : inseparable) {
+            if (!std::ranges::all_of(group,
+                                     [&](const auto& id) { return furniture_.contains(id); })) {
+                for (const auto& id : group) {
+                    furniture_.erase(id);
+                }
+            }
+        }
+        for (const auto& item : items_) {
+            if (const auto group = groupOf_.find(item.id);
+                group != groupOf_.end() && !blank(item)) {
+                withText_.insert(group->second);
+            }
+        }
+    }
+
     // Short one-line blocks that share their height with two or more others on their page.
     void findRows() {
         std::map<std::pair<std::int64_t, long long>, std::vector<const PDFContentItem*>> rows;
@@ -331,7 +428,13 @@ private:
 
     void finishSummary() {
         for (const auto& element : proposal_.items) {
+            summary().roles[element.role] += 1;
+            summary().elements += 1;
             summary().contentItems += static_cast<std::int64_t>(element.content.size());
+            if (const auto note = proposal_.notes.find(element.id); note != proposal_.notes.end()) {
+                summary().confidence[note->second.confidence] += 1;
+                summary().flagged += note->second.flagged ? 1 : 0;
+            }
         }
         if (figures_) {
             proposal_.warnings.push_back("Describe each figure, or mark it as an artifact.");
@@ -354,6 +457,11 @@ private:
     std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;
+    std::vector<std::pair<std::size_t, int>> headings_; // element index and size tier
+    std::map<std::string, std::size_t> groupOf_;        // inseparable item id: its group
+    std::map<std::size_t, std::size_t> holderOf_;       // group: the element index holding it
+    std::set<std::size_t> withText_; // groups with an item of more than white space
+    std::map<std::size_t, std::vector<const PDFContentItem*>> waiting_; // white space of a group
     bool figures_ = false;
     bool tables_ = false;
 };
@@ -361,13 +469,14 @@ private:
 } // namespace
 
 TaggingProposal TagProposer::propose(const PDFInspection& inspection,
-                                     const std::set<std::string>& boldText) {
+                                     const std::set<std::string>& boldText,
+                                     const std::vector<std::vector<std::string>>& inseparable) {
     if (!inspection.content) {
         const auto reason = inspection.authoringReason.value_or("");
         throw LocalError(reason.empty() ? "The page content of this PDF could not be listed."
                                         : reason);
     }
-    auto proposal = Planner(*inspection.content, boldText).plan();
+    auto proposal = Planner(*inspection.content, boldText, inseparable).plan();
     proposal.sourceSHA256 = inspection.sha256;
     return proposal;
 }

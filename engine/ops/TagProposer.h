@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace pelorin::engine {
 
@@ -12,24 +13,31 @@ namespace pelorin::engine {
 // inspection, each item assigned once, in reading order, under one Document element:
 //   - links and form controls keep their Link and Form roles;
 //   - images become Figures, flagged for a description;
-//   - the topmost or lowest text of a page becomes an Artifact when it is only a page number or
-//     repeats at the same height on other pages (running headers and footers);
+//   - text that is only white space, and the topmost or lowest text of a page that is only a page
+//     number or repeats at the same height on other pages (running headers and footers), become
+//     Artifacts;
 //   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
 //     LBody), consecutive ones in one list;
-//   - text of one or two lines set clearly larger than the body text becomes a heading, H1 for
-//     the largest size, H2 and H3 for the next ones; a short line wholly in bold at body size
-//     becomes a heading of the level below them, also when it is drawn in one block with the
-//     paragraph under it (the block's runs are then split between the two);
+//   - text of one or two lines set clearly larger than the body text becomes a heading, ranked by
+//     its size; a short line wholly in bold at body size becomes a heading ranked below them, also
+//     when it is drawn in one block with the paragraph under it (the block's runs are then split
+//     between the two). The ranks in use become the levels H1, H2, ... (at most H6), and in
+//     reading order no heading lies more than one level below the one before it, so the headings
+//     start at H1 and never skip a level;
 //   - everything else is a paragraph; text that stands in rows of several short cells is flagged
 //     as a possible table for a person to tag.
+// Items that a repair cannot mark apart (ContentPlaces::inseparable) share the element of the
+// first of them, which is then flagged.
 // Confidence is "high" for what the content says itself (links, fields), "medium" for what the
 // layout suggests, "low" for what a person must decide.
 struct TagProposer {
-    // `boldText`: the ids of the content items set wholly in a bold face. Element ids are fresh
+    // `boldText`: the ids of the content items set wholly in a bold face; `inseparable`: groups
+    // of top-level item ids that one element must hold together. Element ids are fresh
     // upper-case UUIDs. Throws LocalError with the inspection's sentence when the document has
     // tags already or its content could not be listed.
     static TaggingProposal propose(const PDFInspection& inspection,
-                                   const std::set<std::string>& boldText);
+                                   const std::set<std::string>& boldText,
+                                   const std::vector<std::vector<std::string>>& inseparable);
 };
 
 } // namespace pelorin::engine

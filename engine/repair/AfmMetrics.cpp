@@ -1,5 +1,6 @@
 #include "engine/repair/AfmMetrics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -27,18 +28,26 @@ std::optional<double> numberOf(const std::string& word) {
     return value;
 }
 
-// "C 65 ; WX 667 ; N A ; B ..." as its code, width and name.
-void readCharacter(AfmMetrics& metrics, const std::vector<std::string>& words) {
+// "C 65 ; WX 667 ; N A ; B 14 0 654 718 ;" as its code, width and name. The metrics are fields
+// separated by semicolons, each a key and its values, so a glyph named like a key ("N N ;",
+// "N C ;") is read as a name.
+void readCharacter(AfmMetrics& metrics, std::string_view line) {
     std::optional<double> code;
     std::optional<double> width;
     std::string name;
-    for (std::size_t at = 0; at + 1 < words.size(); ++at) {
-        if (words[at] == "C") {
-            code = numberOf(words[at + 1]);
-        } else if (words[at] == "WX") {
-            width = numberOf(words[at + 1]);
-        } else if (words[at] == "N") {
-            name = words[at + 1];
+    while (!line.empty()) {
+        const auto end = std::min(line.find(';'), line.size());
+        const auto field = wordsOf(line.substr(0, end));
+        line.remove_prefix(std::min(end + 1, line.size()));
+        if (field.size() < 2) {
+            continue;
+        }
+        if (field[0] == "C") {
+            code = numberOf(field[1]);
+        } else if (field[0] == "WX") {
+            width = numberOf(field[1]);
+        } else if (field[0] == "N") {
+            name = field[1];
         }
     }
     if (!width) {
@@ -84,13 +93,14 @@ std::optional<AfmMetrics> AfmMetrics::parse(std::string_view text) {
         if (end == std::string_view::npos) {
             end = text.size();
         }
+        const auto lineStart = start;
         const auto words = wordsOf(text.substr(start, end - start));
         start = end + 1;
         if (words.empty()) {
             continue;
         }
         if (words.front() == "C") {
-            readCharacter(metrics, words);
+            readCharacter(metrics, text.substr(lineStart, end - lineStart));
         } else {
             readHeader(metrics, words);
         }

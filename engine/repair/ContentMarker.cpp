@@ -5,7 +5,8 @@
 #include "engine/inspect/ObjectValues.h"
 
 #include <algorithm>
-#include <set>
+#include <optional>
+#include <utility>
 
 namespace pelorin::engine {
 
@@ -14,10 +15,19 @@ namespace {
 const std::string overlapping =
     "Two parts of the new tag structure hold page content that cannot be marked separately.";
 
+constexpr int unclaimed = -3;
+
 struct Op {
     std::string name;
     std::size_t start = 0;
     std::size_t end = 0;
+};
+
+// A run of operators that one marked-content sequence wraps.
+struct Piece {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    int owner = ContentMarker::artifact;
 };
 
 // A text object or a marked-content sequence: operators strictly between `open` and `close`
@@ -33,14 +43,17 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
     return std::ranges::any_of(names, [&](const char* candidate) { return name == candidate; });
 }
 
-// The groups of a content stream, and for each operator the innermost group it lies inside.
+// The groups of a content stream, and for each operator the innermost group it lies inside (the
+// operators that open and close a group lie in the group around it).
 class Groups {
 public:
-    explicit Groups(const std::vector<Op>& ops) : enclosing_(ops.size(), -1) {
+    explicit Groups(const std::vector<Op>& ops)
+        : enclosing_(ops.size(), -1), opens_(ops.size(), -1), closes_(ops.size(), -1) {
         std::vector<int> open;
         for (std::size_t i = 0; i < ops.size(); ++i) {
             const auto& name = ops[i].name;
             if (isOneOf(name, {"ET", "EMC"}) && !open.empty()) {
+                closes_[i] = open.back();
                 groups_[static_cast<std::size_t>(open.back())].close = i;
                 open.pop_back();
             }
@@ -49,7 +62,8 @@ public:
                 const int parent = enclosing_[i];
                 const auto depth =
                     parent < 0 ? 0 : groups_[static_cast<std::size_t>(parent)].depth + 1;
-                open.push_back(static_cast<int>(groups_.size()));
+                opens_[i] = static_cast<int>(groups_.size());
+                open.push_back(opens_[i]);
                 groups_.push_back({i, ops.size(), parent, depth});
             }
         }
@@ -59,45 +73,78 @@ public:
     // end to the edge of the outermost group that holds it alone.
     void nest(std::size_t& first, std::size_t& last) const {
         for (;;) {
-            int a = enclosingOf(first);
-            int b = enclosingOf(last);
-            int belowA = -1;
-            int belowB = -1;
-            while (a != b) {
-                if (depthOf(a) >= depthOf(b)) {
-                    belowA = a;
-                    a = groups_[static_cast<std::size_t>(a)].parent;
-                } else {
-                    belowB = b;
-                    b = groups_[static_cast<std::size_t>(b)].parent;
-                }
-            }
-            if (belowA < 0 && belowB < 0) {
+            const auto [alone, lastAlone] = cut(first, last);
+            if (alone < 0 && lastAlone < 0) {
                 // A group left open ends with the stream.
                 last = std::min(last, enclosing_.empty() ? 0 : enclosing_.size() - 1);
                 return;
             }
-            if (belowA >= 0) {
-                first = groups_[static_cast<std::size_t>(belowA)].open;
+            if (alone >= 0) {
+                first = group(alone).open;
             }
-            if (belowB >= 0) {
-                last = groups_[static_cast<std::size_t>(belowB)].close;
+            if (lastAlone >= 0) {
+                last = group(lastAlone).close;
             }
         }
     }
 
+    // The parts of [first, last] that each lie within one group, so that each can be marked
+    // without cutting through one: the range is cut at every operator that closes a group opened
+    // before `first` or opens a group that closes after `last`.
+    std::vector<std::pair<std::size_t, std::size_t>> split(std::size_t first,
+                                                           std::size_t last) const {
+        std::vector<std::pair<std::size_t, std::size_t>> parts;
+        auto start = first;
+        for (auto i = first; i <= last; ++i) {
+            const int closed = i < closes_.size() ? closes_[i] : -1;
+            const int opened = i < opens_.size() ? opens_[i] : -1;
+            if ((closed >= 0 && group(closed).open < first) ||
+                (opened >= 0 && group(opened).close > last)) {
+                if (start < i) {
+                    parts.emplace_back(start, i - 1);
+                }
+                start = i + 1;
+            }
+        }
+        if (start <= last) {
+            parts.emplace_back(start, last);
+        }
+        return parts;
+    }
+
 private:
+    const Group& group(int index) const { return groups_[static_cast<std::size_t>(index)]; }
+
     int enclosingOf(std::size_t i) const { return i < enclosing_.size() ? enclosing_[i] : -1; }
 
     // Groups deeper in the nesting count higher; outside every group is lowest.
-    std::int64_t depthOf(int group) const {
-        return group < 0
-                   ? -1
-                   : static_cast<std::int64_t>(groups_[static_cast<std::size_t>(group)].depth);
+    std::int64_t depthOf(int index) const {
+        return index < 0 ? -1 : static_cast<std::int64_t>(group(index).depth);
+    }
+
+    // The outermost group that holds `first` but not `last`, and the one that holds `last` but
+    // not `first` (none: -1).
+    std::pair<int, int> cut(std::size_t first, std::size_t last) const {
+        int a = enclosingOf(first);
+        int b = enclosingOf(last);
+        int belowA = -1;
+        int belowB = -1;
+        while (a != b) {
+            if (depthOf(a) >= depthOf(b)) {
+                belowA = a;
+                a = group(a).parent;
+            } else {
+                belowB = b;
+                b = group(b).parent;
+            }
+        }
+        return {belowA, belowB};
     }
 
     std::vector<Group> groups_;
     std::vector<int> enclosing_;
+    std::vector<int> opens_;  // by operator: the group it opens (none: -1)
+    std::vector<int> closes_; // by operator: the group it closes (none: -1)
 };
 
 bool paints(const std::string& name) {
@@ -124,70 +171,158 @@ std::size_t artifactStart(const std::vector<Op>& ops, std::size_t i) {
     return first;
 }
 
-std::string opening(const ContentMarker::Range& range) {
-    if (!range.mcid) {
-        return "/Artifact BMC\n";
+class Marking {
+public:
+    Marking(const std::vector<Op>& ops, const Groups& groups)
+        : ops_(ops), groups_(groups), owners_(ops.size(), unclaimed) {}
+
+    void claim(ContentMarker::Claim claim) {
+        if (claim.first >= ops_.size()) {
+            return;
+        }
+        claim.last = std::min(claim.last, ops_.size() - 1);
+        if (ops_[claim.last].name == "BI") {
+            while (claim.last + 1 < ops_.size() && ops_[claim.last].name != "EI") {
+                ++claim.last;
+            }
+        }
+        for (auto i = claim.first; i <= claim.last; ++i) {
+            if (owners_[i] != unclaimed && owners_[i] != claim.owner) {
+                throw LocalError(overlapping);
+            }
+            owners_[i] = claim.owner;
+        }
     }
-    return ObjectValues::newName(range.role).unparse() + " <</MCID " + std::to_string(*range.mcid) +
-           ">> BDC\n";
-}
+
+    // The sequences to write, in stream order.
+    std::vector<Piece> pieces() {
+        joinClaims();
+        for (const auto& stretch : stretches()) {
+            place(stretch);
+        }
+        markArtifacts();
+        std::ranges::sort(pieces_, {}, &Piece::first);
+        return std::move(pieces_);
+    }
+
+private:
+    // The operators between two claims of one owner go with them.
+    void joinClaims() {
+        std::optional<std::size_t> previous;
+        for (std::size_t i = 0; i < ops_.size(); ++i) {
+            if (owners_[i] == unclaimed) {
+                continue;
+            }
+            if (previous && owners_[*previous] == owners_[i] && owners_[i] != ContentMarker::kept) {
+                std::fill(owners_.begin() + static_cast<std::ptrdiff_t>(*previous) + 1,
+                          owners_.begin() + static_cast<std::ptrdiff_t>(i), owners_[i]);
+            }
+            previous = i;
+        }
+    }
+
+    // The runs of consecutive operators of one owner.
+    std::vector<Piece> stretches() const {
+        std::vector<Piece> found;
+        for (std::size_t i = 0; i < ops_.size(); ++i) {
+            const int owner = owners_[i];
+            if (owner == unclaimed || owner == ContentMarker::kept) {
+                continue;
+            }
+            if (!found.empty() && found.back().owner == owner && found.back().last + 1 == i) {
+                found.back().last = i;
+            } else {
+                found.push_back({i, i, owner});
+            }
+        }
+        return found;
+    }
+
+    // One sequence around the stretch widened to the groups it cuts through, when that takes in
+    // nothing of another owner; else one sequence for each part within a group that paints.
+    void place(const Piece& stretch) {
+        auto first = stretch.first;
+        auto last = stretch.last;
+        groups_.nest(first, last);
+        if (freeFor(stretch.owner, first, last)) {
+            take({first, last, stretch.owner});
+            return;
+        }
+        for (const auto& [partFirst, partLast] : groups_.split(stretch.first, stretch.last)) {
+            if (std::any_of(ops_.begin() + static_cast<std::ptrdiff_t>(partFirst),
+                            ops_.begin() + static_cast<std::ptrdiff_t>(partLast) + 1,
+                            [](const Op& op) { return paints(op.name); })) {
+                take({partFirst, partLast, stretch.owner});
+            }
+        }
+    }
+
+    // Every painting operator that no owner holds becomes an artifact.
+    void markArtifacts() {
+        for (std::size_t i = 0; i < ops_.size(); ++i) {
+            if (owners_[i] != unclaimed || !paints(ops_[i].name)) {
+                continue;
+            }
+            Piece artifact{artifactStart(ops_, i), i, ContentMarker::artifact};
+            groups_.nest(artifact.first, artifact.last);
+            if (!freeFor(ContentMarker::artifact, artifact.first, artifact.last)) {
+                throw LocalError(overlapping);
+            }
+            take(artifact);
+        }
+    }
+
+    bool freeFor(int owner, std::size_t first, std::size_t last) const {
+        return std::all_of(owners_.begin() + static_cast<std::ptrdiff_t>(first),
+                           owners_.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                           [&](int held) { return held == unclaimed || held == owner; });
+    }
+
+    void take(const Piece& piece) {
+        std::fill(owners_.begin() + static_cast<std::ptrdiff_t>(piece.first),
+                  owners_.begin() + static_cast<std::ptrdiff_t>(piece.last) + 1, piece.owner);
+        pieces_.push_back(piece);
+    }
+
+    const std::vector<Op>& ops_;
+    const Groups& groups_;
+    std::vector<int> owners_; // by operator
+    std::vector<Piece> pieces_;
+};
 
 } // namespace
 
-std::string ContentMarker::mark(const std::string& content, std::vector<Range> ranges) {
+ContentMarker::Marked ContentMarker::mark(const std::string& content,
+                                          const std::vector<Claim>& claims,
+                                          const std::vector<std::string>& roles) {
     std::vector<Op> ops;
     ContentTokenizer::forEachOperator(content, [&](const ParsedOperator& op) {
         ops.push_back({op.name, op.start, op.end});
     });
     const Groups groups(ops);
-    for (auto& range : ranges) {
-        range.last = std::min(range.last, ops.empty() ? 0 : ops.size() - 1);
-        groups.nest(range.first, range.last);
+    Marking marking(ops, groups);
+    for (const auto& claim : claims) {
+        marking.claim(claim);
     }
-    std::vector<bool> covered(ops.size(), false);
-    for (const auto& range : ranges) {
-        for (auto i = range.first; i <= range.last && i < ops.size(); ++i) {
-            if (covered[i]) {
-                throw LocalError(overlapping);
-            }
-            covered[i] = true;
-        }
-    }
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        if (covered[i] || !paints(ops[i].name)) {
-            continue;
-        }
-        Range artifact{artifactStart(ops, i), i, "", std::nullopt};
-        groups.nest(artifact.first, artifact.last);
-        bool free = true;
-        for (auto j = artifact.first; j <= artifact.last; ++j) {
-            free = free && !covered[j];
-        }
-        if (!free) {
-            throw LocalError(overlapping);
-        }
-        for (auto j = artifact.first; j <= artifact.last; ++j) {
-            covered[j] = true;
-        }
-        ranges.push_back(artifact);
-    }
-    std::ranges::sort(ranges, {}, &Range::first);
-
-    std::string marked;
+    Marked marked;
     std::size_t copied = 0;
-    for (const auto& range : ranges) {
-        if (range.first >= ops.size() || range.keep) {
-            continue;
+    for (const auto& piece : marking.pieces()) {
+        const auto begin = ops[piece.first].start;
+        const auto end = ops[piece.last].end;
+        marked.content.append(content, copied, begin - copied);
+        if (piece.owner >= 0) {
+            marked.content +=
+                ObjectValues::newName(roles.at(static_cast<std::size_t>(piece.owner))).unparse() +
+                " <</MCID " + std::to_string(marked.owners.size()) + ">> BDC\n";
+            marked.owners.push_back(piece.owner);
+        } else {
+            marked.content += "/Artifact BMC\n";
         }
-        const auto begin = ops[range.first].start;
-        const auto end = ops[range.last].end;
-        marked.append(content, copied, begin - copied);
-        marked += opening(range);
-        marked.append(content, begin, end - begin);
-        marked += "\nEMC\n";
+        marked.content.append(content, begin, end - begin);
+        marked.content += "\nEMC\n";
         copied = end;
     }
-    marked.append(content, copied);
+    marked.content.append(content, copied);
     return marked;
 }
 

@@ -1,34 +1,44 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace pelorin::engine {
 
-// Marks the content of one content stream for a new tag tree. Each marked range of operators
-// (by their index in the stream's tokenization) becomes a marked-content sequence: "/Role
+// Marks the content of one content stream for a new tag tree. The operators (by their index in
+// the stream's tokenization) that each owner claims become marked-content sequences: "/Role
 // <</MCID n>> BDC … EMC" for content a tag holds, "/Artifact BMC … EMC" for content no tag
-// holds. Every painting operator outside the given ranges (text showing, XObjects, inline
-// images, shadings and painted paths with their construction) is marked as an artifact.
+// holds. Every painting operator no owner claims (text showing, XObjects, inline images,
+// shadings and painted paths with their construction) is marked as an artifact.
 //
-// Ranges are widened until they nest properly with the stream's text objects and with the
-// marked-content sequences it already has. Throws LocalError when two ranges then overlap (the
-// content cannot be marked separately).
+// An owner's claims may repeat, overlap and lie apart; the operators between two of its claims
+// go with them unless another owner claims something there. Each stretch of one owner's
+// operators is widened to the text objects and marked-content sequences it cuts through when
+// that takes in nothing another owner claims; otherwise it is marked in parts, one for each
+// piece of it that lies within one text object or sequence, each part with its own MCID. A
+// claim that ends with the BI of an inline image takes the image up to its EI. Throws LocalError
+// when two owners claim one operator (the content cannot be marked separately).
 struct ContentMarker {
-    struct Range {
+    static constexpr int artifact = -1; // the owner of content no tag holds
+    // The owner of operators left as they are, neither marked nor made artifacts: the Do of a
+    // form XObject whose content is marked inside the form.
+    static constexpr int kept = -2;
+
+    struct Claim {
         std::size_t first = 0;
         std::size_t last = 0;
-        std::string role;        // the tag's role; empty for an artifact
-        std::optional<int> mcid; // absent for an artifact
-        // Operators whose content is marked elsewhere (the Do of a form XObject marked inside):
-        // neither wrapped nor marked as an artifact.
-        bool keep = false;
+        int owner = artifact; // a tag: its index into the roles given to mark()
     };
 
-    // The rewritten content.
-    static std::string mark(const std::string& content, std::vector<Range> ranges);
+    struct Marked {
+        std::string content;
+        std::vector<int> owners; // the owner of each MCID, by MCID (numbered in stream order)
+    };
+
+    // The rewritten content; `roles` gives the role of each tag owner.
+    static Marked mark(const std::string& content, const std::vector<Claim>& claims,
+                       const std::vector<std::string>& roles);
 };
 
 } // namespace pelorin::engine

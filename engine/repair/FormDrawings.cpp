@@ -83,27 +83,17 @@ std::optional<FormDrawings::Part> FormDrawings::partOf(std::string_view id) {
     return part.last >= part.first ? std::optional(part) : std::nullopt;
 }
 
-FormDrawings::FormDrawings(const std::vector<PDFContentItem>& content) {
-    std::vector<const PDFContentItem*> pending;
-    for (const auto& item : content) {
-        pending.push_back(&item);
-    }
-    while (!pending.empty()) {
-        const auto* item = pending.back();
-        pending.pop_back();
+FormDrawings::FormDrawings(const std::vector<const PDFContentItem*>& items) {
+    for (const auto* item : items) {
         if (const auto part = partOf(item->id)) {
             drawings_[part->stream].emplace(item->page, part->drawing);
-        }
-        if (item->children) {
-            for (const auto& child : *item->children) {
-                pending.push_back(&child);
-            }
+            streamsOfDrawing_[part->drawing].insert(part->stream);
         }
     }
 }
 
 QPDFObjectHandle FormDrawings::markable(QPDFObjectHandle page, const Part& part) {
-    if (drawings_[part.stream].size() != 1) {
+    if (drawings_[part.stream].size() != 1 || streamsOfDrawing_[part.drawing].size() != 1) {
         return QPDFObjectHandle::newNull();
     }
     auto [drawn, fresh] = drawnByPage_.try_emplace(page.getObjGen());

@@ -20,9 +20,10 @@ namespace pelorin::engine {
 //
 // MCIDs inside a form XObject are the form's own (its /StructParents), the same for every time
 // it is drawn, while a tag may hold each piece of content only once. So only a form that the
-// page content draws exactly once, directly with a Do of the page, is marked inside. A form
-// drawn several times, or inside another form, is tagged whole by marking its Do in the page:
-// its items then share one tag, as repeated content (a letterhead, a logo) normally does.
+// page content draws exactly once, directly with a Do of the page, is marked inside, and only
+// when it draws no other form with content of its own. A form drawn several times, or inside
+// another form, is tagged whole by marking its Do in the page: its items then share one tag, as
+// repeated content (a letterhead, a logo) normally does.
 class FormDrawings {
 public:
     // The operators of one form's own content that an item spans, and the drawing of the form:
@@ -39,7 +40,8 @@ public:
     // or nothing for page content and for items that span more than one stream.
     static std::optional<Part> partOf(std::string_view id);
 
-    explicit FormDrawings(const std::vector<PDFContentItem>& content);
+    // `items`: every content item, children included.
+    explicit FormDrawings(const std::vector<const PDFContentItem*>& items);
 
     // The form XObject that `part` lies in, when it may be marked inside: drawn once, by the Do
     // of `page` the part names. Null otherwise.
@@ -47,6 +49,7 @@ public:
 
 private:
     std::map<std::string, std::set<std::pair<std::int64_t, std::string>>> drawings_;
+    std::map<std::string, std::set<std::string>> streamsOfDrawing_; // by the Do's place
     // The form each Do of a page draws, by the Do's operator index; read once per page.
     std::map<QPDFObjGen, std::map<std::size_t, QPDFObjectHandle>> drawnByPage_;
 };

@@ -15,16 +15,16 @@ class PageNumbers;
 // Writes a whole structure plan as the tag tree of a document without tags.
 //
 // Each element becomes a structure element in plan order below its parent (the tree root for a
-// top element), holding first its content, then its child elements. Content items are found by
-// the inspection's ids (ContentIds): the page operators they span are marked in the page's
-// content with fresh MCIDs (ContentMarker); content inside a form XObject drawn once is marked in
-// the form's own content with the form's MCIDs, other form content by marking the Do that draws
-// it (FormDrawings); link and widget annotations are held through object references (/OBJR)
-// with their /StructParent. Content of Artifact elements, and every painting operator no element
-// holds, is marked as an artifact. The /ParentTree maps each page's and marked form's
-// /StructParents and each annotation's /StructParent back to its elements, and the catalog is
-// declared /MarkInfo /Marked true. A document that already has tags gets its new tree from
-// TaggedPlanWriter.
+// top element), holding first its content, then its child elements; in a PDF 2.0 document the
+// elements are put in the PDF 2.0 namespace (StructureNamespaces). Content items are found by the
+// inspection's ids (ContentIds) at the operators they occupy (ContentPlaces), which are marked
+// with fresh MCIDs (ContentMarker): in the page's content, or in the own content of a form
+// XObject drawn once (with the form's MCIDs); other form content is held by marking the Do that
+// draws it. Link and widget annotations are held through object references (/OBJR) with their
+// /StructParent. Content of Artifact elements, and every painting operator no element holds, is
+// marked as an artifact. The /ParentTree maps each page's and marked form's /StructParents and
+// each annotation's /StructParent back to its elements, and the catalog is declared /MarkInfo
+// /Marked true. A document that already has tags gets its new tree from TaggedPlanWriter.
 struct StructurePlanWriter {
     // `tree` is the document's tag tree and `content` its content as read before any change
     // (nothing when it could not be read). Returns the structure element of each plan item by its

@@ -7,8 +7,10 @@
 namespace pelorin::engine {
 namespace {
 
-// A range is widened to the text objects and marked-content sequences it cuts through, and no
-// further.
+using Claim = ContentMarker::Claim;
+
+// A range is widened to the text objects and marked-content sequences it cuts through when that
+// takes in nothing of another tag.
 TEST(ContentMarker, WidensARangeToTheGroupsItCuts) {
     const struct {
         const char* name;
@@ -25,17 +27,83 @@ TEST(ContentMarker, WidensARangeToTheGroupsItCuts) {
          "BT /P <</MCID 0>> BDC\n/X BMC (a) Tj EMC (b) Tj\nEMC\n ET"},
         {"into a sequence left open", "(a) Tj /X BMC (b) Tj", 0, 2,
          "/P <</MCID 0>> BDC\n(a) Tj /X BMC (b) Tj\nEMC\n"},
+        {"an inline image from its BI", "BI /W 1 /H 1 /CS /G /BPC 8 ID x EI (a) Tj", 0, 0,
+         "/P <</MCID 0>> BDC\nBI /W 1 /H 1 /CS /G /BPC 8 ID x EI\nEMC\n /Artifact BMC\n(a) Tj\n"
+         "EMC\n"},
     };
     for (const auto& [name, content, first, last, marked] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ContentMarker::mark(content, {{first, last, "P", 0}}), marked);
+        const auto result = ContentMarker::mark(content, {{first, last, 0}}, {"P"});
+        EXPECT_EQ(result.content, marked);
+        EXPECT_EQ(result.owners, std::vector<int>{0});
     }
 }
 
-TEST(ContentMarker, RefusesRangesThatOverlapOnceWidened) {
-    EXPECT_THROW(
-        ContentMarker::mark("BT (a) Tj (b) Tj ET BT (c) Tj ET", {{1, 1, "P", 0}, {2, 4, "P", 1}}),
-        LocalError);
+// A paragraph whose lines lie in two text objects, with a tag before and after it in the same
+// text objects: each text object's part is marked on its own, each part with its MCID in stream
+// order; a rule drawn between the text objects goes with the paragraph around it, and a part
+// inside a sequence nested in the text object stays inside it.
+TEST(ContentMarker, MarksEachTextObjectsPartApartWhenWideningTakesInAnotherTag) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<Claim> claims;
+        std::string marked;
+        std::vector<int> owners;
+    } cases[] = {
+        {"a rule between the text objects",
+         "BT (a) Tj (b) Tj ET 0 0 5 5 re f BT (c) Tj (d) Tj ET",
+         {{8, 8, 2}, {2, 2, 1}, {7, 7, 1}, {1, 1, 0}},
+         "BT /H1 <</MCID 0>> BDC\n(a) Tj\nEMC\n /P <</MCID 1>> BDC\n(b) Tj\nEMC\n ET /P <</MCID "
+         "2>> BDC\n0 0 5 5 re f\nEMC\n BT /P <</MCID 3>> BDC\n(c) Tj\nEMC\n /P <</MCID 4>> "
+         "BDC\n(d) Tj\nEMC\n ET",
+         {0, 1, 1, 1, 2}},
+        {"out of a sequence in the first text object",
+         "BT /Span BMC (a) Tj (b) Tj EMC ET BT (c) Tj ET",
+         {{2, 2, 0}, {3, 3, 1}, {7, 7, 1}},
+         "BT /Span BMC /H1 <</MCID 0>> BDC\n(a) Tj\nEMC\n /P <</MCID 1>> BDC\n(b) Tj\nEMC\n EMC "
+         "ET BT /P <</MCID 2>> BDC\n(c) Tj\nEMC\n ET",
+         {0, 1, 1}},
+    };
+    for (const auto& [name, content, claims, marked, owners] : cases) {
+        SCOPED_TRACE(name);
+        const auto result = ContentMarker::mark(content, claims, {"H1", "P", "P"});
+        EXPECT_EQ(result.content, marked);
+        EXPECT_EQ(result.owners, owners);
+    }
+}
+
+// What lies between two claims of one tag goes with them unless another tag claims something
+// there: an image drawn between two lines of a paragraph stays the image's.
+TEST(ContentMarker, KeepsWhatAnotherTagClaimsBetweenTwoClaimsApart) {
+    const std::string content = "BT (a) Tj ET /Im1 Do BT (b) Tj ET";
+    const auto result =
+        ContentMarker::mark(content, {{1, 1, 0}, {5, 5, 0}, {3, 3, 1}}, {"P", "Figure"});
+    EXPECT_EQ(result.content, "BT /P <</MCID 0>> BDC\n(a) Tj\nEMC\n ET /Figure <</MCID 1>> "
+                              "BDC\n/Im1 Do\nEMC\n BT /P <</MCID 2>> BDC\n(b) Tj\nEMC\n ET");
+    EXPECT_EQ(result.owners, (std::vector<int>{0, 1, 0}));
+}
+
+// A Do whose form is marked inside is left as it is; the claims of one tag may repeat.
+TEST(ContentMarker, LeavesKeptOperatorsAndRepeatedClaimsAlone) {
+    const auto result = ContentMarker::mark(
+        "/Fm1 Do /Fm2 Do", {{0, 0, ContentMarker::kept}, {1, 1, 0}, {1, 1, 0}}, {"Figure"});
+    EXPECT_EQ(result.content, "/Fm1 Do /Figure <</MCID 0>> BDC\n/Fm2 Do\nEMC\n");
+}
+
+TEST(ContentMarker, RefusesAnOperatorThatTwoTagsClaim) {
+    const struct {
+        const char* name;
+        std::vector<Claim> claims;
+    } cases[] = {
+        {"two tags", {{1, 1, 0}, {1, 2, 1}}},
+        {"a tag and an artifact", {{1, 1, 0}, {1, 1, ContentMarker::artifact}}},
+        {"a tag and a kept Do", {{1, 1, 0}, {1, 1, ContentMarker::kept}}},
+    };
+    for (const auto& [name, claims] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(ContentMarker::mark("BT (a) Tj (b) Tj ET", claims, {"P", "P"}), LocalError);
+    }
 }
 
 } // namespace

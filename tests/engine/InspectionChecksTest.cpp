@@ -143,7 +143,13 @@ const CheckCase checkCases[] = {
      [](auto& i, auto&) {
          i.unmarked->push_back({1, "text", "Loose", std::nullopt, std::nullopt});
      },
-     "tags", "fail", "1 piece of page content belongs to no tag"},
+     "tags", "fail", "1 piece of page content belongs to no tag and is not marked as decoration."},
+    {"pieces of content outside the tags",
+     [](auto& i, auto&) {
+         i.unmarked->push_back({1, "text", "Loose", std::nullopt, std::nullopt});
+         i.unmarked->push_back({1, "image", "", std::nullopt, std::nullopt});
+     },
+     "tags", "fail", "2 pieces of page content belong to no tag and are not marked as decoration."},
     {"an untagged link is not counted as loose content",
      [](auto& i, auto&) {
          i.unmarked->push_back({1, "link", "", std::nullopt, std::nullopt});

@@ -1,4 +1,5 @@
 #include "tests/engine/OperationJob.h"
+#include "tests/engine/RepairDrafts.h"
 
 #include "core/base/Hashing.h"
 #include "core/model/PDFInspection.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -165,6 +167,113 @@ TEST_F(ProposeTagsOperation, ABoldLineOfBodySizeIntroducingParagraphsIsAHeading)
         const auto* paragraph = held.at("has gone, and water them every other evening.");
         EXPECT_EQ(paragraph->role, "P");
         EXPECT_EQ(paragraph == heading->second, c.role == "P" && c.headingY == 756);
+    }
+}
+
+// One page: a 16 pt heading, a 24 pt heading, a 12 pt bold line and another 16 pt heading, each
+// over a paragraph of 12 pt text, then a 24 pt line of spaces.
+Bytes headingsOfThreeSizes() {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    double y = 800;
+    for (const auto& [size, heading] : std::vector<std::pair<double, std::string>>{
+             {16, "Sowing"}, {24, "Harvest"}, {12, "Storing"}, {16, "Drying"}}) {
+        content.text(72, y, size, heading, size == 12 ? "F2" : "F1")
+            .text(72, y - 40, 12, "Keep the seed trays on the sill and turn them daily")
+            .text(72, y - 54, 12, "so that the seedlings grow straight towards the light.");
+        y -= 150;
+    }
+    content.text(72, 150, 24, "     ");
+    document.addPage({content.str()}, resources);
+    return document.bytes();
+}
+
+// Headings are ranked by size, larger first and bold ones below, but in reading order they start
+// at H1 and never skip a level; text of nothing but spaces is no heading.
+TEST_F(ProposeTagsOperation, HeadingsStartAtTheTopLevelAndNeverSkipOne) {
+    const auto source = headingsOfThreeSizes();
+    write(source);
+    const auto proposal = result<TaggingProposal>(request);
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+    std::map<std::string, std::string> textOf;
+    for (const auto& item : inspection.content.value()) {
+        textOf[item.id] = item.text;
+    }
+    std::vector<std::pair<std::string, std::string>> headings;
+    std::string blankRole;
+    for (const auto& element : proposal.items) {
+        for (const auto& id : element.content) {
+            if (element.role.starts_with("H")) {
+                headings.emplace_back(textOf.at(id), element.role);
+            }
+            if (textOf.at(id).empty()) {
+                blankRole = element.role;
+            }
+        }
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Sowing", "H1"}, {"Harvest", "H1"}, {"Storing", "H2"}, {"Drying", "H2"}};
+    EXPECT_EQ(headings, expected);
+    EXPECT_EQ(blankRole, "Artifact");
+    EXPECT_EQ(proposal.summary.roles.at("H1"), 2);
+    EXPECT_EQ(proposal.summary.roles.at("H2"), 2);
+}
+
+// Content drawn by one Do that a repair cannot mark apart: a form drawn on both pages, and a
+// form drawn twice inside another form; each page also shows text of its own.
+Bytes formsDrawnRepeatedly(bool nested) {
+    FixtureDocument document;
+    const std::string newsletter = "BT /F1 18 Tf 72 760 Td (Garden club newsletter) Tj ET "
+                                   "BT /F1 12 Tf 72 700 Td (Members meet on Mondays.) Tj ET";
+    auto form = document.addForm(nested ? "BT /F1 12 Tf 72 700 Td (Garden club) Tj ET" : newsletter,
+                                 document.resources());
+    if (nested) {
+        auto inner = document.resources();
+        inner.replaceKey("/XObject", QPDFObjectHandle::newDictionary({{"/Fm1", form}}));
+        form = document.addForm("q 1 0 0 1 0 0 cm /Fm1 Do Q q 1 0 0 1 0 -300 cm /Fm1 Do Q", inner);
+    }
+    auto resources = document.resources();
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary({{"/Fm1", form}}));
+    for (int page = 1; page <= (nested ? 1 : 2); ++page) {
+        ContentStream content;
+        content.text(72, 600, 12, "The pond filled up after the spring rain.")
+            .text(72, 560, 12, "Page " + std::to_string(page) + " of the notes.");
+        document.addPage({"/Fm1 Do\n" + content.str()}, resources);
+    }
+    return document.bytes();
+}
+
+// Items drawn by one Do share one element, flagged for a person, and the repair accepts the
+// proposal unchanged.
+TEST_F(ProposeTagsOperation, KeepsContentThatCannotBeMarkedApartInOneElement) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested form" : "form on every page");
+        const auto source = formsDrawnRepeatedly(nested);
+        write(source);
+        const auto proposal = result<TaggingProposal>(request);
+        std::map<std::int64_t, std::set<std::string>> formHolders; // by page
+        for (const auto& element : proposal.items) {
+            for (const auto& id : element.content) {
+                if (id.find('/') != std::string::npos) {
+                    formHolders[proposal.notes.at(element.id).page.value_or(0)].insert(element.id);
+                }
+            }
+        }
+        ASSERT_EQ(formHolders.size(), nested ? 1U : 2U);
+        for (const auto& [page, elements] : formHolders) {
+            ASSERT_EQ(elements.size(), 1U) << "page " << page;
+            const auto& note = proposal.notes.at(*elements.begin());
+            EXPECT_TRUE(note.flagged);
+            EXPECT_TRUE(note.reason.ends_with("which cannot be tagged apart.")) << note.reason;
+        }
+
+        auto edits = PDFEdits::make("Garden notes", "en", {});
+        edits.structure = proposal.items;
+        const auto repaired =
+            reply<PDFInspection>(json::encode(test::repairRequest(source, edits)));
+        EXPECT_TRUE(repaired.ok) << repaired.error.value_or("");
     }
 }
 

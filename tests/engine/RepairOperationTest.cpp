@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 namespace pelorin {
 namespace {
@@ -672,6 +673,7 @@ const EditCase editCases[] = {
          auto font = writtenFont(written);
          EXPECT_EQ(font.getKey("/Subtype").getName(), "/Type1");
          EXPECT_EQ(widthOf(font, 'A'), 667);
+         EXPECT_EQ(widthOf(font, 'N'), 722);  // the glyph named N
          EXPECT_EQ(widthOf(font, 0xE9), 556); // eacute in WinAnsiEncoding
          auto program = font.getKey("/FontDescriptor").getKey("/FontFile");
          ASSERT_TRUE(program.isStream());
@@ -770,6 +772,52 @@ TEST_F(RepairOperationTest, AStructurePlanMarksEveryContentItemOnceInPlanOrder) 
             std::ranges::find(repairedInspection.checks, std::string("tagged"), &Finding::id);
         if (finding != repairedInspection.checks.end()) {
             EXPECT_EQ(finding->status, "pass");
+        }
+    }
+}
+
+// A new tag tree of a PDF 2.0 document is in the PDF 2.0 namespace, apart from the types PDF 2.0
+// dropped; that of an older document names no namespace.
+TEST_F(RepairOperationTest, ANewTagTreeOfAPdf20DocumentIsInThePdf20Namespace) {
+    for (const bool pdf2 : {true, false}) {
+        SCOPED_TRACE(pdf2 ? "PDF 2.0" : "PDF 1.7");
+        const auto source = changed(PdfFixture::untaggedText(2), [&](QPDF& pdf) {
+            if (pdf2) {
+                pdf.getRoot().replaceKey("/Version", QPDFObjectHandle::newName("/2.0"));
+            }
+        });
+        PDFEdits edits;
+        edits.structure = test::planFor(InspectOperation::inspect(SharedBytes(source)));
+        edits.structure->back().role = "Note";
+        repaired(source, edits);
+
+        const auto bytes = candidate();
+        Written written(bytes);
+        auto root = written.pdf.getRoot().getKey("/StructTreeRoot");
+        auto spaces = root.getKey("/Namespaces");
+        std::map<std::string, bool> inNamespace; // by role
+        std::vector<QPDFObjectHandle> pending = {root.getKey("/K").getArrayItem(0)};
+        while (!pending.empty()) {
+            auto element = pending.back();
+            pending.pop_back();
+            auto space = element.getKey("/NS");
+            inNamespace[element.getKey("/S").getName()] =
+                space.isDictionary() && space.getObjGen() == spaces.getArrayItem(0).getObjGen();
+            for (auto kid : element.getKey("/K").aitems()) {
+                if (kid.isDictionary() && kid.hasKey("/S")) {
+                    pending.push_back(kid);
+                }
+            }
+        }
+        const std::map<std::string, bool> expected = {
+            {"/Document", pdf2}, {"/H1", pdf2}, {"/P", pdf2}, {"/Note", false}};
+        EXPECT_EQ(inNamespace, expected);
+        if (pdf2) {
+            ASSERT_EQ(spaces.getArrayNItems(), 1);
+            EXPECT_EQ(spaces.getArrayItem(0).getKey("/NS").getUTF8Value(),
+                      "http://iso.org/pdf2/ssn");
+        } else {
+            EXPECT_FALSE(root.hasKey("/Namespaces"));
         }
     }
 }

@@ -92,7 +92,11 @@ TEST_F(StructurePlanForm, TagsAFormDrawnTwiceWhole) {
     edits.structure = plan;
     const auto after = test::repairIn(folder, source, edits);
     ASSERT_EQ(after.nodes.size(), 3U);
-    EXPECT_EQ(after.nodeMarks->at(after.nodes[2].id).size(), 2U);
+    std::string held;
+    for (const auto& mark : after.nodeMarks->at(after.nodes[2].id)) {
+        held += mark.text + " ";
+    }
+    EXPECT_EQ(held, "Apples grew well. Pears did not. Apples grew well. Pears did not. ");
     ASSERT_TRUE(after.unmarked);
     EXPECT_TRUE(after.unmarked->empty());
 }

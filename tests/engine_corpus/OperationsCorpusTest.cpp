@@ -3,6 +3,8 @@
 #include "core/base/Hashing.h"
 #include "core/bridge/EngineResponse.h"
 #include "core/checks/AdvisoryFacts.h"
+#include "core/json/JsonText.h"
+#include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/ReviewRegions.h"
 #include "core/structure/TaggingProposal.h"
@@ -60,18 +62,48 @@ protected:
                "}";
     }
 
+    // A proposal for an untagged document is a plan that the repair of the same bytes accepts
+    // unchanged; a repair may still be refused for what the document is (damaged, encrypted,
+    // signed), never for the plan's marks.
+    void repairWithProposal(const TaggingProposal& proposal) {
+        auto edits = PDFEdits::make("Proposed tags", "en", {});
+        edits.structure = proposal.items;
+        edits.structureTabOrder = true;
+        auto request = json::parse(copyRequest("repair"));
+        request["edits"] = json::parse(json::encode(edits.toJson()));
+        fs::remove(folder / "candidate.pdf");
+        const auto output = engine::answer(json::encode(request), engine::operations(), folder);
+        const auto reply = EngineResponse<PDFInspection>::decode(byteView(output));
+        const auto sentence = reply.error.value_or("");
+        for (const char* refusal : {"cannot be marked separately", "does not have"}) {
+            EXPECT_EQ(sentence.find(refusal), std::string::npos) << sentence;
+        }
+        EXPECT_EQ(reply.ok, fs::exists(folder / "candidate.pdf")) << sentence;
+        if (reply.result) {
+            // Every piece of content is tagged or an artifact, and the headings are in order.
+            for (const std::string check : {"tags", "headings"}) {
+                const auto found = std::ranges::find(reply.result->checks, check, &Finding::id);
+                ASSERT_NE(found, reply.result->checks.end());
+                EXPECT_NE(found->status, "fail") << check << ": " << found->detail;
+            }
+        }
+    }
+
     const test::TemporaryFolder temporary;
     const fs::path folder = temporary.path();
     std::string identity;
 };
 
 // Every operation that reads or copies a document answers for every file without a crash (the
-// ci preset runs this under AddressSanitizer and UndefinedBehaviorSanitizer). The searchable copy
-// merges the file with itself as its layer; the page copy reverses the pages and turns them.
+// ci preset runs this under AddressSanitizer and UndefinedBehaviorSanitizer). The tags proposed
+// for an untagged file are repaired unchanged; the searchable copy merges the file with itself as
+// its layer; the page copy reverses the pages and turns them.
 TEST_P(OperationsCorpus, AnswersEveryOperation) {
     answer<ReviewRegions>(R"({"operation":"image_regions"})");
     answer<AdvisoryFacts>(R"({"operation":"advisory_facts"})");
-    answer<TaggingProposal>(R"({"operation":"propose_tags"})");
+    if (const auto proposal = answer<TaggingProposal>(R"({"operation":"propose_tags"})")) {
+        repairWithProposal(*proposal);
+    }
 
     fs::copy_file(folder / "source.pdf", folder / "ocr-layer.pdf");
     if (const auto copy = answer<PDFInspection>(copyRequest("searchable_copy"))) {
