@@ -26,6 +26,7 @@ function(pelorin_add_test_program area)
     pelorin_target_defaults(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
         GTest::gmock)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     # gtest_discover_tests runs the executable through its emulator, both when it lists the
     # cases and when CTest runs one; "cmake -E env" sets the folders for both.

@@ -18,10 +18,15 @@ set_property(CACHE PELORIN_SANITIZE PROPERTY STRINGS ${PELORIN_SANITIZE_CHOICES}
 # pelorin_target_defaults(<target> [SHIPPED]): applies our warnings to a target of ours, and the
 # sanitizers when PELORIN_SANITIZE asks for them: "all" sanitises every target, "programs" only
 # the targets marked SHIPPED (the programs a user installs and the libraries they are made of).
-# Whatever links a sanitised library links the sanitizers' runtime with it.
+# Whatever links a sanitised library links the sanitizers' runtime with it. The target compiles
+# the heavy headers its libraries bring once, as its precompiled header (PelorinPrecompiled.h,
+# named as written so that the generated header is the same in every source tree and the
+# compiler cache shares it).
 function(pelorin_target_defaults target)
     cmake_parse_arguments(ARG "SHIPPED" "" "" ${ARGN})
     target_link_libraries(${target} PRIVATE pelorin_warnings)
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+    target_precompile_headers(${target} PRIVATE [["cmake/PelorinPrecompiled.h"]])
     if(PELORIN_SANITIZE STREQUAL "all" OR (PELORIN_SANITIZE STREQUAL "programs" AND ARG_SHIPPED))
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
