@@ -7,6 +7,15 @@ target_compile_options(pelorin_warnings INTERFACE
 if(PELORIN_WARNINGS_AS_ERRORS)
     target_compile_options(pelorin_warnings INTERFACE -Werror)
 endif()
+# A unity build (CMAKE_UNITY_BUILD, the ci preset) includes the sources of a batch into one file.
+# GCC then warns about a class of one source that holds a type of its anonymous namespace as it
+# would for such a class in a header, and about a local that has the name of something at
+# namespace scope in another source of the batch; there the unity build checks only locals that
+# shadow locals. The builds without unity batches check both in full.
+if(CMAKE_UNITY_BUILD)
+    target_compile_options(pelorin_warnings INTERFACE
+        -Wno-subobject-linkage -Wno-shadow -Wshadow=local)
+endif()
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, for the targets PELORIN_SANITIZE names.
 set(PELORIN_SANITIZE_CHOICES off programs all)

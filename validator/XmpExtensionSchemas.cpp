@@ -131,9 +131,9 @@ std::optional<std::vector<xmlNodePtr>> structureItems(xmlNodePtr property, std::
     return items;
 }
 
-class Reader {
+class SchemaReader {
 public:
-    explicit Reader(XmpExtensionSchemas& schemas) : schemas_(schemas) {}
+    explicit SchemaReader(XmpExtensionSchemas& schemas) : schemas_(schemas) {}
 
     void readContainer(xmlNodePtr property) {
         std::optional<std::vector<xmlNodePtr>> items = structureItems(property, "Bag");
@@ -242,7 +242,7 @@ XmpExtensionSchemas XmpExtensionSchemas::read(xmlDocPtr document) {
         return schemas;
     }
     schemas.wellFormed = true;
-    Reader reader(schemas);
+    SchemaReader reader(schemas);
     // The containers are properties of the rdf:Description elements of the packet's rdf:RDF.
     std::vector<xmlNodePtr> pending{xmlDocGetRootElement(document)};
     while (!pending.empty()) {

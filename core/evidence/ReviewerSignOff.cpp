@@ -11,7 +11,7 @@ namespace pelorin {
 namespace {
 
 constexpr std::size_t maximumName = 200;
-constexpr std::size_t maximumNotes = 10000;
+constexpr std::size_t maximumSignOffNotes = 10000;
 
 bool nameFits(std::string_view trimmed) {
     return !trimmed.empty() && Text::graphemeCount(trimmed) <= maximumName;
@@ -30,7 +30,7 @@ ReviewerSignOff ReviewerSignOff::create(const ValidationEvidence& evidence,
     std::string trimmedReviewer = Text::trim(reviewer);
     std::string trimmedRole = Text::trim(role);
     if (!nameFits(trimmedReviewer) || !nameFits(trimmedRole) ||
-        Text::graphemeCount(notes) > maximumNotes) {
+        Text::graphemeCount(notes) > maximumSignOffNotes) {
         throw LocalError::message(
             "Record the reviewer's name and role, up to 200 characters each.");
     }

@@ -43,7 +43,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return file.good() || file.eof() ? std::optional(bytes) : std::nullopt;
 }
 
-QPDFObjectHandle number(double value) {
+QPDFObjectHandle numberObject(double value) {
     return QPDFObjectHandle::newReal(value, 3, true);
 }
 
@@ -95,7 +95,7 @@ void addWidths(QPDFObjectHandle font, const std::map<int, double>& widths) {
     auto array = QPDFObjectHandle::newArray();
     for (int code = first; code <= last; ++code) {
         const auto found = widths.find(code);
-        array.appendItem(number(found == widths.end() ? 0 : found->second));
+        array.appendItem(numberObject(found == widths.end() ? 0 : found->second));
     }
     font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(first));
     font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(last));
@@ -122,14 +122,14 @@ QPDFObjectHandle descriptorOf(QPDF& document, QPDFObjectHandle font, const AfmMe
     fill("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
     fill("/FontName", font.getKey("/BaseFont"));
     fill("/Flags", QPDFObjectHandle::newInteger(flags));
-    fill("/FontBBox",
-         QPDFObjectHandle::newArray({number(metrics.bbox[0]), number(metrics.bbox[1]),
-                                     number(metrics.bbox[2]), number(metrics.bbox[3])}));
-    fill("/ItalicAngle", number(metrics.italicAngle));
-    fill("/Ascent", number(metrics.ascent));
-    fill("/Descent", number(metrics.descent));
-    fill("/CapHeight", number(metrics.capHeight));
-    fill("/StemV", number(metrics.stemV));
+    fill("/FontBBox", QPDFObjectHandle::newArray(
+                          {numberObject(metrics.bbox[0]), numberObject(metrics.bbox[1]),
+                           numberObject(metrics.bbox[2]), numberObject(metrics.bbox[3])}));
+    fill("/ItalicAngle", numberObject(metrics.italicAngle));
+    fill("/Ascent", numberObject(metrics.ascent));
+    fill("/Descent", numberObject(metrics.descent));
+    fill("/CapHeight", numberObject(metrics.capHeight));
+    fill("/StemV", numberObject(metrics.stemV));
     return descriptor;
 }
 

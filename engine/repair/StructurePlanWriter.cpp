@@ -38,7 +38,7 @@ QPDFObjectHandle annotationOf(QPDF& document, QPDFObjectHandle page,
     return annotation;
 }
 
-class Writer {
+class PlanWriter {
     // The marks of one content stream: a page's own content, or a form XObject's.
     struct StreamMarks {
         QPDFObjectHandle page = QPDFObjectHandle::newNull();
@@ -61,7 +61,7 @@ class Writer {
     };
 
 public:
-    Writer(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
+    PlanWriter(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
 
     TagElements run(const std::optional<std::vector<PDFContentItem>>& content,
                     const std::vector<StructureItem>& plan) {
@@ -250,7 +250,7 @@ TagElements StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
     if (tree.present || document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
         return TaggedPlanWriter::write(document, pages, tree, plan);
     }
-    return Writer(document, pages).run(content, plan);
+    return PlanWriter(document, pages).run(content, plan);
 }
 
 } // namespace pelorin::engine

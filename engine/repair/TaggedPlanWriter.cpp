@@ -19,7 +19,7 @@ namespace {
 
 const std::string leftOut = "The new tag structure leaves out tags of this PDF, so their content "
                             "would lose its tags.";
-const std::string unknownTag =
+const std::string unknownPlanTag =
     "The new tag structure combines a tag that this PDF does not have, or one tag twice.";
 const std::string cyclic = "The new tag structure places an element inside itself.";
 const std::string unknownContent =
@@ -38,10 +38,10 @@ struct MarkSpace {
     std::map<std::int64_t, QPDFObjectHandle> holders; // the element of each MCID
 };
 
-class Writer {
+class TaggedWriter {
 public:
-    Writer(QPDF& document, const PageNumbers& pages, const StructureReader::Result& tree,
-           const std::vector<StructureItem>& plan)
+    TaggedWriter(QPDF& document, const PageNumbers& pages, const StructureReader::Result& tree,
+                 const std::vector<StructureItem>& plan)
         : document_(document), pages_(pages), tree_(tree), plan_(plan),
           holder_(tree.nodes.size(), none), parent_(plan.size(), none), anchored_(plan.size()) {}
 
@@ -102,7 +102,7 @@ private:
             for (const auto& id : item.merges.value_or(std::vector<std::string>{})) {
                 const auto node = nodeOf(id);
                 if (!node) {
-                    throw LocalError(unknownTag);
+                    throw LocalError(unknownPlanTag);
                 }
                 hold(*node, i);
             }
@@ -114,7 +114,7 @@ private:
 
     void hold(std::size_t node, std::size_t item) {
         if (holder_[node] != none) {
-            throw LocalError(unknownTag);
+            throw LocalError(unknownPlanTag);
         }
         holder_[node] = static_cast<int>(item);
     }
@@ -359,7 +359,7 @@ private:
 TagElements TaggedPlanWriter::write(QPDF& document, const PageNumbers& pages,
                                     const StructureReader::Result& tree,
                                     const std::vector<StructureItem>& plan) {
-    return Writer(document, pages, tree, plan).run();
+    return TaggedWriter(document, pages, tree, plan).run();
 }
 
 } // namespace pelorin::engine

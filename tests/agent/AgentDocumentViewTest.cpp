@@ -16,7 +16,7 @@ using test::projectOf;
 using test::tag;
 
 // Every text of the document that is content is marked "Secret", so a leak shows in the view.
-PDFInspection inspected() {
+PDFInspection viewedInspection() {
     PDFInspection inspection = PDFInspection::emptyState();
     inspection.pageCount = 3;
     inspection.title = "Secret title";
@@ -65,7 +65,7 @@ PDFInspection inspected() {
 }
 
 LocalProject secretProject(PDFEdits draft = {}) {
-    LocalProject project = projectOf(inspected(), std::move(draft));
+    LocalProject project = projectOf(viewedInspection(), std::move(draft));
     project.filename = "Secret.pdf";
     return project;
 }
@@ -244,7 +244,7 @@ TEST(AgentDocumentView, ShowsOnlyStandardRolesByName) {
     };
     for (const auto& row : cases) {
         const json::Value view = AgentDocument::inspection(
-            projectOf(inspected(), PDFEdits::make({}, {}, row.edits)), 0, 100, false);
+            projectOf(viewedInspection(), PDFEdits::make({}, {}, row.edits)), 0, 100, false);
         std::vector<std::string> roles;
         for (const json::Value& node : view["nodes"])
             roles.push_back(node["role"].get<std::string>());
@@ -254,7 +254,7 @@ TEST(AgentDocumentView, ShowsOnlyStandardRolesByName) {
 
 TEST(AgentDocumentView, MasksHeadersThatNameNoTagWithoutContent) {
     const auto headers = [](const PDFEdits& draft, bool content) {
-        return AgentDocument::inspection(projectOf(inspected(), draft), 0, 100,
+        return AgentDocument::inspection(projectOf(viewedInspection(), draft), 0, 100,
                                          content)["nodes"][2]["headers"];
     };
     EXPECT_EQ(headers({}, false), json::parse(R"(["h","unresolved"])"));
@@ -269,7 +269,7 @@ TEST(AgentDocumentView, ShowsTheTagsOwnScopeAndTheDraftsSpans) {
         {}, {},
         {edit(R"({"id":"h","scope":"Column"})"), edit(R"({"id":"d","scope":"Row","col_span":3})")});
     const json::Value bare =
-        AgentDocument::inspection(projectOf(inspected(), draft), 0, 100, false);
+        AgentDocument::inspection(projectOf(viewedInspection(), draft), 0, 100, false);
     EXPECT_EQ(bare["nodes"][1]["scope"], "Row");
     EXPECT_EQ(bare["nodes"][2]["scope"], "");
     EXPECT_EQ(bare["nodes"][2]["row_span"], 2);
@@ -277,7 +277,8 @@ TEST(AgentDocumentView, ShowsTheTagsOwnScopeAndTheDraftsSpans) {
     EXPECT_EQ(bare["nodes"][0]["has_draft_edit"], false);
     EXPECT_EQ(bare["nodes"][1]["has_draft_edit"], true);
 
-    const json::Value full = AgentDocument::inspection(projectOf(inspected(), draft), 0, 100, true);
+    const json::Value full =
+        AgentDocument::inspection(projectOf(viewedInspection(), draft), 0, 100, true);
     EXPECT_EQ(full["nodes"][1]["scope"], "Row");
     EXPECT_EQ(full["nodes"][1]["draft_edit"], json::parse(R"({"id":"h","scope":"Column"})"));
 }
@@ -294,7 +295,7 @@ TEST(AgentDocumentView, OffersInitialAuthoringOnlyForAnEmptyReasonWithContent) {
         {"", false, false},
     };
     for (const auto& row : cases) {
-        PDFInspection inspection = inspected();
+        PDFInspection inspection = viewedInspection();
         inspection.authoringReason = row.reason;
         if (!row.hasContent)
             inspection.content = std::vector<PDFContentItem>{};
@@ -305,7 +306,7 @@ TEST(AgentDocumentView, OffersInitialAuthoringOnlyForAnEmptyReasonWithContent) {
 }
 
 TEST(AgentDocumentView, AbsentValuesAndSectionsReadAsNullOrEmpty) {
-    PDFInspection inspection = inspected();
+    PDFInspection inspection = viewedInspection();
     inspection.pageLabels.reset();
     inspection.roleMap.reset();
     inspection.colors.reset();

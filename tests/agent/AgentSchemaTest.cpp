@@ -16,7 +16,7 @@ const std::string nesting = "Arguments are nested too deeply.";
 const std::string mismatch = "Arguments do not match this tool's schema. Unknown fields, wrong "
                              "types and out-of-range values are rejected.";
 
-std::string repeated(const std::string& piece, std::size_t times) {
+std::string repeatedPiece(const std::string& piece, std::size_t times) {
     std::string text;
     for (std::size_t i = 0; i < times; ++i)
         text += piece;
@@ -72,8 +72,8 @@ TEST(AgentSchema, Cases) {
         {"empty object, nothing required", Value::object(), optional, "passes"},
         {"empty object, page required", Value::object(), pageRequired, mismatch},
         {"extra key beside valid ones", {{"page", 3}, {"extra", 1}}, optional, mismatch},
-        {"80 emoji sequences", Value(repeated(family, 80)), S::string(80), "passes"},
-        {"81 emoji sequences", Value(repeated(family, 81)), S::string(80), mismatch},
+        {"80 emoji sequences", Value(repeatedPiece(family, 80)), S::string(80), "passes"},
+        {"81 emoji sequences", Value(repeatedPiece(family, 81)), S::string(80), mismatch},
         {"string default limit 8000", Value(std::string(8000, 'a')), Value{{"type", "string"}},
          "passes"},
         {"string over the default", Value(std::string(8001, 'a')), Value{{"type", "string"}},

@@ -11,7 +11,7 @@ void expectNear(QPointF actual, QPointF expected) {
 }
 
 // An A4 crop box offset by (10, 20), shown at 2 pixels per point with its top-left at (30, 40).
-struct Case {
+struct TransformCase {
     const char* name;
     int rotate;
     QPointF bottomLeftCorner; // where the crop box's corner (10, 20) lands
@@ -20,7 +20,7 @@ struct Case {
 
 TEST(PageTransformTest, PlacesTheCropBoxCornerAsTheRotationTurnsThePage) {
     const PageRect crop{10, 20, 605, 862};
-    const Case cases[] = {
+    const TransformCase cases[] = {
         {"upright: the bottom-left corner is at the bottom left",
          0,
          {30, 40 + 842 * 2},
@@ -33,7 +33,7 @@ TEST(PageTransformTest, PlacesTheCropBoxCornerAsTheRotationTurnsThePage) {
          {842 * 2, 595 * 2}},
         {"a turn that is no multiple of 90 is ignored", 45, {30, 40 + 842 * 2}, {595 * 2, 842 * 2}},
     };
-    for (const Case& row : cases) {
+    for (const TransformCase& row : cases) {
         SCOPED_TRACE(row.name);
         const PageTransform transform({crop, row.rotate}, 2, {30, 40});
         expectNear(transform.pageToView({10, 20}), row.bottomLeftCorner);

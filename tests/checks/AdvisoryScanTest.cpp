@@ -17,7 +17,7 @@ using test::textMark;
 
 const auto never = [] { return false; };
 
-struct SilentRecognizer : LanguageRecognizer {
+struct QuietRecognizer : LanguageRecognizer {
     std::optional<LanguageGuess> recognize(std::string_view) const override { return {}; }
 };
 
@@ -205,7 +205,7 @@ TEST(Advisories, ScannedFindings) {
 TEST(AdvisoryScan, ComposesChecksAndKeepsFailuresApart) {
     auto inspection = taggedWith({{"l", "Link", {linkMark(1, "9 0 R", "click here")}}}, 2);
     inspection.sha256 = "feed";
-    const SilentRecognizer recognizer;
+    const QuietRecognizer recognizer;
     const auto opener = [](std::function<void(test::FakeContrastPages&)> change = {}) {
         return [change] {
             auto pages = std::make_unique<test::FakeContrastPages>(linkPages());

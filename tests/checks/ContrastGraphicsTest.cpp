@@ -13,7 +13,7 @@ namespace {
 
 using test::paint;
 
-const auto never = [] { return false; };
+const auto neverCancelled = [] { return false; };
 
 GraphicFact shape(std::int64_t page, std::string kind, std::vector<double> bounds,
                   std::optional<std::string> color, std::optional<std::string> colorID = {},
@@ -56,7 +56,7 @@ TEST(ContrastGraphics, MeasuresMergesAndCountsShapes) {
         shape(1, "stroke", {10, 10, 20, 20}, std::nullopt), // no colour
         shape(7, "stroke", {10, 10, 20, 20}, "#C8C8C8"),    // no such page
     };
-    const auto report = ContrastAudit::measureGraphics(pages, facts, {}, never);
+    const auto report = ContrastAudit::measureGraphics(pages, facts, {}, neverCancelled);
     ASSERT_EQ(report.items.size(), 2u);
     const auto& grey = report.items[0]; // lowest contrast first
     EXPECT_EQ(grey.id(), "1:graphic:#C8C8C8:#FFFFFF");
@@ -78,10 +78,11 @@ TEST(ContrastGraphics, MeasuresMergesAndCountsShapes) {
 TEST(ContrastGraphics, EditedColourIsLookedForAndTextlessPanelsAreMeasured) {
     auto pages = shapes();
     const std::vector<GraphicFact> facts{shape(1, "fill", {60, 60, 80, 80}, "#FF0000", "blue")};
-    const auto edited = ContrastAudit::measureGraphics(pages, facts, {{"blue", "#0000FF"}}, never);
+    const auto edited =
+        ContrastAudit::measureGraphics(pages, facts, {{"blue", "#0000FF"}}, neverCancelled);
     EXPECT_EQ(edited.measured, 1);
     EXPECT_TRUE(edited.items.empty()) << "blue on white passes 3:1";
-    const auto stale = ContrastAudit::measureGraphics(pages, facts, {}, never);
+    const auto stale = ContrastAudit::measureGraphics(pages, facts, {}, neverCancelled);
     EXPECT_EQ(stale.unmeasured, 1);
 }
 
@@ -92,8 +93,9 @@ TEST(ContrastGraphics, FailuresStopTheWholeMeasurement) {
     EXPECT_THROW(ContrastAudit::measureGraphics(pages, facts, {}, [] { return true; }),
                  CancellationError);
     pages.bitmaps.erase(1);
-    EXPECT_EQ(test::sentenceOf([&] { ContrastAudit::measureGraphics(pages, facts, {}, never); }),
-              ContrastAudit::unrenderableMessage);
+    EXPECT_EQ(
+        test::sentenceOf([&] { ContrastAudit::measureGraphics(pages, facts, {}, neverCancelled); }),
+        ContrastAudit::unrenderableMessage);
 }
 
 TEST(ContrastGraphics, RealPageTextPanelsAndBorders) {
@@ -106,7 +108,7 @@ TEST(ContrastGraphics, RealPageTextPanelsAndBorders) {
     ContrastPageSource pages{SharedBytes(document.bytes())};
     const std::vector<GraphicFact> facts{shape(1, "fill", {72, 600, 300, 640}, "#000080"),
                                          shape(1, "fill", {72, 400, 172, 450}, "#C8C8C8")};
-    const auto report = ContrastAudit::measureGraphics(pages, facts, {}, never);
+    const auto report = ContrastAudit::measureGraphics(pages, facts, {}, neverCancelled);
     EXPECT_EQ(report.textPanels, 1);
     ASSERT_EQ(report.items.size(), 1u);
     EXPECT_EQ(report.items[0].id(), "1:graphic:#C8C8C8:#FFFFFF");

@@ -12,7 +12,7 @@ namespace {
 
 using LanguageAdvisory::Source;
 
-const auto never = [] { return false; };
+const auto notCancelled = [] { return false; };
 
 // Answers by the first word of the sample ("de" for a sample starting "de ..."), with the
 // confidence given for that word, and remembers what it was asked.
@@ -71,7 +71,7 @@ TEST(LanguageAdvisory, PassagesAgainstDeclaredLanguages) {
         {4, "e7", textIn("en"), ""},         {4, "e8", textIn("en"), ""},
         {4, "e9", textIn("en"), ""},
     };
-    const auto report = LanguageAdvisory::analyze(sources, "en-GB", fake, never);
+    const auto report = LanguageAdvisory::analyze(sources, "en-GB", fake, notCancelled);
     EXPECT_EQ(report.checked, 8);
     EXPECT_FALSE(report.note);
     EXPECT_FALSE(report.documentMismatch);
@@ -83,7 +83,7 @@ TEST(LanguageAdvisory, PassagesAgainstDeclaredLanguages) {
 
     // Regional variants share their primary subtag with the declared language.
     const std::vector<Source> brazilian{{1, "p", textIn("pt-BR"), ""}};
-    EXPECT_TRUE(LanguageAdvisory::analyze(brazilian, "pt-PT", fake, never).passages.empty());
+    EXPECT_TRUE(LanguageAdvisory::analyze(brazilian, "pt-PT", fake, notCancelled).passages.empty());
 }
 
 TEST(LanguageAdvisory, MostlyAnotherLanguageNamesTheDocumentLanguage) {
@@ -95,30 +95,31 @@ TEST(LanguageAdvisory, MostlyAnotherLanguageNamesTheDocumentLanguage) {
         }
         return sources;
     };
-    const auto mismatch = LanguageAdvisory::analyze(sourcesWith(6), "en", fake, never);
+    const auto mismatch = LanguageAdvisory::analyze(sourcesWith(6), "en", fake, notCancelled);
     EXPECT_TRUE(mismatch.passages.empty());
     EXPECT_EQ(mismatch.documentMismatch, "de");
     EXPECT_EQ(mismatch.note, "Most of this document reads as German, but its language is set to "
                              "en. Check the document language first.");
-    EXPECT_EQ(LanguageAdvisory::analyze(sourcesWith(5), "en", fake, never).passages.size(), 5u);
+    EXPECT_EQ(LanguageAdvisory::analyze(sourcesWith(5), "en", fake, notCancelled).passages.size(),
+              5u);
 
     // Without a declared language, the language of most text is the baseline and no mismatch
     // is ever named.
-    const auto undeclared = LanguageAdvisory::analyze(sourcesWith(3), "", fake, never);
+    const auto undeclared = LanguageAdvisory::analyze(sourcesWith(3), "", fake, notCancelled);
     EXPECT_EQ(undeclared.passages.size(), 3u);
     EXPECT_FALSE(undeclared.documentMismatch);
 }
 
 TEST(LanguageAdvisory, NothingLongEnoughAndLimitsAndCancellation) {
     FakeRecognizer fake;
-    const auto empty = LanguageAdvisory::analyze({{1, "a", "Short", ""}}, "en", fake, never);
+    const auto empty = LanguageAdvisory::analyze({{1, "a", "Short", ""}}, "en", fake, notCancelled);
     EXPECT_EQ(empty.checked, 0);
     EXPECT_EQ(empty.note, "No passage was long enough to check. Passages need at least 6 words "
                           "and 40 letters.");
 
     std::vector<Source> many(2'500, Source{1, std::nullopt, textIn("de"), ""});
     many.insert(many.end(), 2'600, Source{1, std::nullopt, textIn("en"), ""});
-    const auto limited = LanguageAdvisory::analyze(many, "en", fake, never);
+    const auto limited = LanguageAdvisory::analyze(many, "en", fake, notCancelled);
     EXPECT_EQ(limited.passages.size(), 2'000u);
 
     fake.asked.clear();

@@ -16,7 +16,7 @@ using test::ContentStream;
 using test::FixtureDocument;
 using test::PdfFixture;
 
-const std::string request = R"({"operation":"image_regions"})";
+const std::string regionsRequest = R"({"operation":"image_regions"})";
 
 QPDFObjectHandle grayImage(FixtureDocument& document, int width, int height) {
     return document.addStream(std::string(static_cast<std::size_t>(width * height), '\x80'),
@@ -48,7 +48,7 @@ using ImageRegionsOperation = test::OperationJob;
 
 TEST_F(ImageRegionsOperation, PlacesEachImageOnTheDisplayedPage) {
     write(rotatedImages());
-    const auto regions = result<ReviewRegions>(request);
+    const auto regions = result<ReviewRegions>(regionsRequest);
     ASSERT_EQ(regions.regions.size(), 5u);
     struct Expected {
         std::vector<double> bounds;
@@ -77,14 +77,14 @@ TEST_F(ImageRegionsOperation, PlacesEachImageOnTheDisplayedPage) {
 // tag that holds the image.
 TEST_F(ImageRegionsOperation, NamesTheContentItemAndTheTag) {
     write(PdfFixture::untaggedText());
-    EXPECT_TRUE(result<ReviewRegions>(request).regions.empty());
+    EXPECT_TRUE(result<ReviewRegions>(regionsRequest).regions.empty());
 
     write(rotatedImages());
-    const auto untagged = result<ReviewRegions>(request);
+    const auto untagged = result<ReviewRegions>(regionsRequest);
     EXPECT_EQ(untagged.regions[0].contentID.value_or("").rfind("image ", 0), 0u);
 
     write(PdfFixture::tagged());
-    const auto tagged = result<ReviewRegions>(request);
+    const auto tagged = result<ReviewRegions>(regionsRequest);
     ASSERT_EQ(tagged.regions.size(), 1u);
     EXPECT_TRUE(tagged.regions[0].nodeID);
     EXPECT_EQ(tagged.regions[0].pixels, (std::vector<std::int64_t>{2, 2}));
@@ -106,7 +106,7 @@ TEST_F(ImageRegionsOperation, ReadsFormulaTextFromTheTag) {
     document.setContents(page, content);
     write(document.bytes());
 
-    const auto formulas = result<ReviewRegions>(request).formulas;
+    const auto formulas = result<ReviewRegions>(regionsRequest).formulas;
     std::set<std::string> texts;
     for (const auto& [id, text] : formulas) {
         texts.insert(text);
@@ -115,10 +115,10 @@ TEST_F(ImageRegionsOperation, ReadsFormulaTextFromTheTag) {
 }
 
 TEST_F(ImageRegionsOperation, RefusesWhatIsNoPdf) {
-    const auto missing = reply<ReviewRegions>(request);
+    const auto missing = reply<ReviewRegions>(regionsRequest);
     EXPECT_FALSE(missing.ok);
     write(PdfFixture::notPdf());
-    const auto broken = reply<ReviewRegions>(request);
+    const auto broken = reply<ReviewRegions>(regionsRequest);
     EXPECT_FALSE(broken.ok);
     EXPECT_TRUE(broken.error.value_or("").ends_with(".")) << broken.error.value_or("");
 }

@@ -83,25 +83,25 @@ TEST(ContrastEvidence, UnavailableRecordHasOnlyItsReason) {
                   R"("truncated":false,"failing":[]})");
 }
 
-const std::string fullEvidence =
+const std::string fullEvidenceJson =
     R"({"outputSHA256":"h","status":"measured","detail":"d","measuredLines":3,"failingLines":1,)"
     R"("complexBackgroundLines":0,"hiddenLines":2,"pagesWithoutText":1,"truncated":false,)"
     R"("sourceFailingLines":4,"failing":[{"page":2,"foreground":"#777777",)"
     R"("background":"#FFFFFF","ratio":4.48,"required":4.5}]})";
 
 TEST(ContrastEvidence, RoundTripsAndRefusesMissingKeys) {
-    test::expectRoundTrip<ContrastEvidence>(fullEvidence);
-    json::Value withoutSource = json::parse(fullEvidence);
+    test::expectRoundTrip<ContrastEvidence>(fullEvidenceJson);
+    json::Value withoutSource = json::parse(fullEvidenceJson);
     withoutSource.erase("sourceFailingLines");
     EXPECT_FALSE(test::readRecord<ContrastEvidence>(withoutSource.dump()).sourceFailingLines);
     for (const char* key :
          {"outputSHA256", "status", "detail", "measuredLines", "failingLines",
           "complexBackgroundLines", "hiddenLines", "pagesWithoutText", "truncated", "failing"}) {
-        json::Value document = json::parse(fullEvidence);
+        json::Value document = json::parse(fullEvidenceJson);
         document.erase(key);
         test::expectFailsAtPath<ContrastEvidence>({key, document.dump(), key});
     }
-    json::Value lineWithoutRatio = json::parse(fullEvidence);
+    json::Value lineWithoutRatio = json::parse(fullEvidenceJson);
     lineWithoutRatio["failing"][0].erase("ratio");
     test::expectFailsAtPath<ContrastEvidence>(
         {"line without ratio", lineWithoutRatio.dump(), "failing[0].ratio"});

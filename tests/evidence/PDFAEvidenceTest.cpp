@@ -12,7 +12,7 @@
 namespace pelorin {
 namespace {
 
-const std::string hash(64, 'c');
+const std::string documentHash(64, 'c');
 const std::string validator(ValidatorIdentity::nameAndVersion);
 
 PDFAClaim claim(std::string label, std::optional<std::string> flavour, bool supported = true) {
@@ -82,7 +82,7 @@ TEST(PDFAEvidence, DecidesStatusAndStatement) {
     };
     for (const Case& c : cases) {
         const PDFAEvidence evidence =
-            PDFAEvidence::create(c.source, c.output, hash, c.machine, validator);
+            PDFAEvidence::create(c.source, c.output, documentHash, c.machine, validator);
         EXPECT_EQ(evidence.status, c.status) << c.name;
         EXPECT_EQ(evidence.profile, c.profile) << c.name;
         EXPECT_EQ(evidence.passed(), c.passed) << c.name;
@@ -91,8 +91,9 @@ TEST(PDFAEvidence, DecidesStatusAndStatement) {
 }
 
 TEST(PDFAEvidence, NamesPlainPdfAWithoutAClaim) {
-    PDFAEvidence evidence = PDFAEvidence::create(std::nullopt, std::nullopt, hash, std::nullopt,
-                                                 std::string(ValidatorIdentity::noneRan));
+    PDFAEvidence evidence =
+        PDFAEvidence::create(std::nullopt, std::nullopt, documentHash, std::nullopt,
+                             std::string(ValidatorIdentity::noneRan));
     evidence.status = "error";
     EXPECT_EQ(evidence.statement(),
               "The PDF/A check against PDF/A could not finish. No PDF/A result is recorded.");
@@ -102,7 +103,7 @@ TEST(PDFAEvidence, NamesPlainPdfAWithoutAClaim) {
 TEST(PDFAEvidence, ListsAtMostOneHundredRules) {
     const PDFAClaim a2b = claim("PDF/A-2b", "2b");
     const PDFAEvidence evidence =
-        PDFAEvidence::create(a2b, a2b, hash, result("fail", 250), validator);
+        PDFAEvidence::create(a2b, a2b, documentHash, result("fail", 250), validator);
     EXPECT_EQ(evidence.failedRules, 250);
     ASSERT_EQ(evidence.rules.size(), PDFAEvidence::maximumRulesListed);
     EXPECT_EQ(evidence.rules.front(), (PDFAEvidence::Rule{"6.2.0", "Rule 0"}));

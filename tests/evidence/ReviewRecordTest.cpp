@@ -32,7 +32,7 @@ struct Input {
     std::string notes = "Checked every line.";
 };
 
-struct Case {
+struct RecordCase {
     const char* name;
     Input input;
     bool accepted;
@@ -48,7 +48,7 @@ Input with(void (*change)(Input&)) {
 const std::string decomposedE = "e\u0301";
 
 TEST(ReviewRecord, CreateAcceptsOrRefusesEachResult) {
-    const Case cases[] = {
+    const RecordCase cases[] = {
         {"plain result", Input{}, true},
         {"unknown criterion", with([](Input& i) { i.criterionID = "WCAG-4.1.1"; }), false},
         {"criterion in lower case", with([](Input& i) { i.criterionID = "wcag-1.4.3"; }), false},
@@ -91,7 +91,7 @@ TEST(ReviewRecord, CreateAcceptsOrRefusesEachResult) {
         {"notes of 10000", with([](Input& i) { i.notes = std::string(10000, 'n'); }), true},
         {"notes of 10001", with([](Input& i) { i.notes = std::string(10001, 'n'); }), false},
     };
-    for (const Case& c : cases) {
+    for (const RecordCase& c : cases) {
         const Input& in = c.input;
         try {
             const ReviewRecord record = ReviewRecord::create(

@@ -27,7 +27,7 @@ std::string golden(const std::string& name) {
     return text.str();
 }
 
-std::string repeated(const std::string& piece, std::size_t times) {
+std::string repeatedPiece(const std::string& piece, std::size_t times) {
     std::string text;
     for (std::size_t i = 0; i < times; ++i)
         text += piece;
@@ -119,7 +119,7 @@ TEST(StatementDraft, ValidatesEachFieldAtTwentyThousandCharacters) {
         &AccessibilityStatementDraft::knownIssues, &AccessibilityStatementDraft::additionalNotes};
     for (const auto field : fields) {
         AccessibilityStatementDraft copy = draft;
-        copy.*field = repeated("e\xCC\x81", 20000);
+        copy.*field = repeatedPiece("e\xCC\x81", 20000);
         EXPECT_NO_THROW(copy.validate());
         copy.*field += "x";
         try {

@@ -14,7 +14,7 @@
 namespace pelorin {
 namespace {
 
-const std::string passphrase = "twelve bytes or more";
+const std::string portablePassphrase = "twelve bytes or more";
 const std::string inconsistent = "The backup version or document evidence is inconsistent.";
 
 // A project with every part a restore must drop or keep.
@@ -46,8 +46,8 @@ protected:
 
 // A backup carries the project without its checked output and without a set-aside one.
 TEST_F(PortableProjectTest, SealsTheProjectWithoutItsOutputs) {
-    const Bytes backup = PortableProject::seal(project, passphrase, clock);
-    const ProjectArchive archive = PortableProject::open(backup, passphrase);
+    const Bytes backup = PortableProject::seal(project, portablePassphrase, clock);
+    const ProjectArchive archive = PortableProject::open(backup, portablePassphrase);
     EXPECT_EQ(archive.schemaVersion, 1);
     EXPECT_EQ(archive.createdAt, Date(100));
     EXPECT_FALSE(archive.project.candidate);
@@ -62,14 +62,16 @@ TEST_F(PortableProjectTest, SealsTheProjectWithoutItsOutputs) {
 // format creates no file.
 TEST_F(PortableProjectTest, WritesTheBackupAsAPrivateExport) {
     const test::TemporaryFolder folder;
-    PortableProject::write(project, passphrase, "file://" + (folder / "a.plrproject").string(),
-                           FileSystem::real(), clock);
+    PortableProject::write(project, portablePassphrase,
+                           "file://" + (folder / "a.plrproject").string(), FileSystem::real(),
+                           clock);
     const Bytes backup = test::readBytes(folder / "a.plrproject");
-    EXPECT_EQ(backup.size(), PortableProject::seal(project, passphrase, clock).size());
-    EXPECT_EQ(test::encoded(PortableProject::open(backup, passphrase).project),
-              test::encoded(PortableProject::open(PortableProject::seal(project, passphrase, clock),
-                                                  passphrase)
-                                .project));
+    EXPECT_EQ(backup.size(), PortableProject::seal(project, portablePassphrase, clock).size());
+    EXPECT_EQ(test::encoded(PortableProject::open(backup, portablePassphrase).project),
+              test::encoded(
+                  PortableProject::open(PortableProject::seal(project, portablePassphrase, clock),
+                                        portablePassphrase)
+                      .project));
     EXPECT_THROW(
         PortableProject::write(project, "short", "file://" + (folder / "b.plrproject").string()),
         LocalError);
@@ -114,7 +116,7 @@ TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {
 // Archives not made by seal are checked before anything is restored from them.
 TEST_F(PortableProjectTest, InconsistentArchivesAreRefused) {
     const auto sealed = [](const ProjectArchive& archive) {
-        return BackupFormat::seal(byteView(json::encode(archive.toJson())), passphrase);
+        return BackupFormat::seal(byteView(json::encode(archive.toJson())), portablePassphrase);
     };
     ProjectArchive archive = ProjectArchive::make(project, clock);
     const struct {
@@ -130,20 +132,21 @@ TEST_F(PortableProjectTest, InconsistentArchivesAreRefused) {
     for (const auto& c : cases) {
         ProjectArchive changed = archive;
         c.change(changed);
-        EXPECT_EQ(test::sentenceOf([&] { PortableProject::open(sealed(changed), passphrase); }),
-                  inconsistent)
+        EXPECT_EQ(
+            test::sentenceOf([&] { PortableProject::open(sealed(changed), portablePassphrase); }),
+            inconsistent)
             << c.name;
     }
-    EXPECT_NO_THROW(PortableProject::open(sealed(archive), passphrase))
+    EXPECT_NO_THROW(PortableProject::open(sealed(archive), portablePassphrase))
         << "output and evidence agree";
 }
 
 TEST_F(PortableProjectTest, DecryptedTextThatIsNotAnArchiveFailsToDecode) {
     for (const std::string& text : {std::string(R"({"schemaVersion":1})"),
                                     std::string(100000, '[') + std::string(100000, ']')}) {
-        EXPECT_THROW(
-            PortableProject::open(BackupFormat::seal(byteView(text), passphrase), passphrase),
-            json::JsonError);
+        EXPECT_THROW(PortableProject::open(BackupFormat::seal(byteView(text), portablePassphrase),
+                                           portablePassphrase),
+                     json::JsonError);
     }
 }
 

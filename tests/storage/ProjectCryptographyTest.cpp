@@ -13,8 +13,9 @@ namespace {
 const std::string notSupported = "This is not a supported encrypted project.";
 const std::string notDecrypted = "This project could not be decrypted. It needs the original "
                                  "computer's keyring and an intact project file.";
-const std::string storageLimit = "This project has reached its local storage limit. Export your "
-                                 "PDF and report before adding more history.";
+const std::string storageLimitSentence =
+    "This project has reached its local storage limit. Export your "
+    "PDF and report before adding more history.";
 
 TEST(ProjectCryptography, SealsTheMagicAndOneBox) {
     const SymmetricKey key = SymmetricKey::random();
@@ -71,7 +72,8 @@ TEST(ProjectCryptography, SizeBoundaries) {
         EXPECT_EQ(ProjectCryptography::open(sealed, key), plain);
     }
     plain.push_back(0);
-    EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::seal(plain, key); }), storageLimit);
+    EXPECT_EQ(test::sentenceOf([&] { ProjectCryptography::seal(plain, key); }),
+              storageLimitSentence);
 
     test::ZeroBytes tooLong(ProjectCryptography::maximumFileSize + 1);
     tooLong.start(ProjectCryptography::header);

@@ -9,7 +9,7 @@ namespace {
 
 using namespace test;
 
-Ids idsOf(const std::vector<PDFContentItem>& items) {
+Ids contentIdsOf(const std::vector<PDFContentItem>& items) {
     Ids ids;
     for (const PDFContentItem& item : items)
         ids.push_back(item.id);
@@ -25,7 +25,7 @@ PDFInspection document() {
 }
 
 TEST(ContentItemQueries, AllItemsListTwoLevels) {
-    EXPECT_EQ(idsOf(allContentItems(document())), (Ids{"A", "A1", "A2", "B", "C"}));
+    EXPECT_EQ(contentIdsOf(allContentItems(document())), (Ids{"A", "A1", "A2", "B", "C"}));
     EXPECT_TRUE(allContentItems(PDFInspection::emptyState()).empty());
     EXPECT_TRUE(coveredContent(PDFInspection::emptyState(), {"A"}).empty());
 }
@@ -38,7 +38,7 @@ TEST(ContentItemQueries, CoveredContentFollowsTheAssignment) {
         {{"B", "A1x", "nothing"}, {"A1", "A2", "B", "C"}},
     };
     for (const auto& [assigned, covered] : cases)
-        EXPECT_EQ(idsOf(coveredContent(document(), assigned)), covered);
+        EXPECT_EQ(contentIdsOf(coveredContent(document(), assigned)), covered);
 }
 
 } // namespace

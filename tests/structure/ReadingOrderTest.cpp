@@ -9,7 +9,7 @@ namespace {
 
 using namespace test;
 
-std::vector<std::string> idsOf(const std::vector<ReadingTag>& tags) {
+std::vector<std::string> readingIdsOf(const std::vector<ReadingTag>& tags) {
     std::vector<std::string> ids;
     for (const ReadingTag& tag : tags)
         ids.push_back(tag.id + "@" + std::to_string(tag.depth));
@@ -23,7 +23,7 @@ PDFInspection document() {
 }
 
 TEST(ReadingOrder, WalksTheTagsDepthFirstInDocumentOrder) {
-    EXPECT_EQ(idsOf(ReadingOrder::tags(document(), {})),
+    EXPECT_EQ(readingIdsOf(ReadingOrder::tags(document(), {})),
               (Ids{"doc@0", "h@1", "s@1", "p1@2", "p2@2"}));
     EXPECT_TRUE(ReadingOrder::tags(PDFInspection::emptyState(), {}).empty());
 }
@@ -36,7 +36,7 @@ TEST(ReadingOrder, APresentPlanDecidesAloneEvenWhenEmpty) {
 
     // Plan order is reading order among siblings; parents naming no element make roots.
     edits.structure = Plan{element("b", "P", "a"), element("a", "Sect"), element("c", "P", "zz")};
-    EXPECT_EQ(idsOf(ReadingOrder::tags(document(), edits)), (Ids{"a@0", "b@1", "c@0"}));
+    EXPECT_EQ(readingIdsOf(ReadingOrder::tags(document(), edits)), (Ids{"a@0", "b@1", "c@0"}));
 }
 
 TEST(ReadingOrder, ChildOrdersReplaceAndDropChildren) {
@@ -45,13 +45,14 @@ TEST(ReadingOrder, ChildOrdersReplaceAndDropChildren) {
     // section an unknown id is dropped and a repeated one emitted once.
     edits.orders = {{"doc", {"h", "s"}}, {"s", {"p2", "ghost", "p1", "p2"}}, {"nobody", {"h"}}};
     edits.orders.push_back({"doc", {"s"}});
-    EXPECT_EQ(idsOf(ReadingOrder::tags(document(), edits)), (Ids{"doc@0", "s@1", "p2@2", "p1@2"}));
+    EXPECT_EQ(readingIdsOf(ReadingOrder::tags(document(), edits)),
+              (Ids{"doc@0", "s@1", "p2@2", "p1@2"}));
 
     // A tag listed under a second parent is emitted once, at its first visit, and keeps the
     // parent recorded on its node.
     edits.orders = {{"h", {"p1"}}};
     const auto tags = ReadingOrder::tags(document(), edits);
-    EXPECT_EQ(idsOf(tags), (Ids{"doc@0", "h@1", "p1@2", "s@1", "p2@2"}));
+    EXPECT_EQ(readingIdsOf(tags), (Ids{"doc@0", "h@1", "p1@2", "s@1", "p2@2"}));
     EXPECT_EQ(tags[2].parent, "s");
 }
 

@@ -17,7 +17,7 @@ PDFMark mark(std::int64_t page, const std::string& text = "t") {
 
 // Doc > [sect > [h (3 marks), deco (Artifact), p], bare (no marks), q]; the document and the
 // section have no marks of their own.
-PDFInspection document() {
+PDFInspection overlayDocument() {
     auto inspection =
         tagged({node("doc", "Document"), node("sect", "Sect", "doc"), node("h", "H1", "sect"),
                 node("deco", "Artifact", "sect"), node("p", "P", "sect"), node("bare", "P", "doc"),
@@ -31,7 +31,7 @@ PDFInspection document() {
 }
 
 TEST(ReadingOverlayModel, NumbersTagsWithMarksAndListsUntaggedContentLast) {
-    const ReadingOverlayModel model(document(), {});
+    const ReadingOverlayModel model(overlayDocument(), {});
     EXPECT_EQ(model.sequence(), (Ids{"h", "p", "q"}));
     std::vector<std::string> entries;
     for (const auto& entry : model.entries())
@@ -44,7 +44,7 @@ TEST(ReadingOverlayModel, NumbersTagsWithMarksAndListsUntaggedContentLast) {
 }
 
 TEST(ReadingOverlayModel, NumbersAndStepsThroughTheSequence) {
-    const ReadingOverlayModel model(document(), {});
+    const ReadingOverlayModel model(overlayDocument(), {});
     EXPECT_EQ(model.number("p"), 2);
     EXPECT_EQ(model.number("h#0"), std::nullopt);
     EXPECT_EQ(model.number(std::nullopt), std::nullopt);
@@ -68,7 +68,7 @@ TEST(ReadingOverlayModel, NumbersAndStepsThroughTheSequence) {
 }
 
 TEST(ReadingOverlayModel, HighlightsATagWithItsDescendants) {
-    const ReadingOverlayModel model(document(), {});
+    const ReadingOverlayModel model(overlayDocument(), {});
     EXPECT_TRUE(model.highlighted("doc").empty());
     EXPECT_TRUE(model.rootsContains("doc"));
     EXPECT_EQ(model.highlighted("sect"), (std::set<std::string>{"sect", "h", "deco", "p"}));

@@ -20,7 +20,7 @@ constexpr const char* leavesOnly =
 constexpr const char* sameParent =
     "Group meaningful content with the same parent. Use the table tools for cells.";
 
-PDFInspection document() {
+PDFInspection selectionDocument() {
     std::vector<PDFContentItem> content;
     for (int index = 1; index <= 10; ++index)
         content.push_back(contentItem("c" + std::to_string(index)));
@@ -48,7 +48,7 @@ Plan plan() {
 }
 
 TEST(RegionSelection, OwnersMustHoldExactlyTheSelectedLeaves) {
-    StructurePlan::validate(plan(), document());
+    StructurePlan::validate(plan(), selectionDocument());
     const std::pair<Selection, std::string> cases[] = {
         {{}, selectOne},      {{"c3"}, partOfCombined}, {{"c1", "c99"}, partOfCombined},
         {{"c8"}, leavesOnly}, {{"c3", "c4"}, "p3"},     {{"c2", "c1", "c5"}, "p1 p2 p4"},
@@ -62,30 +62,34 @@ TEST(RegionSelection, OwnersMustHoldExactlyTheSelectedLeaves) {
         });
         EXPECT_EQ(outcome, expected) << expected;
     }
-    EXPECT_EQ(sentenceOf([] { RegionSelection::assign("H2", {}, plan(), document()); }), selectOne);
-    EXPECT_EQ(sentenceOf([] { RegionSelection::group({}, plan(), document()); }), selectOne);
+    EXPECT_EQ(sentenceOf([] { RegionSelection::assign("H2", {}, plan(), selectionDocument()); }),
+              selectOne);
+    EXPECT_EQ(sentenceOf([] { RegionSelection::group({}, plan(), selectionDocument()); }),
+              selectOne);
 }
 
 TEST(RegionSelection, AssignGivesEveryOwnerTheRoleAndValidates) {
     const Plan assigned =
-        RegionSelection::assign("H2", {"c1", "c2", "c3", "c4"}, plan(), document());
+        RegionSelection::assign("H2", {"c1", "c2", "c3", "c4"}, plan(), selectionDocument());
     EXPECT_EQ(find(assigned, "p1").role, "H2");
     EXPECT_EQ(find(assigned, "p3").role, "H2");
     EXPECT_EQ(find(assigned, "p4").role, "P");
     EXPECT_EQ(idsOf(assigned), idsOf(plan()));
 
     // A data cell keeps its span: as a header cell it stays valid, as a paragraph it does not.
-    const Plan header = RegionSelection::assign("TH", {"c7"}, plan(), document());
+    const Plan header = RegionSelection::assign("TH", {"c7"}, plan(), selectionDocument());
     EXPECT_EQ(find(header, "d").rowSpan, 1);
-    EXPECT_EQ(sentenceOf([] { RegionSelection::assign("P", {"c7"}, plan(), document()); }),
+    EXPECT_EQ(sentenceOf([] { RegionSelection::assign("P", {"c7"}, plan(), selectionDocument()); }),
               "Only table cells can have table attributes, and only header cells can have a "
               "scope. Use spans from 1 to 1,000.");
-    EXPECT_EQ(sentenceOf([] { RegionSelection::assign("Bogus", {"c1"}, plan(), document()); }),
-              "This structure contains an unsupported role.");
+    EXPECT_EQ(
+        sentenceOf([] { RegionSelection::assign("Bogus", {"c1"}, plan(), selectionDocument()); }),
+        "This structure contains an unsupported role.");
 }
 
 TEST(RegionSelection, GroupWrapsSiblingsInASectionInTheirPlace) {
-    const auto [grouped, section] = RegionSelection::group({"c1", "c2"}, plan(), document());
+    const auto [grouped, section] =
+        RegionSelection::group({"c1", "c2"}, plan(), selectionDocument());
     EXPECT_EQ(grouped.at(1).id, section);
     EXPECT_EQ(grouped.at(1).role, "Sect");
     EXPECT_EQ(grouped.at(1).parent, "D");
@@ -96,7 +100,7 @@ TEST(RegionSelection, GroupWrapsSiblingsInASectionInTheirPlace) {
     EXPECT_EQ(grouped.at(3).id, "p2");
 
     for (const Selection& refused : {Selection{"c1", "c5"}, Selection{"c10"}, Selection{"c7"}})
-        EXPECT_EQ(sentenceOf([&] { RegionSelection::group(refused, plan(), document()); }),
+        EXPECT_EQ(sentenceOf([&] { RegionSelection::group(refused, plan(), selectionDocument()); }),
                   sameParent);
 }
 

@@ -6,7 +6,7 @@
 namespace pelorin::test {
 namespace {
 
-QPDFObjectHandle pdfName(std::string_view name) {
+QPDFObjectHandle nameObject(std::string_view name) {
     return QPDFObjectHandle::newName("/" + std::string(name));
 }
 
@@ -69,12 +69,12 @@ QPDFObjectHandle StructureTree::addAnnotation(QPDFObjectHandle parent, std::stri
 }
 
 void StructureTree::mapRole(std::string_view custom, std::string_view standard) {
-    root_.getKey("/RoleMap").replaceKey("/" + std::string(custom), pdfName(standard));
+    root_.getKey("/RoleMap").replaceKey("/" + std::string(custom), nameObject(standard));
 }
 
 QPDFObjectHandle StructureTree::element(QPDFObjectHandle parent, std::string_view type) {
     QPDFObjectHandle made = document_.add("<< /Type /StructElem >>");
-    made.replaceKey("/S", pdfName(type));
+    made.replaceKey("/S", nameObject(type));
     made.replaceKey("/P", parent);
     parent.getKey("/K").appendItem(made);
     return made;

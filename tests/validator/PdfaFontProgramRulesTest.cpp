@@ -105,8 +105,8 @@ void privateUseUnicode(QPDF& pdf, QPDFObjectHandle font) {
     mapE(pdf, font, "E000");
 }
 
-std::set<std::string> addedFailures(const Bytes& original, const Bytes& changed,
-                                    const std::string& flavour) {
+std::set<std::string> addedProgramFailures(const Bytes& original, const Bytes& changed,
+                                           const std::string& flavour) {
     const std::set<std::string> baseline = failedRules(validated(original, flavour));
     std::set<std::string> added;
     for (const std::string& rule : failedRules(validated(changed, flavour))) {
@@ -149,7 +149,7 @@ TEST(PdfaFontProgramRules, EachChangeFailsExactlyItsRule) {
         {"private use character without ActualText", privateUseUnicode, "2a", "6.2.11.7.3-1"},
     };
     for (const FontCase& c : cases) {
-        EXPECT_EQ(addedFailures(*fixture, withFont(*fixture, c.edit), c.flavour),
+        EXPECT_EQ(addedProgramFailures(*fixture, withFont(*fixture, c.edit), c.flavour),
                   std::set<std::string>{c.rule})
             << c.change << " (" << c.flavour << ")";
     }
@@ -186,8 +186,9 @@ TEST(PdfaFontProgramRules, PdfA1RequiresTheGlyphListsOfSubsets) {
         const Bytes original = corpusFile(c.file);
         ASSERT_FALSE(original.empty()) << c.file;
         const Bytes changed = withoutDescriptorEntry(original, c.key);
-        EXPECT_EQ(addedFailures(original, changed, "1b"), std::set<std::string>{c.rule}) << c.key;
-        EXPECT_EQ(addedFailures(original, changed, "2b"), std::set<std::string>{}) << c.key;
+        EXPECT_EQ(addedProgramFailures(original, changed, "1b"), std::set<std::string>{c.rule})
+            << c.key;
+        EXPECT_EQ(addedProgramFailures(original, changed, "2b"), std::set<std::string>{}) << c.key;
     }
 }
 
@@ -207,8 +208,8 @@ TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
             }
         }
     });
-    EXPECT_EQ(addedFailures(original, changed, "1a"), std::set<std::string>{});
-    EXPECT_EQ(addedFailures(original, changed, "2u"), std::set<std::string>{"6.2.11.7.2-1"});
+    EXPECT_EQ(addedProgramFailures(original, changed, "1a"), std::set<std::string>{});
+    EXPECT_EQ(addedProgramFailures(original, changed, "2u"), std::set<std::string>{"6.2.11.7.2-1"});
 }
 
 // A program that is not a font, or one cut short, fails the rules that read it; the run ends

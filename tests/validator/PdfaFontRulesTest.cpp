@@ -152,15 +152,15 @@ Bytes withActualText(const std::string& text) {
     });
 }
 
-struct FontCase {
+struct FontRuleCase {
     const char* flavour;
     const char* family;
     std::function<Bytes()> bytes;
     std::set<std::string> rules; // the rules that fail besides the unchanged fixture's
 };
 
-std::set<std::string> addedFailures(const Bytes& base, const Bytes& changed,
-                                    const std::string& flavour) {
+std::set<std::string> addedRuleFailures(const Bytes& base, const Bytes& changed,
+                                        const std::string& flavour) {
     const std::set<std::string> baseline = failedRules(validated(base, flavour));
     std::set<std::string> added;
     for (const std::string& rule : failedRules(validated(changed, flavour))) {
@@ -172,7 +172,7 @@ std::set<std::string> addedFailures(const Bytes& base, const Bytes& changed,
 }
 
 TEST(PdfaFontRules, EachFontChangeFailsExactlyItsRules) {
-    const FontCase cases[] = {
+    const FontRuleCase cases[] = {
         {"2b",
          "font dictionary of another type",
          [] { return withFont(font("<< /Type /Fnt /Subtype /Type1 /BaseFont /Helvetica >>")); },
@@ -283,8 +283,8 @@ TEST(PdfaFontRules, EachFontChangeFailsExactlyItsRules) {
          [] { return withActualText("(Garden)"); },
          {}},
     };
-    for (const FontCase& c : cases) {
-        EXPECT_EQ(addedFailures(PdfFixture::pdfaClaim(), c.bytes(), c.flavour), c.rules)
+    for (const FontRuleCase& c : cases) {
+        EXPECT_EQ(addedRuleFailures(PdfFixture::pdfaClaim(), c.bytes(), c.flavour), c.rules)
             << c.family << " (" << c.flavour << ")";
     }
 }
@@ -300,7 +300,7 @@ TEST(PdfaFontRules, WidthsAreComparedWithTheEmbeddedProgram) {
         QPDFObjectHandle font = page.getKey("/Resources").getKey("/Font").getKey("/F2");
         font.replaceKey("/Widths", QPDFObjectHandle::parse(widths(100)));
     });
-    EXPECT_EQ(addedFailures(*embedded, misstated, "2b"), std::set<std::string>{"6.2.11.5-1"});
+    EXPECT_EQ(addedRuleFailures(*embedded, misstated, "2b"), std::set<std::string>{"6.2.11.5-1"});
     const ValidationReport report = validated(misstated, "2b");
     const RuleResult& result = resultOf(report, "6.2.11.5", 1);
     ASSERT_GT(result.outcome.failed(), 0u);
@@ -319,15 +319,16 @@ TEST(PdfaFontRules, DamagedFontsFailTheirRules) {
               std::string::npos)
         << sizes.outcome.failures()[0].detail;
     // A glyph procedure whose width overflows, and one that never reaches an operator.
-    EXPECT_EQ(addedFailures(PdfFixture::pdfaClaim(),
-                            withFont(type3("99999999999999999999999999", 500)), "2b"),
+    EXPECT_EQ(addedRuleFailures(PdfFixture::pdfaClaim(),
+                                withFont(type3("99999999999999999999999999", 500)), "2b"),
               std::set<std::string>{"6.2.11.5-1"});
-    EXPECT_EQ(addedFailures(PdfFixture::pdfaClaim(),
-                            withFont(type3(std::string(100'000, '7'), 500)), "2b"),
+    EXPECT_EQ(addedRuleFailures(PdfFixture::pdfaClaim(),
+                                withFont(type3(std::string(100'000, '7'), 500)), "2b"),
               std::set<std::string>{});
     // A CMap program of noise still has its dictionary judged.
-    EXPECT_EQ(addedFailures(PdfFixture::pdfaClaim(),
-                            withFont(composite({.programWritingMode = "\x01\xff<<[[(("})), "2b"),
+    EXPECT_EQ(addedRuleFailures(PdfFixture::pdfaClaim(),
+                                withFont(composite({.programWritingMode = "\x01\xff<<[[(("})),
+                                "2b"),
               std::set<std::string>{});
 }
 

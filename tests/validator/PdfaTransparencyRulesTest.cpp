@@ -15,7 +15,7 @@ namespace {
 
 using namespace PdfaFixtures;
 
-Bytes withState(const std::string& state, const std::string& group = {}) {
+Bytes withGroupState(const std::string& state, const std::string& group = {}) {
     return withPageResource(
         "/ExtGState",
         [&](QPDF& pdf) { return pdf.makeIndirectObject(QPDFObjectHandle::parse(state)); }, group);
@@ -49,18 +49,19 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
         "<< /S /Transparency /CS [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >>";
     const RuleCase cases[] = {
         {"soft mask in a graphics state",
-         [] { return withState("<< /SMask << /S /Luminosity >> >>"); }, "1b", "6.4-1"},
+         [] { return withGroupState("<< /SMask << /S /Luminosity >> >>"); }, "1b", "6.4-1"},
         {"image with a soft mask", withMaskedImage, "1b", "6.4-2"},
         {"page that is a transparency group",
-         [] { return withState("<< >>", "<< /S /Transparency >>"); }, "1b", "6.4-3"},
-        {"blend mode other than Normal", [] { return withState("<< /BM /Multiply >>"); }, "1b",
+         [] { return withGroupState("<< >>", "<< /S /Transparency >>"); }, "1b", "6.4-3"},
+        {"blend mode other than Normal", [] { return withGroupState("<< /BM /Multiply >>"); }, "1b",
          "6.4-4"},
-        {"stroke alpha below 1", [] { return withState("<< /CA 0.5 >>"); }, "1b", "6.4-5"},
-        {"fill alpha below 1", [] { return withState("<< /ca 0.5 >>"); }, "1b", "6.4-6"},
+        {"stroke alpha below 1", [] { return withGroupState("<< /CA 0.5 >>"); }, "1b", "6.4-5"},
+        {"fill alpha below 1", [] { return withGroupState("<< /ca 0.5 >>"); }, "1b", "6.4-6"},
         {"blend mode ISO 32000 does not define",
-         [&] { return withState("<< /BM [/Multiply /Dissolve] >>", group); }, "2b", "6.2.10-1"},
+         [&] { return withGroupState("<< /BM [/Multiply /Dissolve] >>", group); }, "2b",
+         "6.2.10-1"},
         {"transparent page without a blending colour space or output intent",
-         [] { return withState("<< /ca 0.5 >>"); }, "2b", "6.2.10-2"},
+         [] { return withGroupState("<< /ca 0.5 >>"); }, "2b", "6.2.10-2"},
         {"transparent form on a PDF/A-4 page without a blending colour space", withTransparentForm,
          "4", "6.2.9-2"},
         {"operator ISO 32000 does not define, inside BX/EX",
@@ -78,7 +79,8 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
 // needs an output intent of its kind.
 TEST(PdfaTransparencyRules, NamedBlendingSpaceAllowsTransparency) {
     const ValidationReport report = validated(
-        withState("<< /BM /Multiply /ca 0.5 >>", "<< /S /Transparency /CS /DeviceRGB >>"), "2b");
+        withGroupState("<< /BM /Multiply /ca 0.5 >>", "<< /S /Transparency /CS /DeviceRGB >>"),
+        "2b");
     EXPECT_EQ(resultOf(report, "6.2.10", 1).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.10", 2).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.4.3", 2).outcome.failed(), 1u);

@@ -151,7 +151,7 @@ void separationsConsistent(const CheckedDocument& document, const Flavour&, Rule
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaColourChecks[] = {
     {"234", "6.2.2", 2, inheritedResources}, {"4", "6.2.2", 3, undefinedResources},
     {"234", "6.2.4.2", 2, iccCmykOverprint}, {"4", "6.2.4.2", 3, iccCmykDistinct},
     {"234", "6.2.4.4", 1, deviceNColorants}, {"234", "6.2.4.4", 2, separationsConsistent},
@@ -160,7 +160,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaColour() {
-    return checks;
+    return pdfaColourChecks;
 }
 
 } // namespace pelorin::validator

@@ -15,7 +15,7 @@ void definedOperators(const CheckedDocument& document, const Flavour&, RuleOutco
     report(outcome, 0, document.content().undefinedOperators);
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaContentChecks[] = {
     {"1", "6.2.10", 1, definedOperators},
     {"234", "6.2.2", 1, definedOperators},
 };
@@ -23,7 +23,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaContent() {
-    return checks;
+    return pdfaContentChecks;
 }
 
 } // namespace pelorin::validator

@@ -91,12 +91,12 @@ template <std::size_t... index> constexpr auto entryChecks(std::index_sequence<i
         PdfaCheck{"1", "6.7.3", static_cast<int>(index) + 1, entryMatchesXmp<index>}...};
 }
 
-constexpr auto checks = entryChecks(std::make_index_sequence<entries.size()>());
+constexpr auto pdfaDocumentInfoChecks = entryChecks(std::make_index_sequence<entries.size()>());
 
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaDocumentInfo() {
-    return checks;
+    return pdfaDocumentInfoChecks;
 }
 
 } // namespace pelorin::validator

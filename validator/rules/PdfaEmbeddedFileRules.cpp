@@ -88,7 +88,7 @@ void embeddedFilesArePdfa124(const CheckedDocument& document, const Flavour&,
     embeddedFilesConform(document, "124", outcome);
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaEmbeddedFileChecks[] = {
     {"3", "6.8", 4, embeddedFilesAssociated},
     {"2", "6.8", 5, embeddedFilesArePdfa12},
     {"4", "6.9", 3, embeddedFilesArePdfa124},
@@ -97,7 +97,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaEmbeddedFiles() {
-    return checks;
+    return pdfaEmbeddedFileChecks;
 }
 
 } // namespace pelorin::validator

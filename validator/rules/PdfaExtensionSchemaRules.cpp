@@ -199,7 +199,7 @@ constexpr std::array<PdfaCheck, 4> objectChecks{{
     {"1", "6.7.8", 2, containerIsBag},
 }};
 
-const std::vector<PdfaCheck> checks = [] {
+const std::vector<PdfaCheck> pdfaExtensionSchemaChecks = [] {
     std::vector<PdfaCheck> all(objectChecks.begin(), objectChecks.end());
     all.insert(all.end(), fieldRuleChecks.begin(), fieldRuleChecks.end());
     return all;
@@ -208,7 +208,7 @@ const std::vector<PdfaCheck> checks = [] {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaExtensionSchemas() {
-    return checks;
+    return pdfaExtensionSchemaChecks;
 }
 
 } // namespace pelorin::validator

@@ -667,7 +667,7 @@ void fileMimeType(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaFileStructureChecks[] = {
     {"1234", "6.1.2", 1, header},
     {"1234", "6.1.2", 2, binaryComment},
     {"1234", "6.1.3", 1, trailerIdentifier},
@@ -734,7 +734,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaFileStructure() {
-    return checks;
+    return pdfaFileStructureChecks;
 }
 
 } // namespace pelorin::validator

@@ -144,7 +144,7 @@ void admittedInlineFilters(const CheckedDocument& document, const Flavour&, Rule
     RuleSupport::report(outcome, content.inlineImageFilters, content.inlineImageFiltersNotAdmitted);
 }
 
-constexpr std::array<PdfaCheck, 24> checks{{
+constexpr std::array<PdfaCheck, 24> pdfaFileSyntaxChecks{{
     {"1", "6.1.4", 1, subsectionHeadersSpaced},
     {"1", "6.1.4", 2, xrefKeywordFollowedByEol},
     {"23", "6.1.4", 2, xrefKeywordFollowedByEol},
@@ -174,7 +174,7 @@ constexpr std::array<PdfaCheck, 24> checks{{
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaFileSyntax() {
-    return checks;
+    return pdfaFileSyntaxChecks;
 }
 
 } // namespace pelorin::validator

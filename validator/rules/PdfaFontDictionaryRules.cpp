@@ -153,7 +153,7 @@ void actualTextWithoutPrivateUse(const CheckedDocument& document, const Flavour&
     RuleTables::sameAsUa2("8.4.3", 2).check(document, flavour, outcome);
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaFontDictionaryChecks[] = {
     {"1", "6.3.2", 1, fontType},
     {"23", "6.2.11.2", 1, fontType},
     {"4", "6.2.10.2", 1, fontType},
@@ -200,7 +200,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaFontDictionaries() {
-    return checks;
+    return pdfaFontDictionaryChecks;
 }
 
 } // namespace pelorin::validator

@@ -21,7 +21,7 @@ void privateUseHasActualText(const CheckedDocument& document, const Flavour&,
     noPrivateUse(document, &FontUse::codesWithoutActualText, outcome);
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaFontProgramChecks[] = {
     {"1", "6.3.5", 1, glyphsPresent},
     {"23", "6.2.11.4.1", 2, glyphsPresent},
     {"4", "6.2.10.4.1", 2, glyphsPresent},
@@ -50,7 +50,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaFontPrograms() {
-    return checks;
+    return pdfaFontProgramChecks;
 }
 
 } // namespace pelorin::validator

@@ -217,7 +217,7 @@ void fontsEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome&
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaGraphicsChecks[] = {
     {"1", "6.2.2", 1, outputProfileHeader},
     {"234", "6.2.3", 1, outputProfileHeader},
     {"1", "6.2.2", 2, sameOutputProfile},
@@ -240,7 +240,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaGraphics() {
-    return checks;
+    return pdfaGraphicsChecks;
 }
 
 } // namespace pelorin::validator

@@ -145,7 +145,7 @@ void knownRenderingIntents(const CheckedDocument& document, const Flavour&, Rule
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaGraphicsStateChecks[] = {
     {"1", "6.2.8", 1, noTransferFunction},        {"1", "6.2.8", 2, defaultTransferFunction},
     {"1", "6.2.9", 1, knownRenderingIntents},     {"234", "6.2.5", 1, noTransferFunction},
     {"234", "6.2.5", 2, defaultTransferFunction}, {"23", "6.2.5", 3, noHalftonePhase},
@@ -157,7 +157,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaGraphicsState() {
-    return checks;
+    return pdfaGraphicsStateChecks;
 }
 
 } // namespace pelorin::validator

@@ -188,7 +188,7 @@ void jpegBitDepth(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaImageChecks[] = {
     {"1", "6.2.4", 1, noAlternates},
     {"1", "6.2.4", 2, xobjectWithoutOpi},
     {"1", "6.2.4", 3, noInterpolation},
@@ -227,7 +227,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaImages() {
-    return checks;
+    return pdfaImageChecks;
 }
 
 } // namespace pelorin::validator

@@ -399,7 +399,7 @@ void catalogWithoutNeedsRendering(const CheckedDocument& document, const Flavour
                   catalogContext(document));
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaInteractiveChecks[] = {
     {"1", "6.5.2", 1, annotationTypes},
     {"234", "6.3.1", 1, annotationTypes},
     {"1", "6.5.3", 1, annotationOpaque},
@@ -443,7 +443,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaInteractive() {
-    return checks;
+    return pdfaInteractiveChecks;
 }
 
 } // namespace pelorin::validator

@@ -199,7 +199,7 @@ void identificationPrefix(const CheckedDocument& document, const Flavour&, RuleO
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaMetadataChecks[] = {
     {"1", "6.7.2", 1, metadataPresent},
     {"23", "6.6.2.1", 1, metadataPresent},
     {"4", "6.7.2.1", 1, metadataPresent},
@@ -238,7 +238,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaMetadata() {
-    return checks;
+    return pdfaMetadataChecks;
 }
 
 } // namespace pelorin::validator

@@ -125,7 +125,7 @@ void singleSigner(const CheckedDocument& document, const Flavour&, RuleOutcome& 
                       });
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaSignatureChecks[] = {
     {"23", "6.1.12", 2, referencesWithoutDigest},
     {"23", "6.4.3", 1, byteRangeCoversFile},
     {"23", "6.4.3", 2, signingCertificate},
@@ -135,7 +135,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaSignatures() {
-    return checks;
+    return pdfaSignatureChecks;
 }
 
 } // namespace pelorin::validator

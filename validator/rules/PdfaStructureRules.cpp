@@ -34,7 +34,7 @@ void languageIdentifier(const CheckedDocument& document, const Flavour& flavour,
                                       });
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaStructureChecks[] = {
     {"1", "6.8.2.2", 1, marked},
     {"23", "6.7.2.2", 1, marked},
     {"1", "6.8.3.3", 1, generalRule<11>},
@@ -51,7 +51,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaStructure() {
-    return checks;
+    return pdfaStructureChecks;
 }
 
 } // namespace pelorin::validator

@@ -223,7 +223,7 @@ void pageBlendingSpace(const CheckedDocument& document, const Flavour& flavour,
     }
 }
 
-constexpr PdfaCheck checks[] = {
+constexpr PdfaCheck pdfaTransparencyChecks[] = {
     {"1", "6.4", 1, extGStateSoftMask},   {"1", "6.4", 2, xobjectSoftMask},
     {"1", "6.4", 3, noTransparencyGroup}, {"1", "6.4", 4, extGStateBlendMode},
     {"1", "6.4", 5, strokeAlpha},         {"1", "6.4", 6, fillAlpha},
@@ -234,7 +234,7 @@ constexpr PdfaCheck checks[] = {
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaTransparency() {
-    return checks;
+    return pdfaTransparencyChecks;
 }
 
 } // namespace pelorin::validator

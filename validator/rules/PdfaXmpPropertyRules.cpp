@@ -102,7 +102,7 @@ void serializationValid(const CheckedDocument& document, const Flavour&, RuleOut
     }
 }
 
-constexpr std::array<PdfaCheck, 5> checks{{
+constexpr std::array<PdfaCheck, 5> pdfaXmpPropertyChecks{{
     {"23", "6.6.2.3.1", 1, predefinedOrDescribed},
     {"23", "6.6.2.3.1", 2, valueOfItsType},
     {"1", "6.7.9", 1, serializationValid},
@@ -113,7 +113,7 @@ constexpr std::array<PdfaCheck, 5> checks{{
 } // namespace
 
 PdfaCheckTable RuleTables::pdfaXmpProperties() {
-    return checks;
+    return pdfaXmpPropertyChecks;
 }
 
 } // namespace pelorin::validator

@@ -14,6 +14,7 @@
 namespace pelorin::validator::RuleSupport {
 
 inline constexpr std::string_view pdfUA1 = "ISO 14289-1:2014";
+inline constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
 
 // The report context of the catalog and of the XMP metadata.
 std::string catalogContext(const CheckedDocument& document);

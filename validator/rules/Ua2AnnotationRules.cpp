@@ -18,8 +18,6 @@ namespace {
 using namespace RuleSupport;
 using RuleTables::sameAs;
 
-constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
-
 constexpr long long invisibleFlag = 1;
 constexpr long long noViewFlag = 1 << 5;
 constexpr long long toggleNoViewFlag = 1 << 8;
@@ -180,7 +178,7 @@ struct Described {
     bool nameSuffices;
 };
 
-constexpr std::array<Described, 5> describedTypes = {{
+constexpr std::array<Described, 5> describedAnnotationTypes = {{
     {"Stamp", true},
     {"Ink", false},
     {"Screen", false},
@@ -190,7 +188,7 @@ constexpr std::array<Described, 5> describedTypes = {{
 
 template <std::size_t index>
 void contentsPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    const Described& described = describedTypes[index];
+    const Described& described = describedAnnotationTypes[index];
     forEachAnnotation(document, described.subtype, [&](const AnnotationEntry& entry) {
         outcome.check(PdfObjects::has(entry.annotation, "/Contents") ||
                           (described.nameSuffices && PdfObjects::has(entry.annotation, "/Name")),
@@ -309,7 +307,7 @@ void signatureGraphicsDescribed(const CheckedDocument& document, const Flavour&,
     report(outcome, content.signatureGraphics, content.signatureGraphicsWithoutAlt);
 }
 
-const std::vector<Rule>& rules() {
+const std::vector<Rule>& ua2AnnotationRules() {
     static const std::vector<Rule> table = {
         {pdfUA2, "8.2.5.20", 1, "PDLinkAnnot",
          "A link annotation and its associated content shall be enclosed in either a Link or "
@@ -461,7 +459,7 @@ const std::vector<Rule>& rules() {
 } // namespace
 
 RuleTable RuleTables::ua2Annotations() {
-    return rules();
+    return ua2AnnotationRules();
 }
 
 } // namespace pelorin::validator

@@ -14,8 +14,6 @@ namespace {
 using namespace RuleSupport;
 using RuleTables::sameAs;
 
-constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
-
 // A row that states the condition of the PDF/UA-1 rule `ua1` under its own clause and test
 // number: that rule's object, test, message and check, with this description.
 Rule restated(std::string_view clause, int test, std::string_view description, const Rule& ua1) {
@@ -64,7 +62,7 @@ void noXfa(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome
     }
 }
 
-const std::vector<Rule>& rules() {
+const std::vector<Rule>& ua2Rules() {
     static const std::vector<Rule> table = {
         restated("5", 1,
                  "The PDF/UA version of a file shall be specified in the value of the Metadata "
@@ -279,7 +277,7 @@ const std::vector<Rule>& rules() {
 } // namespace
 
 RuleTable RuleTables::ua2() {
-    return rules();
+    return ua2Rules();
 }
 
 } // namespace pelorin::validator

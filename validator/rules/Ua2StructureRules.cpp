@@ -20,7 +20,6 @@ namespace {
 using namespace RuleSupport;
 using RuleTables::sameAs;
 
-constexpr std::string_view pdfUA2 = "ISO 14289-2:2024";
 constexpr std::string_view pdf2Namespace = "http://iso.org/pdf2/ssn";
 
 const StructureNode& nodeAt(const CheckedDocument& document, int index) {
@@ -406,7 +405,7 @@ void embeddedFileDescriptions(const CheckedDocument& document, const Flavour&,
     }
 }
 
-const std::vector<Rule>& rules() {
+const std::vector<Rule>& ua2StructureRules() {
     static const std::vector<Rule> table = {
         {pdfUA2, "8.2.4", 2, "PDStructElem", "A circular mapping shall not exist",
          "circularMappingExist != true", "A circular mapping exists for %1 structure type",
@@ -550,7 +549,7 @@ const std::vector<Rule>& rules() {
 } // namespace
 
 RuleTable RuleTables::ua2Structure() {
-    return rules();
+    return ua2StructureRules();
 }
 
 } // namespace pelorin::validator

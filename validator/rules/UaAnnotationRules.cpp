@@ -183,7 +183,7 @@ void printerMarkUntagged(const CheckedDocument& document, const Flavour&, RuleOu
     checkUntagged(document, "PrinterMark", outcome);
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaAnnotationRules[] = {
     {pdfUA1, "7.18.1", 1, "PDAnnot",
      "An annotation, excluding annotations of subtype Widget, PrinterMark or Link, shall be nested "
      "within an Annot tag",
@@ -264,7 +264,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaAnnotations() {
-    return rules;
+    return uaAnnotationRules;
 }
 
 } // namespace pelorin::validator

@@ -90,7 +90,7 @@ void markedFormsPaintedOnce(const CheckedDocument& document, const Flavour&, Rul
     }
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaDocumentRules[] = {
     {pdfUA1, "7.10", 1, "PDOCConfig",
      "Each optional content configuration dictionary that forms the value of the D key, or that is "
      "an element in the array that forms the value of the Configs key in the OCProperties "
@@ -132,7 +132,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaDocument() {
-    return rules;
+    return uaDocumentRules;
 }
 
 } // namespace pelorin::validator

@@ -155,7 +155,7 @@ void uniqueNoteIdentifier(const CheckedDocument& document, const Flavour&, RuleO
     });
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaElementRules[] = {
     {pdfUA1, "7.3", 1, "SEFigure",
      "Figure tags shall include an alternative representation or replacement text that represents "
      "the contents marked with the Figure tag as noted in ISO 32000-1:2008, 14.7.2, Table 323",
@@ -212,7 +212,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaElements() {
-    return rules;
+    return uaElementRules;
 }
 
 } // namespace pelorin::validator

@@ -26,7 +26,7 @@ void fontEmbedded(const CheckedDocument& document, const Flavour&, RuleOutcome& 
     });
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaFontRules[] = {
     {pdfUA1, "7.21.3.1", 1, "PDType0Font",
      "For any given composite (Type 0) font within a conforming file, the CIDSystemInfo entry in "
      "its CIDFont dictionary and its Encoding dictionary shall have the following relationship: - "
@@ -161,7 +161,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaFonts() {
-    return rules;
+    return uaFontRules;
 }
 
 } // namespace pelorin::validator

@@ -85,7 +85,7 @@ void parentEntry(const CheckedDocument& document, const Flavour&, RuleOutcome& o
     }
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaGeneralRules[] = {
     {pdfUA1, "7.1", 1, "SEMarkedContent",
      "Content marked as Artifact should not be present inside tagged content",
      "tag != 'Artifact' || isTaggedContent == false",
@@ -154,7 +154,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaGeneral() {
-    return rules;
+    return uaGeneralRules;
 }
 
 } // namespace pelorin::validator

@@ -52,7 +52,7 @@ void marked(const CheckedDocument& document, const Flavour&, RuleOutcome& outcom
                    value ? (*value ? "true" : "false") : "null"});
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaIdentificationRules[] = {
     {pdfUA1, "5", 1, "MainXMPPackage",
      "The PDF/UA version and conformance level of a file shall be specified using the PDF/UA "
      "Identification extension schema",
@@ -102,7 +102,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaIdentification() {
-    return rules;
+    return uaIdentificationRules;
 }
 
 } // namespace pelorin::validator

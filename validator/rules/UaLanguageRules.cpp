@@ -106,7 +106,7 @@ void contentLanguage(const CheckedDocument& document, const Flavour&, RuleOutcom
     report(outcome, content.textItems, content.textWithoutLanguage);
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaLanguageRules[] = {
     {pdfUA1, "7.2", 2, "PDOutline", "Natural language in the Outline entries shall be determined",
      "gContainsCatalogLang == true", "Natural language in the Outline entries cannot be determined",
      outlineLanguage},
@@ -171,7 +171,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaLanguage() {
-    return rules;
+    return uaLanguageRules;
 }
 
 } // namespace pelorin::validator

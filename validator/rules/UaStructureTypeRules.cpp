@@ -266,7 +266,7 @@ void regularColumns(const CheckedDocument& document, const Flavour&, RuleOutcome
     });
 }
 
-constexpr Rule rules[] = {
+constexpr Rule uaStructureTypeRules[] = {
     {pdfUA1, "7.2", 3, "SETable",
      "Table element may contain only TR, THead, TBody, TFoot and Caption elements",
      "kidsStandardTypes.split('&').filter(elem => elem != 'TR' && elem != 'THead' && elem != "
@@ -378,7 +378,7 @@ constexpr Rule rules[] = {
 } // namespace
 
 RuleTable RuleTables::uaStructureTypes() {
-    return rules;
+    return uaStructureTypeRules;
 }
 
 } // namespace pelorin::validator

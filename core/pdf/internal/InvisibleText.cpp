@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint16_t separatorCode = 1; // the zero-width space that closes every line
 
 // A number as PDF syntax: fixed notation (never an exponent), without trailing zeros.
-std::string number(double value) {
+std::string realNumber(double value) {
     auto text = QUtil::double_to_string(value, 10);
     return text == "-0" ? "0" : text;
 }
@@ -40,7 +40,7 @@ bool InvisibleText::addLine(const std::string& text, double x, double y, double 
     double pen = 0; // in ems from the line's left end
     const auto moveTo = [&](double position) {
         if (position != pen) {
-            shown += ' ' + number((pen - position) * 1000) + ' ';
+            shown += ' ' + realNumber((pen - position) * 1000) + ' ';
         }
     };
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -60,8 +60,8 @@ bool InvisibleText::addLine(const std::string& text, double x, double y, double 
     shown += '<' + codeHex(separatorCode) + ">]";
     const double sx = width / static_cast<double>(points.size());
     const double sy = height / (ascent + descent);
-    content_ += number(sx) + " 0 0 " + number(sy) + ' ' + number(x) + ' ' +
-                number(y + sy * descent) + " Tm " + shown + " TJ\n";
+    content_ += realNumber(sx) + " 0 0 " + realNumber(sy) + ' ' + realNumber(x) + ' ' +
+                realNumber(y + sy * descent) + " Tm " + shown + " TJ\n";
     return true;
 }
 

@@ -43,7 +43,7 @@ std::optional<OperatorClass> classOf(std::string_view name) {
     return found->second;
 }
 
-QPDFObjectHandle entry(QPDFObjectHandle dictionary, const std::string& key) {
+QPDFObjectHandle dictionaryEntry(QPDFObjectHandle dictionary, const std::string& key) {
     return dictionary.isDictionary() ? dictionary.getKey(key) : QPDFObjectHandle::newNull();
 }
 
@@ -69,12 +69,13 @@ void readProperties(TrackedOperator& tracked, const ParsedOperator& op,
     }
     auto properties = op.operands[1];
     if (properties.isName()) {
-        properties = entry(entry(resources, "/Properties"), properties.getName());
+        properties =
+            dictionaryEntry(dictionaryEntry(resources, "/Properties"), properties.getName());
     }
-    if (auto mcid = entry(properties, "/MCID"); mcid.isInteger()) {
+    if (auto mcid = dictionaryEntry(properties, "/MCID"); mcid.isInteger()) {
         tracked.mcid = mcid.getIntValue();
     }
-    if (auto text = entry(properties, "/ActualText"); text.isString()) {
+    if (auto text = dictionaryEntry(properties, "/ActualText"); text.isString()) {
         tracked.actualText = PdfText::wellFormed(text.getUTF8Value());
     }
 }
