@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 
 namespace pelorin {
 namespace {
@@ -35,6 +36,11 @@ struct DamagedFile {
     std::string name; // the path below the corpus folder, which seeds the damage
     int variant = 0;
 };
+
+// A failing case names its file and copy.
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+    *out << file.name << ", copy " << file.variant;
+}
 
 std::vector<DamagedFile> damagedFiles() {
     std::vector<DamagedFile> files;
@@ -81,8 +87,8 @@ protected:
     void SetUp() override {
         const DamagedFile& file = GetParam();
         const std::string damaged = test::flipBits(
-            readText(file.source), test::seedOf(file.name, static_cast<std::uint64_t>(file.variant)),
-            flips);
+            readText(file.source),
+            test::seedOf(file.name, static_cast<std::uint64_t>(file.variant)), flips);
         for (const char* copy : {"source.pdf", "candidate.pdf"}) {
             std::ofstream(folder / copy, std::ios::binary) << damaged;
         }
