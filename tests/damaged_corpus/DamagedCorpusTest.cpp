@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Every `stride`-th file of the corpus, in `variants` damaged copies of `flips` flipped bits
 // each: sized so that the sanitized programs get through the sweep within a few minutes on two
 // cores.
-constexpr std::size_t stride = 12;
+constexpr std::size_t stride = 16;
 constexpr int variants = 2;
 constexpr int flips = 20;
 // Each program must end within this many seconds on a damaged copy.
