@@ -1,4 +1,4 @@
-#include "core/agent/AgentObservation.h"
+#include "core/model/AgentObservation.h"
 
 #include "core/agent/AgentFailure.h"
 

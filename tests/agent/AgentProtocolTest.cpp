@@ -1,8 +1,8 @@
 #include "core/agent/AgentProtocol.h"
 
 #include "core/agent/AgentFailure.h"
-#include "core/agent/AgentObservation.h"
 #include "core/json/JsonError.h"
+#include "core/model/AgentObservation.h"
 
 #include "tests/agent/FailureCode.h"
 

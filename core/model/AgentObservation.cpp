@@ -1,10 +1,10 @@
-#include "core/agent/AgentObservation.h"
+#include "core/model/AgentObservation.h"
 
-#include "core/agent/AgentActivity.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/Text.h"
 #include "core/base/TextEquality.h"
 #include "core/evidence/ReviewCatalog.h"
+#include "core/model/AgentActivity.h"
 
 #include <cstddef>
 
