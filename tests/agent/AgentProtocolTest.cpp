@@ -1,8 +1,8 @@
 #include "core/agent/AgentProtocol.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/agent/AgentObservations.h"
 #include "core/json/JsonError.h"
-#include "core/model/AgentObservation.h"
 
 #include "tests/agent/FailureCode.h"
 
@@ -49,7 +49,7 @@ TEST(AgentProtocol, EncodedRefusesWhatJsonCannotHold) {
 }
 
 TEST(AgentProtocol, ObjectWritesRecordsAsReports) {
-    const AgentObservation observation = AgentObservation::create(
+    const AgentObservation observation = AgentObservations::create(
         "Claude", "WCAG-1.1.1", std::string(64, 'a'), "Alt text is present.");
     const json::Value tree = AgentProtocol::object(observation);
     ASSERT_TRUE(tree.is_object());
