@@ -10,11 +10,11 @@
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
 #include "core/model/ActiveWorkClock.h"
-#include "core/model/LocalProject.h"
 #include "core/model/PagePlan.h"
+#include "core/model/TypedEditRecovery.h"
+#include "core/project/LocalProject.h"
 #include "core/structure/ReadingOverlayModel.h"
 #include "core/structure/StructureRow.h"
-#include "core/structure/TypedEditRecovery.h"
 
 #include <QFuture>
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "core/bridge/WorkerRun.h"
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/model/DocumentLimits.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 namespace pelorin {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/evidence/PDFAClaim.h"
+#include "core/model/PDFAClaim.h"
 
 #include <qpdf/QPDF.hh>
 
