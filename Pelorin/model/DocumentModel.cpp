@@ -232,8 +232,10 @@ void DocumentModel::begin(const char* stageLine) {
 }
 
 void DocumentModel::end() {
-    setBusy(false);
+    // The stage goes first: an observer of `busy` may start the next operation at once, and
+    // that operation's stage must stay.
     setStage({});
+    setBusy(false);
 }
 
 std::shared_ptr<CancellationFlag> DocumentModel::freshCancellation() {

@@ -53,7 +53,7 @@ struct PdfaWarning {
 //
 // One long operation at a time: it refuses to start while `busy`, sets `busy` and a `stage` line,
 // ends with exactly one outcome (a notice, an error, or its caller's completion) and only then
-// clears `busy` and `stage`.
+// clears `stage` and then `busy`.
 class DocumentModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::optional<LocalProject> project READ project NOTIFY projectChanged)
