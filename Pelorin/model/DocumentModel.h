@@ -455,9 +455,11 @@ private:
     // operation ends. A failed save publishes nothing.
     void saveResult(const LocalProject& copy, ResultChange apply, std::function<void()> done,
                     const Completion& completion, const char* cancelledNotice);
-    // Publishes a saved result when nothing was published since `joinedAt`; otherwise the
-    // result joins the newer state as one more revision, saved behind that state's saves.
-    void publishResult(LocalProject saved, std::uint64_t joinedAt, const ResultChange& apply);
+    // Publishes a saved result when nothing was published since `joinedAt`; otherwise `apply`
+    // joins the newer state as it joined `from`, the state the operation started from, as one
+    // more revision after `saved`, saved behind that state's saves.
+    void publishResult(LocalProject from, LocalProject saved, std::uint64_t joinedAt,
+                       const ResultChange& apply);
     // Runs the engine's copy of the open project and opens it as a new project.
     using CopyRun = std::function<std::pair<SharedBytes, PDFInspection>(
         const EngineService&, const LocalProject&, CancellationFlag&)>;
@@ -575,9 +577,12 @@ public:
     void changeButtonState(const std::string& id, const std::string& state);
 
     // Stores a project the agent bridge has already changed, as one more revision with a line of
-    // agent history, and publishes it once it is saved. Needs no open editing but a free model;
-    // the future fails with AgentFailure "busy" or "history_full", or with the store's error,
-    // and then nothing is published.
+    // agent history, and publishes it once it is saved. The agent's work (its draft with the
+    // draft's history, checked output and evidence, and the agent history) joins the open
+    // project as a validation result does, so working time, kept typed edits, a rename or an
+    // archive made before or during the save stay. Needs no open editing but a free model; the
+    // future fails with AgentFailure "busy" or "history_full", or with the store's error, and
+    // then nothing is published.
     QFuture<void> commitAgent(LocalProject changed, const std::string& client,
                               const std::string& action);
 
