@@ -12,6 +12,7 @@ DocumentModel::DocumentModel(DocumentServices services, QObject* parent)
 
 void DocumentModel::setProject(std::optional<LocalProject> value) {
     ++publishedProjects_;
+    candidateHash_.follow(value ? value->candidate : std::nullopt);
     publish(project_, std::move(value), &DocumentModel::projectChanged);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/QueuedCalls.h"
@@ -481,7 +482,7 @@ private:
     void finishSave(QFuture<void> written, std::optional<std::uint64_t> update);
     LocalProject editableCopy() const;
     // The evidence of the open project when the model is free and its stored output still
-    // hashes to the evidence's output hash; else nothing.
+    // hashes to the evidence's output hash, as worked out off the GUI thread; else nothing.
     std::optional<ValidationEvidence> currentEvidence() const;
     // Stores changed evidence as one more revision of the open project.
     void updateEvidence(ValidationEvidence evidence);
@@ -541,6 +542,8 @@ private:
     std::uint64_t publishedProjects_ = 0;
     // Brings the progress of detached work back to this model.
     QueuedCalls queued_{this};
+    // The hash of the open project's checked output.
+    CandidateHash candidateHash_{services_.executor, this};
 
     // Draft edits: one member per kind of repair a workspace makes. Each checks that editing is
     // open, validates the new values against the PDF's inspection and makes them the draft in one
