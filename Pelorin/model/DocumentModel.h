@@ -248,7 +248,8 @@ public:
     // reach the store one after another in the order the states were published.
     void update(LocalProject next);
     void saveQuietly();
-    // Commits typed edits, drains the save queue and writes the project a last time.
+    // Cancels the running operation (killing its engine child) and drops a waiting open, then
+    // commits typed edits, drains the save queue and writes the project a last time.
     QFuture<void> saveBeforeQuit();
     void renameOpenProject(const std::string& name);
     void setOpenProjectArchived(bool archived);
