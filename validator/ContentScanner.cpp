@@ -65,6 +65,8 @@ enum class Scope { pageContent, appearance, nestedPaint };
 struct PageScan {
     ContentFacts& facts;
     const StructureTree& structure;
+    // The forms, patterns and glyphs read so far for the page, its appearances included.
+    std::size_t& nestedStreams;
     QPDFObjGen page;
     Scope scope;
     std::vector<MarkedContent> markedContent;
@@ -512,6 +514,10 @@ void StreamParser::paintForm(QPDFObjectHandle form) {
 void StreamParser::parseNested(QPDFObjectHandle stream, QPDFObjectHandle resources,
                                const std::string& context, const GraphicsState& initial,
                                std::optional<QPDFObjGen> markedStream) {
+    if (++scan_.nestedStreams > ContentScanner::maximumNestedStreams) {
+        throw ValidatorFailure("Page " + decimal(static_cast<long long>(scan_.pageIndex) + 1) +
+                               " draws more forms, patterns and glyphs than can be checked.");
+    }
     StreamParser nested(scan_, resources, effectiveResources(), context + "/contentStream[0]",
                         markedStream, depth_ + 1);
     scan_.states.push_back(initial);
@@ -540,6 +546,8 @@ void StreamParser::paintNested(QPDFObjectHandle stream, QPDFObjectHandle resourc
     scan_.scope = Scope::nestedPaint;
     try {
         parseNested(stream, resources, context, initial, std::nullopt);
+    } catch (const ValidatorFailure&) {
+        throw;
     } catch (const std::exception&) {
         scan_.states.resize(states);
         scan_.markedContent.resize(std::min(marked, scan_.markedContent.size()));
@@ -856,7 +864,7 @@ std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureTre
 }
 
 void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry,
-                     int pageIndex) {
+                     int pageIndex, std::size_t& nestedStreams) {
     QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
     if (!annotations.isArray()) {
         return;
@@ -882,6 +890,7 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
             noteXObject(facts, stream, context);
             PageScan scan{facts,
                           structure,
+                          nestedStreams,
                           entry.page.getObjGen(),
                           Scope::appearance,
                           {},
@@ -925,9 +934,11 @@ ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& st
     ContentFacts facts;
     for (std::size_t index = 0; index < pages.pages().size(); ++index) {
         const PageEntry& entry = pages.pages()[index];
+        std::size_t nestedStreams = 0;
         try {
-            PageScan scan{facts, structure,   entry.page.getObjGen(), Scope::pageContent, {}, {{}},
-                          {},    std::nullopt};
+            PageScan scan{
+                facts, structure, nestedStreams, entry.page.getObjGen(), Scope::pageContent, {},
+                {{}},  {},        std::nullopt};
             scan.pageIndex = static_cast<int>(index);
             setBlendingSpace(scan.states.back(), entry.page);
             QPDFPageObjectHelper helper(entry.page);
@@ -937,7 +948,9 @@ ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& st
                                 entry.context + "/contentStream[0]", std::nullopt, 0);
             parser.noteBlendingSpace(entry.page);
             helper.parseContents(&parser);
-            scanAppearances(facts, structure, entry, static_cast<int>(index));
+            scanAppearances(facts, structure, entry, static_cast<int>(index), nestedStreams);
+        } catch (const ValidatorFailure&) {
+            throw;
         } catch (const std::exception&) {
             if (usesUnknownFilter(entry.page)) {
                 facts.unreadablePages.push_back(static_cast<int>(index));

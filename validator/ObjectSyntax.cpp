@@ -83,7 +83,9 @@ public:
     std::string nextKeyword(ObjectSyntax& object) {
         while (!done()) {
             const char c = peek();
-            if (isSpace(c) || c == '[' || c == ']' || c == '{' || c == '}') {
+            // A ")" outside a string is damage; it is stepped over like the other single
+            // delimiters that start no token.
+            if (isSpace(c) || c == '[' || c == ']' || c == '{' || c == '}' || c == ')') {
                 ++at_;
             } else if (c == '%') {
                 while (!done() && !isEol(peek())) {

@@ -12,6 +12,7 @@ DocumentModel::DocumentModel(DocumentServices services, QObject* parent)
 
 void DocumentModel::setProject(std::optional<LocalProject> value) {
     ++publishedProjects_;
+    candidateHash_.follow(value ? value->candidate : std::nullopt);
     publish(project_, std::move(value), &DocumentModel::projectChanged);
 }
 
@@ -232,8 +233,10 @@ void DocumentModel::begin(const char* stageLine) {
 }
 
 void DocumentModel::end() {
-    setBusy(false);
+    // The stage goes first: an observer of `busy` may start the next operation at once, and
+    // that operation's stage must stay.
     setStage({});
+    setBusy(false);
 }
 
 std::shared_ptr<CancellationFlag> DocumentModel::freshCancellation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/QueuedCalls.h"
@@ -10,11 +11,11 @@
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
 #include "core/model/ActiveWorkClock.h"
-#include "core/model/LocalProject.h"
 #include "core/model/PagePlan.h"
+#include "core/model/TypedEditRecovery.h"
+#include "core/project/LocalProject.h"
 #include "core/structure/ReadingOverlayModel.h"
 #include "core/structure/StructureRow.h"
-#include "core/structure/TypedEditRecovery.h"
 
 #include <QFuture>
 #include <QObject>
@@ -53,7 +54,7 @@ struct PdfaWarning {
 //
 // One long operation at a time: it refuses to start while `busy`, sets `busy` and a `stage` line,
 // ends with exactly one outcome (a notice, an error, or its caller's completion) and only then
-// clears `busy` and `stage`.
+// clears `stage` and then `busy`.
 class DocumentModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::optional<LocalProject> project READ project NOTIFY projectChanged)
@@ -247,7 +248,8 @@ public:
     // reach the store one after another in the order the states were published.
     void update(LocalProject next);
     void saveQuietly();
-    // Commits typed edits, drains the save queue and writes the project a last time.
+    // Cancels the running operation (killing its engine child) and drops a waiting open, then
+    // commits typed edits, drains the save queue and writes the project a last time.
     QFuture<void> saveBeforeQuit();
     void renameOpenProject(const std::string& name);
     void setOpenProjectArchived(bool archived);
@@ -455,9 +457,11 @@ private:
     // operation ends. A failed save publishes nothing.
     void saveResult(const LocalProject& copy, ResultChange apply, std::function<void()> done,
                     const Completion& completion, const char* cancelledNotice);
-    // Publishes a saved result when nothing was published since `joinedAt`; otherwise the
-    // result joins the newer state as one more revision, saved behind that state's saves.
-    void publishResult(LocalProject saved, std::uint64_t joinedAt, const ResultChange& apply);
+    // Publishes a saved result when nothing was published since `joinedAt`; otherwise `apply`
+    // joins the newer state as it joined `from`, the state the operation started from, as one
+    // more revision after `saved`, saved behind that state's saves.
+    void publishResult(LocalProject from, LocalProject saved, std::uint64_t joinedAt,
+                       const ResultChange& apply);
     // Runs the engine's copy of the open project and opens it as a new project.
     using CopyRun = std::function<std::pair<SharedBytes, PDFInspection>(
         const EngineService&, const LocalProject&, CancellationFlag&)>;
@@ -479,7 +483,7 @@ private:
     void finishSave(QFuture<void> written, std::optional<std::uint64_t> update);
     LocalProject editableCopy() const;
     // The evidence of the open project when the model is free and its stored output still
-    // hashes to the evidence's output hash; else nothing.
+    // hashes to the evidence's output hash, as worked out off the GUI thread; else nothing.
     std::optional<ValidationEvidence> currentEvidence() const;
     // Stores changed evidence as one more revision of the open project.
     void updateEvidence(ValidationEvidence evidence);
@@ -539,6 +543,8 @@ private:
     std::uint64_t publishedProjects_ = 0;
     // Brings the progress of detached work back to this model.
     QueuedCalls queued_{this};
+    // The hash of the open project's checked output.
+    CandidateHash candidateHash_{services_.executor, this};
 
     // Draft edits: one member per kind of repair a workspace makes. Each checks that editing is
     // open, validates the new values against the PDF's inspection and makes them the draft in one
@@ -575,9 +581,12 @@ public:
     void changeButtonState(const std::string& id, const std::string& state);
 
     // Stores a project the agent bridge has already changed, as one more revision with a line of
-    // agent history, and publishes it once it is saved. Needs no open editing but a free model;
-    // the future fails with AgentFailure "busy" or "history_full", or with the store's error,
-    // and then nothing is published.
+    // agent history, and publishes it once it is saved. The agent's work (its draft with the
+    // draft's history, checked output and evidence, and the agent history) joins the open
+    // project as a validation result does, so working time, kept typed edits, a rename or an
+    // archive made before or during the save stay. Needs no open editing but a free model; the
+    // future fails with AgentFailure "busy" or "history_full", or with the store's error, and
+    // then nothing is published.
     QFuture<void> commitAgent(LocalProject changed, const std::string& client,
                               const std::string& action);
 

@@ -1,6 +1,7 @@
 #include "Pelorin/model/DocumentModel.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/base/LocalError.h"
 #include "core/base/Text.h"
 
 #include <algorithm>
@@ -98,6 +99,12 @@ void DocumentModel::correctTranscript(std::int64_t page, const std::string& text
 void DocumentModel::correctOCRLine(std::int64_t page, const OCRLine& line) {
     if (!canEdit())
         return;
+    try {
+        OCRLine::requireFinite(line);
+    } catch (const LocalError& refused) {
+        setError(refused.what());
+        return;
+    }
     LocalProject copy = *project_;
     TranscriptPage* corrected = transcriptPage(copy, page);
     if (!corrected || !corrected->lines)

@@ -1,5 +1,7 @@
 #include "Pelorin/model/DocumentModel.h"
 
+#include <algorithm>
+
 namespace pelorin {
 
 void DocumentModel::saveResult(const LocalProject& copy, ResultChange apply,
@@ -9,9 +11,9 @@ void DocumentModel::saveResult(const LocalProject& copy, ResultChange apply,
     auto& store = services_.store;
     await(
         detached(services_.executor, [&store, result] { store.save(result); }), this,
-        [this, result, apply = std::move(apply), joinedAt = publishedProjects_,
+        [this, copy, result, apply = std::move(apply), joinedAt = publishedProjects_,
          done = std::move(done), completion, cancelledNotice] {
-            publishResult(result, joinedAt, apply);
+            publishResult(copy, result, joinedAt, apply);
             done();
             finish(completion, nullptr, cancelledNotice);
         },
@@ -20,7 +22,7 @@ void DocumentModel::saveResult(const LocalProject& copy, ResultChange apply,
         });
 }
 
-void DocumentModel::publishResult(LocalProject saved, std::uint64_t joinedAt,
+void DocumentModel::publishResult(LocalProject from, LocalProject saved, std::uint64_t joinedAt,
                                   const ResultChange& apply) {
     if (publishedProjects_ == joinedAt) {
         ++newestUpdate_;
@@ -30,8 +32,10 @@ void DocumentModel::publishResult(LocalProject saved, std::uint64_t joinedAt,
     }
     // The project changed while the result was being saved (an update, working time, kept typed
     // edits), and that change's save may reach the store after it with the same revision. The
-    // result joins the newer state as one more revision, saved behind that change.
-    update(joinResult(project_, std::move(saved), apply, services_.clock));
+    // result joins the newer state as it joined the state it started from, one revision after
+    // the saved result, and is saved behind that change.
+    from.revision = std::max(from.revision, saved.revision);
+    update(joinResult(project_, std::move(from), apply, services_.clock));
 }
 
 } // namespace pelorin

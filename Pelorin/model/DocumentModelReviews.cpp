@@ -1,6 +1,5 @@
 #include "Pelorin/model/DocumentModel.h"
 
-#include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
 #include "core/evidence/ReviewGate.h"
 
@@ -36,7 +35,7 @@ void summarizeReviews(ValidationEvidence& evidence) {
 std::optional<ValidationEvidence> DocumentModel::currentEvidence() const {
     if (!canValidate() || !project_->evidence || !project_->candidate)
         return std::nullopt;
-    if (sha256(project_->candidate->view()) != project_->evidence->outputSHA256)
+    if (candidateHash_.of(*project_->candidate) != project_->evidence->outputSHA256)
         return std::nullopt;
     return project_->evidence;
 }

@@ -72,6 +72,10 @@ void DocumentModel::finishSave(QFuture<void> written, std::optional<std::uint64_
 }
 
 QFuture<void> DocumentModel::saveBeforeQuit() {
+    // The running operation stops first, its engine child killed, and no waiting file starts
+    // opening: the process ends without finishing long work nobody will see.
+    pendingOpen.reset();
+    cancel();
     commitTypedEdits();
     auto finished = std::make_shared<QPromise<void>>();
     finished->start();

@@ -1,6 +1,7 @@
 #include "Pelorin/model/DocumentModel.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/base/Hashing.h"
 #include "core/evidence/PDFARepairRisks.h"
 
 namespace pelorin {
@@ -21,6 +22,14 @@ void carryHumanWork(const std::optional<ValidationEvidence>& before, ValidationE
     after.agentObservations = before->agentObservations;
     after.signOffs = before->signOffs;
 }
+
+// A checked output with its evidence, and its hash worked out with it on the executor, so that
+// reviews of the new output need not read it again.
+struct PreparedOutput {
+    SharedBytes candidate;
+    ValidationEvidence evidence;
+    std::string sha256;
+};
 
 } // namespace
 
@@ -66,15 +75,22 @@ void DocumentModel::startValidation(Completion completion) {
     };
     auto& engine = services_.engine;
     await(
-        detached(services_.executor, [&engine, copy, flag] { return engine.prepare(copy, *flag); }),
+        detached(
+            services_.executor,
+            [&engine, copy, flag] {
+                auto [candidate, evidence] = engine.prepare(copy, *flag);
+                std::string hash = sha256(candidate.view());
+                return PreparedOutput{std::move(candidate), std::move(evidence), std::move(hash)};
+            }),
         this,
-        [this, copy, flag, completion](std::pair<SharedBytes, ValidationEvidence> run) {
+        [this, copy, flag, completion](PreparedOutput run) {
             flag->check();
-            carryHumanWork(copy.evidence, run.second);
+            candidateHash_.know(run.candidate, std::move(run.sha256));
+            carryHumanWork(copy.evidence, run.evidence);
             const bool complete =
-                run.second.executionStatus == ValidationEvidence::executionComplete;
-            auto apply = [candidate = std::move(run.first),
-                          evidence = std::move(run.second)](LocalProject& project) {
+                run.evidence.executionStatus == ValidationEvidence::executionComplete;
+            auto apply = [candidate = std::move(run.candidate),
+                          evidence = std::move(run.evidence)](LocalProject& project) {
                 project.candidate = candidate;
                 project.evidence = evidence;
             };

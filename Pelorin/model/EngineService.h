@@ -3,9 +3,9 @@
 #include "core/base/Bytes.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/evidence/ValidationEvidence.h"
-#include "core/model/LocalProject.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
+#include "core/project/LocalProject.h"
 
 #include <utility>
 

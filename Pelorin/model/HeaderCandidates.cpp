@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace pelorin {
@@ -32,13 +33,21 @@ std::optional<std::string> tableOf(const PDFNode& start, const NodeIndex& index)
     return current->id;
 }
 
-// The role the draft gives the node: the first edit of the node that sets one, else its own.
-const std::string& draftRole(const PDFNode& node, const PDFEdits& draft) {
-    for (const NodeEdit& edit : draft.nodes) {
-        if (edit.id == node.id)
-            return edit.role ? *edit.role : node.role;
-    }
-    return node.role;
+// The first edit of each node in the draft, looked up once per node rather than by scanning the
+// draft's edits for every node.
+using EditIndex = std::unordered_map<std::string_view, const NodeEdit*>;
+
+EditIndex firstEdits(const PDFEdits& draft) {
+    EditIndex index;
+    for (const NodeEdit& edit : draft.nodes)
+        index.try_emplace(edit.id, &edit);
+    return index;
+}
+
+// The role the draft gives the node: the role its first edit sets, else its own.
+const std::string& draftRole(const PDFNode& node, const EditIndex& edits) {
+    const auto found = edits.find(node.id);
+    return found != edits.end() && found->second->role ? *found->second->role : node.role;
 }
 
 } // namespace
@@ -52,9 +61,10 @@ std::vector<PDFNode> headerCandidates(const PDFInspection& inspection, const PDF
     const auto table = tableOf(*selected->second, index);
     if (!table)
         return {};
+    const EditIndex edits = firstEdits(draft);
     std::vector<PDFNode> candidates;
     for (const PDFNode& node : inspection.nodes) {
-        if (node.id != selectedId && draftRole(node, draft) == "TH" &&
+        if (node.id != selectedId && draftRole(node, edits) == "TH" &&
             tableOf(node, index) == table)
             candidates.push_back(node);
     }

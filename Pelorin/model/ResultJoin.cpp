@@ -10,9 +10,9 @@ LocalProject joinResult(const std::optional<LocalProject>& current, LocalProject
     const std::uint64_t revision =
         sameDraft ? std::max(current->revision, copy.revision) : copy.revision;
     LocalProject result = sameDraft ? *current : std::move(copy);
-    apply(result);
     result.revision = revision;
     result.countRevision(clock);
+    apply(result);
     return result;
 }
 

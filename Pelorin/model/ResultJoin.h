@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/base/Date.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include <functional>
 #include <optional>
 
 namespace pelorin {
 
-// Writes the result of a long operation (a checked output, a transcript) into a project.
+// Writes the result of a long operation (a checked output, a transcript, an agent's action) into
+// a project that already carries the revision and modification time the result makes.
 using ResultChange = std::function<void(LocalProject&)>;
 
 // The project to store after a long operation that started from `copy`. While it ran, the open

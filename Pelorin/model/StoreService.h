@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Uuid.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include <QFuture>
 

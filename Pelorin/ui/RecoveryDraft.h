@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/structure/TypedEditRecovery.h"
+#include "core/model/TypedEditRecovery.h"
 
 #include <string>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "Pelorin/ui/RecoveryDraft.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
-#include "core/structure/TypedEditRecovery.h"
+#include "core/model/TypedEditRecovery.h"
 
 #include <QDateTime>
 #include <QFormLayout>

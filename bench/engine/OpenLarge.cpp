@@ -8,7 +8,7 @@
 #include "core/base/LocalError.h"
 #include "core/bridge/LocalEngine.h"
 #include "core/model/DocumentLimits.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"
 
 #include <chrono>

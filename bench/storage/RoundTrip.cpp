@@ -6,7 +6,7 @@
 // (GNU time's maximum) less `held` is what the round trip needed on top of the project.
 
 #include "core/base/Hashing.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"
 
 #include <chrono>

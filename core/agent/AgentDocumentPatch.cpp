@@ -5,8 +5,8 @@
 #include "core/agent/AgentRepairRules.h"
 #include "core/agent/AgentSchema.h"
 #include "core/agent/AgentTools.h"
-#include "core/model/LocalProject.h"
 #include "core/model/SemanticRepair.h"
+#include "core/project/LocalProject.h"
 
 #include <array>
 #include <set>

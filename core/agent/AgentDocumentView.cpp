@@ -1,8 +1,8 @@
 #include "core/agent/AgentDocument.h"
 
 #include "core/agent/AgentProtocol.h"
-#include "core/model/LocalProject.h"
 #include "core/model/RoleMappingEdit.h"
+#include "core/project/LocalProject.h"
 #include "core/structure/ContentItemQueries.h"
 
 #include <algorithm>

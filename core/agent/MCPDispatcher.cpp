@@ -51,11 +51,17 @@ const Value* member(const Value& object, const char* key) {
     return found == object.end() ? nullptr : &*found;
 }
 
-// A client name: text of 1 to 80 user-perceived characters.
+// A client name: text of 1 to 80 user-perceived characters in at most 256 bytes. The byte bound
+// comes first: one character may join any number of combining marks, and the name is copied into
+// every line of agent history.
 bool isClientName(const Value* name) {
+    constexpr std::size_t maximumBytes = 256;
     if (name == nullptr || !name->is_string())
         return false;
-    const std::size_t length = Text::graphemeCount(name->get_ref<const std::string&>());
+    const std::string& text = name->get_ref<const std::string&>();
+    if (text.size() > maximumBytes)
+        return false;
+    const std::size_t length = Text::graphemeCount(text);
     return length >= 1 && length <= 80;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <system_error>
 
 namespace pelorin {
@@ -27,6 +28,16 @@ int pidfdSendSignal(int pidfd, int signal) {
     return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0u));
 }
 
+// A program built with AddressSanitizer reserves terabytes of address space for its shadow memory
+// as it starts, so no address-space or data limit lets it run. The programs started here are built
+// like this launcher; in such a build their memory limit is the sanitizer's own limit on resident
+// memory (it ends the program with status 1) instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitized = true;
+#else
+constexpr bool addressSanitized = false;
+#endif
+
 // What the child needs between fork and exec, prepared beforehand: only async-signal-safe calls
 // may run in the child of a multi-threaded process.
 struct Prepared {
@@ -37,6 +48,7 @@ struct Prepared {
     std::string directory;
     int streams[3];
     rlim_t maximumFileSize;
+    rlim_t maximumMemory; // 0: none, or set through the environment
     pid_t parent;
     int highestDescriptor;
 };
@@ -57,6 +69,7 @@ Prepared prepare(const ChildProcess::Launch& launch) {
                       launch.directory.string(),
                       {launch.input, launch.output, launch.error},
                       static_cast<rlim_t>(launch.maximumFileSize),
+                      addressSanitized ? 0 : static_cast<rlim_t>(launch.maximumMemory),
                       getpid(),
                       static_cast<int>(std::clamp<long>(sysconf(_SC_OPEN_MAX), 1024, INT_MAX))};
     prepared.texts.push_back(prepared.executable);
@@ -64,6 +77,11 @@ Prepared prepare(const ChildProcess::Launch& launch) {
     const std::size_t argumentCount = prepared.texts.size();
     prepared.texts.insert(prepared.texts.end(), launch.environment.begin(),
                           launch.environment.end());
+    if (addressSanitized && launch.maximumMemory > 0) {
+        prepared.texts.push_back(
+            "ASAN_OPTIONS=hard_rss_limit_mb=" +
+            std::to_string(std::max<std::uint64_t>(launch.maximumMemory / (1024 * 1024), 1)));
+    }
     prepared.argv = pointers(prepared.texts, 0, argumentCount);
     prepared.envp = pointers(prepared.texts, argumentCount, prepared.texts.size());
     return prepared;
@@ -123,6 +141,9 @@ void resetSignals() {
     const rlimit fileSize{prepared.maximumFileSize, prepared.maximumFileSize};
     const rlimit noCore{0, 0};
     if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || setrlimit(RLIMIT_CORE, &noCore) != 0)
+        failInChild(report);
+    const rlimit memory{prepared.maximumMemory, prepared.maximumMemory};
+    if (prepared.maximumMemory > 0 && setrlimit(RLIMIT_AS, &memory) != 0)
         failInChild(report);
     if (chdir(prepared.directory.c_str()) != 0)
         failInChild(report);

@@ -18,8 +18,8 @@ namespace pelorin {
 // another process that happens to reuse its process id. The child leads a process group of its
 // own, and a kill reaches the whole group (only while the leader is unreaped, so the group's id
 // cannot have been reused), so nothing it starts survives it. The child gets exactly the given
-// standard streams, working folder, environment and file-size limit, no core dumps, no other
-// open descriptor, and dies with SIGKILL when the thread that launched it ends. A child still
+// standard streams, working folder, environment, file-size and memory limits, no core dumps, no
+// other open descriptor, and dies with SIGKILL when the thread that launched it ends. A child still
 // running when its handle is destroyed is killed and waited for, so none is left behind.
 class ChildProcess {
 public:
@@ -36,6 +36,10 @@ public:
         int error = -1;
         // RLIMIT_FSIZE: the largest file the child may write, in bytes.
         std::uint64_t maximumFileSize = 0;
+        // RLIMIT_AS: the most address space the child may map, in bytes; 0 for no limit. Past it
+        // the child's allocations fail. (A build with AddressSanitizer limits resident memory
+        // instead, through the sanitizer.)
+        std::uint64_t maximumMemory = 0;
     };
 
     struct Exit {

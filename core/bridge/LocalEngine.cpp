@@ -1,5 +1,6 @@
 #include "core/bridge/LocalEngine.h"
 
+#include "core/base/MachineMemory.h"
 #include "core/bridge/JobFiles.h"
 #include "core/bridge/WorkerRun.h"
 #include "core/model/DocumentLimits.h"
@@ -47,7 +48,10 @@ Bytes LocalEngine::workerOutput(const json::OrderedValue& request,
                         "response.json",
                         DocumentLimits::workerTimeout(sourceBytes, pages),
                         {0},
-                        DocumentLimits::maximumWorkerResponseBytes};
+                        DocumentLimits::maximumWorkerResponseBytes,
+                        static_cast<std::uint64_t>(DocumentLimits::workerMemoryBytes(
+                            sourceBytes, pages.value_or(DocumentLimits::maximumPages),
+                            MachineMemory::totalBytes()))};
     return run.run(cancellation);
 }
 

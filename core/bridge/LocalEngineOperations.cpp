@@ -5,8 +5,8 @@
 #include "core/bridge/LocalEngine.h"
 #include "core/bridge/ValidationRun.h"
 #include "core/model/DocumentLimits.h"
-#include "core/model/LocalProject.h"
 #include "core/model/PagePlan.h"
+#include "core/project/LocalProject.h"
 
 namespace pelorin {
 namespace {

@@ -2,11 +2,12 @@
 
 #include "core/base/CancellationError.h"
 #include "core/base/Hashing.h"
+#include "core/base/MachineMemory.h"
 #include "core/bridge/JobFiles.h"
 #include "core/bridge/WorkerRun.h"
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/model/DocumentLimits.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 namespace pelorin {
 namespace {
@@ -91,6 +92,12 @@ Bytes ValidationRun::runValidator(const std::string& flavour, const char* report
     const std::int64_t pages = output.inspection.pageCount;
     const auto nodes = static_cast<std::int64_t>(output.inspection.nodes.size());
     const auto bytes = static_cast<std::int64_t>(output.bytes.size());
+    // The Java runtime reserves its address space as it starts and keeps to its heap; only the
+    // bundled validator gets an address-space limit.
+    const auto memory = validator_->jar
+                            ? std::uint64_t{0}
+                            : static_cast<std::uint64_t>(DocumentLimits::workerMemoryBytes(
+                                  bytes, pages, MachineMemory::totalBytes()));
     const WorkerRun run{validator_->executable,
                         validator_->arguments(
                             flavour, DocumentLimits::validatorHeapMegabytes(pages, nodes), folder_),
@@ -99,7 +106,8 @@ Bytes ValidationRun::runValidator(const std::string& flavour, const char* report
                         report,
                         DocumentLimits::validatorTimeout(bytes, pages),
                         {0, 1},
-                        DocumentLimits::maximumValidatorReportBytes};
+                        DocumentLimits::maximumValidatorReportBytes,
+                        memory};
     return run.run(cancellation_);
 }
 

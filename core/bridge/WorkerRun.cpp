@@ -60,9 +60,9 @@ Bytes WorkerRun::run(CancellationFlag& cancellation) const {
     const FileDescriptor error = JobFiles::createEmpty(directory / errorName);
     const FileDescriptor request = JobFiles::openForReading(directory / requestName);
 
-    const std::shared_ptr<ChildProcess> child =
-        ChildProcess::launch({executable, arguments, environmentFor(directory), directory,
-                              request.get(), output.get(), error.get(), childFileLimit});
+    const std::shared_ptr<ChildProcess> child = ChildProcess::launch(
+        {executable, arguments, environmentFor(directory), directory, request.get(), output.get(),
+         error.get(), childFileLimit, maximumMemory});
     ChildProcess::Exit exit;
     {
         const Attachment attachment(cancellation, child);

@@ -16,7 +16,8 @@ class CancellationFlag;
 // One run of an outside program (the PDF engine or a validator) in a job folder. The program
 // reads "request.json" on its standard input, writes its standard output to `outputName` and its
 // standard error to "worker-error.txt" (never read), runs in the job folder with only PATH, LANG
-// and TMPDIR set, and is killed when it outlives `timeout` or when the flag is cancelled.
+// and TMPDIR set, within `maximumMemory`, and is killed when it outlives `timeout` or when the flag
+// is cancelled. A program ended by its memory limit fails like one that died.
 struct WorkerRun {
     std::filesystem::path executable;
     std::vector<std::string> arguments;
@@ -28,6 +29,8 @@ struct WorkerRun {
     double timeout = 0;
     std::set<int> acceptedExitCodes;
     std::uint64_t maximumOutput = 0;
+    // The child's address-space limit in bytes (ChildProcess::Launch::maximumMemory); 0 for none.
+    std::uint64_t maximumMemory = 0;
 
     static constexpr const char* requestName = "request.json";
     static constexpr const char* errorName = "worker-error.txt";

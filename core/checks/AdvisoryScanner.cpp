@@ -88,16 +88,23 @@ std::vector<VagueLink> AdvisoryScanner::linkFindings(ContrastPages& pages,
             }
         }
     }
+    // Each link once, by its first mark, visited page by page so that each page's text is read
+    // once however the reading order moves between pages.
     std::set<std::string> seen;
-    std::vector<VagueLink> found;
     const auto pageCount = static_cast<std::int64_t>(pages.pageCount());
-    for (const auto& [mark, tagged] : marks) {
+    std::vector<LinkMark> visits;
+    for (auto& link : marks) {
+        const PDFMark* mark = link.mark;
+        if (mark->ref && seen.insert(*mark->ref).second && mark->page && *mark->page >= 1 &&
+            *mark->page <= pageCount) {
+            visits.push_back(std::move(link));
+        }
+    }
+    std::ranges::stable_sort(visits, {}, [](const LinkMark& link) { return *link.mark->page; });
+    std::vector<VagueLink> found;
+    for (const auto& [mark, tagged] : visits) {
         if (isCancelled && isCancelled()) {
             throw CancellationError();
-        }
-        if (!mark->ref || !seen.insert(*mark->ref).second || !mark->page || *mark->page < 1 ||
-            *mark->page > pageCount) {
-            continue;
         }
         const auto pageIndex = static_cast<std::size_t>(*mark->page - 1);
         const auto [visible, context] =

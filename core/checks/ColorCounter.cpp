@@ -5,11 +5,17 @@
 
 namespace pelorin {
 
-ColorCounter::ColorCounter() : keys_(64, empty), counts_(64, 0) {}
+namespace {
+
+constexpr std::size_t firstSlotCount = 64;
+
+} // namespace
+
+ColorCounter::ColorCounter() : keys_(firstSlotCount, empty), counts_(firstSlotCount, 0) {}
 
 void ColorCounter::clear() {
-    std::fill(keys_.begin(), keys_.end(), empty);
-    std::fill(counts_.begin(), counts_.end(), 0);
+    keys_.assign(firstSlotCount, empty);
+    counts_.assign(firstSlotCount, 0);
     occupied_ = 0;
     last_ = 0;
 }

@@ -21,7 +21,9 @@ public:
         insert(color);
     }
 
-    // Forgets every colour and keeps the table size, so the counter can be reused.
+    // Forgets every colour and returns to the first table size, so a counter reused for a smaller
+    // count (the words of a line after the whole line) costs what that count holds, not what the
+    // largest count before it held.
     void clear();
 
     std::size_t slotCount() const { return keys_.size(); }

@@ -2,9 +2,9 @@
 
 #include "core/checks/ContrastPages.h"
 #include "core/checks/ContrastReport.h"
-#include "core/checks/GraphicFact.h"
 #include "core/checks/GraphicReport.h"
 #include "core/model/ColorEdit.h"
+#include "core/model/GraphicFact.h"
 #include "core/model/PDFColorInstruction.h"
 
 #include <array>

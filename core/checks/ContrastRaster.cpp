@@ -163,17 +163,20 @@ std::optional<ContrastSample> ContrastRaster::sample(const PageBox& box) const {
     const auto ranges = complex ? std::vector{std::pair{pixels->column0, pixels->column1}}
                                 : words(*pixels, background.color);
 
+    // The words have a counter of their own, cleared for each, so that measuring a word costs its
+    // own colours, not those of the whole line, which may hold every colour of a busy background.
     std::optional<WordColor> weakest;
+    ColorCounter wordColors;
     for (const auto& [begin, end] : ranges) {
-        counter.clear();
+        wordColors.clear();
         for (int row = pixels->row0; row < pixels->row1; ++row) {
             for (int column = begin; column < end; ++column) {
-                counter.add(pixel(column, row));
+                wordColors.add(pixel(column, row));
             }
         }
         const std::int64_t wordArea = std::int64_t{end - begin} * pixels->rows();
         const std::int64_t floor = wordArea > 5'999 ? wordArea / 2'000 : 3;
-        const auto word = strongest(counter, background.color, floor);
+        const auto word = strongest(wordColors, background.color, floor);
         if (word && (!weakest || word->ratio < weakest->ratio)) {
             weakest = word;
         }

@@ -4,7 +4,7 @@
 #include "core/checks/HiddenFinding.h"
 #include "core/model/PDFContentItem.h"
 #include "core/model/PDFInspection.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/evidence/MachineValidation.h"
-#include "core/evidence/PDFAClaim.h"
 #include "core/json/Json.h"
+#include "core/model/PDFAClaim.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/evidence/PDFARepairRisks.h"
 
-#include "core/evidence/PDFAClaim.h"
+#include "core/model/PDFAClaim.h"
 #include "core/model/PDFEdits.h"
 
 namespace pelorin {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/agent/AgentObservation.h"
 #include "core/base/Bytes.h"
 #include "core/base/Date.h"
 #include "core/base/Shared.h"
@@ -13,6 +12,7 @@
 #include "core/evidence/ReviewRecord.h"
 #include "core/evidence/ReviewerSignOff.h"
 #include "core/json/Json.h"
+#include "core/model/AgentObservation.h"
 #include "core/model/Finding.h"
 #include "core/model/PDFInspection.h"
 

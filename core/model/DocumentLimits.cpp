@@ -30,6 +30,13 @@ double validatorTimeout(std::int64_t bytes, std::int64_t pages) {
            (static_cast<double>(sane(pages)) * 0.2 + 120.0);
 }
 
+std::int64_t workerMemoryBytes(std::int64_t bytes, std::int64_t pages, std::int64_t machineBytes) {
+    constexpr std::int64_t gibibyte = std::int64_t{1} << 30;
+    const std::int64_t wanted = gibibyte + sane(bytes) * 8 + sane(pages) * (std::int64_t{2} << 20);
+    const std::int64_t machineShare = machineBytes > 0 ? sane(machineBytes) / 4 * 3 : wanted;
+    return std::max(std::min(wanted, machineShare), gibibyte);
+}
+
 std::int64_t validatorHeapMegabytes(std::int64_t pages, std::int64_t nodes) {
     const std::int64_t wanted = std::max(sane(pages) * 3 / 2, sane(nodes) / 50);
     return std::min<std::int64_t>(wanted, 1536) + 512;

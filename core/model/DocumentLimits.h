@@ -29,6 +29,11 @@ double workerTimeout(std::int64_t bytes, std::optional<std::int64_t> pages);
 // The validator's wall-clock limit in seconds (no upper bound).
 double validatorTimeout(std::int64_t bytes, std::int64_t pages);
 
+// The memory of one engine or bundled validator run in bytes: 1 GiB, 8 bytes for each byte of the
+// document and 2 MiB a page; at most three quarters of the machine's memory (when it is known,
+// above 0), never below 1 GiB.
+std::int64_t workerMemoryBytes(std::int64_t bytes, std::int64_t pages, std::int64_t machineBytes);
+
 // The validator's heap in megabytes, 512 to 2048.
 std::int64_t validatorHeapMegabytes(std::int64_t pages, std::int64_t nodes);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,9 +8,14 @@ namespace pelorin {
 
 OCRLine OCRLine::make(std::string text, double x, double y, double width, double height,
                       float confidence) {
-    if (!allFinite({x, y, width, height, static_cast<double>(confidence)}))
+    OCRLine line{Uuid::random(), std::move(text), x, y, width, height, confidence, false};
+    requireFinite(line);
+    return line;
+}
+
+void OCRLine::requireFinite(const OCRLine& line) {
+    if (!allFinite({line.x, line.y, line.width, line.height, static_cast<double>(line.confidence)}))
         throw LocalError("The recognised line's box and confidence must be finite numbers.");
-    return {Uuid::random(), std::move(text), x, y, width, height, confidence, false};
 }
 
 OCRLine OCRLine::fromJson(const json::ObjectReader& reader) {

@@ -26,6 +26,9 @@ struct OCRLine {
     // finite number is refused (LocalError), as a project file cannot hold it.
     static OCRLine make(std::string text, double x, double y, double width, double height,
                         float confidence);
+    // Refuses (LocalError, the sentence `make` gives) a line whose box or confidence is not a
+    // finite number.
+    static void requireFinite(const OCRLine& line);
 
     static OCRLine fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

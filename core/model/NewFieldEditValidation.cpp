@@ -43,8 +43,11 @@ std::string topLevelName(std::string_view name) {
     throw LocalError("\"" + control.name + "\"" + std::string(rest));
 }
 
+// Option texts compare by canonical equivalence, as the viewer's choice and the typed value may
+// be stored in different normalization forms.
 bool contains(const std::vector<std::string>& list, const std::string& text) {
-    return std::ranges::find(list, text) != list.end();
+    return std::ranges::any_of(
+        list, [&text](const std::string& each) { return Text::canonicallyEqual(each, text); });
 }
 
 bool hasLineFeed(std::string_view text) {
@@ -106,8 +109,8 @@ bool isUsableOption(const std::string& option) {
 }
 
 void checkOptionTexts(const std::vector<std::string>& options, const std::string& value) {
-    if (Text::graphemeCount(value) > 4000 || options.size() > 100 || !allDistinct(options) ||
-        !std::ranges::all_of(options, isUsableOption)) {
+    if (Text::graphemeCount(value) > 4000 || options.size() > 100 ||
+        !allCanonicallyDistinct(options) || !std::ranges::all_of(options, isUsableOption)) {
         throw LocalError("Use distinct, nonempty choices of at most 200 characters and an initial "
                          "value of at most 4,000 characters.");
     }
@@ -162,7 +165,7 @@ void checkSelections(const NewFieldEdit& control) {
     const bool sound =
         (control.multiSelect == true ? control.kind == "list" && control.value.value_or("").empty()
                                      : values.empty()) &&
-        allDistinct(values) &&
+        allCanonicallyDistinct(values) &&
         std::ranges::all_of(values, [&](const std::string& v) { return contains(options, v); });
     if (!sound) {
         throw LocalError("Multiple selection is for choice lists, with distinct initial selections "

@@ -11,8 +11,8 @@
 #include "core/model/OutlineEntry.h"
 #include "core/model/PageLabelRange.h"
 #include "core/model/RoleMappingEdit.h"
+#include "core/model/StructureItem.h"
 #include "core/model/UnicodeMapEdit.h"
-#include "core/structure/StructureItem.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/checks/GraphicFact.h"
-#include "core/evidence/PDFAClaim.h"
 #include "core/json/Json.h"
 #include "core/model/Finding.h"
+#include "core/model/GraphicFact.h"
 #include "core/model/OutlineEntry.h"
+#include "core/model/PDFAClaim.h"
 #include "core/model/PDFColorInstruction.h"
 #include "core/model/PDFContentItem.h"
 #include "core/model/PDFField.h"

@@ -59,10 +59,15 @@ PageContent collectPage(DocumentEngines& engines, QPDFObjectHandle page, std::si
     content.pageIndex = pageIndex;
     content.pageObject = page.getObjectID();
     readGeometry(content, *interpreted);
-    PageStreams streams(engines, page);
+    PageStreams streams(engines, page, limits);
+    if (streams.pageStream().overLimit) {
+        content.truncated = true;
+        return content;
+    }
     CollectorDevice device(content, limits, streams, engines.markerPrefix);
     device.setDisplayProfile(engines.displayProfile);
     interpret(*interpreted, streams, device, engines.interpreter->getXRef());
+    content.truncated = content.truncated || streams.overLimit();
     content.damagedStreams = damagedStreams(streams);
     return content;
 }

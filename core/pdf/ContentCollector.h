@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pdf/ContentTokenizer.h"
 #include "core/pdf/PageContent.h"
 
 #include <cstddef>
@@ -12,8 +13,14 @@ class PDFDocument;
 // unbounded in memory. Reaching any of them sets PageContent::truncated.
 struct ContentLimits {
     std::size_t maxRecords = 1'000'000; // per list of PageContent (glyphs, paths, ...)
-    std::size_t maxMarkedDepth = 256;   // marked-content sequences open at once
-    std::size_t maxFormDepth = 32;      // form XObjects drawn inside one another
+    // Operators followed on a page, each of which the collector keeps with its operands until
+    // the page is done; a stream that would pass them is not interpreted at all.
+    std::size_t maxFollowedOperators = 1'000'000;
+    // Decoded bytes of the page's content and of the forms it draws; past them the page's
+    // remaining content is skipped, and nothing of a stream over the limit is interpreted.
+    std::size_t maxContentBytes = ContentTokenizer::maxContentBytes;
+    std::size_t maxMarkedDepth = 256; // marked-content sequences open at once
+    std::size_t maxFormDepth = 32;    // form XObjects drawn inside one another
     // Operators interpreted, counting every operator of each form XObject each time it is
     // drawn, and form XObjects drawn (each draw costs the interpreter far more than an
     // operator); past either the remaining content of the page is skipped.

@@ -1,23 +1,60 @@
 #include "core/pdf/ContentTokenizer.h"
 
+#include "core/pdf/BoundedSink.h"
 #include "core/pdf/internal/QuietQpdf.h"
 
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
+
+#include <stdexcept>
 
 namespace pelorin {
 
 namespace {
 
-std::string decoded(QPDFObjectHandle streamOrArray) {
-    std::string content;
-    if (!streamOrArray.isStream() && !streamOrArray.isArray()) {
-        return content;
+const std::string tooMuchContent =
+    "A page of this PDF holds more content than can be read. Your document is intact.";
+
+// The streams that make up content, in order; anything else in an array is skipped, as qpdf
+// skips it.
+std::vector<QPDFObjectHandle> streamsOf(QPDFObjectHandle streamOrArray) {
+    if (streamOrArray.isStream()) {
+        return {streamOrArray};
     }
-    Pl_String sink("decoded content", nullptr, content);
-    std::string description;
-    streamOrArray.pipeContentStreams(&sink, "content", description);
-    return content;
+    std::vector<QPDFObjectHandle> streams;
+    for (auto item : streamOrArray.isArray() ? streamOrArray.getArrayAsVector()
+                                             : std::vector<QPDFObjectHandle>()) {
+        if (item.isStream()) {
+            streams.push_back(item);
+        }
+    }
+    return streams;
+}
+
+// The streams decoded one after another into one bounded sink, so that decoding stops at the
+// limit (qpdf's own joining decodes everything first).
+std::string decoded(QPDFObjectHandle streamOrArray, std::size_t limit) {
+    BoundedSink sink(limit);
+    bool needsNewline = false;
+    for (auto stream : streamsOf(streamOrArray)) {
+        const auto before = sink.size();
+        bool piped = false;
+        try {
+            if (needsNewline) {
+                sink.write(reinterpret_cast<const unsigned char*>("\n"), 1);
+            }
+            piped = stream.pipeStreamData(&sink, 0, qpdf_dl_specialized);
+        } catch (const std::exception&) {
+            piped = false; // qpdf passes some failures of the sink on, and reports others
+        }
+        if (sink.overflowed()) {
+            throw ContentTooLarge();
+        }
+        if (!piped) {
+            throw std::runtime_error("content stream could not be decoded");
+        }
+        needsNewline = sink.size() == before || sink.data().back() != '\n';
+    }
+    return sink.take();
 }
 
 // Collects the operands since the last operator and hands each operator to the visitor.
@@ -60,12 +97,14 @@ private:
 
 } // namespace
 
-std::string ContentTokenizer::pageContent(QPDFObjectHandle page) {
-    return page.isDictionary() ? decoded(page.getKey("/Contents")) : std::string();
+ContentTooLarge::ContentTooLarge() : PDFError(Reason::damaged, tooMuchContent) {}
+
+std::string ContentTokenizer::pageContent(QPDFObjectHandle page, std::size_t limit) {
+    return page.isDictionary() ? decoded(page.getKey("/Contents"), limit) : std::string();
 }
 
-std::string ContentTokenizer::formContent(QPDFObjectHandle form) {
-    return form.isStream() ? decoded(form) : std::string();
+std::string ContentTokenizer::formContent(QPDFObjectHandle form, std::size_t limit) {
+    return form.isStream() ? decoded(form, limit) : std::string();
 }
 
 ContentParse

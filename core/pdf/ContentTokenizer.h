@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/pdf/PDFError.h"
+
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstddef>
@@ -31,6 +33,12 @@ struct ContentParse {
     bool damaged = false;
 };
 
+// Decoded content past its limit: the page holds more content than is read.
+class ContentTooLarge : public PDFError {
+public:
+    ContentTooLarge();
+};
+
 // Operator numbering of content streams. Every id that names an operator counts the operators
 // of its stream 0, 1, 2, ... in the order in which qpdf's content parser
 // (QPDFObjectHandle::parseContentStream) meets them: each word that is not an operand is an
@@ -38,15 +46,18 @@ struct ContentParse {
 // and EI. Offsets are byte offsets into the decoded content.
 struct ContentTokenizer {
     static constexpr std::size_t maxKeptOperands = 64;
+    // The most decoded content read for one page, its forms included: far beyond what a page of
+    // a real document holds, and a bound on what a small stream that inflates enormously costs.
+    static constexpr std::size_t maxContentBytes = 32 * 1024 * 1024;
 
     // The decoded content of a page: its /Contents stream, or the streams of its /Contents
     // array joined as qpdf joins them (a line feed after each stream that does not end with
-    // one). Empty for a page without content. Throws qpdf's exception when a stream cannot be
-    // decoded.
-    static std::string pageContent(QPDFObjectHandle page);
+    // one). Empty for a page without content. Throws std::runtime_error when a stream cannot be
+    // decoded, ContentTooLarge as soon as the content passes `limit` bytes.
+    static std::string pageContent(QPDFObjectHandle page, std::size_t limit = maxContentBytes);
 
     // The decoded content of a form XObject. Throws like pageContent.
-    static std::string formContent(QPDFObjectHandle form);
+    static std::string formContent(QPDFObjectHandle form, std::size_t limit = maxContentBytes);
 
     // Calls `visit` for each operator of decoded `content` in order and says how many there are
     // and whether the parser had to recover from damage. Throws qpdf's exception when the

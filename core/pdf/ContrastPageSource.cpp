@@ -2,6 +2,7 @@
 
 #include "core/checks/ContrastAudit.h"
 #include "core/checks/ContrastRaster.h"
+#include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PDFError.h"
 #include "core/pdf/PageFrame.h"
@@ -24,7 +25,13 @@ std::unique_ptr<PDFDocument> opened(SharedBytes bytes) {
 
 } // namespace
 
-ContrastPageSource::ContrastPageSource(SharedBytes bytes) : document_(opened(std::move(bytes))) {}
+ContrastPageSource::ContrastPageSource(SharedBytes bytes)
+    : ContrastPageSource(std::move(bytes), [](PDFDocument& document, std::size_t pageIndex) {
+          return ContentCollector::collect(document, pageIndex);
+      }) {}
+
+ContrastPageSource::ContrastPageSource(SharedBytes bytes, PageCollection collect)
+    : document_(opened(std::move(bytes))), collect_(std::move(collect)) {}
 
 ContrastPageSource::~ContrastPageSource() = default;
 
@@ -77,11 +84,17 @@ PageBox ContrastPageSource::cropBox(std::size_t pageIndex) {
 }
 
 std::string ContrastPageSource::textIn(std::size_t pageIndex, const PageBox& area) {
-    try {
-        return PageText::inRectangle(*document_, pageIndex, {area.x0, area.y0, area.x1, area.y1});
-    } catch (const PDFError&) {
-        return {};
+    if (indexedPage_ != pageIndex) {
+        index_.reset();
+        indexedPage_.reset();
+        try {
+            index_.emplace(collect_(*document_, pageIndex));
+        } catch (const PDFError&) {
+            // A page whose content cannot be read shows no text; it is not collected again.
+        }
+        indexedPage_ = pageIndex;
     }
+    return index_ ? index_->inRectangle({area.x0, area.y0, area.x1, area.y1}) : std::string();
 }
 
 } // namespace pelorin

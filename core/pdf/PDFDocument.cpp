@@ -1,6 +1,7 @@
 #include "core/pdf/PDFDocument.h"
 
 #include "core/base/RandomBytes.h"
+#include "core/pdf/DocumentShape.h"
 #include "core/pdf/PDFError.h"
 #include "core/pdf/internal/DocumentEngines.h"
 #include "core/pdf/internal/PopplerRuntime.h"
@@ -11,6 +12,7 @@
 #include <PDFDoc.h>
 #include <SplashOutputDev.h>
 #include <Stream.h>
+#include <XRef.h>
 #include <qpdf/QPDFExc.hh>
 
 #include <exception>
@@ -28,6 +30,7 @@ void openObjects(DocumentEngines& engines) {
                                           bytes.size());
         // Reads the page tree now, so that damage shows here. A PDF has at least one page: a
         // page tree that yields none is damaged beyond what a reader can use.
+        DocumentShape::checkPageTree(engines.objects);
         if (engines.objects.getAllPages().empty()) {
             throw PDFError(PDFError::Reason::damaged);
         }
@@ -39,6 +42,17 @@ void openObjects(DocumentEngines& engines) {
                            : PDFError::Reason::damaged);
     } catch (const std::exception&) {
         throw PDFError(PDFError::Reason::damaged);
+    }
+}
+
+// Poppler parses the catalog from the bytes each time it is asked for it, as it is for every page
+// it interprets; a catalog made huge by one long string would cost its size again on every page.
+// Kept as first read, every later fetch is a copy of it.
+void keepCatalog(XRef& xref) {
+    const Ref root{xref.getRootNum(), xref.getRootGen()};
+    const Object catalog = xref.fetch(root);
+    if (catalog.isDict()) {
+        xref.setModifiedObject(&catalog, root);
     }
 }
 
@@ -54,6 +68,7 @@ void openInterpreter(DocumentEngines& engines) {
                            ? PDFError::Reason::passwordProtected
                            : PDFError::Reason::damaged);
     }
+    keepCatalog(*engines.interpreter->getXRef());
     engines.displayProfile = screenDisplayProfile(*engines.interpreter);
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace pelorin {
 
@@ -88,14 +87,6 @@ std::vector<PageTextLine> PageText::lines(const PageContent& content,
         lines.push_back(std::move(read));
     }
     return lines;
-}
-
-std::string PageText::inRectangle(PDFDocument& document, std::size_t pageIndex,
-                                  const PageRect& area) {
-    const auto content = ContentCollector::collect(document, pageIndex);
-    std::vector<std::size_t> every(content.glyphs.size());
-    std::iota(every.begin(), every.end(), std::size_t{0});
-    return joinLines(join(content, inside(content, every, area)));
 }
 
 std::vector<std::size_t> PageText::readingOrder(const PageContent& content, const TagOrder& order) {

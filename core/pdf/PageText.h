@@ -48,11 +48,6 @@ struct PageText {
     static std::vector<PageTextLine> lines(const PageContent& content,
                                            std::vector<TextLine> joined);
 
-    // The text of the glyphs whose centres lie inside `area` (default user space), joined into
-    // lines in drawing order, each line trimmed and the lines joined by single spaces.
-    static std::string inRectangle(PDFDocument& document, std::size_t pageIndex,
-                                   const PageRect& area);
-
     // The glyphs of `content` as a reader meets them, as indices into its glyphs: /Artifact
     // content is left out; on a tagged document the content of each tag comes in the order of
     // the tag tree, followed by the content that no tag claims, each in drawing order.

@@ -50,7 +50,9 @@ public:
 
     // The same over the given services; `pdf` only names the document (its SHA-256).
     //
-    // The cancellation flag is read before each page and once after the last. Pages are worked
+    // The cancellation flag is read before each page and once after the last, and the
+    // recognizer reads it while it works on a page, so a cancel never waits for the pages in
+    // flight to be recognised. Pages are worked
     // on by several threads at once, yet what a caller sees is what working page after page
     // shows: `progress` is called on the calling thread with (1, count) up to (count, count),
     // in order, each before its page is begun; a failure of a page ends the run with the first

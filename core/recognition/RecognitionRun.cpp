@@ -28,7 +28,7 @@ struct ThreadTools {
 };
 
 TranscriptPage pageText(ThreadTools& tools, const RecognitionServices& services, bool forceOCR,
-                        std::size_t index) {
+                        const CancellationFlag& cancellation, std::size_t index) {
     if (!tools.pages) {
         tools.pages = services.openPages();
     }
@@ -44,13 +44,13 @@ TranscriptPage pageText(ThreadTools& tools, const RecognitionServices& services,
     if (!tools.recognizer) {
         tools.recognizer = services.makeRecognizer();
     }
-    return RecognisedPage::make(number, tools.recognizer->read(image), image.bitmap.width,
-                                image.bitmap.height);
+    return RecognisedPage::make(number, tools.recognizer->read(image, cancellation),
+                                image.bitmap.width, image.bitmap.height);
 }
 
 ReadPage readPage(ThreadTools& tools, const RecognitionServices& services, bool forceOCR,
-                  std::size_t index) {
-    auto page = pageText(tools, services, forceOCR, index);
+                  const CancellationFlag& cancellation, std::size_t index) {
+    auto page = pageText(tools, services, forceOCR, cancellation, index);
     const auto characters = Text::graphemeCount(page.text);
     return {std::move(page), characters};
 }
@@ -68,7 +68,7 @@ LocalTranscript LocalTextRecognition::recognize(const RecognitionServices& servi
     std::vector<ThreadTools> tools(std::clamp<std::size_t>(services.threads, 1, count));
     tools.front().pages = std::move(first);
     OrderedPageWork<ReadPage> work(tools.size(), [&](std::size_t thread, std::size_t page) {
-        return readPage(tools[thread], services, forceOCR, page);
+        return readPage(tools[thread], services, forceOCR, cancellation, page);
     });
 
     std::vector<TranscriptPage> pages;

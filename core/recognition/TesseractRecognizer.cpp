@@ -1,9 +1,11 @@
 #include "core/recognition/TesseractRecognizer.h"
 
 #include "core/base/LocalError.h"
+#include "core/bridge/CancellationFlag.h"
 
 #include <omp.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
@@ -56,6 +58,15 @@ std::unique_ptr<tesseract::TessBaseAPI> started(const std::vector<std::string>& 
     throw LocalError(TesseractRecognizer::unavailable);
 }
 
+// What Tesseract's progress monitor asks between words: whether the run was cancelled.
+struct CancelWatch {
+    const CancellationFlag& flag;
+
+    static bool cancelled(void* watch, int /*words*/) {
+        return static_cast<const CancelWatch*>(watch)->flag.isCancelled();
+    }
+};
+
 // Clears the engine's page when a page is done, however it ends.
 struct PageClearing {
     tesseract::TessBaseAPI& engine;
@@ -82,7 +93,8 @@ TesseractRecognizer::TesseractRecognizer(const std::vector<std::string>& languag
 
 TesseractRecognizer::~TesseractRecognizer() = default;
 
-std::vector<RecognizedLine> TesseractRecognizer::read(const PageImage& image) {
+std::vector<RecognizedLine> TesseractRecognizer::read(const PageImage& image,
+                                                      const CancellationFlag& cancellation) {
     const auto& bitmap = image.bitmap;
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.rgba.size() !=
@@ -92,7 +104,13 @@ std::vector<RecognizedLine> TesseractRecognizer::read(const PageImage& image) {
     const PageClearing clearing{*engine_};
     engine_->SetImage(bitmap.rgba.data(), bitmap.width, bitmap.height, 4, 4 * bitmap.width);
     engine_->SetSourceResolution(image.pixelsPerInch);
-    if (engine_->Recognize(nullptr) != 0) {
+    CancelWatch watch{cancellation};
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &CancelWatch::cancelled;
+    monitor.cancel_this = &watch;
+    const int status = engine_->Recognize(&monitor);
+    cancellation.check();
+    if (status != 0) {
         throw LocalError(unreadable);
     }
     std::vector<RecognizedLine> lines;

@@ -29,8 +29,10 @@ public:
     TesseractRecognizer& operator=(const TesseractRecognizer&) = delete;
 
     // The image's text lines in Tesseract's reading order, the engine cleared afterwards.
-    // Throws LocalError when Tesseract fails on the image.
-    std::vector<RecognizedLine> read(const PageImage& image) override;
+    // Tesseract's progress monitor asks `cancellation` between words, so a cancelled page ends
+    // within moments (CancellationError). Throws LocalError when Tesseract fails on the image.
+    std::vector<RecognizedLine> read(const PageImage& image,
+                                     const CancellationFlag& cancellation) override;
 
     // The languages to try for a setting (such as "deu+eng", from PELORIN_OCR_LANGUAGES): the
     // setting when it is a list of language names (letters, digits and underscores), then

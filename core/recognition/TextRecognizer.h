@@ -7,6 +7,8 @@
 
 namespace pelorin {
 
+class CancellationFlag;
+
 // One line of text that a recognizer found on a bitmap, as the engine reports it.
 struct RecognizedLine {
     std::string text;     // UTF-8, possibly ending in the engine's line feed
@@ -26,9 +28,11 @@ class TextRecognizer {
 public:
     virtual ~TextRecognizer() = default;
 
-    // The lines of text on the image in the engine's reading order. Throws LocalError when the
-    // engine fails on the image.
-    virtual std::vector<RecognizedLine> read(const PageImage& image) = 0;
+    // The lines of text on the image in the engine's reading order. The engine reads
+    // `cancellation` as it works and stops soon after it is set, throwing CancellationError.
+    // Throws LocalError when the engine fails on the image.
+    virtual std::vector<RecognizedLine> read(const PageImage& image,
+                                             const CancellationFlag& cancellation) = 0;
 };
 
 } // namespace pelorin

@@ -2,7 +2,7 @@
 
 #include "core/base/Date.h"
 #include "core/json/Json.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include <cstdint>
 #include <string>

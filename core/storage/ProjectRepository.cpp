@@ -1,7 +1,7 @@
 #include "core/storage/ProjectRepository.h"
 
 #include "core/base/LocalError.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 #include "core/storage/FileReplacement.h"
 #include "core/storage/ProjectContainer.h"
 

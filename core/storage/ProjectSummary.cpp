@@ -1,6 +1,6 @@
 #include "core/storage/ProjectSummary.h"
 
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 namespace pelorin {
 

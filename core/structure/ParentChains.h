@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/StructureItem.h"
 #include "core/structure/PlanIndex.h"
-#include "core/structure/StructureItem.h"
 
 #include <cstddef>
 #include <optional>

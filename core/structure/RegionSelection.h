@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/PDFInspection.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include <set>
 #include <string>

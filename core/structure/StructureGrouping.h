@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include <cstdint>
 #include <string_view>

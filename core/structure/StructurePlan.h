@@ -2,7 +2,7 @@
 
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include <optional>
 #include <string>

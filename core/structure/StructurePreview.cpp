@@ -200,6 +200,26 @@ private:
                 parents[index] = numberOf(*tag.parent);
         }
         children_ = ChildLists(parents, tagNamed_.size());
+        placeListItems();
+    }
+
+    // Numbers each list item among the list items of its recorded parent, one pass per parent;
+    // of list items sharing an id there, the first one's place counts.
+    void placeListItems() {
+        listPlaces_.assign(tags_.size(), {0, 0});
+        std::vector<std::size_t> items;
+        std::unordered_map<std::string_view, std::size_t> firstPlaces;
+        for (std::size_t parent = 0; parent < tagNamed_.size(); ++parent) {
+            items.clear();
+            firstPlaces.clear();
+            for (const std::size_t child : children_.of(parent))
+                if (tags_[child].role == "LI")
+                    items.push_back(child);
+            for (std::size_t index = 0; index < items.size(); ++index) {
+                const auto place = firstPlaces.try_emplace(tags_[items[index]].id, index + 1);
+                listPlaces_[items[index]] = {place.first->second, items.size()};
+            }
+        }
     }
 
     std::size_t numberOf(std::string_view id) {
@@ -331,14 +351,9 @@ private:
     }
 
     void describeListItem(const ReadingTag& tag, StructurePreviewRow& row) const {
-        Texts siblings;
-        if (tag.parent)
-            for (const std::size_t sibling : childrenOf(*tag.parent))
-                if (tags_[sibling].role == "LI")
-                    siblings.push_back(tags_[sibling].id);
-        if (const auto place = std::ranges::find(siblings, tag.id); place != siblings.end())
-            row.details.push_back(std::to_string(place - siblings.begin() + 1) + " of " +
-                                  std::to_string(siblings.size()));
+        const auto [place, count] = listPlaces_[static_cast<std::size_t>(&tag - tags_.data())];
+        if (count > 0)
+            row.details.push_back(std::to_string(place) + " of " + std::to_string(count));
         row.role = "List item";
         const ReadingTag* parent = tag.parent ? tagWithID(*tag.parent) : nullptr;
         if (!parent || parent->role != "L")
@@ -418,6 +433,9 @@ private:
     std::unordered_map<std::string_view, std::size_t> numbers_;
     std::vector<const ReadingTag*> tagNamed_; // by number; null for a parent id of no tag
     ChildLists children_;
+    // By place in `tags_`: a list item's place (from 1) among its parent's list items and their
+    // count; {0, 0} for other tags.
+    std::vector<std::pair<std::size_t, std::size_t>> listPlaces_;
 };
 
 } // namespace

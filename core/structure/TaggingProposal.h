@@ -2,8 +2,8 @@
 
 #include "core/json/Json.h"
 #include "core/model/PDFInspection.h"
-#include "core/structure/StructureItem.h"
-#include "core/structure/TaggingNote.h"
+#include "core/model/StructureItem.h"
+#include "core/model/TaggingNote.h"
 #include "core/structure/TaggingSummary.h"
 
 #include <map>

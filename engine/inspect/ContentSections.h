@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/checks/GraphicFact.h"
+#include "core/model/GraphicFact.h"
 #include "core/model/PDFColorInstruction.h"
 #include "core/model/PDFContentItem.h"
 #include "core/model/PDFFont.h"

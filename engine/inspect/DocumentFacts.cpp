@@ -75,6 +75,15 @@ std::optional<std::string> flavourOf(std::optional<std::int64_t> part,
     return flavour;
 }
 
+// `text` cut to `limit` characters (grapheme clusters), with "…" after a cut.
+std::string bounded(std::string text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text; // no more characters than bytes
+    }
+    auto kept = Text::graphemePrefix(text, limit);
+    return kept.size() == text.size() ? text : kept + "\u2026";
+}
+
 } // namespace
 
 std::optional<PDFAClaim> DocumentFacts::claim(const std::optional<std::string>& part,
@@ -106,7 +115,8 @@ DocumentFacts DocumentFacts::read(QPDF& document) {
         facts.title = ObjectValues::text(
             ObjectValues::member(document.getTrailer().getKey("/Info"), "/Title"));
     }
-    facts.language = ObjectValues::text(catalog.getKey("/Lang"));
+    facts.title = bounded(std::move(facts.title), maximumTitleLength);
+    facts.language = bounded(ObjectValues::text(catalog.getKey("/Lang")), maximumLanguageLength);
     facts.pdfVersion = versionOf(document);
     facts.pdfaClaim = claim(metadata.pdfaPart, metadata.pdfaConformance);
     facts.xfa = !ObjectValues::member(catalog.getKey("/AcroForm"), "/XFA").isNull();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/evidence/PDFAClaim.h"
+#include "core/model/PDFAClaim.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -21,6 +21,10 @@ struct DocumentFacts {
     bool marked = false;                // /MarkInfo /Marked true
 
     static constexpr std::size_t maximumMetadataBytes = 8 * 1024 * 1024;
+    // The longest title and language read, in characters: the longest a draft may set. A longer
+    // one is cut there and ends with "…", so a cut language is never a valid language code.
+    static constexpr std::size_t maximumTitleLength = 1000;
+    static constexpr std::size_t maximumLanguageLength = 100;
 
     static DocumentFacts read(QPDF& document);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/checks/GraphicFact.h"
+#include "core/model/GraphicFact.h"
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/PageAnnotations.h"
 

@@ -2,9 +2,8 @@
 
 #include "core/base/PdfText.h"
 #include "core/base/Text.h"
+#include "core/pdf/BoundedSink.h"
 #include "engine/inspect/Numbers.h"
-
-#include <qpdf/Pipeline.hh>
 
 #include <algorithm>
 #include <cmath>
@@ -20,29 +19,6 @@ double coordinate(QPDFObjectHandle value) {
     const double read = value.getNumericValue();
     return std::isfinite(read) ? std::clamp(read, -coordinateLimit, coordinateLimit) : 0.0;
 }
-
-// Keeps decoded stream data up to a limit and stops the decoding past it.
-class BoundedSink : public Pipeline {
-public:
-    explicit BoundedSink(std::size_t limit) : Pipeline("bounded sink", nullptr), limit_(limit) {}
-
-    void write(unsigned char const* data, std::size_t length) override {
-        if (length > limit_ - std::min(limit_, data_.size())) {
-            overflowed_ = true;
-            throw std::length_error("stream data over its limit");
-        }
-        data_.append(reinterpret_cast<const char*>(data), length);
-    }
-    void finish() override {}
-
-    bool overflowed() const { return overflowed_; }
-    std::string take() { return std::move(data_); }
-
-private:
-    std::size_t limit_;
-    std::string data_;
-    bool overflowed_ = false;
-};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
+#include "core/pdf/DocumentShape.h"
+#include "core/pdf/PDFError.h"
 #include "core/pdf/internal/QuietQpdf.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/ops/SourcePdf.h"
@@ -36,11 +38,22 @@ void DocumentCopy::open(QPDF& document, const SharedBytes& bytes) {
     try {
         document.processMemoryFile("source", reinterpret_cast<const char*>(bytes.data()),
                                    bytes.size());
+        DocumentShape::checkPageTree(document);
         document.getAllPages();
+    } catch (const PDFError& refusal) {
+        throw LocalError(refusal.what() + intact);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         throw LocalError("The PDF to copy could not be opened." + intact);
+    }
+}
+
+void DocumentCopy::checkOutline(QPDF& document) {
+    try {
+        DocumentShape::checkOutline(document);
+    } catch (const PDFError& refusal) {
+        throw LocalError(refusal.what() + intact);
     }
 }
 

@@ -22,6 +22,9 @@ struct DocumentCopy {
     // LocalError when they are no PDF qpdf can open.
     static void open(QPDF& document, const SharedBytes& bytes);
 
+    // Throws LocalError when the outline of `document` loops (DocumentShape::checkOutline).
+    static void checkOutline(QPDF& document);
+
     // Writes `document` as "candidate.pdf" (CandidateWriter) and answers the inspection of the
     // file written. Throws LocalError, and leaves no candidate, when it cannot be written.
     static json::OrderedValue finish(QPDF& document, const std::filesystem::path& folder);

@@ -40,6 +40,8 @@ json::OrderedValue PageCopyOperation::run(const json::Value& request,
     const auto source = DocumentCopy::source(request, folder);
     QPDF document;
     DocumentCopy::open(document, source);
+    // qpdf's outline helper (KeptPages) follows /Next without noticing a loop.
+    DocumentCopy::checkOutline(document);
     // Inherited attributes (resources, boxes, rotation) move onto the pages, which then stand
     // alone in the new page tree.
     document.pushInheritedAttributesToPage();

@@ -3,6 +3,7 @@
 #include "core/base/LocalError.h"
 #include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
+#include "core/pdf/DocumentShape.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/internal/QuietQpdf.h"
 #include "engine/ops/DocumentCopy.h"
@@ -37,6 +38,7 @@ void openLayer(QPDF& layer, const SharedBytes& bytes) {
     QuietQpdf::silence(layer);
     try {
         layer.processMemoryFile("layer", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        DocumentShape::checkPageTree(layer);
         layer.getAllPages();
     } catch (const std::bad_alloc&) {
         throw;

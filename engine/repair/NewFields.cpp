@@ -107,6 +107,18 @@ std::vector<std::string> selectionsOf(const NewFieldEdit& control) {
     return value.empty() ? std::vector<std::string>{} : std::vector<std::string>{value};
 }
 
+// The place among `options` of the option canonically equivalent to `text`: a value typed with a
+// combining accent still names the option written with the precomposed letter.
+std::optional<std::size_t> optionIndex(const std::vector<std::string>& options,
+                                       const std::string& text) {
+    const auto found = std::ranges::find_if(options, [&text](const std::string& option) {
+        return Text::canonicallyEqual(option, text);
+    });
+    return found == options.end()
+               ? std::nullopt
+               : std::optional(static_cast<std::size_t>(found - options.begin()));
+}
+
 class FormWriter {
 public:
     FormWriter(QPDF& document, const FormFields& existing, const TagElements& containers)
@@ -207,13 +219,20 @@ private:
     QPDFObjectHandle choice(const NewFieldEdit& control, const Placement& placement,
                             const FieldAppearance& look, std::int64_t flags) {
         const auto options = control.options.value_or(std::vector<std::string>{});
-        const auto selections = selectionsOf(control);
         const bool dropdown = control.kind == "dropdown";
-        std::vector<bool> selected;
+        // The value names its options as /Opt spells them, so a viewer matches them byte for byte.
+        std::vector<std::string> selections;
+        std::vector<bool> selected(options.size(), false);
+        for (const auto& selection : selectionsOf(control)) {
+            const auto index = optionIndex(options, selection);
+            selections.push_back(index ? options[*index] : selection);
+            if (index) {
+                selected[*index] = true;
+            }
+        }
         auto indices = QPDFObjectHandle::newArray();
         for (std::size_t index = 0; index < options.size(); ++index) {
-            selected.push_back(std::ranges::find(selections, options[index]) != selections.end());
-            if (selected.back()) {
+            if (selected[index]) {
                 indices.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(index)));
             }
         }
@@ -242,11 +261,10 @@ private:
         if (std::ranges::find(options, "Off") != options.end()) {
             throw LocalError(reservedOption);
         }
-        const auto value = control.value.value_or("");
-        const bool chosen = std::ranges::find(options, value) != options.end();
+        const auto chosen = optionIndex(options, control.value.value_or(""));
         auto field = document_.makeIndirectObject(QPDFObjectHandle::newDictionary());
         field.replaceKey("/FT", name("Btn"));
-        field.replaceKey("/V", name(chosen ? value : "Off"));
+        field.replaceKey("/V", name(chosen ? options[*chosen] : "Off"));
         auto kids = QPDFObjectHandle::newArray();
         const double row = (placement.top - placement.bottom) /
                            static_cast<double>(std::max<std::size_t>(options.size(), 1));
@@ -261,7 +279,7 @@ private:
             states.replaceKey("/Off", appearance(look, look.radioButton(false, options[index])));
             auto widget = widgetOf(place, states);
             widget.replaceKey("/Parent", field);
-            widget.replaceKey("/AS", name(chosen && value == options[index] ? value : "Off"));
+            widget.replaceKey("/AS", name(chosen == index ? options[index] : "Off"));
             kids.appendItem(widget);
         }
         field.replaceKey("/Kids", kids);

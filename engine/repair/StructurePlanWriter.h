@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/PDFContentItem.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 #include "engine/repair/TagElements.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "engine/validation/ParseValidationOperation.h"
 
 #include "core/base/LocalError.h"
-#include "core/evidence/PDFAClaim.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFAClaim.h"
 #include "engine/validation/ValidationReport.h"
 
 #include <algorithm>

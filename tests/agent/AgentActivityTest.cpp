@@ -1,4 +1,4 @@
-#include "core/agent/AgentActivity.h"
+#include "core/model/AgentActivity.h"
 
 #include "tests/support/RecordJson.h"
 

@@ -2,8 +2,8 @@
 
 // Small inspections and projects for the agent's document view and repair patches.
 
-#include "core/model/LocalProject.h"
 #include "core/model/PDFInspection.h"
+#include "core/project/LocalProject.h"
 #include "tests/support/RecordJson.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/agent/AgentObservation.h"
+#include "core/agent/AgentObservations.h"
 
 #include "core/agent/AgentFailure.h"
 
@@ -45,7 +45,7 @@ TEST(AgentObservation, CreateChecksCriterionNotesAndHashLength) {
     };
     for (const Case& c : cases) {
         try {
-            AgentObservation::create("Client", c.criterionID, c.outputSHA256, c.notes);
+            AgentObservations::create("Client", c.criterionID, c.outputSHA256, c.notes);
             EXPECT_TRUE(c.accepted) << c.name << " was accepted";
         } catch (const AgentFailure& failure) {
             EXPECT_FALSE(c.accepted) << c.name << " was refused";
@@ -75,7 +75,7 @@ TEST(AgentObservation, KeepsTheFirstEightyCharactersOfTheClient) {
     TestClock clock(Date(42));
     for (const Case& c : cases) {
         const AgentObservation observation =
-            AgentObservation::create(c.client, "AT-PRIMARY", hash, "  notes as given  ", clock);
+            AgentObservations::create(c.client, "AT-PRIMARY", hash, "  notes as given  ", clock);
         EXPECT_EQ(observation.client, c.kept) << c.name;
         EXPECT_EQ(observation.notes, "  notes as given  ");
         EXPECT_EQ(observation.date, Date(42));

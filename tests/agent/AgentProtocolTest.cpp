@@ -1,7 +1,7 @@
 #include "core/agent/AgentProtocol.h"
 
 #include "core/agent/AgentFailure.h"
-#include "core/agent/AgentObservation.h"
+#include "core/agent/AgentObservations.h"
 #include "core/json/JsonError.h"
 
 #include "tests/agent/FailureCode.h"
@@ -49,7 +49,7 @@ TEST(AgentProtocol, EncodedRefusesWhatJsonCannotHold) {
 }
 
 TEST(AgentProtocol, ObjectWritesRecordsAsReports) {
-    const AgentObservation observation = AgentObservation::create(
+    const AgentObservation observation = AgentObservations::create(
         "Claude", "WCAG-1.1.1", std::string(64, 'a'), "Alt text is present.");
     const json::Value tree = AgentProtocol::object(observation);
     ASSERT_TRUE(tree.is_object());

@@ -2,7 +2,7 @@
 
 #include "core/agent/AgentSchema.h"
 #include "core/model/RoleMappingEdit.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include "tests/agent/FailureCode.h"
 

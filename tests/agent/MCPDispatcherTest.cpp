@@ -49,6 +49,14 @@ std::string initialize(const std::string& version, const std::string& client = "
                        R"(","capabilities":{},"clientInfo":{"name":")" + client + R"("}})");
 }
 
+// One user-perceived character in `bytes` bytes: a letter with combining acute accents.
+std::string oneCharacter(std::size_t bytes) {
+    std::string text = bytes % 2 ? "e" : "\u00e9";
+    while (text.size() < bytes)
+        text += "\u0301";
+    return text;
+}
+
 std::string result(const std::string& id, const std::string& body) {
     return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":)" + body + "}";
 }
@@ -205,6 +213,11 @@ TEST(MCPDispatcher, LegacyHandshake) {
         {"a client name of 81 characters",
          {{initialize("2025-11-25", std::string(81, 'c')),
            error("1", -32602, "Invalid initialization.")}}},
+        {"a client name of one character in 256 bytes",
+         {{initialize("2025-11-25", oneCharacter(256)), initialized("2025-11-25")}}},
+        {"a client name of one character in 257 bytes",
+         {{initialize("2025-11-25", oneCharacter(257)),
+           error("1", -32602, "Invalid initialization.")}}},
         {"capabilities not an object",
          {{request(
                "1", "initialize",
@@ -249,6 +262,8 @@ TEST(MCPDispatcher, PerRequestMetadata) {
         {"client name of 81 characters",
          {{withClient(R"({"name":")" + std::string(81, 'c') + R"(","version":"1"})"),
            invalidClient}}},
+        {"client name of one character in 257 bytes",
+         {{withClient(R"({"name":")" + oneCharacter(257) + R"(","version":"1"})"), invalidClient}}},
         {"client without version", {{withClient(R"({"name":"Codex"})"), invalidClient}}},
         {"initialize is refused",
          {{perRequest(

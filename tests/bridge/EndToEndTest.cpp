@@ -4,8 +4,8 @@
 
 #include "core/base/Hashing.h"
 #include "core/evidence/ValidatorIdentity.h"
-#include "core/model/LocalProject.h"
 #include "core/pdf/PageLayerServices.h"
+#include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"
 
 #include "tests/bridge/ScriptedResources.h"

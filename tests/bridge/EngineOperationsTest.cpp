@@ -3,8 +3,8 @@
 #include "core/base/CancellationError.h"
 #include "core/base/Hashing.h"
 #include "core/model/DocumentLimits.h"
-#include "core/model/LocalProject.h"
 #include "core/model/PagePlan.h"
+#include "core/project/LocalProject.h"
 #include "core/storage/FileSystem.h"
 
 #include "tests/bridge/EngineReplies.h"

@@ -16,6 +16,7 @@
 //   "stderr":  "text"            written to standard error
 //   "stdout":  "text"            written to standard output
 //   "stdout_size": size          standard output then extended with zero bytes to `size`
+//   "allocate": megabytes        memory taken and written to, kept until the program ends
 //   "sleep":   seconds
 //   "signal":  number            raised
 //   "exit":    status            (default 0)
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -131,6 +133,9 @@ Json part(const Json& action, const char* name) {
     return action.contains(name) ? action[name] : Json::object();
 }
 
+// The blocks of "allocate", held until the program ends.
+std::vector<std::unique_ptr<char[]>> kept;
+
 void perform(const Json& action) {
     for (const auto& name : part(action, "folders"))
         fs::create_directories(name.get<std::string>());
@@ -152,6 +157,10 @@ void perform(const Json& action) {
     if (action.contains("stdout_size")) {
         if (ftruncate(1, action["stdout_size"].get<off_t>()) != 0)
             std::exit(3);
+    }
+    for (int megabyte = 0; megabyte < action.value("allocate", 0); ++megabyte) {
+        kept.push_back(std::make_unique<char[]>(1 << 20));
+        std::fill(kept.back().get(), kept.back().get() + (1 << 20), '\1');
     }
     if (action.contains("sleep")) {
         std::this_thread::sleep_for(std::chrono::duration<double>(action["sleep"].get<double>()));

@@ -7,7 +7,7 @@
 #include "core/bridge/WorkerRun.h"
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/model/DocumentLimits.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include "tests/bridge/EngineReplies.h"
 #include "tests/bridge/ScriptedResources.h"

@@ -134,6 +134,23 @@ TEST_F(WorkerRunTest, ExitStatusTable) {
     }
 }
 
+// The child's memory is limited: one that takes more than its limit fails like one that died.
+TEST_F(WorkerRunTest, AChildPastItsMemoryLimitFailsAsStopped) {
+    constexpr std::uint64_t limit = 512ULL << 20;
+    WorkerRun within = engineRun({{"inspect", {{"allocate", 64}, {"sleep", 1}, {"stdout", "ok"}}}});
+    within.maximumMemory = limit;
+    EXPECT_EQ(text(within.run(flag)), "ok");
+
+    WorkerRun beyond = engineRun({{"inspect", {{"allocate", 1024}, {"sleep", 2}}}});
+    beyond.maximumMemory = limit;
+    try {
+        beyond.run(flag);
+        ADD_FAILURE() << "a child past its memory limit succeeded";
+    } catch (const LocalError& error) {
+        EXPECT_STREQ(error.what(), WorkerRun::stoppedMessage);
+    }
+}
+
 TEST_F(WorkerRunTest, CancellationWinsOverEveryExit) {
     const WorkerRun run{{}, {}, {}, {}, "", 0, {0}, 0};
     CancellationFlag cancelled;

@@ -1,5 +1,6 @@
 #include "core/base/Hashing.h"
 #include "core/checks/AdvisoryScanner.h"
+#include "core/pdf/ContentCollector.h"
 #include "core/pdf/ContrastPageSource.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/ops/AdvisoryFactsOperation.h"
@@ -71,6 +72,44 @@ TEST(AdvisoryScanDocument, FindsVagueLinksAndHiddenTextOfARealPdf) {
     // The engine reports the white run among its invisible text, not over an image.
     EXPECT_EQ(hidden.items[0].cause, HiddenFinding::Cause::invisibleMode);
     EXPECT_EQ(hidden.ocrLines, 0);
+}
+
+// Two pages of "click here" lines, each under a link, with the links in an order that moves
+// between the pages at every step: each page's content is collected once for all its links.
+TEST(AdvisoryScanDocument, CollectsEachPageOnceForAllItsLinks) {
+    constexpr int linesPerPage = 12;
+    FixtureDocument document;
+    for (int page = 0; page < 2; ++page) {
+        ContentStream content;
+        content.fillGray(0);
+        for (int line = 0; line < linesPerPage; ++line)
+            content.text(72, 700 - 20 * line, 12, "click here");
+        document.addPage(content);
+    }
+    PDFInspection inspection = PDFInspection::emptyState();
+    inspection.unmarked.emplace();
+    for (int line = 0; line < linesPerPage; ++line) {
+        const double y = 700 - 20 * line;
+        for (std::int64_t page = 1; page <= 2; ++page) {
+            const std::string ref = std::to_string(page * 100 + line) + " 0 R";
+            inspection.unmarked->push_back(
+                {page, "link", "", std::vector<double>{70, y - 4, 140, y + 12}, ref});
+        }
+    }
+    int collected = 0;
+    ContrastPageSource pages(SharedBytes(document.bytes()),
+                             [&](PDFDocument& pdf, std::size_t pageIndex) {
+                                 ++collected;
+                                 return ContentCollector::collect(pdf, pageIndex);
+                             });
+
+    const auto links = AdvisoryScanner::linkFindings(pages, inspection, {}, [] { return false; });
+    EXPECT_EQ(collected, 2);
+    ASSERT_EQ(links.size(), 2u * linesPerPage);
+    for (const VagueLink& link : links) {
+        EXPECT_EQ(link.text, "click here") << link.id;
+        EXPECT_TRUE(link.context.starts_with("click here click here")) << link.id;
+    }
 }
 
 } // namespace

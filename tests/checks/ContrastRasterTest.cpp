@@ -93,6 +93,26 @@ TEST(ContrastRaster, WeakestWordDecidesAndStrayPixelsDoNotLiftAWord) {
     EXPECT_EQ(hidden->foreground, "#FFFFFF");
 }
 
+// Words are counted after the whole line, which may hold thousands of colours: a cleared
+// counter starts again from its first table, so each word costs its own colours.
+TEST(ColorCounter, ClearingForgetsEveryColourAndTheGrownTable) {
+    ColorCounter counter;
+    const std::size_t first = counter.slotCount();
+    for (std::uint32_t color = 0; color < 5'000; ++color)
+        counter.add(color * 3);
+    counter.add(0xABCDEF);
+    counter.add(0xABCDEF);
+    EXPECT_GT(counter.slotCount(), 10'000u);
+    EXPECT_EQ(counter.mostFrequent().color, 0xABCDEFu);
+
+    counter.clear();
+    EXPECT_EQ(counter.slotCount(), first);
+    EXPECT_EQ(counter.mostFrequent().count, 0);
+    counter.add(0x123456);
+    EXPECT_EQ(counter.mostFrequent().color, 0x123456u);
+    EXPECT_EQ(counter.mostFrequent().count, 1);
+}
+
 TEST(ContrastRaster, MixedBackgroundIsComplexAndOneWord) {
     auto bitmap = whiteBitmap(40, 10);
     for (int x = 0; x < 40; ++x) {

@@ -637,6 +637,32 @@ const EditCase editCases[] = {
          EXPECT_EQ(text.getKey("/V").getUTF8Value(), "Rue de la Paix 1\nZo\xC3\xAB \xE2\x98\x83");
          EXPECT_EQ(text.getKey("/Ff").getIntValue(), 4096 + 2);
      }},
+    {"NewChoicesTakeTheirValueAsTheOptionSpellsIt", [] { return PdfFixture::untaggedText(); },
+     [](const PDFInspection&) {
+         // Each value names its option with a combining accent where the option is precomposed.
+         auto dropdown = newControl("drink", "dropdown", {72, 320, 300, 340}, "none");
+         dropdown.options = {"Tea", "Caf\xC3\xA9"};
+         dropdown.value = "Cafe\xCC\x81";
+         auto list = newControl("dishes", "list", {72, 240, 300, 310}, "none");
+         list.options = {"Soup", "Cr\xC3\xAApe"};
+         list.multiSelect = true;
+         list.values = {"Cre\xCC\x82pe"};
+         auto radio = newControl("size", "radio", {72, 150, 300, 230}, "none");
+         radio.options = {"Small", "Large \xC3\xA9t\xC3\xA9"};
+         radio.value = "Large e\xCC\x81te\xCC\x81";
+         PDFEdits edits;
+         edits.newFields = {dropdown, list, radio};
+         return edits;
+     },
+     [](const PDFInspection& inspection, Written& written) {
+         EXPECT_EQ(fieldNamed(inspection, "size").selectedState, "Large \xC3\xA9t\xC3\xA9");
+         auto page = written.pdf.getAllPages().front();
+         auto annotations = page.getKey("/Annots");
+         EXPECT_EQ(annotations.getArrayItem(0).getKey("/V").getUTF8Value(), "Caf\xC3\xA9");
+         auto dishes = annotations.getArrayItem(1);
+         EXPECT_EQ(dishes.getKey("/V").getUTF8Value(), "Cr\xC3\xAApe");
+         EXPECT_EQ(dishes.getKey("/I").unparse(), "[ 1 ]");
+     }},
     {"NewControlsInAWholeNewStructurePlan", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection& source) {
          PDFEdits edits;

@@ -28,6 +28,26 @@ TEST(DocumentLimits, TimeBudgets) {
     EXPECT_DOUBLE_EQ(DocumentLimits::validatorTimeout(10 * mebibyte, 100), 2.0 + 20.0 + 120.0);
 }
 
+TEST(DocumentLimits, WorkerMemory) {
+    constexpr std::int64_t gibibyte = 1024 * mebibyte;
+    struct Case {
+        std::int64_t bytes, pages, machine, memory;
+    };
+    const Case cases[] = {
+        {0, 0, 16 * gibibyte, gibibyte},
+        {250 * mebibyte, 1000, 64 * gibibyte, (1024 + 2000 + 2000) * mebibyte},
+        {250 * mebibyte, 1000, 4 * gibibyte, 3 * gibibyte},         // three quarters of the machine
+        {0, 0, gibibyte, gibibyte},                                 // never below 1 GiB
+        {250 * mebibyte, 1000, 0, (1024 + 2000 + 2000) * mebibyte}, // machine unknown
+        {-5, -5, -5, gibibyte},
+        {huge, huge, huge, 768 * gibibyte},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DocumentLimits::workerMemoryBytes(c.bytes, c.pages, c.machine), c.memory)
+            << c.bytes << " " << c.pages << " " << c.machine;
+    }
+}
+
 TEST(DocumentLimits, ValidatorHeap) {
     struct Case {
         std::int64_t pages, nodes, megabytes;

@@ -169,6 +169,11 @@ TEST(NewFieldEditValidation, EachSingleFaultGivesItsSentence) {
         {"option with a line feed", list(), [](auto& c) { (*c.options)[0] = "Re\nd"; }, options},
         {"blank option", list(), [](auto& c) { (*c.options)[0] = " "; }, options},
         {"repeated option", list(), [](auto& c) { (*c.options)[0] = "Blue"; }, options},
+        {"repeated option in another normalization form", list(),
+         [](auto& c) {
+             *c.options = {"Caf\xC3\xA9", "Cafe\xCC\x81", "Blue"};
+         },
+         options},
         {"option of 201 characters", list(),
          [](auto& c) { (*c.options)[0] = std::string(201, 'o'); }, options},
         {"one option", list(), [](auto& c) { c.options->resize(1); },
@@ -222,6 +227,13 @@ TEST(NewFieldEditValidation, EachSingleFaultGivesItsSentence) {
              c.values = std::vector<std::string>{"Red", "Red"};
          },
          selection},
+        {"selection repeated in another normalization form", list(),
+         [](auto& c) {
+             *c.options = {"Caf\xC3\xA9", "Tea"};
+             c.multiSelect = true;
+             c.values = std::vector<std::string>{"Caf\xC3\xA9", "Cafe\xCC\x81"};
+         },
+         selection},
         {"format hint on a checkbox", control("Agree", "checkbox"),
          [](auto& c) { c.formatHint = "x"; }, hints},
         {"format hint of 201 characters", control("Total", "text"),
@@ -250,6 +262,18 @@ TEST(NewFieldEditValidation, BoundariesThatPass) {
     smallest.bounds = {5, 5, 17, 17};
     smallest.page = 3;
     EXPECT_EQ(failure({street, longest, checkbox, smallest, radio(20, 400)}), "no failure");
+}
+
+// A value typed with a combining accent names the option written with the precomposed letter.
+TEST(NewFieldEditValidation, ValuesNameOptionsByCanonicalEquivalence) {
+    NewFieldEdit chosen = dropdown();
+    chosen.options = std::vector<std::string>{"Caf\xC3\xA9", "Tea"};
+    chosen.value = "Cafe\xCC\x81";
+    NewFieldEdit selections = list();
+    selections.options = std::vector<std::string>{"Cafe\xCC\x81", "Tea"};
+    selections.multiSelect = true;
+    selections.values = std::vector<std::string>{"Tea", "Caf\xC3\xA9"};
+    EXPECT_EQ(failure({chosen, selections}), "no failure");
 }
 
 TEST(NewFieldEditValidation, ListRulesComeFirst) {

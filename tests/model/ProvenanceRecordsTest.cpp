@@ -1,6 +1,6 @@
 #include "core/json/JsonText.h"
-#include "core/storage/ProjectHandoff.h"
-#include "core/storage/ProjectMigrationRecord.h"
+#include "core/project/ProjectHandoff.h"
+#include "core/project/ProjectMigrationRecord.h"
 
 #include <gtest/gtest.h>
 

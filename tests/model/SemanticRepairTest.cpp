@@ -1,7 +1,7 @@
 #include "core/model/SemanticRepair.h"
 
 #include "core/model/PDFInspection.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include "tests/support/Sentence.h"
 

@@ -223,6 +223,23 @@ TEST_F(DocumentOpening, PendingRequestKeepsOnlyTheNewest) {
     EXPECT_FALSE(model.busy());
 }
 
+// An observer that starts the waiting open the moment the model is free shows that open with
+// its own stage: the finished operation clears its stage before it clears `busy`.
+TEST_F(DocumentOpening, AnOpenStartedAsTheModelFreesKeepsItsStage) {
+    QObject::connect(&model, &DocumentModel::busyChanged, &model, [this] { model.openPending(); });
+    model.startOpen(writePdf("running.pdf"));
+    model.pendingOpen = writePdf("waiting.pdf");
+    step(); // read and inspected
+    step(); // saved and shown
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->filename, "running.pdf");
+    EXPECT_TRUE(model.busy());
+    EXPECT_EQ(model.stage(), "Inspecting your PDF locally…");
+    settle();
+    EXPECT_EQ(model.project()->filename, "waiting.pdf");
+    EXPECT_EQ(model.stage(), "");
+}
+
 enum class Migration { none, needsInspection, inspected };
 
 struct ProjectCase {

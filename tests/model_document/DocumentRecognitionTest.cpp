@@ -7,6 +7,9 @@
 #include "tests/model_document/ModelProjects.h"
 #include "tests/model_document/UnavailableRecognitionService.h"
 
+#include <functional>
+#include <limits>
+
 namespace pelorin::test {
 namespace {
 
@@ -304,6 +307,31 @@ TEST_F(DocumentRecognition, CorrectingALineRebuildsItsPageText) {
     model.correctOCRLine(1, edited); // a page without lines
     model.correctOCRLine(7, edited);
     EXPECT_EQ(encoded(*model.project()), before);
+}
+
+TEST_F(DocumentRecognition, ALineCorrectionWithANumberThatIsNotFiniteIsRefused) {
+    recognise();
+    const std::string before = encoded(*model.project());
+    const OCRLine held = model.project()->transcript->pages[1].lines->at(0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, std::function<void(OCRLine&)>> mutations[] = {
+        {"x", [&](OCRLine& l) { l.x = nan; }},
+        {"y", [&](OCRLine& l) { l.y = -infinity; }},
+        {"width", [&](OCRLine& l) { l.width = infinity; }},
+        {"height", [&](OCRLine& l) { l.height = nan; }},
+        {"confidence", [](OCRLine& l) { l.confidence = std::numeric_limits<float>::infinity(); }},
+    };
+    for (const auto& [name, mutate] : mutations) {
+        OCRLine edited = held;
+        edited.text = "Corrected";
+        mutate(edited);
+        model.setError(std::nullopt);
+        model.correctOCRLine(2, edited);
+        EXPECT_EQ(model.error(), "The recognised line's box and confidence must be finite numbers.")
+            << name;
+        EXPECT_EQ(encoded(*model.project()), before) << name;
+    }
 }
 
 } // namespace

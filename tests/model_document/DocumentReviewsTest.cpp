@@ -119,6 +119,25 @@ TEST_F(DocumentReviews, IsSilentWithoutACurrentOutput) {
     }
 }
 
+// A record never reads the output on the GUI thread: each new output is hashed once on the
+// executor, and until then nothing is recorded against it.
+TEST_F(DocumentReviews, AnOutputIsHashedOnceOffTheGuiThread) {
+    openChecked();
+    LocalProject copied = *model.project();
+    copied.candidate = SharedBytes(byteView(std::string(checkedOutput)));
+    model.update(copied);
+    record("AT-PRIMARY", "pass");
+    EXPECT_TRUE(evidence().reviews.empty()) << "recorded before the executor hashed the output";
+
+    settle();
+    store.saves.clear();
+    const std::uint64_t revision = model.project()->revision;
+    record("AT-PRIMARY", "pass");
+    EXPECT_EQ(executor.pending(), 1u) << "the save alone: the same output is not hashed again";
+    expectOneChange(revision);
+    EXPECT_EQ(evidence().reviews.size(), 1u);
+}
+
 TEST_F(DocumentReviews, HistoryLimitRefusesTheFiveThousandthAndLaterRecords) {
     for (const std::size_t stored : {std::size_t{4999}, std::size_t{5000}}) {
         SCOPED_TRACE(stored);

@@ -1,5 +1,5 @@
-// A validation's result joins the changes made to the open project while it ran, and the
-// encrypted store ends with the newest state whatever order the saves run in.
+// A validation's result and an agent's action join the changes made to the open project while
+// they ran, and the encrypted store ends with the newest state whatever order the saves run in.
 
 #include "Pelorin/model/LocalStoreService.h"
 #include "core/storage/ProjectStore.h"
@@ -59,6 +59,43 @@ TEST_F(ValidationMerge, ChangesMadeWhileValidatingSurviveInMemoryAndOnDisk) {
                 const LocalProject& shown = *stored.project();
                 EXPECT_TRUE(change.kept(shown));
                 EXPECT_TRUE(shown.candidate);
+                EXPECT_TRUE(stored.saved());
+                EXPECT_EQ(stored.error(), std::nullopt);
+                EXPECT_EQ(encoded(projects.open(shown.id).get()), encoded(shown))
+                    << "the store holds what is shown";
+            }
+        }
+    }
+}
+
+TEST_F(ValidationMerge, AnAgentActionKeepsWhatTheProjectGainedBeforeAndDuringItsSave) {
+    for (const ChangeWhileBusy& change : changesWhileBusy()) {
+        for (const bool beforeCommit : {false, true}) {
+            for (const bool newestFirst : {false, true}) {
+                SCOPED_TRACE(std::string(change.name) +
+                             (beforeCommit ? " after the agent read" : " during the save") +
+                             (newestFirst ? ", newest save first" : ""));
+                open();
+                LocalProject changed = *stored.project();
+                PDFEdits draft = changed.edits;
+                draft.title = "Set by the agent";
+                changed.change(draft, clock);
+                if (beforeCommit)
+                    change.make(stored);
+                QFuture<void> committed = stored.commitAgent(changed, "Client", "Set the title");
+                if (!beforeCommit)
+                    change.make(stored);
+                drain(newestFirst);
+                ASSERT_TRUE(committed.isFinished());
+                EXPECT_NO_THROW(committed.waitForFinished());
+                ASSERT_FALSE(stored.busy());
+                const LocalProject& shown = *stored.project();
+                EXPECT_TRUE(change.kept(shown));
+                EXPECT_EQ(shown.edits.title, "Set by the agent");
+                EXPECT_EQ(shown.undo.size(), 1u);
+                ASSERT_TRUE(shown.agentActivity);
+                ASSERT_EQ(shown.agentActivity->size(), 1u);
+                EXPECT_EQ(shown.agentActivity->back().revision, shown.revision);
                 EXPECT_TRUE(stored.saved());
                 EXPECT_EQ(stored.error(), std::nullopt);
                 EXPECT_EQ(encoded(projects.open(shown.id).get()), encoded(shown))

@@ -441,6 +441,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LimitCase{"records", {.maxRecords = 2}, {"pa"}},
                     LimitCase{"formDepth", {.maxFormDepth = 2}, {"page", "one", "two"}},
                     LimitCase{"operators", {.maxOperators = 30}, {"page", "one"}},
+                    // The page's content is 291 bytes and each form's 30; a stream over the
+                    // bytes left is not interpreted at all.
+                    LimitCase{"contentBytes", {.maxContentBytes = 350}, {"page", "one"}},
+                    LimitCase{"pageContentBytes", {.maxContentBytes = 290}, {}},
                     LimitCase{"formDraws", {.maxFormDraws = 2}, {"page", "one", "two"}},
                     LimitCase{
                         "markedDepth", {.maxMarkedDepth = 4}, {"page", "one", "two", "three"}}),

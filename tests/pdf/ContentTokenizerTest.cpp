@@ -28,6 +28,8 @@ TEST(ContentTokenizer, joinsAContentsArrayWithLineFeeds) {
     test::FixtureDocument pdf;
     auto page = pdf.addPage({"q", "Q\n", "0 g"}, pdf.resources());
     EXPECT_EQ(ContentTokenizer::pageContent(page), "q\nQ\n0 g");
+    EXPECT_EQ(ContentTokenizer::pageContent(page, 7), "q\nQ\n0 g");
+    EXPECT_THROW(ContentTokenizer::pageContent(page, 6), ContentTooLarge);
     auto empty = pdf.add("<< /Type /Page >>");
     EXPECT_EQ(ContentTokenizer::pageContent(empty), "");
 }

@@ -11,7 +11,7 @@ TEST(MarkedStream, putsAMarkerBeforeTheOperandsOfEachFollowedOperator) {
     const std::string content = "q 1 0 0 rg BT /F1 12 Tf (A)Tj ET Q BI /W 1 /H 1 /CS /G /BPC 8 ID "
                                 "\x80 EI 10 10 m 20 20 l S";
     auto stream =
-        MarkedStream::build(QPDFObjGen(7, 0), content, QPDFObjectHandle::newNull(), "mk.3.");
+        MarkedStream::build(QPDFObjGen(7, 0), content, QPDFObjectHandle::newNull(), "mk.3.", 6);
 
     ASSERT_TRUE(stream.indexed);
     EXPECT_EQ(stream.id, QPDFObjGen(7, 0));
@@ -29,13 +29,24 @@ TEST(MarkedStream, putsAMarkerBeforeTheOperandsOfEachFollowedOperator) {
                                         "Q", "MP", "BI", "ID", "EI", "m", "l", "MP", "S"}));
 }
 
+TEST(MarkedStream, refusesMoreFollowedOperatorsThanItsLimit) {
+    const std::string content = "0 g 0 0 1 1 re f 1 g 0 0 1 1 re f"; // four followed operators
+    EXPECT_EQ(
+        MarkedStream::build(QPDFObjGen(1, 0), content, QPDFObjectHandle::newNull(), "mk.0.", 4)
+            .operators.size(),
+        4u);
+    EXPECT_THROW(
+        MarkedStream::build(QPDFObjGen(1, 0), content, QPDFObjectHandle::newNull(), "mk.0.", 3),
+        ContentTooLarge);
+}
+
 TEST(MarkedStream, resolvesMarkedContentPropertiesInlineAndNamed) {
     auto resources =
         QPDFObjectHandle::parse("<< /Properties << /MC0 << /MCID 3 /ActualText (Named) >> >> >>");
     auto stream = MarkedStream::build(
         QPDFObjGen(1, 0),
         "/P <</MCID 0>> BDC EMC /Span /MC0 BDC EMC /Artifact BMC EMC /X 1 2 BDC EMC", resources,
-        "mk.0.");
+        "mk.0.", 100);
 
     ASSERT_EQ(stream.operators.size(), 7u); // the malformed BDC is not followed
     EXPECT_EQ(stream.operators[0].nameOperand, "P");

@@ -1,10 +1,14 @@
 #include "core/pdf/PageText.h"
 
+#include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFDocument.h"
+#include "core/pdf/PageTextIndex.h"
 
 #include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace pelorin {
 namespace {
@@ -80,12 +84,15 @@ TEST(PageText, readsTheWholePageAsItsLinesUntrimmed) {
 
 TEST(PageText, readsTheTextWhoseCentresLieInARectangle) {
     PDFDocument document(styledPage());
-    EXPECT_EQ(PageText::inRectangle(document, 0, {60, 640, 400, 665}), "Body text and bold");
-    EXPECT_EQ(PageText::inRectangle(document, 0, {60, 90, 600, 740}),
-              "Big heading Body text and bold Note");
+    const PageTextIndex index(ContentCollector::collect(document, 0));
+    EXPECT_EQ(index.inRectangle({60, 640, 400, 665}), "Body text and bold");
+    EXPECT_EQ(index.inRectangle({60, 90, 600, 740}), "Big heading Body text and bold Note");
     // Only the first word's letters have their centres inside.
-    EXPECT_EQ(PageText::inRectangle(document, 0, {60, 640, 100, 665}), "Body");
-    EXPECT_EQ(PageText::inRectangle(document, 0, {300, 300, 400, 400}), "");
+    EXPECT_EQ(index.inRectangle({60, 640, 100, 665}), "Body");
+    EXPECT_EQ(index.inRectangle({300, 300, 400, 400}), "");
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(index.inRectangle({-infinity, 640, infinity, 665}), "Body text and bold");
+    EXPECT_EQ(index.inRectangle({60, std::numeric_limits<double>::quiet_NaN(), 400, 665}), "");
 }
 
 } // namespace

@@ -128,6 +128,20 @@ TEST_P(Recognition, cancelsBeforeAnyPageAndAfterTheLast) {
                  CancellationError);
 }
 
+TEST_P(Recognition, aCancelEndsThePagesInFlightWithoutWaitingForThem) {
+    FakeDocument document;
+    document.pages.resize(4, fakePage(""));
+    for (auto& page : document.pages) {
+        page.recognizing = std::chrono::minutes(10);
+    }
+    document.whileRecognizing = [this](std::size_t page) {
+        if (page == 0) {
+            flag.cancel();
+        }
+    };
+    EXPECT_THROW(run(document), CancellationError);
+}
+
 TEST_P(Recognition, endsWithTheFirstFailureInPageOrderUnchanged) {
     FakeDocument document;
     document.pages = {fakePage("Text"), fakePage(""), fakePage(""),

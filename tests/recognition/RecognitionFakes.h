@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/LocalError.h"
+#include "core/bridge/CancellationFlag.h"
 #include "core/recognition/LocalTextRecognition.h"
 
 #include <atomic>
@@ -76,7 +77,8 @@ public:
     explicit FakeRecognizer(FakeDocument& document) : document_(document) {
         ++document_.recognizersMade;
     }
-    std::vector<RecognizedLine> read(const PageImage& image) override {
+    std::vector<RecognizedLine> read(const PageImage& image,
+                                     const CancellationFlag& cancellation) override {
         std::size_t index = 0;
         for (std::size_t i = 4; i-- > 0;) {
             index = index * 256 + image.bitmap.rgba.at(i);
@@ -89,8 +91,13 @@ public:
         if (document_.whileRecognizing) {
             document_.whileRecognizing(index);
         }
-        std::this_thread::sleep_for(page.recognizing);
+        // Recognising takes its time unless the run is cancelled first.
+        const auto end = std::chrono::steady_clock::now() + page.recognizing;
+        while (std::chrono::steady_clock::now() < end && !cancellation.isCancelled()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         --document_.recognizing;
+        cancellation.check();
         if (page.recognizeFailure) {
             throw LocalError(*page.recognizeFailure);
         }

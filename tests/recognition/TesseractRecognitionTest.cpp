@@ -2,9 +2,11 @@
 // Qt application as the program runs it (Qt sets the process locale from the environment).
 #include "core/recognition/LocalTextRecognition.h"
 
+#include "core/base/CancellationError.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageRenderer.h"
+#include "core/recognition/PDFPageSource.h"
 #include "core/recognition/TesseractRecognizer.h"
 
 #include "tests/support/FixtureDocument.h"
@@ -111,6 +113,17 @@ TEST_F(TesseractRecognition, keepsTheTextOfTextPagesUnlessForced) {
     const auto forced = recognize(test::PdfFixture::untaggedText(1), true);
     EXPECT_EQ(forced.pages[0].method, "Tesseract on-device OCR");
     EXPECT_NE(forced.pages[0].text.find("quick brown fox"), std::string::npos);
+}
+
+TEST_F(TesseractRecognition, stopsAPageOfACancelledRunAndThenReadsTheNext) {
+    PDFPageSource pages(SharedBytes(scan(false)));
+    const PageImage image = pages.image(0);
+    TesseractRecognizer recognizer({"eng"});
+    CancellationFlag cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(recognizer.read(image, cancelled), CancellationError);
+    const CancellationFlag running;
+    EXPECT_EQ(recognizer.read(image, running).size(), 2u);
 }
 
 TEST_F(TesseractRecognition, saysWhatItCannotOpenOrRender) {

@@ -5,7 +5,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "core/storage/ProjectRepository.h"
 
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 #include "core/storage/ProjectContainer.h"
 
 #include "tests/storage/FaultyFileSystem.h"

@@ -3,7 +3,7 @@
 // Small plans, inspections and tables for the structure editing tests.
 
 #include "core/model/PDFInspection.h"
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include <algorithm>
 #include <optional>

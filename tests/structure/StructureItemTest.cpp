@@ -1,4 +1,4 @@
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include "tests/support/RecordJson.h"
 

@@ -1,6 +1,7 @@
 #include "core/structure/StructurePreview.h"
 
 #include "tests/structure/PlanTesting.h"
+#include "tests/support/AllocationCount.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,31 @@ TEST(StructurePreview, TableCellsReadTheirPositionAndHeaders) {
                                        "header ! A declared header could not be resolved");
     EXPECT_EQ(declaredRows.at("corner"),
               "Header cell, Item, Row 1, column 1 ! Header cell has no scope");
+}
+
+// The allocations of the preview of one list of `items` items whose ids are too long to be kept
+// inside a string: a copy of an id allocates.
+std::size_t allocationsForAList(std::size_t items) {
+    std::vector<Tag> tags = {tag("document-of-one-long-list", "Document", {}),
+                             tag("the-list-of-many-items", "L", "document-of-one-long-list")};
+    for (std::size_t item = 0; item < items; ++item) {
+        const std::string id = "list-item-with-a-long-id-" + std::to_string(item);
+        tags.push_back(tag(id, "LI", "the-list-of-many-items", {text("Entry")}));
+    }
+    const PDFInspection inspection = inspectionOf(tags);
+    const std::size_t before = allocationCount();
+    const auto rows = StructurePreview::rows(inspection, {});
+    const std::size_t made = allocationCount() - before;
+    EXPECT_EQ(rows.back().details.front(), std::to_string(items) + " of " + std::to_string(items));
+    return made;
+}
+
+TEST(StructurePreview, ListItemsAreNumberedWithoutCopyingTheirSiblings) {
+    // Linear work gives about 4 times the allocations for 4 times the items; copying each item's
+    // siblings gives about 16 times.
+    const std::size_t few = allocationsForAList(200);
+    const std::size_t many = allocationsForAList(800);
+    EXPECT_LT(many, 6 * few) << few << " allocations for 200 items, " << many << " for 800";
 }
 
 } // namespace

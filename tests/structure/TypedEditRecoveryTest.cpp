@@ -1,4 +1,4 @@
-#include "core/structure/TypedEditRecovery.h"
+#include "core/model/TypedEditRecovery.h"
 #include "core/json/JsonText.h"
 
 #include <gtest/gtest.h>

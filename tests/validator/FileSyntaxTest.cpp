@@ -68,6 +68,17 @@ TEST(FileSyntax, ReadsHexadecimalStringsAndNames) {
     EXPECT_EQ(content.hexStrings[1].digits, 4u);
 }
 
+// Damaged bytes are read to their end: a ")" outside a string is stepped over like any other
+// stray delimiter, in an object and in a content stream. One flipped bit turns the "(" that opens
+// a string (0x28) into such a ")" (0x29); the bit-flip sweep of the corpus met it in 7% of its
+// damaged copies, and the check of each ran until it was killed.
+TEST(FileSyntax, ReadsDamagedObjectsToTheirEnd) {
+    const ObjectSyntax read = object("4 0 obj\n<< /A ) /B <41> >>\nendobj\n");
+    EXPECT_TRUE(read.spacingValid);
+    EXPECT_EQ(read.hexStrings.size(), 1u);
+    EXPECT_EQ(ObjectSyntax::readContent("BT ) <41> Tj ET").hexStrings.size(), 1u);
+}
+
 TEST(FileSyntax, FollowsTheCrossReferenceTables) {
     const std::string file = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\n"
                              "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \n"

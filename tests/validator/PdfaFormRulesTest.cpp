@@ -77,5 +77,32 @@ TEST(PdfaFormRules, AssociatedEmbeddedFilePasses) {
     EXPECT_EQ(addedFailures(withEmbeddedFile(true), "3b"), std::set<std::string>{});
 }
 
+// `document` with `count` file specifications that all embed the one file `embedded`.
+Bytes sharingOneEmbeddedFile(const Bytes& document, const Bytes& embedded, int count) {
+    return test::PdfFixture::edited(document, [&](QPDF& pdf) {
+        QPDFObjectHandle file =
+            newStream(pdf, "<< /Type /EmbeddedFile /Subtype /application#2Fpdf >>",
+                      std::string(embedded.begin(), embedded.end()));
+        QPDFObjectHandle specifications = QPDFObjectHandle::newArray();
+        for (int index = 0; index < count; ++index) {
+            QPDFObjectHandle specification = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /Filespec /F (a.pdf) /UF (a.pdf) >>"));
+            specification.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
+            specifications.appendItem(specification);
+        }
+        pdf.getRoot().replaceKey("/AF", specifications);
+    });
+}
+
+// A PDF/A document embedded through a thousand specifications, itself embedding another file
+// through a thousand: each embedded file is judged once, not a million times, and every
+// specification gets its verdict (the embedded document is no conforming PDF/A-2 file).
+TEST(PdfaFormRules, AnEmbeddedFileSharedBySpecificationsIsCheckedOnce) {
+    const Bytes inner = sharingOneEmbeddedFile(test::PdfFixture::pdfaClaim(),
+                                               test::PdfFixture::untaggedText(), 1000);
+    const Bytes outer = sharingOneEmbeddedFile(test::PdfFixture::pdfaClaim(), inner, 1000);
+    EXPECT_EQ(resultOf(validated(outer, "2b"), "6.8", 5).outcome.failed(), 1000u);
+}
+
 } // namespace
 } // namespace pelorin::validator

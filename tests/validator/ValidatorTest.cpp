@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <set>
@@ -369,6 +370,36 @@ TEST(Validator, JudgesDamagedButRecoverableFilesWithoutCrashing) {
             EXPECT_FALSE(report.compliant());
         } catch (const ValidatorFailure&) {
         }
+    }
+}
+
+// Forms that each draw the next one four times, twelve deep: a file of a few kilobytes whose
+// page would take millions of form readings. The page cannot be checked, and says so.
+TEST(Validator, RefusesAPageThatDrawsFormsWithoutEnd) {
+    const Bytes nested = PdfFixture::edited(PdfFixture::untaggedText(), [](QPDF& pdf) {
+        const std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] >>";
+        QPDFObjectHandle drawn = newStream(pdf, form, "0 0 m 1 1 l S");
+        for (int level = 0; level < 12; ++level) {
+            QPDFObjectHandle drawing = newStream(pdf, form, "/F Do /F Do /F Do /F Do");
+            drawing.getDict().replaceKey("/Resources",
+                                         QPDFObjectHandle::parse("<< /XObject << >> >>"));
+            drawing.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/F", drawn);
+            drawn = drawing;
+        }
+        QPDFPageObjectHelper page = QPDFPageDocumentHelper(pdf).getAllPages().front();
+        QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
+        if (!resources.getKey("/XObject").isDictionary()) {
+            resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+        }
+        resources.getKey("/XObject").replaceKey("/F", drawn);
+        page.addPageContents(newStream(pdf, "<< >>", "/F Do"), false);
+    });
+    try {
+        validated(nested, "ua1");
+        ADD_FAILURE() << "the page was checked";
+    } catch (const ValidatorFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "Page 1 draws more forms, patterns and glyphs than can be checked.");
     }
 }
 

@@ -62,16 +62,25 @@ bool conformsToParts(const CheckedDocument& document, QPDFObjectHandle file,
 }
 
 // Checks every embedded file stream of a file specification (/EF: F, UF and the platform ones).
+// A stream that many specifications share is checked once: otherwise specifications of an
+// embedded document that share its own embedded stream would multiply the checks level by level.
 void embeddedFilesConform(const CheckedDocument& document, std::string_view parts,
                           RuleOutcome& outcome) {
+    std::map<QPDFObjGen, bool> verdicts;
     for (const FoundObject& specification : document.objects().embeddedFileSpecifications) {
         QPDFObjectHandle files = PdfObjects::get(specification.object, "/EF");
         for (auto& [key, file] : files.isDictionary() ? files.getDictAsMap()
                                                       : std::map<std::string, QPDFObjectHandle>()) {
             if (file.isStream()) {
-                outcome.check(conformsToParts(document, file, parts),
-                              specification.context + "/EF" + key +
-                                  PdfObjects::label(file, "EmbeddedFile"));
+                auto known = file.isIndirect() ? verdicts.find(file.getObjGen()) : verdicts.end();
+                const bool conforms = known != verdicts.end()
+                                          ? known->second
+                                          : conformsToParts(document, file, parts);
+                if (file.isIndirect()) {
+                    verdicts.emplace(file.getObjGen(), conforms);
+                }
+                outcome.check(conforms, specification.context + "/EF" + key +
+                                            PdfObjects::label(file, "EmbeddedFile"));
             }
         }
     }

@@ -48,7 +48,8 @@ MarkedStream MarkedStream::unindexed(QPDFObjGen id, QPDFObjectHandle resources) 
 }
 
 MarkedStream MarkedStream::build(QPDFObjGen id, const std::string& content,
-                                 QPDFObjectHandle resources, const std::string& markerStem) {
+                                 QPDFObjectHandle resources, const std::string& markerStem,
+                                 std::size_t maxOperators) {
     auto stream = unindexed(id, resources);
     std::vector<Insertion> insertions;
     bool insideInlineImage = false; // between BI and ID nothing may be inserted
@@ -61,12 +62,17 @@ MarkedStream MarkedStream::build(QPDFObjGen id, const std::string& content,
                 }
                 insideInlineImage = op.name == "BI";
                 if (auto tracked = TrackedOperator::classify(op, resources)) {
+                    if (stream.operators.size() == maxOperators) {
+                        throw ContentTooLarge();
+                    }
                     insertions.push_back({op.start, stream.operators.size()});
                     stream.operators.push_back(std::move(*tracked));
                 }
             });
         stream.operatorCount = parse.operatorCount;
         stream.damaged = parse.damaged;
+    } catch (const ContentTooLarge&) {
+        throw;
     } catch (const std::exception&) {
         return unindexed(id, resources);
     }

@@ -20,12 +20,14 @@ struct MarkedStream {
     std::vector<TrackedOperator> operators; // marker k names operators[k]
     std::size_t operatorCount = 0;          // all operators of the stream
     bool damaged = false;       // tokenized only by recovering from syntax errors (ContentParse)
+    bool overLimit = false;     // past the page's content limits: not to be interpreted at all
     QPDFObjectHandle resources; // resolves names used in the stream
 
     // Tokenizes decoded `content` and builds the marked copy. A stream that cannot be
-    // tokenized gives an unindexed MarkedStream.
+    // tokenized gives an unindexed MarkedStream; one with more than `maxOperators` followed
+    // operators throws ContentTooLarge.
     static MarkedStream build(QPDFObjGen id, const std::string& content, QPDFObjectHandle resources,
-                              const std::string& markerStem);
+                              const std::string& markerStem, std::size_t maxOperators);
 
     // A stream whose content could not be decoded: the interpreter reads it unmarked.
     static MarkedStream unindexed(QPDFObjGen id, QPDFObjectHandle resources);

@@ -1,5 +1,6 @@
 #include "core/pdf/internal/PageStreams.h"
 
+#include "core/pdf/ContentCollector.h"
 #include "core/pdf/internal/DocumentEngines.h"
 
 #include <PDFDoc.h>
@@ -22,27 +23,39 @@ std::string markerStem(const std::string& prefix, std::size_t slot) {
     return prefix + std::string(digits, end) + ".";
 }
 
-template <typename Decode>
-MarkedStream markedCopy(QPDFObjGen id, Decode decode, QPDFObjectHandle resources,
-                        const std::string& stem) {
-    std::string content;
-    try {
-        content = decode();
-    } catch (const std::exception&) {
-        return MarkedStream::unindexed(id, resources);
-    }
-    return MarkedStream::build(id, content, resources, stem);
-}
-
 } // namespace
 
-PageStreams::PageStreams(DocumentEngines& engines, QPDFObjectHandle page)
-    : engines_(engines), overrides_(engines.interpreter->getXRef()) {
+PageStreams::PageStreams(DocumentEngines& engines, QPDFObjectHandle page,
+                         const ContentLimits& limits)
+    : engines_(engines), bytesLeft_(limits.maxContentBytes),
+      operatorsLeft_(limits.maxFollowedOperators), overrides_(engines.interpreter->getXRef()) {
     auto resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
     slots_.push_back(std::make_unique<MarkedStream>(markedCopy(
-        page.getObjGen(), [&] { return ContentTokenizer::pageContent(page); }, resources,
-        markerStem(engines.markerPrefix, 0))));
+        page.getObjGen(),
+        [&](std::size_t limit) { return ContentTokenizer::pageContent(page, limit); }, resources,
+        0)));
     invokers_.push_back(0);
+}
+
+MarkedStream PageStreams::markedCopy(QPDFObjGen id,
+                                     const std::function<std::string(std::size_t)>& decode,
+                                     QPDFObjectHandle resources, std::size_t slot) {
+    try {
+        const auto content = decode(bytesLeft_);
+        auto stream = MarkedStream::build(id, content, resources,
+                                          markerStem(engines_.markerPrefix, slot), operatorsLeft_);
+        bytesLeft_ -= content.size();
+        operatorsLeft_ -= stream.operators.size();
+        return stream;
+    } catch (const ContentTooLarge&) {
+        overLimit_ = true;
+        auto stream = MarkedStream::unindexed(id, resources);
+        stream.overLimit = true;
+        return stream;
+    } catch (const std::exception&) {
+        // Content qpdf cannot decode is interpreted without operator ids.
+    }
+    return MarkedStream::unindexed(id, resources);
 }
 
 const MarkedStream* PageStreams::slot(std::size_t index) const {
@@ -96,12 +109,15 @@ void PageStreams::addForm(QPDFObjectHandle form, std::size_t invoking) {
     const auto objGen = form.getObjGen();
     const auto index = slots_.size();
     slots_.push_back(std::make_unique<MarkedStream>(markedCopy(
-        objGen, [&] { return ContentTokenizer::formContent(form); }, resources,
-        markerStem(engines_.markerPrefix, index))));
+        objGen, [&](std::size_t limit) { return ContentTokenizer::formContent(form, limit); },
+        resources, index)));
     invokers_.push_back(invoking);
     formSlots_[objGen.getObj()] = index;
     auto& stream = *slots_.back();
-    if (stream.indexed && !overrides_.replace({objGen.getObj(), objGen.getGen()}, stream.content)) {
+    if (stream.overLimit) {
+        silence({objGen.getObj(), objGen.getGen()}); // too large to be interpreted at all
+    } else if (stream.indexed &&
+               !overrides_.replace({objGen.getObj(), objGen.getGen()}, stream.content)) {
         stream.indexed = false;
     }
 }

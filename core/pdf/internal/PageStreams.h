@@ -4,6 +4,7 @@
 #include "core/pdf/internal/XRefOverrides.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,14 +12,17 @@
 
 namespace pelorin {
 
+struct ContentLimits;
 struct DocumentEngines;
 
 // The marked copies of the content streams of one page: the page's own content in slot 0, and
 // each form XObject in a slot of its own from the moment the page first draws it. A form's copy
-// is put in Poppler's place of the form object until this object dies.
+// is put in Poppler's place of the form object until this object dies. All the streams together
+// stay within the limits' decoded bytes and followed operators: a stream that would pass them
+// is not interpreted at all, and overLimit() tells.
 class PageStreams {
 public:
-    PageStreams(DocumentEngines& engines, QPDFObjectHandle page);
+    PageStreams(DocumentEngines& engines, QPDFObjectHandle page, const ContentLimits& limits);
     PageStreams(const PageStreams&) = delete;
     PageStreams& operator=(const PageStreams&) = delete;
 
@@ -38,7 +42,13 @@ public:
     // The interpreter finds the form object `ref` empty from now on.
     void silence(Ref ref);
 
+    // A stream of the page passed the limits, so part of the page's content is left out.
+    bool overLimit() const { return overLimit_; }
+
 private:
+    // The marked copy of the stream that `decode` reads within the bytes it is given.
+    MarkedStream markedCopy(QPDFObjGen id, const std::function<std::string(std::size_t)>& decode,
+                            QPDFObjectHandle resources, std::size_t slot);
     QPDFObjectHandle lookUpXObject(std::size_t invoking, const std::string& name) const;
     void addForm(QPDFObjectHandle form, std::size_t invoking);
 
@@ -46,6 +56,9 @@ private:
     std::vector<std::unique_ptr<MarkedStream>> slots_;
     std::vector<std::size_t> invokers_; // the slot that first drew each slot's form
     std::unordered_map<int, std::size_t> formSlots_;
+    std::size_t bytesLeft_;
+    std::size_t operatorsLeft_;
+    bool overLimit_ = false;
     // Declared last, so that it puts Poppler's objects back before the copies they read die.
     XRefOverrides overrides_;
 };

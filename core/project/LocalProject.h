@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/agent/AgentActivity.h"
 #include "core/base/Bytes.h"
 #include "core/base/Date.h"
 #include "core/base/Shared.h"
@@ -9,14 +8,15 @@
 #include "core/evidence/ValidationEvidence.h"
 #include "core/json/Json.h"
 #include "core/model/ActiveWorkRecord.h"
+#include "core/model/AgentActivity.h"
 #include "core/model/LocalTranscript.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
-#include "core/model/ProjectRecords.h"
-#include "core/storage/ProjectHandoff.h"
-#include "core/storage/ProjectMigrationRecord.h"
-#include "core/structure/TaggingNote.h"
-#include "core/structure/TypedEditRecovery.h"
+#include "core/model/TaggingNote.h"
+#include "core/model/TypedEditRecovery.h"
+#include "core/project/ProjectHandoff.h"
+#include "core/project/ProjectMigrationRecord.h"
+#include "core/project/ProjectRecords.h"
 
 #include <cstdint>
 #include <map>

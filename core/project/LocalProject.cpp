@@ -1,4 +1,4 @@
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"

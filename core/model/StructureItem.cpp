@@ -1,4 +1,4 @@
-#include "core/structure/StructureItem.h"
+#include "core/model/StructureItem.h"
 
 #include "core/base/TextEquality.h"
 

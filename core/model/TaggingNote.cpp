@@ -1,4 +1,4 @@
-#include "core/structure/TaggingNote.h"
+#include "core/model/TaggingNote.h"
 
 #include "core/base/Text.h"
 #include "core/base/TextEquality.h"

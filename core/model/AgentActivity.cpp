@@ -1,4 +1,4 @@
-#include "core/agent/AgentActivity.h"
+#include "core/model/AgentActivity.h"
 
 #include "core/base/Text.h"
 #include "core/base/TextEquality.h"

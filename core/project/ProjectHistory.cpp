@@ -4,7 +4,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
-#include "core/model/LocalProject.h"
+#include "core/project/LocalProject.h"
 
 #include <algorithm>
 #include <utility>

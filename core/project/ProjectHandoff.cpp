@@ -1,4 +1,4 @@
-#include "core/storage/ProjectHandoff.h"
+#include "core/project/ProjectHandoff.h"
 
 namespace pelorin {
 

@@ -1,4 +1,4 @@
-#include "core/storage/ProjectMigrationRecord.h"
+#include "core/project/ProjectMigrationRecord.h"
 
 namespace pelorin {
 

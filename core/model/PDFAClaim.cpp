@@ -1,4 +1,4 @@
-#include "core/evidence/PDFAClaim.h"
+#include "core/model/PDFAClaim.h"
 
 #include "core/base/TextEquality.h"
 

@@ -1,4 +1,4 @@
-#include "core/checks/GraphicFact.h"
+#include "core/model/GraphicFact.h"
 
 namespace pelorin {
 
