@@ -16,7 +16,7 @@ constexpr double maxPageSide = 14'400;
 constexpr double maxPixelSide = 4'800;
 constexpr double maxScale = 4;
 
-double luminanceOf(std::uint32_t rgb) {
+double pixelLuminance(std::uint32_t rgb) {
     const auto& light = ContrastAudit::channelLight();
     return 0.2126 * light[(rgb >> 16) & 0xFF] + 0.7152 * light[(rgb >> 8) & 0xFF] +
            0.0722 * light[rgb & 0xFF];
@@ -42,13 +42,13 @@ std::optional<WordColor> strongest(const ColorCounter& word, std::uint32_t backg
         std::int64_t count;
         double ratio;
     };
-    const double backgroundLight = luminanceOf(background);
+    const double backgroundLight = pixelLuminance(background);
     std::vector<Entry> entries;
     for (std::size_t slot = 0; slot < word.slotCount(); ++slot) {
         if (word.occupied(slot) && word.color(slot) != background) {
             entries.push_back(
                 {word.color(slot), word.count(slot),
-                 Contrast::ratioOfLuminances(luminanceOf(word.color(slot)), backgroundLight)});
+                 Contrast::ratioOfLuminances(pixelLuminance(word.color(slot)), backgroundLight)});
         }
     }
     std::ranges::stable_sort(entries, std::ranges::greater{}, &Entry::ratio);
@@ -226,10 +226,11 @@ std::optional<ContrastSample> ContrastRaster::graphicSample(const PageBox& box,
         return ContrastSample{foregroundText, foregroundText, 1.0, false};
     }
     const auto background = around.mostFrequent();
-    return ContrastSample{
-        foregroundText, Contrast::colorText(background.color),
-        Contrast::ratioOfLuminances(luminanceOf(foreground.color), luminanceOf(background.color)),
-        static_cast<double>(background.count) < 0.5 * static_cast<double>(aroundPixels)};
+    return ContrastSample{foregroundText, Contrast::colorText(background.color),
+                          Contrast::ratioOfLuminances(pixelLuminance(foreground.color),
+                                                      pixelLuminance(background.color)),
+                          static_cast<double>(background.count) <
+                              0.5 * static_cast<double>(aroundPixels)};
 }
 
 } // namespace pelorin

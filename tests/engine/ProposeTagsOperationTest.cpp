@@ -22,7 +22,7 @@ using test::ContentStream;
 using test::FixtureDocument;
 using test::PdfFixture;
 
-const std::string request = R"({"operation":"propose_tags"})";
+const std::string proposeRequest = R"({"operation":"propose_tags"})";
 
 // Three pages, each with a running header, a chapter heading, a paragraph of two lines, a list
 // of two items and its page number; the first also shows an image.
@@ -60,7 +60,7 @@ using ProposeTagsOperation = test::OperationJob;
 TEST_F(ProposeTagsOperation, PlansEveryContentItemOnceFromTheLayout) {
     const auto source = untaggedChapters();
     write(source);
-    const auto proposal = result<TaggingProposal>(request);
+    const auto proposal = result<TaggingProposal>(proposeRequest);
     const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
     EXPECT_EQ(proposal.sourceSHA256, sha256(source));
 
@@ -154,7 +154,7 @@ TEST_F(ProposeTagsOperation, ABoldLineOfBodySizeIntroducingParagraphsIsAHeading)
         SCOPED_TRACE(c.name);
         const auto source = boldLine(c.font, c.headingY, c.bodyFont);
         write(source);
-        const auto proposal = result<TaggingProposal>(request);
+        const auto proposal = result<TaggingProposal>(proposeRequest);
         const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
         const auto held = holders(proposal, inspection);
         const auto heading = held.find("Planting notes");
@@ -195,7 +195,7 @@ Bytes headingsOfThreeSizes() {
 TEST_F(ProposeTagsOperation, HeadingsStartAtTheTopLevelAndNeverSkipOne) {
     const auto source = headingsOfThreeSizes();
     write(source);
-    const auto proposal = result<TaggingProposal>(request);
+    const auto proposal = result<TaggingProposal>(proposeRequest);
     const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
     std::map<std::string, std::string> textOf;
     for (const auto& item : inspection.content.value()) {
@@ -252,7 +252,7 @@ TEST_F(ProposeTagsOperation, KeepsContentThatCannotBeMarkedApartInOneElement) {
         SCOPED_TRACE(nested ? "nested form" : "form on every page");
         const auto source = formsDrawnRepeatedly(nested);
         write(source);
-        const auto proposal = result<TaggingProposal>(request);
+        const auto proposal = result<TaggingProposal>(proposeRequest);
         std::map<std::int64_t, std::set<std::string>> formHolders; // by page
         for (const auto& element : proposal.items) {
             for (const auto& id : element.content) {
@@ -279,7 +279,7 @@ TEST_F(ProposeTagsOperation, KeepsContentThatCannotBeMarkedApartInOneElement) {
 
 TEST_F(ProposeTagsOperation, RefusesATaggedDocument) {
     write(PdfFixture::tagged());
-    const auto answered = reply<TaggingProposal>(request);
+    const auto answered = reply<TaggingProposal>(proposeRequest);
     EXPECT_EQ(answered.error.value_or(""),
               "This PDF already has tags. Edit its existing tags in the structure workspace.");
 }

@@ -38,14 +38,14 @@ SharedBytes redRectangle(const std::string& pageDictionary) {
     return SharedBytes(pdf.bytes());
 }
 
-struct PlacementCase {
+struct RenderPlacementCase {
     const char* name;
     const char* pageDictionary;
     double displayWidth;
     double displayHeight;
 };
 
-class RenderPlacement : public testing::TestWithParam<PlacementCase> {};
+class RenderPlacement : public testing::TestWithParam<RenderPlacementCase> {};
 
 // The rectangle's centre, mapped by the page frame, is red; the point just outside each of its
 // corners is white, so the map and the rendering agree on position and turn.
@@ -71,17 +71,19 @@ TEST_P(RenderPlacement, filledRectangleLandsWhereTheFrameMapsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, RenderPlacement,
     testing::Values(
-        PlacementCase{"upright", "<< /MediaBox [0 0 300 200] >>", 300, 200},
-        PlacementCase{"quarterTurn", "<< /MediaBox [0 0 300 200] /Rotate 90 >>", 200, 300},
-        PlacementCase{"halfTurn", "<< /MediaBox [0 0 300 200] /Rotate 180 >>", 300, 200},
-        PlacementCase{"threeQuarterTurns", "<< /MediaBox [0 0 300 200] /Rotate 270 >>", 200, 300},
-        PlacementCase{"negativeQuarterTurn", "<< /MediaBox [0 0 300 200] /Rotate -90 >>", 200, 300},
-        PlacementCase{"offsetCropBox", "<< /MediaBox [0 0 300 200] /CropBox [100 100 250 180] >>",
-                      150, 80},
-        PlacementCase{"offsetCropBoxTurned",
-                      "<< /MediaBox [0 0 300 200] /CropBox [100 100 250 180] "
-                      "/Rotate 90 >>",
-                      80, 150}),
+        RenderPlacementCase{"upright", "<< /MediaBox [0 0 300 200] >>", 300, 200},
+        RenderPlacementCase{"quarterTurn", "<< /MediaBox [0 0 300 200] /Rotate 90 >>", 200, 300},
+        RenderPlacementCase{"halfTurn", "<< /MediaBox [0 0 300 200] /Rotate 180 >>", 300, 200},
+        RenderPlacementCase{"threeQuarterTurns", "<< /MediaBox [0 0 300 200] /Rotate 270 >>", 200,
+                            300},
+        RenderPlacementCase{"negativeQuarterTurn", "<< /MediaBox [0 0 300 200] /Rotate -90 >>", 200,
+                            300},
+        RenderPlacementCase{"offsetCropBox",
+                            "<< /MediaBox [0 0 300 200] /CropBox [100 100 250 180] >>", 150, 80},
+        RenderPlacementCase{"offsetCropBoxTurned",
+                            "<< /MediaBox [0 0 300 200] /CropBox [100 100 250 180] "
+                            "/Rotate 90 >>",
+                            80, 150}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PageFrame, keepsTheRotationAsWrittenAndInherited) {

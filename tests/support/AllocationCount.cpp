@@ -16,8 +16,9 @@
 #ifdef PELORIN_COUNT_THROUGH_SANITIZER
 // The sanitizer runtime's own declaration (sanitizer/allocator_interface.h), which not every
 // compiler ships.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*allocated)(const volatile void*, std::size_t), void (*released)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*,
+                                                                           std::size_t),
+                                                         void (*released)(const volatile void*));
 #endif
 
 namespace {
