@@ -94,7 +94,8 @@ int main() {
             std::cout << "links" << items << ": "
                       << bench::bestMilliseconds([&] { linkFindings(page, items); }, 3) << " ms\n"
                       << "fills" << items << ": "
-                      << bench::bestMilliseconds([&] { graphicContrast(page, items); }, 3) << " ms\n"
+                      << bench::bestMilliseconds([&] { graphicContrast(page, items); }, 3)
+                      << " ms\n"
                       << "words" << items << ": "
                       << bench::bestMilliseconds([&] { raster.sample(lineBox); }, 3) << " ms\n";
         }
