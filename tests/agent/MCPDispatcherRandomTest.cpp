@@ -31,7 +31,7 @@ public:
 
     std::string next() {
         std::string message = request().dump();
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0:
             message.resize(pick(message.size() + 1));
             break;
