@@ -6,6 +6,7 @@
 #include "engine/EngineOperations.h"
 #include "engine/EngineProtocol.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -19,13 +20,15 @@ int main() {
     std::ios::sync_with_stdio(false);
     pelorin::XmlMessages::route("pdf-engine");
 
+    // One byte beyond the limit is read, so that a request too large is answered as such.
+    constexpr std::size_t readLimit = pelorin::engine::maximumRequestBytes + 1;
     std::string request;
     request.reserve(4096);
     char buffer[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        if (request.size() + got > pelorin::engine::maximumRequestBytes + 1)
-            break;
+    while (request.size() < readLimit &&
+           (got = std::fread(buffer, 1, std::min(sizeof buffer, readLimit - request.size()),
+                             stdin)) > 0) {
         request.append(buffer, got);
     }
 

@@ -51,6 +51,11 @@ private:
 } // namespace
 
 Value parse(std::string_view text, std::size_t maxDepth) {
+    // The lexer takes a NUL byte for the end of the input, which would accept whatever follows
+    // one. JSON has no place for a raw NUL: outside a string it is no token, inside one it is a
+    // control character that must be escaped.
+    if (text.find('\0') != std::string_view::npos)
+        throw JsonError(std::string(), "the JSON text holds a NUL byte");
     Value result;
     DepthLimitedBuilder builder(result, maxDepth);
     const bool parsed = Value::sax_parse(text.begin(), text.end(), &builder,

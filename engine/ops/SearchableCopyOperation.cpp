@@ -1,5 +1,6 @@
 #include "engine/ops/SearchableCopyOperation.h"
 
+#include "core/base/Finite.h"
 #include "core/base/LocalError.h"
 #include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
@@ -79,6 +80,12 @@ void placeLayer(QPDF& document, QPDFPageObjectHelper page, const PageFrame& fram
     resources.getKey("/XObject").replaceKey(name, form);
     const auto transform = SearchableCopyOperation::layerTransform(
         frame, std::min(crop.llx, crop.urx), std::min(crop.lly, crop.ury));
+    // A box holding a real beyond the range of a double reads as infinite; no number written
+    // into the content may be infinite or NaN.
+    const auto& m = transform;
+    if (!allFinite({m.a, m.b, m.c, m.d, m.e, m.f})) {
+        throw LocalError("The text layer has a page box that is not a finite number." + intact);
+    }
     page.addPageContents(QPDFObjectHandle::newStream(&document, "q\n"), true);
     page.addPageContents(QPDFObjectHandle::newStream(&document, "\nQ\nq " + matrix(transform) +
                                                                     " cm " + name + " Do Q\n"),

@@ -34,15 +34,18 @@ QPDFObjectHandle pageDestination(const PageNumbers& pages, std::int64_t number) 
     return QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/Fit")});
 }
 
-// Links the items into `holder` (the outline dictionary) and returns how many items lie below.
-int link(QPDF& document, QPDFObjectHandle holder, const std::vector<Item>& items,
-         std::vector<QPDFObjectHandle>& written, std::optional<std::size_t> parent) {
-    QPDFObjectHandle previous;
-    int count = 0;
+// Links every item below its parent (the outline dictionary for the top level) in list order and
+// returns how many items the outline holds. A parent always stands before its children in the
+// list, so one pass forwards links the items and one pass backwards counts what lies below each:
+// nothing recurses and nothing rescans the list, however deep or long the outline.
+int link(QPDFObjectHandle outline, const std::vector<Item>& items,
+         const std::vector<QPDFObjectHandle>& written) {
+    QPDFObjectHandle lastTop;
+    std::vector<QPDFObjectHandle> lastChild(items.size());
     for (std::size_t index = 0; index < items.size(); ++index) {
-        if (items[index].parent != parent) {
-            continue;
-        }
+        const auto parent = items[index].parent;
+        auto holder = parent ? written[*parent] : outline;
+        auto& previous = parent ? lastChild[*parent] : lastTop;
         auto item = written[index];
         item.replaceKey("/Parent", holder);
         if (previous.isInitialized()) {
@@ -53,11 +56,16 @@ int link(QPDF& document, QPDFObjectHandle holder, const std::vector<Item>& items
         }
         holder.replaceKey("/Last", item);
         previous = item;
-        const int below = link(document, item, items, written, index);
-        if (below > 0) {
-            item.replaceKey("/Count", QPDFObjectHandle::newInteger(below));
+    }
+    std::vector<int> below(items.size(), 0);
+    int count = 0;
+    for (std::size_t index = items.size(); index-- > 0;) {
+        if (below[index] > 0) {
+            auto item = written[index];
+            item.replaceKey("/Count", QPDFObjectHandle::newInteger(below[index]));
         }
-        count += 1 + below;
+        const auto parent = items[index].parent;
+        (parent ? below[*parent] : count) += 1 + below[index];
     }
     return count;
 }
@@ -80,7 +88,7 @@ void writeOutline(QPDF& document, const std::vector<Item>& items) {
         }
         written.push_back(document.makeIndirectObject(dictionary));
     }
-    const int count = link(document, outline, items, written, std::nullopt);
+    const int count = link(outline, items, written);
     outline.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
     document.getRoot().replaceKey("/Outlines", outline);
 }

@@ -1,14 +1,20 @@
 #include "core/agent/MCPDispatcher.h"
 
 #include "core/agent/AgentFailure.h"
+#include "core/agent/AgentProtocol.h"
 #include "core/agent/AgentTools.h"
-#include "core/json/JsonText.h"
+#include "core/base/Hashing.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin {
@@ -17,15 +23,15 @@ namespace {
 using json::Value;
 
 // Seeded random messages: well-formed requests with random arguments, and the same bytes cut,
-// flipped or wrapped in brackets. Every message must be answered exactly when it is not a
-// notification, and every answer must be one JSON-RPC object.
+// flipped, wrapped in brackets or followed by a NUL byte and more. Every message must be answered
+// exactly when it is not a notification, and every answer must be one JSON-RPC object.
 class RandomMessages {
 public:
     explicit RandomMessages(unsigned seed) : random_(seed) {}
 
     std::string next() {
         std::string message = request().dump();
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0:
             message.resize(pick(message.size() + 1));
             break;
@@ -38,6 +44,9 @@ public:
             message = std::string(depth, '[') + message + std::string(pick(depth + 1), ']');
             break;
         }
+        case 3:
+            message += '\0' + request().dump();
+            break;
         default:
             break;
         }
@@ -154,15 +163,31 @@ private:
     std::mt19937 random_;
 };
 
-// A message gets no answer only when it is a well-formed notification.
-bool isNotification(const std::string& message) {
-    try {
-        const Value parsed = json::parse(message, MCPDispatcher::maximumNesting);
-        return parsed.is_object() && parsed.value("jsonrpc", Value()) == "2.0" &&
-               parsed.contains("method") && parsed["method"].is_string() && !parsed.contains("id");
-    } catch (const json::JsonError&) {
-        return false;
-    }
+std::string hex(std::string_view bytes) {
+    return hexLower(byteView(bytes));
+}
+
+// Python's own JSON reader judges every exchange (tests/agent/dispatcher_oracle.py): whether a
+// reply is due, that it is one JSON-RPC object, that it echoes the request's id (null for a
+// message refused before its id was read) and that its error code fits the message.
+std::string judged(const std::string& exchanges) {
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "exchanges.txt";
+    std::ofstream(path, std::ios::binary) << exchanges;
+    const std::string command =
+        "python3 '" + (test::testSourceFolder() / "dispatcher_oracle.py").string() + "' '" +
+        path.string() + "' " + std::to_string(AgentProtocol::maximumMessageBytes) + " " +
+        std::to_string(MCPDispatcher::maximumNesting);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        throw std::runtime_error("The oracle could not be started.");
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
+    if (::pclose(pipe) != 0)
+        throw std::runtime_error("The oracle failed: " + output);
+    return output;
 }
 
 TEST(MCPDispatcherRandom, EveryRequestIsAnsweredWithOneObject) {
@@ -174,18 +199,13 @@ TEST(MCPDispatcherRandom, EveryRequestIsAnsweredWithOneObject) {
             ++calls;
             return messages.reply();
         };
+        std::string exchanges;
         for (int index = 0; index < 1500; ++index) {
             const std::string message = messages.next();
             const auto reply = dispatcher.receive(message, call);
-            ASSERT_EQ(reply.has_value(), !isNotification(message))
-                << "seed " << seed << ", message " << index << ": " << message;
-            if (!reply)
-                continue;
-            const Value answer = json::parse(*reply);
-            ASSERT_EQ(answer.at("jsonrpc"), "2.0") << *reply;
-            ASSERT_NE(answer.contains("result"), answer.contains("error")) << *reply;
-            ASSERT_EQ(reply->find('\n'), std::string::npos);
+            exchanges += hex(message) + " " + (reply ? hex(*reply) : "-") + "\n";
         }
+        EXPECT_EQ(judged(exchanges), "") << "seed " << seed << " (line numbers count messages)";
         // The messages reach the tools too, not only the protocol's refusals.
         EXPECT_GT(calls, 20) << "seed " << seed;
     }

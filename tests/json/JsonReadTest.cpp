@@ -147,8 +147,13 @@ TEST(JsonRead, UnknownKeysAreIgnored) {
 }
 
 TEST(JsonParse, RefusesMalformedTextWithoutCrashing) {
-    const char* refused[] = {"", "{", "{\"a\":1}x", "[1,]", "\"\xff\"", "nul", "{\"a\" 1}"};
-    for (const char* text : refused)
+    using namespace std::string_view_literals;
+    // A NUL byte ends the input for the lexer underneath: what follows one must still count.
+    const std::string_view refused[] = {
+        "",    "{",         "{\"a\":1}x",           "[1,]",          "\"\xff\"",
+        "nul", "{\"a\" 1}", "{\"a\":1}\0garbage"sv, "{\"a\":1}\0"sv, "\"a\0b\""sv,
+        "\0"sv};
+    for (const std::string_view text : refused)
         EXPECT_THROW(parse(text), JsonError) << text;
 }
 

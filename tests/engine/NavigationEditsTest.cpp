@@ -1,0 +1,82 @@
+#include "engine/repair/NavigationEdits.h"
+
+#include "engine/inspect/PageNumbers.h"
+#include "tests/support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+
+#include <string>
+#include <vector>
+
+namespace pelorin::engine {
+namespace {
+
+using test::PdfFixture;
+
+struct Outline {
+    // Each item's title, and /Count where it has one, following /First and /Next in tree order.
+    std::vector<std::string> items;
+    long long count = 0; // the outline dictionary's /Count
+};
+
+Outline written(const std::vector<OutlineEntry>& entries) {
+    const auto source = PdfFixture::untaggedText();
+    QPDF document;
+    document.processMemoryFile("source", reinterpret_cast<const char*>(source.data()),
+                               source.size());
+    const PageNumbers pages(document);
+    PDFEdits edits;
+    edits.outline = entries;
+    NavigationEdits::apply(document, pages, edits);
+
+    auto outline = document.getRoot().getKey("/Outlines");
+    Outline result{{}, outline.getKey("/Count").getIntValue()};
+    std::vector<QPDFObjectHandle> pending{outline.getKey("/First")};
+    while (!pending.empty()) {
+        auto item = pending.back();
+        pending.pop_back();
+        if (!item.isDictionary()) {
+            continue;
+        }
+        auto title = item.getKey("/Title").getUTF8Value();
+        if (item.hasKey("/Count")) {
+            title += " " + std::to_string(item.getKey("/Count").getIntValue());
+        }
+        result.items.push_back(title);
+        pending.push_back(item.getKey("/Next"));
+        pending.push_back(item.getKey("/First"));
+    }
+    return result;
+}
+
+// Children follow their parents in list order, and each item with items below counts them all
+// (open).
+TEST(NavigationEdits, LinksEachBookmarkBelowItsParentAndCountsWhatLiesBelow) {
+    const auto outline = written({{"a", std::nullopt, "A", 1},
+                                  {"b", "a", "B", 1},
+                                  {"c", std::nullopt, "C", 1},
+                                  {"d", "a", "D", 1},
+                                  {"e", "b", "E", 1}});
+    EXPECT_EQ(outline.items, (std::vector<std::string>{"A 3", "B 1", "E", "D", "C"}));
+    EXPECT_EQ(outline.count, 5);
+}
+
+// A chain far deeper than any call stack holds frames for is written without recursion.
+TEST(NavigationEdits, WritesAChainSixtyThousandDeep) {
+    constexpr int depth = 60000;
+    std::vector<OutlineEntry> chain;
+    for (int level = 0; level < depth; ++level) {
+        chain.push_back({std::to_string(level),
+                         level == 0 ? std::nullopt : std::optional(std::to_string(level - 1)),
+                         "L", 1});
+    }
+    const auto outline = written(chain);
+    ASSERT_EQ(outline.items.size(), static_cast<std::size_t>(depth));
+    EXPECT_EQ(outline.items.front(), "L " + std::to_string(depth - 1));
+    EXPECT_EQ(outline.items.back(), "L");
+    EXPECT_EQ(outline.count, depth);
+}
+
+} // namespace
+} // namespace pelorin::engine
