@@ -211,6 +211,7 @@ QFuture<LocalProject> DocumentModel::completingMigration(LocalProject project) {
     auto& store = services_.store;
     return detached(services_.executor, [project, flag, &engine, &store]() mutable {
         project.inspection = engine.inspect(project.original.view(), *flag);
+        ProjectArchive::checkDraft(project.edits, *project.inspection);
         project.migration->needsInspection = false;
         store.save(project);
         return project;

@@ -27,6 +27,11 @@ struct NodeEdit {
     // True when the edit changes nothing: every property is absent.
     bool isEmpty() const;
 
+    // Checks the values of a draft's element edits, whatever elements they name: a language that
+    // is empty or a language tag, a scope of "Row", "Column", "Both" or empty, spans from 1 to
+    // 1,000. Throws LocalError at the first failure.
+    static void validate(const std::vector<NodeEdit>& edits);
+
     static NodeEdit fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
 

@@ -14,12 +14,15 @@
 #include "core/model/StructureItem.h"
 #include "core/model/UnicodeMapEdit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // The edit draft of one project: every repair the user has chosen for one PDF, as one value. It
 // goes to the engine as the "edits" of a repair request; the original PDF is never changed. An
@@ -45,6 +48,16 @@ struct PDFEdits {
     // True: every page's tab order follows the tag structure; false or absent: left as it is.
     std::optional<bool> structureTabOrder;
     std::optional<std::int64_t> pdfuaPart; // the PDF/UA part the output declares: 1 or 2
+
+    // The longest document title and language tag a draft may set, in characters.
+    static constexpr std::size_t maximumTitleLength = 1000;
+    static constexpr std::size_t maximumLanguageLength = 100;
+
+    // Checks the document's own values against the PDF they are meant for: a title of at most
+    // 1,000 characters, a language that is empty or a language tag of at most 100 characters,
+    // and the PDF/UA part that matches the PDF's version (2 for PDF 2.0, else 1). Throws
+    // LocalError at the first failure.
+    void validateDocument(const PDFInspection& inspection) const;
 
     // A draft with these values and nothing else. A default-constructed draft is the empty one.
     static PDFEdits make(std::optional<std::string> title, std::optional<std::string> language,

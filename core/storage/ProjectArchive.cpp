@@ -2,6 +2,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
+#include "core/structure/DraftValidation.h"
 
 namespace pelorin {
 
@@ -14,6 +15,7 @@ LocalProject ProjectArchive::restored(const PDFInspection& inspection,
     if (sha256(project.original.view()) != inspection.sha256) {
         throw LocalError("The restored PDF identity could not be verified.");
     }
+    checkDraft(project.edits, inspection);
     LocalProject restored = project;
     restored.id = Uuid::random();
     restored.inspection = inspection;
@@ -41,6 +43,14 @@ LocalProject ProjectArchive::restored(const PDFInspection& inspection,
     restored.modifiedAt = clock.now();
     restored.revision = 0;
     return restored;
+}
+
+void ProjectArchive::checkDraft(const PDFEdits& draft, const PDFInspection& inspection) {
+    try {
+        DraftValidation::validate(draft, inspection);
+    } catch (const LocalError&) {
+        throw LocalError("The backup version or document evidence is inconsistent.");
+    }
 }
 
 ProjectArchive ProjectArchive::fromJson(const json::ObjectReader& reader) {

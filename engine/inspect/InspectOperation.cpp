@@ -99,7 +99,11 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
 InspectOperation::Inspected InspectOperation::read(const SharedBytes& bytes) {
     PDFDocument document(bytes);
     const PageNumbers pages(document.objects());
-    auto reading = DocumentReading::read(document, pages);
+    return of(bytes, pages, DocumentReading::read(document, pages));
+}
+
+InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const PageNumbers& pages,
+                                                 DocumentReading reading) {
     const auto& facts = reading.facts;
     const auto& structure = reading.structure;
     const auto& interactive = reading.interactive;

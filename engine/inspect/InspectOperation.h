@@ -10,6 +10,9 @@
 
 namespace pelorin::engine {
 
+struct DocumentReading;
+class PageNumbers;
+
 // The "inspect" operation: reports everything the application needs to know of "source.pdf" in
 // the job folder (identity, metadata, tag tree, page content, form fields, links, navigation,
 // repair barriers and the machine checks) as a PDFInspection.
@@ -35,6 +38,9 @@ struct InspectOperation {
         std::set<std::string> boldText;
     };
     static Inspected read(const SharedBytes& bytes);
+    // The same of a document already read: `bytes` as opened, its pages and what was read of it.
+    static Inspected of(const SharedBytes& bytes, const PageNumbers& pages,
+                        DocumentReading reading);
 };
 
 } // namespace pelorin::engine

@@ -14,7 +14,8 @@ struct DocumentReading;
 // safely; the document's objects may then be half changed and must not be written.
 struct DraftEdits {
     // `reading` is what was read of `document` before any change: edits find what they name
-    // there.
+    // there. The draft has passed DraftValidation against the inspection of that reading, so a
+    // structure plan holds unique ids and parent chains without cycles.
     static void apply(QPDF& document, const PageNumbers& pages, const DocumentReading& reading,
                       const PDFEdits& edits);
 };

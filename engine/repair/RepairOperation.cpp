@@ -7,6 +7,7 @@
 #include "core/model/PDFEdits.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PDFError.h"
+#include "core/structure/DraftValidation.h"
 #include "engine/inspect/DocumentReading.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/inspect/PageNumbers.h"
@@ -80,6 +81,10 @@ json::OrderedValue repair(const json::Value& request, const std::filesystem::pat
     if (const auto sentences = reading.barriers.sentences(); !sentences.empty()) {
         throw LocalError(sentences.front());
     }
+    // The draft may come from anywhere (a restored backup, an agent's patch): before anything is
+    // written, every value it puts into the PDF passes the checks the application runs on each
+    // edit, against this very PDF. What an edit names is looked up in the objects as it applies.
+    DraftValidation::validateValues(edits, InspectOperation::of(source, pages, reading).inspection);
     DraftEdits::apply(objects, pages, reading, edits);
     const auto candidate = CandidateWriter::write(objects, folder / RepairOperation::candidateName);
     return InspectOperation::inspect(candidate).toJson();

@@ -68,8 +68,8 @@ TEST(NavigationEdits, WritesAChainSixtyThousandDeep) {
     std::vector<OutlineEntry> chain;
     for (int level = 0; level < depth; ++level) {
         chain.push_back({std::to_string(level),
-                         level == 0 ? std::nullopt : std::optional(std::to_string(level - 1)),
-                         "L", 1});
+                         level == 0 ? std::nullopt : std::optional(std::to_string(level - 1)), "L",
+                         1});
     }
     const auto outline = written(chain);
     ASSERT_EQ(outline.items.size(), static_cast<std::size_t>(depth));

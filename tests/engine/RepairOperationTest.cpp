@@ -372,7 +372,12 @@ const EditCase editCases[] = {
     {"Language", [] { return PdfFixture::untaggedText(); },
      [](const PDFInspection&) { return PDFEdits::make({}, "fr-CA", {}); },
      [](const PDFInspection& inspection, Written&) { EXPECT_EQ(inspection.language, "fr-CA"); }},
-    {"PdfuaPartTwoReplacesPartOneAndKeepsTheTitle", [] { return PdfFixture::tagged(); },
+    {"PdfuaPartTwoReplacesPartOneAndKeepsTheTitle",
+     [] {
+         return changed(PdfFixture::tagged(), [](QPDF& pdf) {
+             pdf.getRoot().replaceKey("/Version", QPDFObjectHandle::newName("/2.0"));
+         });
+     },
      [](const PDFInspection&) {
          PDFEdits edits;
          edits.pdfuaPart = 2;
@@ -491,6 +496,12 @@ const EditCase editCases[] = {
          figure.role = "Rectangle#C2";
          auto edits = PDFEdits::make({}, {}, {figure});
          edits.roleMap = std::vector<RoleMappingEdit>{{"Rectangle#C2", "Figure"}};
+         // The map keeps every custom role the document uses.
+         for (const auto& mapping : source.roleMap.value_or(std::vector<PDFRoleMapping>{})) {
+             if (mapping.uses > 0) {
+                 edits.roleMap->push_back({mapping.custom, mapping.standard});
+             }
+         }
          return edits;
      },
      [](const PDFInspection& inspection, Written& written) {
@@ -569,7 +580,7 @@ const EditCase editCases[] = {
     {"PageLabels", [] { return PdfFixture::untaggedText(3); },
      [](const PDFInspection&) {
          PDFEdits edits;
-         edits.pageLabels = std::vector<PageLabelRange>{{2, "D", "", 1}, {1, "r", "", 1}};
+         edits.pageLabels = std::vector<PageLabelRange>{{1, "r", "", 1}, {2, "D", "", 1}};
          return edits;
      },
      [](const PDFInspection& inspection, Written&) {
@@ -880,27 +891,26 @@ TEST_F(RepairOperationTest, AStructurePlanKeepsTheColourAndLinkEditsOfItsDraft) 
 }
 
 // A role holding delimiters and spaces stays one name in the marked content it opens.
-TEST_F(RepairOperationTest, APlannedRoleWithDelimitersCannotBreakTheContent) {
+// A role is one of the standard structure types: one holding content-stream delimiters never
+// reaches the content.
+TEST_F(RepairOperationTest, APlannedRoleWithDelimitersIsRefused) {
     const auto source = PdfFixture::untaggedText(2);
-    const std::string role = "Note (draft) /P <</MCID 7>> BDC";
+    PdfFixture::write(source, folder / "source.pdf");
     PDFEdits edits;
     edits.structure = test::planFor(InspectOperation::inspect(SharedBytes(source)));
     for (auto& item : *edits.structure) {
         if (item.role == "P") {
-            item.role = role;
+            item.role = "Note (draft) /P <</MCID 7>> BDC";
         }
     }
-    const auto inspection = repaired(source, edits);
-    ASSERT_TRUE(inspection.unmarked);
-    EXPECT_TRUE(inspection.unmarked->empty());
-    std::size_t held = 0;
-    for (const auto& node : inspection.nodes) {
-        if (node.role != "Document") {
-            EXPECT_EQ(inspection.nodeMarks->at(node.id).size(), 1U) << node.role;
-            held += node.role == role ? 1 : 0;
-        }
+    try {
+        RepairOperation::run(test::repairRequest(source, edits), folder);
+        ADD_FAILURE() << "the repair was not refused";
+    } catch (const LocalError& error) {
+        EXPECT_EQ(error.sentence(),
+                  "This structure contains an unsupported role. Your document is intact.");
     }
-    EXPECT_GT(held, 0U);
+    EXPECT_FALSE(std::filesystem::exists(folder / "candidate.pdf"));
 }
 
 TEST_F(RepairOperationTest, TheSameDraftGivesIdenticalBytes) {
@@ -1059,8 +1069,8 @@ const Refusal refusals[] = {
                  StructureItem::make("root", "Document", std::nullopt, {})};
          });
      },
-     "The new tag structure leaves out tags of this PDF, so their content would lose its tags. "
-     "Your document is intact."},
+     "Keep existing elements so their content associations remain intact. Your document is "
+     "intact."},
     {"StructurePlanWithUnknownContent", [] { return PdfFixture::untaggedText(); },
      [](const Bytes& source) {
          return requestWith(source, [](PDFEdits& edits) {
@@ -1068,8 +1078,7 @@ const Refusal refusals[] = {
                  StructureItem::make("root", "P", std::nullopt, {"text 9999.0:1"})};
          });
      },
-     "The new tag structure assigns page content that this PDF does not have. Your document is "
-     "intact."},
+     "Assign every page-content item exactly once. Your document is intact."},
     {"EncryptedSource", [] { return PdfFixture::encryptedOwnerOnly(); },
      [](const Bytes& source) { return test::repairRequest(source, withTitle("x")); },
      "This PDF is encrypted. Save an unencrypted copy from the application that made it, then "

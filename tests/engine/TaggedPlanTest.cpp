@@ -151,11 +151,11 @@ struct TaggedRefusal {
 
 const TaggedRefusal taggedRefusals[] = {
     {"LeavesOutATag", [](auto& plan) { plan.pop_back(); },
-     "The new tag structure leaves out tags of this PDF, so their content would lose its tags."},
+     "Keep existing elements so their content associations remain intact."},
     {"MergesATagTwice", [](auto& plan) { plan[3].merges = plan[4].merges; },
-     "The new tag structure combines a tag that this PDF does not have, or one tag twice."},
+     "Each existing tag can be combined once, into another existing tag."},
     {"PlacesAnElementInsideItself", [](auto& plan) { plan[0].parent = plan[1].id; },
-     "The new tag structure places an element inside itself."},
+     "A parent is missing, cyclic, too deeply nested or an artifact."},
     {"AssignsContentItems", [](auto& plan) { plan[1].content = {"text 4.0:1"}; },
      "The new tag structure assigns page content that this PDF does not have."},
 };

@@ -322,6 +322,25 @@ TEST_F(DocumentOpening, FailedProjectOpenKeepsThePreviousProject) {
     EXPECT_FALSE(model.busy());
 }
 
+// An older project's draft is held to the checks of an edit against the fresh inspection: one
+// they refuse is not opened, and nothing is saved over the stored project.
+TEST_F(DocumentOpening, AMigratedDraftAnEditWouldRefuseIsNotOpened) {
+    openStored(currentProject());
+    const Uuid previous = model.project()->id;
+    LocalProject migrated = currentProject();
+    migrated.migration = ProjectMigrationRecord{};
+    migrated.migration->needsInspection = true;
+    migrated.edits.pdfuaPart = 99;
+    store.stored[migrated.id] = migrated;
+    const std::size_t saves = store.saves.size();
+    model.openProject(migrated.id);
+    settle();
+    EXPECT_EQ(model.error(), "The backup version or document evidence is inconsistent.");
+    EXPECT_EQ(model.project()->id, previous);
+    EXPECT_EQ(store.saves.size(), saves);
+    EXPECT_FALSE(model.busy());
+}
+
 TEST_F(DocumentOpening, RecoverNeverRefreshesPagePositions) {
     model.recover();
     settle();

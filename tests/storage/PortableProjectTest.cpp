@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace pelorin {
 namespace {
 
@@ -111,6 +115,43 @@ TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {
     other.sha256 = sha256(byteView("another PDF"));
     EXPECT_EQ(test::sentenceOf([&] { archive.restored(other, "package-hash", clock); }),
               "The restored PDF identity could not be verified.");
+}
+
+// A draft comes back only when it passes the checks of an edit against the fresh inspection:
+// a backup need not have been made by this application.
+TEST_F(PortableProjectTest, ADraftAnEditWouldRefuseIsNotRestored) {
+    std::vector<OutlineEntry> deepOutline;
+    for (int level = 0; level < 40; ++level) {
+        deepOutline.push_back({std::to_string(level),
+                               level == 0 ? std::nullopt : std::optional(std::to_string(level - 1)),
+                               "Level", 1});
+    }
+    const struct {
+        const char* name;
+        std::function<void(PDFEdits&)> change;
+    } cases[] = {
+        {"PDF/UA part 99", [](PDFEdits& draft) { draft.pdfuaPart = 99; }},
+        {"language with a line break", [](PDFEdits& draft) { draft.language = "en\n/Evil"; }},
+        {"outline 40 levels deep", [&](PDFEdits& draft) { draft.outline = deepOutline; }},
+        {"page-label style X",
+         [](PDFEdits& draft) {
+             draft.pageLabels = std::vector<PageLabelRange>{{1, "X", "", 1}};
+         }},
+    };
+    for (const auto& c : cases) {
+        LocalProject changed = project;
+        c.change(changed.edits);
+        const ProjectArchive archive = ProjectArchive::make(changed, clock);
+        EXPECT_EQ(
+            test::sentenceOf([&] { archive.restored(*project.inspection, "package-hash", clock); }),
+            inconsistent)
+            << c.name;
+    }
+    project.edits.language = "fr";
+    project.edits.pdfuaPart = 1;
+    project.edits.outline = std::vector<OutlineEntry>(deepOutline.begin(), deepOutline.begin() + 3);
+    const ProjectArchive archive = ProjectArchive::make(project, clock);
+    EXPECT_EQ(archive.restored(*project.inspection, "package-hash", clock).edits, project.edits);
 }
 
 // Archives not made by seal are checked before anything is restored from them.
