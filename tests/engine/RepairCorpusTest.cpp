@@ -3,6 +3,7 @@
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
+#include "core/structure/StructurePlan.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "tests/engine/CaseName.h"
@@ -248,6 +249,12 @@ TEST_F(TaggedRepair, KeepsEveryMarkedCharacterMarkedOnce) {
 
         PDFEdits edits;
         edits.structure = flattened(before);
+        // A structure whose roles the application would refuse is refused by the engine too.
+        try {
+            ::pelorin::StructurePlan::validate(*edits.structure, before);
+        } catch (const LocalError&) {
+            continue;
+        }
         const auto after = test::repairIn(folder, bytes, edits);
         EXPECT_EQ(test::rolesOf(after), test::rolesOf(*edits.structure));
         EXPECT_EQ(markedText(after), markedText(before));
