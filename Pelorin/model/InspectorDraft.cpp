@@ -8,12 +8,12 @@ namespace pelorin {
 
 namespace {
 
-constexpr const char* savedNotice = "Your edits were saved to the draft.";
-constexpr const char* metadataNotice =
+constexpr const char* draftSavedNotice = "Your edits were saved to the draft.";
+constexpr const char* draftMetadataNotice =
     "Document metadata saved. Element properties are edited in Structure workspace.";
 
-std::optional<PDFNode> inspected(const std::optional<LocalProject>& project,
-                                 const std::optional<std::string>& id) {
+std::optional<PDFNode> inspectedElement(const std::optional<LocalProject>& project,
+                                        const std::optional<std::string>& id) {
     if (!project || !id)
         return std::nullopt;
     for (const PDFNode& node : project->inspection->nodes) {
@@ -23,16 +23,16 @@ std::optional<PDFNode> inspected(const std::optional<LocalProject>& project,
     return std::nullopt;
 }
 
-bool isTableCell(const PDFNode& node) {
+bool isInspectedCell(const PDFNode& node) {
     return node.role == "TH" || node.role == "TD";
 }
 
-std::set<std::string> asSet(const std::vector<std::string>& list) {
+std::set<std::string> headerSet(const std::vector<std::string>& list) {
     return {list.begin(), list.end()};
 }
 
 // The edit of `node` that states each collected value differing from the inspected one.
-NodeEdit difference(const PDFNode& node, const InspectorDraft::Fields& typed) {
+NodeEdit elementEditFor(const PDFNode& node, const InspectorDraft::Fields& typed) {
     NodeEdit edit;
     edit.id = node.id;
     if (node.canChangeRole && typed.role != node.role)
@@ -43,7 +43,7 @@ NodeEdit difference(const PDFNode& node, const InspectorDraft::Fields& typed) {
         edit.language = typed.nodeLanguage;
     if (typed.actualText != node.actualText)
         edit.actualText = typed.actualText;
-    if (isTableCell(node)) {
+    if (isInspectedCell(node)) {
         // A cell typed as a data cell keeps no scope.
         const std::string scope = typed.role == "TH" ? typed.scope : std::string();
         if (scope != node.scope)
@@ -53,7 +53,7 @@ NodeEdit difference(const PDFNode& node, const InspectorDraft::Fields& typed) {
         if (typed.colSpan != node.colSpan)
             edit.colSpan = typed.colSpan;
         // Header lists are sets: the same cells in another order are no change.
-        if (typed.headers != asSet(node.headers))
+        if (typed.headers != headerSet(node.headers))
             edit.headers = std::vector<std::string>(typed.headers.begin(), typed.headers.end());
     }
     if (node.role == "Formula" && typed.mathml != node.mathml.value_or(std::string()))
@@ -141,7 +141,7 @@ InspectorDraft::Fields InspectorDraft::fields(const LocalProject& project,
     values.scope = pick(&NodeEdit::scope, node->scope);
     values.rowSpan = pick(&NodeEdit::rowSpan, node->rowSpan);
     values.colSpan = pick(&NodeEdit::colSpan, node->colSpan);
-    values.headers = asSet(pick(&NodeEdit::headers, node->headers));
+    values.headers = headerSet(pick(&NodeEdit::headers, node->headers));
     values.mathml = pick(&NodeEdit::mathml, node->mathml.value_or(std::string()));
     return values;
 }
@@ -168,8 +168,7 @@ InspectorDraft::Fields InspectorDraft::merged(const Fields& current, const Field
 }
 
 TypedEditRecovery InspectorDraft::recovery(const Fields& fields,
-                                           const std::optional<std::string>& nodeID,
-                                           Date savedAt) {
+                                           const std::optional<std::string>& nodeID, Date savedAt) {
     TypedEditRecovery record;
     record.nodeID = nodeID;
     record.title = fields.title;
@@ -206,7 +205,7 @@ void InspectorDraft::refresh(InspectorHost& editor, bool force) {
             keepUnapplied(editor);
         } else if (apply(editor, nodeID_) != Applied::metadataOnly) {
             // A structure plan limits the apply to title and language; its own notice says so.
-            editor.setNotice(savedNotice);
+            editor.setNotice(draftSavedNotice);
         }
     }
 
@@ -238,8 +237,8 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
         LocalProject project = *open;
         const PDFInspection& inspection = *project.inspection;
         PDFEdits edits = project.edits;
-        edits.title = current_.title == inspection.title ? std::nullopt
-                                                          : std::optional(current_.title);
+        edits.title =
+            current_.title == inspection.title ? std::nullopt : std::optional(current_.title);
         edits.language = current_.language == inspection.language
                              ? std::nullopt
                              : std::optional(current_.language);
@@ -247,13 +246,13 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
             // The plan owns every element property while it exists.
             project.change(std::move(edits), editor.clock());
             editor.update(std::move(project));
-            editor.setNotice(metadataNotice);
+            editor.setNotice(draftMetadataNotice);
             applied = Applied::metadataOnly;
         } else {
-            if (const std::optional<PDFNode> target = inspected(open, nodeID)) {
+            if (const std::optional<PDFNode> target = inspectedElement(open, nodeID)) {
                 std::erase_if(edits.nodes,
                               [&](const NodeEdit& edit) { return edit.id == target->id; });
-                NodeEdit edit = difference(*target, current_);
+                NodeEdit edit = elementEditFor(*target, current_);
                 if (!edit.isEmpty())
                     edits.nodes.push_back(std::move(edit));
             }
@@ -312,12 +311,12 @@ InspectorDraft::recoveryChanges(const TypedEditRecovery& record,
     const std::optional<LocalProject>& project = editor.project();
     if (!project)
         return {};
-    const Fields shown = fields(*project, inspected(project, record.nodeID));
+    const Fields shown = fields(*project, inspectedElement(project, record.nodeID));
     return record.changes(recovery(shown, record.nodeID, record.savedAt));
 }
 
 void InspectorDraft::restore(const TypedEditRecovery& record, InspectorHost& editor) {
-    if (inspected(editor.project(), record.nodeID))
+    if (inspectedElement(editor.project(), record.nodeID))
         editor.setSelectedNode(record.nodeID);
     refresh(editor, true);
     Fields restored = current_;
@@ -332,7 +331,7 @@ void InspectorDraft::restore(const TypedEditRecovery& record, InspectorHost& edi
         restored.mathml = record.mathml.value_or(std::string());
         restored.rowSpan = record.rowSpan;
         restored.colSpan = record.colSpan;
-        restored.headers = asSet(record.headers);
+        restored.headers = headerSet(record.headers);
     }
     lastAutosaved_ = restored;
     setCurrent(std::move(restored));

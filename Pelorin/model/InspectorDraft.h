@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/InspectorFields.h"
 #include "Pelorin/model/InspectorHost.h"
 #include "core/base/Uuid.h"
 #include "core/model/PDFEdits.h"
@@ -30,22 +31,7 @@ class InspectorDraft final : public QObject {
     Q_OBJECT
 
 public:
-    // The eleven values the inspector edits, in the order they are shown.
-    struct Fields {
-        std::string title;
-        std::string language;
-        std::string role = "P";
-        std::string alt;
-        std::string nodeLanguage;
-        std::string actualText;
-        std::string scope;
-        std::string mathml;
-        std::int64_t rowSpan = 1;
-        std::int64_t colSpan = 1;
-        std::set<std::string> headers;
-
-        friend bool operator==(const Fields&, const Fields&) = default;
-    };
+    using Fields = InspectorFields;
 
     explicit InspectorDraft(QObject* parent = nullptr);
 
@@ -112,8 +98,8 @@ public:
     // Field by field: an untouched value (equal to `base`) takes `latest`, a typed one stays.
     static Fields merged(const Fields& current, const Fields& base, const Fields& latest);
     // The recovery record of `fields` for an element, kept at `savedAt`.
-    static TypedEditRecovery recovery(const Fields& fields, const std::optional<std::string>& nodeID,
-                                      Date savedAt);
+    static TypedEditRecovery recovery(const Fields& fields,
+                                      const std::optional<std::string>& nodeID, Date savedAt);
 
 signals:
     // The typed values or the derived ones changed.

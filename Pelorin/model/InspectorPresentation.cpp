@@ -11,7 +11,7 @@ namespace pelorin {
 namespace {
 
 template <class Values, class Value>
-std::optional<std::size_t> indexOf(const Values& options, const Value& value) {
+std::optional<std::size_t> optionIndex(const Values& options, const Value& value) {
     const auto found = std::find_if(options.begin(), options.end(),
                                     [&](const auto& option) { return option.value == value; });
     if (found == options.end())
@@ -19,25 +19,26 @@ std::optional<std::size_t> indexOf(const Values& options, const Value& value) {
     return static_cast<std::size_t>(found - options.begin());
 }
 
-std::pair<std::int64_t, std::int64_t> widened(std::int64_t value) {
+std::pair<std::int64_t, std::int64_t> widenedSpanRange(std::int64_t value) {
     return {std::min<std::int64_t>(1, value), std::max<std::int64_t>(1000, value)};
 }
 
-bool isTableCell(const std::string& role) {
+bool isCellRole(const std::string& role) {
     return role == "TH" || role == "TD";
 }
 
 // The element can be moved among its siblings: its parent is inspected and may be reordered.
-bool canReorder(const LocalProject& project, const PDFNode& element) {
+bool movesAmongSiblings(const LocalProject& project, const PDFNode& element) {
     if (!element.parent)
         return false;
     const auto& nodes = project.inspection->nodes;
-    const auto parent = std::find_if(nodes.begin(), nodes.end(),
-                                     [&](const PDFNode& node) { return node.id == *element.parent; });
+    const auto parent = std::find_if(nodes.begin(), nodes.end(), [&](const PDFNode& node) {
+        return node.id == *element.parent;
+    });
     return parent != nodes.end() && parent->canReorder;
 }
 
-std::string joined(const std::vector<std::string>& texts) {
+std::string barrierLine(const std::vector<std::string>& texts) {
     std::string text;
     for (const std::string& part : texts) {
         if (!text.empty())
@@ -47,8 +48,8 @@ std::string joined(const std::vector<std::string>& texts) {
     return text;
 }
 
-void describeElement(InspectorPresentation& shown, const InspectorPresentation::Inputs& inputs,
-                     const PDFNode& element) {
+void presentElement(InspectorPresentation& shown, const InspectorPresentation::Inputs& inputs,
+                    const PDFNode& element) {
     const InspectorDraft::Fields& draft = inputs.draft;
     shown.element = true;
     shown.roleCaption = StructureRow::name(draft.role);
@@ -57,21 +58,21 @@ void describeElement(InspectorPresentation& shown, const InspectorPresentation::
         shown.page = std::to_string(*element.page);
     shown.showRole = element.canChangeRole;
     shown.roleOptions = InspectorPresentation::roleChoices(element.role);
-    shown.roleIndex = indexOf(shown.roleOptions, draft.role);
+    shown.roleIndex = optionIndex(shown.roleOptions, draft.role);
     shown.showAlt = element.canChangeAlt;
     shown.showMathml = element.role == "Formula";
     shown.reference = element.id;
-    shown.readingOrder = canReorder(*inputs.project, element);
+    shown.readingOrder = movesAmongSiblings(*inputs.project, element);
 
-    shown.table = isTableCell(element.role);
+    shown.table = isCellRole(element.role);
     if (!shown.table)
         return;
     shown.scopeEnabled = inputs.canEdit && draft.role == "TH";
-    shown.scopeIndex = indexOf(InspectorPresentation::scopeOptions(), draft.scope);
+    shown.scopeIndex = optionIndex(InspectorPresentation::scopeOptions(), draft.scope);
     shown.rowsTitle = "Rows spanned: " + std::to_string(draft.rowSpan);
     shown.columnsTitle = "Columns spanned: " + std::to_string(draft.colSpan);
-    shown.rowRange = widened(draft.rowSpan);
-    shown.columnRange = widened(draft.colSpan);
+    shown.rowRange = widenedSpanRange(draft.rowSpan);
+    shown.columnRange = widenedSpanRange(draft.colSpan);
     shown.noCandidates = inputs.headerCandidates.empty();
     for (const PDFNode& candidate : inputs.headerCandidates) {
         shown.headerToggles.push_back(
@@ -81,15 +82,14 @@ void describeElement(InspectorPresentation& shown, const InspectorPresentation::
     shown.unresolved = InspectorPresentation::hasUnresolved(draft.headers);
 }
 
-void describeEvidence(InspectorPresentation& shown, const InspectorPresentation::Inputs& inputs,
-                      const ValidationEvidence& evidence) {
+void presentEvidence(InspectorPresentation& shown, const InspectorPresentation::Inputs& inputs,
+                     const ValidationEvidence& evidence) {
     shown.evidence = true;
     shown.evidenceStatus = evidence.executionStatus == ValidationEvidence::executionComplete
                                ? "Checked output available"
                                : "Checks incomplete";
     shown.reviewRecorded = {"Review recorded", std::to_string(ReviewGate::of(evidence).completed) +
-                                                   " of " +
-                                                   std::to_string(ReviewCatalog::count)};
+                                                   " of " + std::to_string(ReviewCatalog::count)};
     shown.reviewEnabled = !inputs.busy && !inputs.agentControl;
     shown.reportEnabled = !inputs.busy;
     shown.fingerprint = evidence.outputSHA256;
@@ -108,7 +108,7 @@ InspectorPresentation InspectorPresentation::make(const Inputs& inputs) {
     if (!project)
         return shown;
     if (!project->inspection->repairBarriers.empty())
-        shown.barriers = joined(project->inspection->repairBarriers);
+        shown.barriers = barrierLine(project->inspection->repairBarriers);
     if (project->edits.structure) {
         shown.structureDraft = true;
         if (const std::optional<StructureRow>& row = inputs.selectedRow) {
@@ -118,10 +118,10 @@ InspectorPresentation InspectorPresentation::make(const Inputs& inputs) {
         }
         shown.editStructureEnabled = !inputs.busy && !inputs.agentControl;
     } else if (inputs.selected) {
-        describeElement(shown, inputs, *inputs.selected);
+        presentElement(shown, inputs, *inputs.selected);
     }
     if (project->evidence)
-        describeEvidence(shown, inputs, *project->evidence);
+        presentEvidence(shown, inputs, *project->evidence);
     return shown;
 }
 
@@ -133,7 +133,7 @@ const std::vector<InspectorPresentation::Option>& InspectorPresentation::scopeOp
 
 std::vector<InspectorPresentation::Option>
 InspectorPresentation::roleChoices(const std::string& role) {
-    if (isTableCell(role))
+    if (isCellRole(role))
         return {{"Header cell", "TH"}, {"Data cell", "TD"}};
     std::vector<Option> options{{"Paragraph", "P"}};
     for (int level = 1; level <= 6; ++level)
@@ -146,7 +146,8 @@ bool InspectorPresentation::hasUnresolved(const std::set<std::string>& headers) 
                        [](const std::string& id) { return id.starts_with(unresolvedPrefix); });
 }
 
-std::set<std::string> InspectorPresentation::clearingUnresolved(const std::set<std::string>& headers) {
+std::set<std::string>
+InspectorPresentation::clearingUnresolved(const std::set<std::string>& headers) {
     std::set<std::string> kept;
     for (const std::string& id : headers) {
         if (!id.starts_with(unresolvedPrefix))

@@ -32,16 +32,16 @@ namespace pelorin {
 
 namespace {
 
-constexpr int headerHeight = 44;
-constexpr int altHeight = 110;
-constexpr int mathmlHeight = 90;
-constexpr int actualTextHeight = 80;
+constexpr int inspectorHeaderHeight = 44;
+constexpr int altEditorHeight = 110;
+constexpr int mathmlEditorHeight = 90;
+constexpr int actualTextEditorHeight = 80;
 
-QString text(const std::string& value) {
+QString fromStd(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-QLabel* caption(const QString& words, QWidget* parent) {
+QLabel* inspectorCaption(const QString& words, QWidget* parent) {
     auto* label = new QLabel(words, parent);
     label->setWordWrap(true);
     TextStyle::secondaryCaption(*label);
@@ -49,7 +49,7 @@ QLabel* caption(const QString& words, QWidget* parent) {
 }
 
 // A value of a label-value row: callout type, wrapped to at most a few lines by the panel's width.
-QLabel* value(QWidget* parent) {
+QLabel* inspectorValue(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
     label->setFont(TextStyle::callout(label->font()));
@@ -58,7 +58,7 @@ QLabel* value(QWidget* parent) {
     return label;
 }
 
-QPlainTextEdit* editor(int minimumHeight, const QString& name, QWidget* parent) {
+QPlainTextEdit* inspectorEditor(int minimumHeight, const QString& name, QWidget* parent) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setTabChangesFocus(true);
     edit->setMinimumHeight(minimumHeight);
@@ -67,7 +67,7 @@ QPlainTextEdit* editor(int minimumHeight, const QString& name, QWidget* parent) 
 }
 
 // Selectable text in the smallest monospaced type, for identifiers a person may copy.
-QLabel* identifier(QWidget* parent) {
+QLabel* copyableIdentifier(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(TextStyle::caption(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
     label->setTextFormat(Qt::PlainText);
@@ -78,7 +78,7 @@ QLabel* identifier(QWidget* parent) {
     return label;
 }
 
-QGroupBox* section(const QString& title, QWidget* parent) {
+QGroupBox* inspectorSection(const QString& title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     box->setAccessibleName(title);
     return box;
@@ -86,31 +86,31 @@ QGroupBox* section(const QString& title, QWidget* parent) {
 
 // Replaces the text of an editor only when it differs, so the cursor stays where the person
 // types.
-void show(QPlainTextEdit& edit, const std::string& value) {
+void showTyped(QPlainTextEdit& edit, const std::string& value) {
     if (edit.toPlainText().toStdString() != value)
-        edit.setPlainText(text(value));
+        edit.setPlainText(fromStd(value));
 }
 
-void show(QLineEdit& edit, const std::string& value) {
+void showTyped(QLineEdit& edit, const std::string& value) {
     if (edit.text().toStdString() != value)
-        edit.setText(text(value));
+        edit.setText(fromStd(value));
 }
 
-void showOptions(QComboBox& box, const std::vector<InspectorPresentation::Option>& options,
+void showChoices(QComboBox& box, const std::vector<InspectorPresentation::Option>& options,
                  std::optional<std::size_t> index) {
     if (box.count() != static_cast<int>(options.size())) {
         box.clear();
         for (const auto& option : options)
-            box.addItem(text(option.text));
+            box.addItem(fromStd(option.text));
     } else {
         for (std::size_t i = 0; i < options.size(); ++i)
-            box.setItemText(static_cast<int>(i), text(options[i].text));
+            box.setItemText(static_cast<int>(i), fromStd(options[i].text));
     }
     // A value that matches no choice selects none; the value itself stays as it is.
     box.setCurrentIndex(index ? static_cast<int>(*index) : -1);
 }
 
-void showSpan(QSpinBox& box, std::pair<std::int64_t, std::int64_t> range, std::int64_t span) {
+void showSpanValue(QSpinBox& box, std::pair<std::int64_t, std::int64_t> range, std::int64_t span) {
     const auto clampInt = [](std::int64_t number) {
         return static_cast<int>(std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(),
                                                          std::numeric_limits<int>::max()));
@@ -204,14 +204,7 @@ InspectorPresentation Inspector::presentation() const {
     const std::optional<LocalProject>& project = editor_.project();
     inputs.project = project ? &*project : nullptr;
     inputs.selected = editor_.selected();
-    if (project && editor_.selectedNode()) {
-        for (StructureRow& row : StructureRow::rows(*project->inspection, project->edits)) {
-            if (row.id == *editor_.selectedNode()) {
-                inputs.selectedRow = std::move(row);
-                break;
-            }
-        }
-    }
+    inputs.selectedRow = editor_.selectedRow();
     inputs.headerCandidates = editor_.headerCandidates();
     inputs.canEdit = editor_.canEdit();
     inputs.busy = editor_.busy();
@@ -224,7 +217,7 @@ InspectorPresentation Inspector::presentation() const {
 
 QWidget* Inspector::makeHeader() {
     auto* bar = new QWidget(this);
-    bar->setFixedHeight(headerHeight);
+    bar->setFixedHeight(inspectorHeaderHeight);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 0, 14, 0);
     auto* title = new QLabel(tr("Inspector"), bar);
@@ -247,10 +240,10 @@ QWidget* Inspector::makeBarriers() {
     barriers_->setObjectName(QStringLiteral("inspector.barriers"));
     auto* row = new QHBoxLayout(barriers_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new SymbolLabel(symbol(QStringLiteral("changes-prevent"),
-                                          QStyle::SP_MessageBoxWarning),
-                                   16, barriers_),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        new SymbolLabel(symbol(QStringLiteral("changes-prevent"), QStyle::SP_MessageBoxWarning), 16,
+                        barriers_),
+        0, Qt::AlignTop);
     barrierText_ = new QLabel(barriers_);
     barrierText_->setWordWrap(true);
     barrierText_->setTextFormat(Qt::PlainText);
@@ -260,10 +253,10 @@ QWidget* Inspector::makeBarriers() {
 }
 
 QGroupBox* Inspector::makeDocument() {
-    document_ = section(tr("Document"), this);
+    document_ = inspectorSection(tr("Document"), this);
     document_->setObjectName(QStringLiteral("inspector.document"));
     auto* column = new QVBoxLayout(document_);
-    column->addWidget(caption(tr("Title"), document_));
+    column->addWidget(inspectorCaption(tr("Title"), document_));
     title_ = new GrowingTextField(3, document_);
     title_->setObjectName(QStringLiteral("inspector.title"));
     title_->setPlaceholderText(tr("Document title"));
@@ -284,20 +277,20 @@ QGroupBox* Inspector::makeDocument() {
 }
 
 QGroupBox* Inspector::makeStructureDraft() {
-    structureDraft_ = section(tr("Structure draft"), this);
+    structureDraft_ = inspectorSection(tr("Structure draft"), this);
     structureDraft_->setObjectName(QStringLiteral("inspector.structureDraft"));
     auto* column = new QVBoxLayout(structureDraft_);
     auto* form = new QFormLayout;
     draftRole_ = new QLabel(structureDraft_);
-    draftTitle_ = value(structureDraft_);
+    draftTitle_ = inspectorValue(structureDraft_);
     form->addRow(draftRole_, draftTitle_);
     draftPageLabel_ = new QLabel(tr("Page"), structureDraft_);
-    draftPage_ = value(structureDraft_);
+    draftPage_ = inspectorValue(structureDraft_);
     form->addRow(draftPageLabel_, draftPage_);
     column->addLayout(form);
-    column->addWidget(caption(tr("These tags are a draft until you validate. Edit roles, "
-                                 "descriptions and reading order in the workspace."),
-                              structureDraft_));
+    column->addWidget(inspectorCaption(tr("These tags are a draft until you validate. Edit roles, "
+                                          "descriptions and reading order in the workspace."),
+                                       structureDraft_));
     editStructure_ = new QPushButton(tr("Edit structure draft\u2026"), structureDraft_);
     editStructure_->setObjectName(QStringLiteral("inspector.editStructure"));
     column->addWidget(editStructure_, 0, Qt::AlignLeft);
@@ -307,15 +300,15 @@ QGroupBox* Inspector::makeStructureDraft() {
 }
 
 QGroupBox* Inspector::makeElement() {
-    element_ = section(tr("Selected element"), this);
+    element_ = inspectorSection(tr("Selected element"), this);
     element_->setObjectName(QStringLiteral("inspector.element"));
     auto* column = new QVBoxLayout(element_);
     auto* form = new QFormLayout;
-    content_ = value(element_);
+    content_ = inspectorValue(element_);
     content_->setObjectName(QStringLiteral("inspector.content"));
     form->addRow(tr("Content"), content_);
     pageLabel_ = new QLabel(tr("Page"), element_);
-    page_ = value(element_);
+    page_ = inspectorValue(element_);
     form->addRow(pageLabel_, page_);
     roleLabel_ = new QLabel(tr("Role"), element_);
     role_ = new QComboBox(element_);
@@ -334,10 +327,11 @@ QGroupBox* Inspector::makeElement() {
     medium.setWeight(QFont::Medium);
     heading->setFont(medium);
     alt->addWidget(heading);
-    alt_ = editor(altHeight, tr("Element description"), altBlock_);
+    alt_ = inspectorEditor(altEditorHeight, tr("Element description"), altBlock_);
     alt_->setObjectName(QStringLiteral("inspector.alt"));
     alt->addWidget(alt_);
-    alt->addWidget(caption(tr("Describe the information and purpose of this element."), altBlock_));
+    alt->addWidget(
+        inspectorCaption(tr("Describe the information and purpose of this element."), altBlock_));
     column->addWidget(altBlock_);
 
     auto* languageForm = new QFormLayout;
@@ -349,23 +343,27 @@ QGroupBox* Inspector::makeElement() {
     column->addLayout(languageForm);
 
     mathmlGroup_ = new DisclosureGroup(tr("MathML (for PDF/UA-2 readers)"), element_);
-    mathml_ = editor(mathmlHeight, tr("MathML for the selected formula"), mathmlGroup_);
+    mathml_ =
+        inspectorEditor(mathmlEditorHeight, tr("MathML for the selected formula"), mathmlGroup_);
     mathml_->setObjectName(QStringLiteral("inspector.mathml"));
     mathml_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     mathmlGroup_->addWidget(mathml_);
-    mathmlGroup_->addWidget(caption(tr("Paste the formula as MathML, starting with <math>. It is "
-                                       "attached to this element for readers that support it. "
-                                       "Alternative text is still needed."),
-                                    mathmlGroup_));
+    mathmlGroup_->addWidget(
+        inspectorCaption(tr("Paste the formula as MathML, starting with <math>. It is "
+                            "attached to this element for readers that support it. "
+                            "Alternative text is still needed."),
+                         mathmlGroup_));
     column->addWidget(mathmlGroup_);
 
     auto* replacement = new DisclosureGroup(tr("Replacement text"), element_);
-    actualText_ = editor(actualTextHeight, tr("Selected element replacement text"), replacement);
+    actualText_ = inspectorEditor(actualTextEditorHeight, tr("Selected element replacement text"),
+                                  replacement);
     actualText_->setObjectName(QStringLiteral("inspector.actualText"));
     replacement->addWidget(actualText_);
-    replacement->addWidget(caption(tr("An accurate textual equivalent. It can suppress child "
-                                      "content; verify the spoken result."),
-                                   replacement));
+    replacement->addWidget(
+        inspectorCaption(tr("An accurate textual equivalent. It can suppress child "
+                            "content; verify the spoken result."),
+                         replacement));
     column->addWidget(replacement);
 
     connect(role_, &QComboBox::activated, this, [this](int index) {
@@ -384,7 +382,7 @@ QGroupBox* Inspector::makeElement() {
 }
 
 QGroupBox* Inspector::makeTable() {
-    table_ = section(tr("Table relationships"), this);
+    table_ = inspectorSection(tr("Table relationships"), this);
     table_->setObjectName(QStringLiteral("inspector.table"));
     auto* column = new QVBoxLayout(table_);
     auto* form = new QFormLayout;
@@ -406,13 +404,13 @@ QGroupBox* Inspector::makeTable() {
 
     auto* headers = new DisclosureGroup(tr("Explicit headers"), table_);
     headers->setObjectName(QStringLiteral("inspector.headers"));
-    noCandidates_ = caption(tr("Mark header cells first."), headers);
+    noCandidates_ = inspectorCaption(tr("Mark header cells first."), headers);
     headers->addWidget(noCandidates_);
     auto* toggles = new QWidget(headers);
     toggleList_ = new QVBoxLayout(toggles);
     toggleList_->setContentsMargins(0, 0, 0, 0);
     headers->addWidget(toggles);
-    unresolvedCaption_ = caption(tr("Some existing references are unresolved."), headers);
+    unresolvedCaption_ = inspectorCaption(tr("Some existing references are unresolved."), headers);
     headers->addWidget(unresolvedCaption_);
     clearUnresolved_ = new QPushButton(tr("Clear unresolved references"), headers);
     clearUnresolved_->setObjectName(QStringLiteral("inspector.clearUnresolved"));
@@ -425,8 +423,7 @@ QGroupBox* Inspector::makeTable() {
             draft_.setScope(options[static_cast<std::size_t>(index)].value);
     });
     connect(rows_, &QSpinBox::valueChanged, this, [this](int span) { draft_.setRowSpan(span); });
-    connect(columns_, &QSpinBox::valueChanged, this,
-            [this](int span) { draft_.setColSpan(span); });
+    connect(columns_, &QSpinBox::valueChanged, this, [this](int span) { draft_.setColSpan(span); });
     connect(clearUnresolved_, &QPushButton::clicked, this, [this] {
         draft_.setHeaders(InspectorPresentation::clearingUnresolved(draft_.headers()));
     });
@@ -434,7 +431,7 @@ QGroupBox* Inspector::makeTable() {
 }
 
 QGroupBox* Inspector::makeReadingOrder() {
-    readingOrder_ = section(tr("Reading order"), this);
+    readingOrder_ = inspectorSection(tr("Reading order"), this);
     readingOrder_->setObjectName(QStringLiteral("inspector.readingOrder"));
     auto* column = new QVBoxLayout(readingOrder_);
     auto* row = new QHBoxLayout;
@@ -447,8 +444,8 @@ QGroupBox* Inspector::makeReadingOrder() {
     row->addWidget(earlier_);
     row->addWidget(later_);
     column->addLayout(row);
-    column->addWidget(caption(tr("Moves among siblings. Page appearance stays intact."),
-                              readingOrder_));
+    column->addWidget(
+        inspectorCaption(tr("Moves among siblings. Page appearance stays intact."), readingOrder_));
     connect(earlier_, &QPushButton::clicked, this, [this] { editor_.moveSelected(-1); });
     connect(later_, &QPushButton::clicked, this, [this] { editor_.moveSelected(1); });
     return readingOrder_;
@@ -457,7 +454,7 @@ QGroupBox* Inspector::makeReadingOrder() {
 QWidget* Inspector::makeReference() {
     auto* group = new DisclosureGroup(tr("Structure reference"), this);
     group->setObjectName(QStringLiteral("inspector.reference"));
-    referenceID_ = identifier(group);
+    referenceID_ = copyableIdentifier(group);
     referenceID_->setAccessibleName(tr("Structure reference"));
     group->addWidget(referenceID_);
     reference_ = group;
@@ -465,19 +462,18 @@ QWidget* Inspector::makeReference() {
 }
 
 QGroupBox* Inspector::makeEvidence() {
-    evidence_ = section(tr("Evidence"), this);
+    evidence_ = inspectorSection(tr("Evidence"), this);
     evidence_->setObjectName(QStringLiteral("inspector.evidence"));
     auto* column = new QVBoxLayout(evidence_);
     auto* status = new QHBoxLayout;
-    status->addWidget(new SymbolLabel(symbol(QStringLiteral("edit-find"),
-                                             QStyle::SP_FileDialogContentsView),
-                                      16, evidence_));
+    status->addWidget(new SymbolLabel(
+        symbol(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView), 16, evidence_));
     evidenceStatus_ = new QLabel(evidence_);
     evidenceStatus_->setFont(TextStyle::callout(evidenceStatus_->font()));
     status->addWidget(evidenceStatus_, 1);
     column->addLayout(status);
     auto* form = new QFormLayout;
-    reviewRecorded_ = value(evidence_);
+    reviewRecorded_ = inspectorValue(evidence_);
     reviewRecorded_->setObjectName(QStringLiteral("inspector.reviewRecorded"));
     form->addRow(tr("Review recorded"), reviewRecorded_);
     column->addLayout(form);
@@ -488,23 +484,23 @@ QGroupBox* Inspector::makeEvidence() {
     report_->setObjectName(QStringLiteral("inspector.report"));
     column->addWidget(report_, 0, Qt::AlignLeft);
     auto* fingerprint = new DisclosureGroup(tr("Exact file fingerprint"), evidence_);
-    fingerprint_ = identifier(fingerprint);
+    fingerprint_ = copyableIdentifier(fingerprint);
     fingerprint_->setAccessibleName(tr("Exact file fingerprint"));
     fingerprint->addWidget(fingerprint_);
     column->addWidget(fingerprint);
-    column->addWidget(caption(tr("Human review and reader testing are still required."),
-                              evidence_));
+    column->addWidget(
+        inspectorCaption(tr("Human review and reader testing are still required."), evidence_));
     connect(review_, &QPushButton::clicked, this, [this] { editor_.setShowReview(true); });
     connect(report_, &QPushButton::clicked, this, [this] { editor_.exportReport(false); });
     return evidence_;
 }
 
 QGroupBox* Inspector::makeNextStep() {
-    nextStep_ = section(tr("Next step"), this);
+    nextStep_ = inspectorSection(tr("Next step"), this);
     nextStep_->setObjectName(QStringLiteral("inspector.nextStep"));
     auto* column = new QVBoxLayout(nextStep_);
     column->addWidget(
-        caption(tr("Validate to create a separate PDF and check it locally."), nextStep_));
+        inspectorCaption(tr("Validate to create a separate PDF and check it locally."), nextStep_));
     return nextStep_;
 }
 
@@ -530,28 +526,28 @@ void Inspector::sync() {
     const InspectorPresentation shown = presentation();
     const InspectorDraft::Fields& typed = draft_.current();
 
-    roleCaption_->setText(text(shown.roleCaption));
+    roleCaption_->setText(fromStd(shown.roleCaption));
     barriers_->setVisible(shown.barriers.has_value());
-    barrierText_->setText(text(shown.barriers.value_or(std::string())));
+    barrierText_->setText(fromStd(shown.barriers.value_or(std::string())));
 
     document_->setEnabled(shown.editable);
     {
         const QSignalBlocker titleBlocker(title_);
         const QSignalBlocker languageBlocker(language_);
-        show(*title_, typed.title);
-        show(*language_, typed.language);
+        showTyped(*title_, typed.title);
+        showTyped(*language_, typed.language);
     }
 
     structureDraft_->setVisible(shown.structureDraft);
     draftRole_->setVisible(shown.draftElement.has_value());
     draftTitle_->setVisible(shown.draftElement.has_value());
     if (shown.draftElement) {
-        draftRole_->setText(text(shown.draftElement->first));
-        draftTitle_->setText(text(shown.draftElement->second));
+        draftRole_->setText(fromStd(shown.draftElement->first));
+        draftTitle_->setText(fromStd(shown.draftElement->second));
     }
     draftPageLabel_->setVisible(shown.draftPage.has_value());
     draftPage_->setVisible(shown.draftPage.has_value());
-    draftPage_->setText(text(shown.draftPage.value_or(std::string())));
+    draftPage_->setText(fromStd(shown.draftPage.value_or(std::string())));
     editStructure_->setEnabled(shown.editStructureEnabled);
 
     syncElement(shown);
@@ -559,14 +555,14 @@ void Inspector::sync() {
 
     evidence_->setVisible(shown.evidence);
     nextStep_->setVisible(!shown.evidence);
-    evidenceStatus_->setText(text(shown.evidenceStatus));
-    reviewRecorded_->setText(text(shown.reviewRecorded.second));
+    evidenceStatus_->setText(fromStd(shown.evidenceStatus));
+    reviewRecorded_->setText(fromStd(shown.reviewRecorded.second));
     review_->setEnabled(shown.reviewEnabled);
     report_->setEnabled(shown.reportEnabled);
-    fingerprint_->setText(text(shown.fingerprint));
+    fingerprint_->setText(fromStd(shown.fingerprint));
 
     apply_->setEnabled(shown.applyEnabled);
-    status_->setText(text(shown.status));
+    status_->setText(fromStd(shown.status));
 }
 
 void Inspector::syncElement(const InspectorPresentation& shown) {
@@ -576,16 +572,16 @@ void Inspector::syncElement(const InspectorPresentation& shown) {
     if (!shown.element)
         return;
     const InspectorDraft::Fields& typed = draft_.current();
-    content_->setText(text(shown.content));
+    content_->setText(fromStd(shown.content));
     pageLabel_->setVisible(shown.page.has_value());
     page_->setVisible(shown.page.has_value());
-    page_->setText(text(shown.page.value_or(std::string())));
+    page_->setText(fromStd(shown.page.value_or(std::string())));
     roleLabel_->setVisible(shown.showRole);
     role_->setVisible(shown.showRole);
     altBlock_->setVisible(shown.showAlt);
     mathmlGroup_->setVisible(shown.showMathml);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             role_, alt_, nodeLanguage_, mathml_, actualText_, earlier_, later_})
+    for (QWidget* control : std::initializer_list<QWidget*>{role_, alt_, nodeLanguage_, mathml_,
+                                                            actualText_, earlier_, later_})
         control->setEnabled(shown.editable);
     roleOptions_ = shown.roleOptions;
     const QSignalBlocker roleBlocker(role_);
@@ -593,12 +589,12 @@ void Inspector::syncElement(const InspectorPresentation& shown) {
     const QSignalBlocker languageBlocker(nodeLanguage_);
     const QSignalBlocker mathmlBlocker(mathml_);
     const QSignalBlocker actualBlocker(actualText_);
-    showOptions(*role_, roleOptions_, shown.roleIndex);
-    show(*alt_, typed.alt);
-    show(*nodeLanguage_, typed.nodeLanguage);
-    show(*mathml_, typed.mathml);
-    show(*actualText_, typed.actualText);
-    referenceID_->setText(text(shown.reference));
+    showChoices(*role_, roleOptions_, shown.roleIndex);
+    showTyped(*alt_, typed.alt);
+    showTyped(*nodeLanguage_, typed.nodeLanguage);
+    showTyped(*mathml_, typed.mathml);
+    showTyped(*actualText_, typed.actualText);
+    referenceID_->setText(fromStd(shown.reference));
 }
 
 void Inspector::syncTable(const InspectorPresentation& shown) {
@@ -610,13 +606,13 @@ void Inspector::syncTable(const InspectorPresentation& shown) {
     const QSignalBlocker scopeBlocker(scope_);
     const QSignalBlocker rowsBlocker(rows_);
     const QSignalBlocker columnsBlocker(columns_);
-    showOptions(*scope_, InspectorPresentation::scopeOptions(), shown.scopeIndex);
-    rowsTitle_->setText(text(shown.rowsTitle));
-    rows_->setAccessibleName(text(shown.rowsTitle));
-    showSpan(*rows_, shown.rowRange, draft_.rowSpan());
-    columnsTitle_->setText(text(shown.columnsTitle));
-    columns_->setAccessibleName(text(shown.columnsTitle));
-    showSpan(*columns_, shown.columnRange, draft_.colSpan());
+    showChoices(*scope_, InspectorPresentation::scopeOptions(), shown.scopeIndex);
+    rowsTitle_->setText(fromStd(shown.rowsTitle));
+    rows_->setAccessibleName(fromStd(shown.rowsTitle));
+    showSpanValue(*rows_, shown.rowRange, draft_.rowSpan());
+    columnsTitle_->setText(fromStd(shown.columnsTitle));
+    columns_->setAccessibleName(fromStd(shown.columnsTitle));
+    showSpanValue(*columns_, shown.columnRange, draft_.colSpan());
     noCandidates_->setVisible(shown.noCandidates);
     syncHeaderToggles(shown);
     unresolvedCaption_->setVisible(shown.unresolved);
@@ -639,8 +635,8 @@ void Inspector::syncHeaderToggles(const InspectorPresentation& shown) {
             delete toggle;
         toggles_.clear();
         for (const auto& cell : shown.headerToggles) {
-            auto* toggle = new QCheckBox(text(cell.title));
-            toggle->setAccessibleName(text(cell.title));
+            auto* toggle = new QCheckBox(fromStd(cell.title));
+            toggle->setAccessibleName(fromStd(cell.title));
             toggleList_->addWidget(toggle);
             connect(toggle, &QCheckBox::toggled, this,
                     [this, id = cell.id](bool on) { toggleHeader(id, on); });

@@ -28,7 +28,9 @@ public:
 
     const std::optional<LocalProject>& project() const override { return open; }
     const std::optional<std::string>& selectedNode() const override { return selection; }
-    void setSelectedNode(std::optional<std::string> value) override { selection = std::move(value); }
+    void setSelectedNode(std::optional<std::string> value) override {
+        selection = std::move(value);
+    }
     std::optional<PDFNode> selected() const override {
         if (!open || !selection)
             return std::nullopt;

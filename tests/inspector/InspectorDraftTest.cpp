@@ -12,11 +12,11 @@
 namespace pelorin::test {
 namespace {
 
-constexpr const char* savedNotice = "Your edits were saved to the draft.";
-constexpr const char* metadataNotice =
+constexpr const char* autoSavedNotice = "Your edits were saved to the draft.";
+constexpr const char* structurePlanNotice =
     "Document metadata saved. Element properties are edited in Structure workspace.";
 
-NodeEdit edit(std::string id, const std::function<void(NodeEdit&)>& fill = {}) {
+NodeEdit nodeEdit(std::string id, const std::function<void(NodeEdit&)>& fill = {}) {
     NodeEdit made;
     made.id = std::move(id);
     if (fill)
@@ -48,59 +48,112 @@ TEST_F(InspectorDraftTest, CommitWritesTheDifferenceFromTheInspection) {
     struct Case {
         const char* name;
         std::optional<std::string> selected;
-        std::function<void(InspectorDraftTest&)> before; // the draft the project starts with
+        std::function<void(LocalProject&)> before; // the draft the project starts with
         std::function<void(InspectorDraft&)> type;
         std::vector<NodeEdit> nodes;
         std::optional<std::string> title;
         std::optional<std::string> notice;
     };
     const Case cases[] = {
-        {"an alternative text alone", "2 0", {}, [](auto& d) { d.setAlt("Sales by region"); },
-         {edit("2 0", [](auto& e) { e.alt = "Sales by region"; })}},
-        {"an alternative text typed back to the inspected one removes the edit", "2 0",
-         [](auto& t) {
-             t.changeEdits(PDFEdits::make({}, {}, {edit("2 0", [](auto& e) { e.alt = "Old"; })}));
+        {"an alternative text alone",
+         "2 0",
+         {},
+         [](auto& d) { d.setAlt("Sales by region"); },
+         {nodeEdit("2 0", [](auto& e) { e.alt = "Sales by region"; })},
+         {},
+         {}},
+        {"an alternative text typed back to the inspected one removes the edit",
+         "2 0",
+         [](auto& p) {
+             p.change(PDFEdits::make({}, {}, {nodeEdit("2 0", [](auto& e) { e.alt = "Old"; })}));
          },
          [](auto& d) { d.setAlt(""); },
+         {},
+         {},
          {}},
-        {"a header cell retyped as a data cell loses its scope", "7 0", {},
+        {"a header cell retyped as a data cell loses its scope",
+         "7 0",
+         {},
          [](auto& d) { d.setRole("TD"); },
-         {edit("7 0", [](auto& e) {
-             e.role = "TD";
-             e.scope = "";
-         })}},
-        {"changed headers are written sorted", "7 0", {},
-         [](auto& d) { d.setHeaders({"9 0", "8 0"}); },
-         {edit("7 0", [](auto& e) { e.headers = std::vector<std::string>{"8 0", "9 0"}; })}},
-        {"the same headers in another order are no change", "8 0", {},
-         [](auto& d) { d.setTitle("Sales"); }, {}, "Sales"},
-        {"MathML of a paragraph is never written", "3 0", {},
-         [](auto& d) { d.setMathml("<math/>"); }, {}},
-        {"MathML of a formula", "4 0", {}, [](auto& d) { d.setMathml("<math/>"); },
-         {edit("4 0", [](auto& e) { e.mathml = "<math/>"; })}},
-        {"a role the element may not change is not written", "9 0", {},
-         [](auto& d) { d.setRole("TD"); }, {}},
-        {"a title equal to the PDF's removes the title edit", std::nullopt,
-         [](auto& t) { t.changeEdits(PDFEdits::make("Old title", {}, {})); },
-         [](auto& d) { d.setTitle("Annual report"); }, {}},
-        {"without a selection only title and language", std::nullopt, {},
+         {nodeEdit("7 0",
+                   [](auto& e) {
+                       e.role = "TD";
+                       e.scope = "";
+                   })},
+         {},
+         {}},
+        {"changed headers are written sorted",
+         "7 0",
+         {},
+         [](auto& d) {
+             d.setHeaders({"9 0", "8 0"});
+         },
+         {nodeEdit("7 0",
+                   [](auto& e) {
+                       e.headers = std::vector<std::string>{"8 0", "9 0"};
+                   })},
+         {},
+         {}},
+        {"the same headers in another order are no change",
+         "8 0",
+         {},
+         [](auto& d) { d.setTitle("Sales"); },
+         {},
+         "Sales",
+         {}},
+        {"MathML of a paragraph is never written",
+         "3 0",
+         {},
+         [](auto& d) { d.setMathml("<math/>"); },
+         {},
+         {},
+         {}},
+        {"MathML of a formula",
+         "4 0",
+         {},
+         [](auto& d) { d.setMathml("<math/>"); },
+         {nodeEdit("4 0", [](auto& e) { e.mathml = "<math/>"; })},
+         {},
+         {}},
+        {"a role the element may not change is not written",
+         "9 0",
+         {},
+         [](auto& d) { d.setRole("TD"); },
+         {},
+         {},
+         {}},
+        {"a title equal to the PDF's removes the title edit",
+         std::nullopt,
+         [](auto& p) { p.change(PDFEdits::make("Old title", {}, {})); },
+         [](auto& d) { d.setTitle("Annual report"); },
+         {},
+         {},
+         {}},
+        {"without a selection only title and language",
+         std::nullopt,
+         {},
          [](auto& d) {
              d.setTitle("Sales");
              d.setLanguage("en-GB");
              d.setAlt("ignored");
          },
-         {}, "Sales"},
-        {"a structure plan limits it to title and language", "2 0",
-         [](auto& t) {
+         {},
+         "Sales",
+         {}},
+        {"a structure plan limits it to title and language",
+         "2 0",
+         [](auto& p) {
              PDFEdits planned;
              planned.structure = std::vector<StructureItem>{};
-             t.changeEdits(planned);
+             p.change(planned);
          },
          [](auto& d) {
              d.setTitle("Sales");
              d.setAlt("Sales by region");
          },
-         {}, "Sales", metadataNotice},
+         {},
+         "Sales",
+         structurePlanNotice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,13 +161,13 @@ TEST_F(InspectorDraftTest, CommitWritesTheDifferenceFromTheInspection) {
         host.open = inspectorProject();
         draft.refresh(host, true); // a new project: the draft starts afresh
         if (c.before)
-            c.before(*this);
+            c.before(*host.open);
         select(c.selected);
         c.type(draft);
         draft.commit(host, host.selection);
         EXPECT_EQ(edits().nodes, c.nodes);
         EXPECT_EQ(edits().title, c.title);
-        EXPECT_EQ(host.shownNotice, c.notice ? std::optional<std::string>(c.notice) : std::nullopt);
+        EXPECT_EQ(host.shownNotice, c.notice);
         EXPECT_EQ(host.quietSaves, 1);
     }
 }
@@ -137,14 +190,15 @@ TEST_F(InspectorDraftTest, CommitWhileEditingIsClosedWritesNothingButDropsItsOwn
 
 TEST_F(InspectorDraftTest, FieldsComeFromTheFirstElementEditElseTheInspection) {
     PDFEdits edits = PDFEdits::make("Edited title", {}, {});
-    edits.nodes = {edit("8 0",
-                        [](auto& e) {
-                            e.role = "TH";
-                            e.rowSpan = 2;
-                        }),
-                   edit("8 0", [](auto& e) { e.alt = "later edits are ignored"; })};
+    edits.nodes = {nodeEdit("8 0",
+                            [](auto& e) {
+                                e.role = "TH";
+                                e.rowSpan = 2;
+                            }),
+                   nodeEdit("8 0", [](auto& e) { e.alt = "later edits are ignored"; })};
     host.open->change(edits, host.time);
-    const InspectorDraft::Fields cell = InspectorDraft::fields(*host.open, host.open->inspection->nodes[7]);
+    const InspectorDraft::Fields cell =
+        InspectorDraft::fields(*host.open, host.open->inspection->nodes[7]);
     EXPECT_EQ(cell.title, "Edited title");
     EXPECT_EQ(cell.role, "TH");
     EXPECT_EQ(cell.rowSpan, 2);
@@ -216,7 +270,7 @@ TEST_F(InspectorDraftTest, AnUnforcedRefreshOfTheSameBindingKeepsTypedValues) {
 TEST_F(InspectorDraftTest, AChangeUnderneathUpdatesUntouchedFieldsAndKeepsTypedOnes) {
     select("3 0");
     draft.setActualText("typed");
-    changeEdits(PDFEdits::make({}, {}, {edit("3 0", [](auto& e) {
+    changeEdits(PDFEdits::make({}, {}, {nodeEdit("3 0", [](auto& e) {
                                    e.language = "fr";
                                    e.actualText = "theirs";
                                })}));
@@ -229,8 +283,9 @@ TEST_F(InspectorDraftTest, LeavingAnElementAppliesItsTypedValuesAndShowsTheNext)
     select("2 0");
     draft.setAlt("Sales by region");
     select("3 0");
-    EXPECT_EQ(edits().nodes, (std::vector{edit("2 0", [](auto& e) { e.alt = "Sales by region"; })}));
-    EXPECT_EQ(host.shownNotice, savedNotice);
+    EXPECT_EQ(edits().nodes,
+              (std::vector{nodeEdit("2 0", [](auto& e) { e.alt = "Sales by region"; })}));
+    EXPECT_EQ(host.shownNotice, autoSavedNotice);
     EXPECT_EQ(draft.nodeID(), "3 0");
     EXPECT_EQ(draft.nodeLanguage(), "en");
     EXPECT_FALSE(draft.pending());
@@ -254,7 +309,7 @@ TEST_F(InspectorDraftTest, LeavingAnElementUnderAStructurePlanKeepsThePlansNotic
     draft.setTitle("Sales");
     select("3 0");
     EXPECT_EQ(edits().title, "Sales");
-    EXPECT_EQ(host.shownNotice, metadataNotice);
+    EXPECT_EQ(host.shownNotice, structurePlanNotice);
 }
 
 TEST_F(InspectorDraftTest, AnotherProjectReplacesTypedValuesWithoutApplyingThem) {
@@ -391,7 +446,7 @@ TEST_F(InspectorDraftTest, SavePendingAppliesOnlyPendingValuesOfTheBoundProject)
 
     host.editing = true;
     draft.savePending(host);
-    EXPECT_EQ(edits().nodes, (std::vector{edit("2 0", [](auto& e) { e.alt = "typed"; })}));
+    EXPECT_EQ(edits().nodes, (std::vector{nodeEdit("2 0", [](auto& e) { e.alt = "typed"; })}));
     EXPECT_FALSE(host.shownNotice);
 
     draft.setAlt("other");

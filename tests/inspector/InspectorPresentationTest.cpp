@@ -13,7 +13,7 @@ namespace {
 
 using Presentation = InspectorPresentation;
 
-const PDFNode& nodeOf(const LocalProject& project, const std::string& id) {
+const PDFNode& inspectedNode(const LocalProject& project, const std::string& id) {
     for (const PDFNode& node : project.inspection->nodes) {
         if (node.id == id)
             return node;
@@ -32,7 +32,7 @@ protected:
     }
     // Selects an element with its derived values as the typed ones.
     void select(const std::string& id) {
-        inputs.selected = nodeOf(project, id);
+        inputs.selected = inspectedNode(project, id);
         inputs.draft = InspectorDraft::fields(project, inputs.selected);
     }
     Presentation shown() const { return Presentation::make(inputs); }
@@ -84,7 +84,9 @@ TEST_F(InspectorPresentationTest, ElementSectionsFollowTheInspectedElement) {
         std::function<void(Presentation::Inputs&)> type;
         std::function<void(const Presentation&)> check;
     } cases[] = {
-        {"a paragraph offers a paragraph and six headings", "3 0", {},
+        {"a paragraph offers a paragraph and six headings",
+         "3 0",
+         {},
          [](const Presentation& p) {
              ASSERT_EQ(p.roleOptions.size(), 7u);
              EXPECT_EQ(p.roleOptions[0], (Presentation::Option{"Paragraph", "P"}));
@@ -99,19 +101,22 @@ TEST_F(InspectorPresentationTest, ElementSectionsFollowTheInspectedElement) {
              EXPECT_EQ(p.page, "1");
              EXPECT_EQ(p.reference, "3 0");
          }},
-        {"the caption follows the typed role", "3 0",
-         [](auto& in) { in.draft.role = "H2"; },
+        {"the caption follows the typed role", "3 0", [](auto& in) { in.draft.role = "H2"; },
          [](const Presentation& p) {
              EXPECT_EQ(p.roleCaption, "Heading 2");
              EXPECT_EQ(p.roleIndex, 2u);
          }},
-        {"a figure's own role matches no option", "2 0", {},
+        {"a figure's own role matches no option",
+         "2 0",
+         {},
          [](const Presentation& p) {
              EXPECT_FALSE(p.roleIndex);
              EXPECT_EQ(p.roleCaption, "Figure");
              EXPECT_TRUE(p.showAlt);
          }},
-        {"a cell offers only header and data cell", "8 0", {},
+        {"a cell offers only header and data cell",
+         "8 0",
+         {},
          [](const Presentation& p) {
              EXPECT_EQ(p.roleOptions, (std::vector<Presentation::Option>{{"Header cell", "TH"},
                                                                          {"Data cell", "TD"}}));
@@ -145,11 +150,17 @@ TEST_F(InspectorPresentationTest, ElementSectionsFollowTheInspectedElement) {
              EXPECT_EQ(p.rowsTitle, "Rows spanned: 0");
              EXPECT_EQ(p.columnsTitle, "Columns spanned: 5000");
          }},
-        {"a child of a reorderable parent may move", "2 0", {},
+        {"a child of a reorderable parent may move",
+         "2 0",
+         {},
          [](const Presentation& p) { EXPECT_TRUE(p.readingOrder); }},
-        {"a top-level element may not", "1 0", {},
+        {"a top-level element may not",
+         "1 0",
+         {},
          [](const Presentation& p) { EXPECT_FALSE(p.readingOrder); }},
-        {"nor a child of a parent that cannot be reordered", "8 0", {},
+        {"nor a child of a parent that cannot be reordered",
+         "8 0",
+         {},
          [](const Presentation& p) { EXPECT_FALSE(p.readingOrder); }},
     };
     for (const auto& c : cases) {
@@ -197,13 +208,14 @@ TEST_F(InspectorPresentationTest, HeaderTogglesFollowTheCandidatesAndTheTypedSet
     EXPECT_TRUE(shown().noCandidates);
     EXPECT_TRUE(shown().headerToggles.empty());
 
-    PDFNode unnamed = nodeOf(project, "9 0");
-    inputs.headerCandidates = {nodeOf(project, "7 0"), unnamed};
+    PDFNode unnamed = inspectedNode(project, "9 0");
+    inputs.headerCandidates = {inspectedNode(project, "7 0"), unnamed};
     inputs.draft.headers = {"7 0", "unresolved:12 0"};
     const Presentation p = shown();
     EXPECT_FALSE(p.noCandidates);
-    EXPECT_EQ(p.headerToggles, (std::vector<Presentation::HeaderToggle>{
-                                   {"7 0", "Region", true}, {"9 0", "Header with no text", false}}));
+    EXPECT_EQ(p.headerToggles,
+              (std::vector<Presentation::HeaderToggle>{{"7 0", "Region", true},
+                                                       {"9 0", "Header with no text", false}}));
     EXPECT_TRUE(p.unresolved);
     EXPECT_EQ(Presentation::clearingUnresolved(inputs.draft.headers),
               (std::set<std::string>{"7 0"}));

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,7 +22,7 @@
 namespace pelorin::test {
 namespace {
 
-template <class T> T* part(const QWidget& root, const char* name) {
+template <class T> T* namedPart(const QWidget& root, const char* name) {
     return root.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -53,14 +54,14 @@ protected:
 TEST_F(InspectorPanel, ShowingValuesNeverMakesTheDraftPending) {
     showWith(malformedCells(), "8 0");
     EXPECT_FALSE(draft.pending());
-    auto* rows = part<QSpinBox>(panel, "inspector.rowSpan");
-    auto* columns = part<QSpinBox>(panel, "inspector.colSpan");
+    auto* rows = namedPart<QSpinBox>(panel, "inspector.rowSpan");
+    auto* columns = namedPart<QSpinBox>(panel, "inspector.colSpan");
     EXPECT_EQ(rows->value(), 0) << "shown as reported, not clamped";
     EXPECT_EQ(columns->value(), 5000);
     EXPECT_EQ(draft.rowSpan(), 0);
 
     model.setSelectedNode("2 0");
-    EXPECT_EQ(part<QComboBox>(panel, "inspector.role")->currentIndex(), -1)
+    EXPECT_EQ(namedPart<QComboBox>(panel, "inspector.role")->currentIndex(), -1)
         << "a figure's own role matches no choice";
     EXPECT_EQ(draft.role(), "Figure");
     model.setAgentControlEnabled(true);
@@ -71,7 +72,7 @@ TEST_F(InspectorPanel, ShowingValuesNeverMakesTheDraftPending) {
 
 TEST_F(InspectorPanel, TypingReachesTheDraftAndApplyWritesIt) {
     showWith(inspectorProject(), "2 0");
-    auto* alt = part<QPlainTextEdit>(panel, "inspector.alt");
+    auto* alt = namedPart<QPlainTextEdit>(panel, "inspector.alt");
     alt->setFocus();
     QTest::keyClicks(alt, "Sales by region");
     EXPECT_EQ(draft.alt(), "Sales by region");
@@ -90,18 +91,18 @@ TEST_F(InspectorPanel, TypingReachesTheDraftAndApplyWritesIt) {
 
 TEST_F(InspectorPanel, ClosedEditingDisablesControlsAndKeepsTypedValues) {
     showWith(inspectorProject(), "8 0");
-    auto* role = part<QComboBox>(panel, "inspector.role");
+    auto* role = namedPart<QComboBox>(panel, "inspector.role");
     EXPECT_EQ(role->currentIndex(), 1) << "Data cell";
-    EXPECT_FALSE(part<QComboBox>(panel, "inspector.scope")->isEnabled());
+    EXPECT_FALSE(namedPart<QComboBox>(panel, "inspector.scope")->isEnabled());
     role->setFocus();
     QTest::keyClick(role, Qt::Key_Up);
     EXPECT_EQ(draft.role(), "TH");
-    EXPECT_TRUE(part<QComboBox>(panel, "inspector.scope")->isEnabled());
+    EXPECT_TRUE(namedPart<QComboBox>(panel, "inspector.scope")->isEnabled());
 
     model.setAgentControlEnabled(true);
     EXPECT_FALSE(panel.applyButton()->isEnabled());
     EXPECT_FALSE(role->isEnabled());
-    EXPECT_FALSE(part<QWidget>(panel, "inspector.table")->isEnabled());
+    EXPECT_FALSE(namedPart<QWidget>(panel, "inspector.table")->isEnabled());
     EXPECT_EQ(role->currentIndex(), 0);
     EXPECT_EQ(panel.statusLine()->text(), "Unapplied changes");
     model.setAgentControlEnabled(false);
@@ -114,16 +115,16 @@ TEST_F(InspectorPanel, HeaderSwitchesAndClearingEditTheTypedSet) {
     inspection.nodes[7].headers = {"7 0", "unresolved:44 0"};
     project.inspection = inspection;
     showWith(project, "8 0");
-    auto* headers = part<QWidget>(panel, "inspector.headers");
+    auto* headers = namedPart<QWidget>(panel, "inspector.headers");
     headers->findChild<QToolButton*>()->click();
     const QList<QCheckBox*> toggles = headers->findChildren<QCheckBox*>();
     ASSERT_EQ(toggles.size(), 2) << "both header cells of the table";
     EXPECT_TRUE(toggles[0]->isChecked());
     toggles[1]->click();
     EXPECT_EQ(draft.headers(), (std::set<std::string>{"7 0", "9 0", "unresolved:44 0"}));
-    part<QPushButton>(panel, "inspector.clearUnresolved")->click();
+    namedPart<QPushButton>(panel, "inspector.clearUnresolved")->click();
     EXPECT_EQ(draft.headers(), (std::set<std::string>{"7 0", "9 0"}));
-    EXPECT_FALSE(part<QPushButton>(panel, "inspector.clearUnresolved")->isVisible());
+    EXPECT_FALSE(namedPart<QPushButton>(panel, "inspector.clearUnresolved")->isVisible());
 }
 
 TEST_F(InspectorPanel, SelectingAnotherElementAppliesWhatWasTyped) {
@@ -133,7 +134,7 @@ TEST_F(InspectorPanel, SelectingAnotherElementAppliesWhatWasTyped) {
     ASSERT_EQ(model.project()->edits.nodes.size(), 1u);
     EXPECT_EQ(model.project()->edits.nodes[0].id, "2 0");
     EXPECT_EQ(model.notice(), "Your edits were saved to the draft.");
-    EXPECT_EQ(part<QLineEdit>(panel, "inspector.nodeLanguage")->text(), "en");
+    EXPECT_EQ(namedPart<QLineEdit>(panel, "inspector.nodeLanguage")->text(), "en");
 }
 
 TEST_F(InspectorPanel, AnUndoUnderneathShowsTheProjectsValuesAgain) {
@@ -143,7 +144,7 @@ TEST_F(InspectorPanel, AnUndoUnderneathShowsTheProjectsValuesAgain) {
     LocalProject undone = *model.project();
     undone.undoChange();
     model.update(undone);
-    EXPECT_EQ(part<QPlainTextEdit>(panel, "inspector.alt")->toPlainText(), "");
+    EXPECT_EQ(namedPart<QPlainTextEdit>(panel, "inspector.alt")->toPlainText(), "");
     EXPECT_FALSE(draft.pending());
 }
 
@@ -159,7 +160,7 @@ TEST_F(InspectorPanel, TheWindowsHooksCommitTheInspectorsTypedValues) {
     model.setSelectedNode("3 0");
     auto* inspector = window.findChild<Inspector*>();
     ASSERT_NE(inspector, nullptr);
-    auto* language = part<QLineEdit>(*inspector, "inspector.nodeLanguage");
+    auto* language = namedPart<QLineEdit>(*inspector, "inspector.nodeLanguage");
     language->setFocus();
     language->selectAll();
     QTest::keyClicks(language, "de");
