@@ -115,7 +115,7 @@ public:
 
     void handleObject(QPDFObjectHandle object) override {
         if (!object.isOperator()) {
-            noteExtremeNumber(object);
+            noteLimits(object, 0);
             operands_.push_back(object);
             return;
         }
@@ -173,7 +173,7 @@ private:
     void useSpace(QPDFObjectHandle space, bool overprint, int depth = 0);
     void noteInlineImage();
     void noteRenderingIntent();
-    void noteExtremeNumber(QPDFObjectHandle number);
+    void noteLimits(QPDFObjectHandle operand, int depth);
     void noteDeviceSpace(const std::string& space);
     void noteIccCmyk(QPDFObjectHandle profile, bool overprint);
     void noteInlineImageFilters();
@@ -752,18 +752,39 @@ void StreamParser::noteRenderingIntent() {
     }
 }
 
-// Numbers beyond what every PDF/A part allows: integers outside 32 bits, reals beyond 32,767
-// or closer to zero than 1.175e-38.
-void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
-    if (number.isInteger()) {
-        long long value = number.getIntValue();
+// Values of an operand, within its arrays and dictionaries, beyond what every PDF/A part
+// allows: integers outside 32 bits, reals beyond 32,767 or closer to zero than 1.175e-38,
+// strings longer than 32,767 bytes and names longer than 127 bytes.
+void StreamParser::noteLimits(QPDFObjectHandle operand, int depth) {
+    constexpr int maximumDepth = 32;
+    if (operand.isInteger()) {
+        long long value = operand.getIntValue();
         if (value > 2147483647LL || value < -2147483648LL) {
             scan_.facts.extremeNumbers.add(here(), decimal(value));
         }
-    } else if (number.isReal()) {
-        double value = std::fabs(number.getNumericValue());
+    } else if (operand.isReal()) {
+        double value = std::fabs(operand.getNumericValue());
         if (value > 32767.0 || (value != 0.0 && value < 1.175e-38)) {
-            scan_.facts.extremeNumbers.add(here(), number.getRealValue());
+            scan_.facts.extremeNumbers.add(here(), operand.getRealValue());
+        }
+    } else if (operand.isString()) {
+        auto length = static_cast<long long>(operand.getStringValue().size());
+        if (length > 32767) {
+            scan_.facts.longStrings.add(here(), decimal(length));
+        }
+    } else if (operand.isName()) {
+        auto length = static_cast<long long>(operand.getName().size()) - 1; // less the slash
+        if (length > 127) {
+            scan_.facts.longNames.add(here(), decimal(length));
+        }
+    } else if (depth < maximumDepth && operand.isArray()) {
+        for (QPDFObjectHandle& item : operand.getArrayAsVector()) {
+            noteLimits(item, depth + 1);
+        }
+    } else if (depth < maximumDepth && operand.isDictionary()) {
+        for (auto& [key, value] : operand.getDictAsMap()) {
+            noteLimits(QPDFObjectHandle::newName(key), depth + 1);
+            noteLimits(value, depth + 1);
         }
     }
 }

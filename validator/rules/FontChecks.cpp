@@ -249,7 +249,8 @@ std::optional<std::string> glyphNameOf(QPDFObjectHandle font, const EmbeddedFont
 // Type 1 program; a code of a predefined Latin encoding (MacRomanEncoding, MacExpertEncoding,
 // WinAnsiEncoding, or StandardEncoding, which a non-symbolic font without an encoding uses); a
 // glyph of the Symbol or ZapfDingbats font; or a CID of an Adobe character collection. PDF/A-1
-// also exempts the codes of the Identity-H and Identity-V CMaps (ISO 19005-1, 6.3.8).
+// also exempts the codes of the Identity-H and Identity-V CMaps, but admits glyph names only
+// those of the standard Latin and Symbol sets in a Type 1 font (ISO 19005-1, 6.3.8).
 bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, std::uint32_t code,
                           const Flavour& flavour) {
     std::string subtype = subtypeOf(font);
@@ -258,8 +259,15 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, s
         bool identity = cmap == "Identity-H" || cmap == "Identity-V";
         return isAdobeCollection(font) || (isPdfA1(flavour) && identity);
     }
-    if (std::optional<std::string> name = glyphNameOf(font, embedded, code)) {
-        return isKnownGlyphName(*name);
+    std::optional<std::string> glyph = glyphNameOf(font, embedded, code);
+    if (isPdfA1(flavour)) {
+        // ISO 19005-1 exempts only Type 1 fonts by their glyph names, and only names of the
+        // standard Latin and Symbol sets; other fonts need a predefined encoding.
+        if (glyph && isType1(font) && isStandardLatinOrSymbolName(*glyph)) {
+            return true;
+        }
+    } else if (glyph) {
+        return isKnownGlyphName(*glyph);
     }
     std::optional<std::string> base = embedded.baseEncoding();
     if (base) {
