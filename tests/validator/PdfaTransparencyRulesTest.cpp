@@ -100,8 +100,6 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
          "4", "6.2.9-2"},
         {"shading pattern with a transparent graphics state", withTransparentShadingPattern, "4",
          "6.2.9-2"},
-        {"transparent graphics state the page inherits", withInheritedTransparentState, "2b",
-         "6.2.10-2"},
         {"operator ISO 32000 does not define, inside BX/EX",
          [] { return withContent("BX 1 2 xx EX"); }, "2b", "6.2.2-1"},
         {"operator the PDF Reference does not define", [] { return withContent("q zz Q"); }, "1b",
@@ -125,6 +123,10 @@ TEST(PdfaTransparencyRules, NamedBlendingSpaceAllowsTransparency) {
     const Bytes opaqueAnnotation =
         withAnnotation("<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 /CA 1 /BM /Normal >>");
     EXPECT_EQ(resultOf(validated(opaqueAnnotation, "4"), "6.2.9", 2).outcome.failed(), 0u);
+    // Resources the page takes from the page tree are the page's own.
+    EXPECT_EQ(resultOf(validated(withInheritedTransparentState(), "2b"), "6.2.10", 2)
+                  .outcome.failed(),
+              1u);
 }
 
 } // namespace

@@ -260,18 +260,18 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, s
         return isAdobeCollection(font) || (isPdfA1(flavour) && identity);
     }
     std::optional<std::string> glyph = glyphNameOf(font, embedded, code);
-    if (isPdfA1(flavour)) {
-        // ISO 19005-1 exempts only Type 1 fonts by their glyph names, and only names of the
-        // standard Latin and Symbol sets; other fonts need a predefined encoding.
-        if (glyph && isType1(font) && isStandardLatinOrSymbolName(*glyph)) {
-            return true;
-        }
-    } else if (glyph) {
+    std::optional<std::string> base = embedded.baseEncoding();
+    const bool predefinedBase = base && (isLatinEncoding(base) || base == "MacExpertEncoding");
+    if (glyph && isPdfA1(flavour)) {
+        // ISO 19005-1 exempts a named glyph only in a Type 1 font and only with a name of the
+        // standard Latin or Symbol set; other names need a predefined base encoding.
+        return (isType1(font) && isStandardLatinOrSymbolName(*glyph)) || predefinedBase;
+    }
+    if (glyph) {
         return isKnownGlyphName(*glyph);
     }
-    std::optional<std::string> base = embedded.baseEncoding();
     if (base) {
-        return isLatinEncoding(base) || base == "MacExpertEncoding";
+        return predefinedBase;
     }
     // Without a base encoding, a Type 3 font and an embedded Type 1 program whose built-in
     // encoding names no glyph for the code map nothing; other non-symbolic fonts use
