@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace pelorin::validator {
@@ -75,7 +76,7 @@ struct PageScan {
     // For the appearance of a signature field: whether the structure element holding its widget
     // has an /Alt.
     std::optional<bool> signatureAlt;
-    int saveDepth = 0; // q operators not yet closed by Q, form XObjects included
+    int saveDepth = 0; // q operators of the stream being read not yet closed by Q
     int pageIndex = 0;
     std::set<QPDFObjGen> paintedOnce = {}; // the patterns and glyph procedures read so far
 };
@@ -527,6 +528,13 @@ void StreamParser::parseNested(QPDFObjectHandle stream, QPDFObjectHandle resourc
         setBlendingSpace(state(), stream);
     }
     std::size_t markedDepth = scan_.markedContent.size();
+    // Each content stream nests its own q operators: the graphics state a form, pattern or glyph
+    // starts from is not a level of its nesting.
+    struct SaveDepth {
+        int& depth;
+        int outer;
+        ~SaveDepth() { depth = outer; }
+    } saves{scan_.saveDepth, std::exchange(scan_.saveDepth, 0)};
     QPDFObjectHandle::parseContentStream(stream, &nested);
     scan_.markedContent.resize(std::min(markedDepth, scan_.markedContent.size()));
     scan_.states.pop_back();

@@ -356,6 +356,33 @@ TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {
     EXPECT_EQ(resultOf(validated(unserialized, "1b"), "6.7.9", 1).outcome.failed(), 1u);
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int time = 0; time < times; ++time) {
+        all += text;
+    }
+    return all;
+}
+
+// q operators nest within one content stream: a form painted at some depth starts its own count.
+TEST(PdfaRules, GraphicsStateNestingCountsEachContentStream) {
+    auto withForm = [](int pageLevels, int formLevels) {
+        return withPageResource(
+            "/XObject",
+            [&](QPDF& pdf) {
+                return newStream(pdf, "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>",
+                                 repeated("q ", formLevels) + repeated("Q ", formLevels));
+            },
+            "", repeated("q ", pageLevels) + "/R0 Do" + repeated(" Q", pageLevels));
+    };
+    EXPECT_EQ(resultOf(validated(withForm(20, 20), "1b"), "6.1.12", 8).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(withForm(0, 29), "1b"), "6.1.12", 8).outcome.failed(), 1u);
+    EXPECT_EQ(resultOf(validated(withContent(repeated("q ", 29) + repeated("Q ", 29)), "2b"),
+                       "6.1.13", 8)
+                  .outcome.failed(),
+              1u);
+}
+
 // Which edition of the XMP Specification predefines a property, and with which value type: each
 // row's property fails the rules of PDF/A-1 (the 2004 edition) or PDF/A-2 (2005) as it says.
 TEST(PdfaRules, PredefinedPropertiesFollowTheirEdition) {
