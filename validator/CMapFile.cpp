@@ -201,7 +201,8 @@ void CMapFile::read(const std::string& data) {
         } else if (token.kind == Kind::word &&
                    (token.text == "begincidrange" || token.text == "beginnotdefrange")) {
             for (Token low = tokens.next();
-                 low.kind == Kind::hex && cidRanges_.size() < maximumMappings; low = tokens.next()) {
+                 low.kind == Kind::hex && cidRanges_.size() < maximumMappings;
+                 low = tokens.next()) {
                 Token high = tokens.next();
                 Token cid = tokens.next();
                 if (high.kind != Kind::hex || cid.kind != Kind::number) {

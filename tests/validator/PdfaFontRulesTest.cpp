@@ -361,9 +361,9 @@ TEST(PdfaFontRules, PdfA1ToUnicodeExemptsOnlyStandardNamesOfType1Fonts) {
         EXPECT_EQ(resultOf(validated(c.bytes, "1a"), "6.3.8", 1).outcome.failed() > 0, c.fails)
             << c.change;
     }
-    EXPECT_EQ(resultOf(validated(named("Type1", "afii10017"), "2u"), "6.2.11.7.2", 1)
-                  .outcome.failed(),
-              0u);
+    EXPECT_EQ(
+        resultOf(validated(named("Type1", "afii10017"), "2u"), "6.2.11.7.2", 1).outcome.failed(),
+        0u);
 }
 
 } // namespace

@@ -377,10 +377,10 @@ TEST(PdfaRules, GraphicsStateNestingCountsEachContentStream) {
     };
     EXPECT_EQ(resultOf(validated(withForm(20, 20), "1b"), "6.1.12", 8).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(validated(withForm(0, 29), "1b"), "6.1.12", 8).outcome.failed(), 1u);
-    EXPECT_EQ(resultOf(validated(withContent(repeated("q ", 29) + repeated("Q ", 29)), "2b"),
-                       "6.1.13", 8)
-                  .outcome.failed(),
-              1u);
+    EXPECT_EQ(
+        resultOf(validated(withContent(repeated("q ", 29) + repeated("Q ", 29)), "2b"), "6.1.13", 8)
+            .outcome.failed(),
+        1u);
 }
 
 // Which edition of the XMP Specification predefines a property, and with which value type: each

@@ -120,13 +120,13 @@ TEST(PdfaTransparencyRules, NamedBlendingSpaceAllowsTransparency) {
     EXPECT_EQ(resultOf(report, "6.2.10", 1).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.10", 2).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.4.3", 2).outcome.failed(), 1u);
-    const Bytes opaqueAnnotation =
-        withAnnotation("<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 /CA 1 /BM /Normal >>");
+    const Bytes opaqueAnnotation = withAnnotation(
+        "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 /CA 1 /BM /Normal >>");
     EXPECT_EQ(resultOf(validated(opaqueAnnotation, "4"), "6.2.9", 2).outcome.failed(), 0u);
     // Resources the page takes from the page tree are the page's own.
-    EXPECT_EQ(resultOf(validated(withInheritedTransparentState(), "2b"), "6.2.10", 2)
-                  .outcome.failed(),
-              1u);
+    EXPECT_EQ(
+        resultOf(validated(withInheritedTransparentState(), "2b"), "6.2.10", 2).outcome.failed(),
+        1u);
 }
 
 } // namespace

@@ -386,8 +386,8 @@ void deviceNColourants(const CheckedDocument& document, const Flavour& flavour,
 // Whether a stream is a CMap program: one of /Type /CMap, one that names its CMap, or the
 // encoding of a Type 0 font or a CMap's base.
 bool isCMapStream(QPDFObjectHandle stream, const std::set<QPDFObjGen>& referenced) {
-    return PdfObjects::nameAt(stream, "/Type") == "CMap" ||
-           PdfObjects::has(stream, "/CMapName") || referenced.count(stream.getObjGen()) > 0;
+    return PdfObjects::nameAt(stream, "/Type") == "CMap" || PdfObjects::has(stream, "/CMapName") ||
+           referenced.count(stream.getObjGen()) > 0;
 }
 
 void cidLimit(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
