@@ -892,6 +892,25 @@ std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureTre
            PdfObjects::has(structure.nodes()[static_cast<std::size_t>(*owner)].element, "/Alt");
 }
 
+// The colour space a 3D annotation's stream is rendered in (ISO 32000-2, 13.6.3) is used as
+// a space painted on the page is; the stream may be given through a 3D reference dictionary.
+void noteThreeDSpace(ContentFacts& facts, QPDFObjectHandle annotation, const PageEntry& entry,
+                     int pageIndex, const std::string& context) {
+    if (PdfObjects::nameAt(annotation, "/Subtype") != "3D") {
+        return;
+    }
+    QPDFObjectHandle data = PdfObjects::get(annotation, "/3DD");
+    if (!data.isStream()) {
+        data = PdfObjects::get(data, "/3DD");
+    }
+    const std::string family = ColourSpace::family(PdfObjects::get(data, "/ColorSpace"));
+    if (family == "DeviceRGB" || family == "DeviceCMYK" || family == "DeviceGray") {
+        GraphicsState page;
+        setBlendingSpace(page, entry.page);
+        facts.deviceColours.push_back({family, pageIndex, page.blendingSpace, context});
+    }
+}
+
 void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry,
                      int pageIndex, std::size_t& nestedStreams) {
     QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
@@ -910,8 +929,10 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
                 streams.push_back(stream);
             }
         }
-        std::string context = entry.context + "/annots[" + decimal(index) + "]" +
-                              PdfObjects::label(annotation, "PDAnnot") + "/appearance";
+        const std::string annotationContext = entry.context + "/annots[" + decimal(index) + "]" +
+                                              PdfObjects::label(annotation, "PDAnnot");
+        noteThreeDSpace(facts, annotation, entry, pageIndex, annotationContext);
+        std::string context = annotationContext + "/appearance";
         for (QPDFObjectHandle& stream : streams) {
             if (!stream.isStream()) {
                 continue;

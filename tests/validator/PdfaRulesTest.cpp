@@ -158,6 +158,34 @@ struct FamilyCase {
     std::string rule; // the one rule that fails besides the unchanged fixture's
 };
 
+// The claim fixture with a 3D annotation on its first page whose 3D stream is rendered in
+// `space`.
+Bytes withThreeDAnnotation(const std::string& space) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle data = newStream(pdf, "<< /Type /3D /Subtype /U3D >>", "U3D");
+        data.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::parse(space));
+        QPDFObjectHandle annotation =
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /3D /Rect [0 0 9 9] /F 4 >>");
+        annotation.replaceKey("/3DD", data);
+        pdf.getAllPages()[0].replaceKey(
+            "/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
+    });
+}
+
+// A device space the 3D stream is rendered in is a use of that space, which needs an output
+// intent of its kind; a calibrated space needs none.
+TEST(PdfaRules, ThreeDStreamColourSpaceIsUsed) {
+    EXPECT_EQ(resultOf(validated(withThreeDAnnotation("/DeviceRGB"), "4e"), "6.2.4.3", 2)
+                  .outcome.failed(),
+              1u);
+    EXPECT_EQ(
+        resultOf(
+            validated(withThreeDAnnotation("[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]"), "4e"),
+            "6.2.4.3", 2)
+            .outcome.failed(),
+        0u);
+}
+
 // PDF/A-4e allows 3D data in the formats of its Annex B only.
 TEST(PdfaRules, ThreeDStreamHoldsU3dOrPrc) {
     EXPECT_EQ(addedFailures(withStream("<< /Type /3D /Subtype /XYZ >>"), "4e"),
