@@ -167,8 +167,9 @@ Bytes withThreeDAnnotation(const std::string& space) {
         QPDFObjectHandle annotation =
             QPDFObjectHandle::parse("<< /Type /Annot /Subtype /3D /Rect [0 0 9 9] /F 4 >>");
         annotation.replaceKey("/3DD", data);
-        pdf.getAllPages()[0].replaceKey(
-            "/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        page.replaceKey("/Annots",
+                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
     });
 }
 
