@@ -123,6 +123,16 @@ std::u16string utf16Of(const std::string& bytes) {
     return text;
 }
 
+// A number token's value, at most about 2^60 however many digits it has.
+long long numberOf(const std::string& digits) {
+    constexpr long long ceiling = 1LL << 60;
+    long long value = 0;
+    for (char digit : digits) {
+        value = value >= ceiling / 10 ? ceiling : value * 10 + (digit - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 CMapFile::CMapFile(const std::string& data) {
@@ -176,9 +186,54 @@ void CMapFile::read(const std::string& data) {
                 }
                 mappings_.push_back(std::move(mapping));
             }
+        } else if (token.kind == Kind::word &&
+                   (token.text == "begincidchar" || token.text == "beginnotdefchar")) {
+            for (Token source = tokens.next();
+                 source.kind == Kind::hex && cidRanges_.size() < maximumMappings;
+                 source = tokens.next()) {
+                Token cid = tokens.next();
+                if (cid.kind != Kind::number) {
+                    break;
+                }
+                std::uint32_t code = codeOf(source.text);
+                addCids(code, code, numberOf(cid.text), token.text == "begincidchar");
+            }
+        } else if (token.kind == Kind::word &&
+                   (token.text == "begincidrange" || token.text == "beginnotdefrange")) {
+            for (Token low = tokens.next();
+                 low.kind == Kind::hex && cidRanges_.size() < maximumMappings;
+                 low = tokens.next()) {
+                Token high = tokens.next();
+                Token cid = tokens.next();
+                if (high.kind != Kind::hex || cid.kind != Kind::number) {
+                    break;
+                }
+                addCids(codeOf(low.text), codeOf(high.text), numberOf(cid.text),
+                        token.text == "begincidrange");
+            }
         }
         previous = token;
     }
+}
+
+// A range maps its codes to consecutive CIDs from the one given; a notdef range gives the CID
+// of the glyph shown for codes the font lacks, which counts only towards the largest CID.
+void CMapFile::addCids(std::uint32_t first, std::uint32_t last, long long cid, bool mapping) {
+    long long largest = cid + (last > first ? last - first : 0);
+    largestCid_ = std::max(largestCid_.value_or(largest), largest);
+    if (mapping) {
+        cidRanges_.push_back({first, last, cid});
+    }
+}
+
+std::optional<std::uint32_t> CMapFile::cidOf(std::uint32_t code) const {
+    for (auto range = cidRanges_.rbegin(); range != cidRanges_.rend(); ++range) {
+        long long cid = range->cid + (static_cast<long long>(code) - range->first);
+        if (code >= range->first && code <= range->last && cid <= 0xFFFFFFFFLL) {
+            return static_cast<std::uint32_t>(cid);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::u16string> CMapFile::unicodeOf(std::uint32_t code) const {

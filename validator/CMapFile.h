@@ -9,8 +9,9 @@
 namespace pelorin::validator {
 
 // The parts of a CMap program (an embedded /Encoding CMap or a /ToUnicode map) that the font
-// rules read: its writing mode, the CMap it builds on (usecmap), and its bfchar and bfrange
-// mappings. Parsing is bounded and never fails; what cannot be read is left out.
+// rules read: its writing mode, the CMap it builds on (usecmap), its bfchar and bfrange
+// mappings, and the largest CID its cidchar, cidrange, notdefchar and notdefrange mappings give
+// a code. Parsing is bounded and never fails; what cannot be read is left out.
 class CMapFile {
 public:
     static constexpr std::size_t maximumMappings = 200'000;
@@ -19,6 +20,10 @@ public:
 
     std::optional<long long> writingMode() const { return writingMode_; }
     std::optional<std::string> baseCMap() const { return baseCMap_; }
+    // The CID a character code maps to through the cidchar and cidrange mappings.
+    std::optional<std::uint32_t> cidOf(std::uint32_t code) const;
+    // Nothing when the CMap maps no code to a CID.
+    std::optional<long long> largestCid() const { return largestCid_; }
     // The UTF-16 value a character code maps to.
     std::optional<std::u16string> unicodeOf(std::uint32_t code) const;
 
@@ -34,11 +39,20 @@ private:
         std::vector<std::u16string> values; // when given one by one
     };
 
+    struct CidRange {
+        std::uint32_t first;
+        std::uint32_t last;
+        long long cid; // that of `first`; later codes count up
+    };
+
     void read(const std::string& data);
+    void addCids(std::uint32_t first, std::uint32_t last, long long cid, bool mapping);
 
     std::optional<long long> writingMode_;
     std::optional<std::string> baseCMap_;
+    std::optional<long long> largestCid_;
     std::vector<Mapping> mappings_;
+    std::vector<CidRange> cidRanges_;
 };
 
 } // namespace pelorin::validator

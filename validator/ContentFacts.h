@@ -101,8 +101,12 @@ struct ContentFacts {
     // LZWDecode, JBIG2Decode, JPXDecode and Crypt (detail: the name as written).
     std::size_t inlineImageFilters = 0;
     Findings inlineImageFiltersNotAdmitted;
-    // Operands of content operators beyond the number limits of PDF/A (detail: the number).
+    // Operands of content operators, and the values within them, beyond the number limits of
+    // PDF/A (detail: the number), strings longer than 32,767 bytes and names longer than 127
+    // bytes (detail: the length).
     Findings extremeNumbers;
+    Findings longStrings;
+    Findings longNames;
     // The deepest nesting of q operators (graphics state saves) and where it is reached.
     int deepestSave = 0;
     std::string deepestSaveContext;

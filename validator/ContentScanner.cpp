@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace pelorin::validator {
@@ -75,7 +76,7 @@ struct PageScan {
     // For the appearance of a signature field: whether the structure element holding its widget
     // has an /Alt.
     std::optional<bool> signatureAlt;
-    int saveDepth = 0; // q operators not yet closed by Q, form XObjects included
+    int saveDepth = 0; // q operators of the stream being read not yet closed by Q
     int pageIndex = 0;
     std::set<QPDFObjGen> paintedOnce = {}; // the patterns and glyph procedures read so far
 };
@@ -115,7 +116,7 @@ public:
 
     void handleObject(QPDFObjectHandle object) override {
         if (!object.isOperator()) {
-            noteExtremeNumber(object);
+            noteLimits(object, 0);
             operands_.push_back(object);
             return;
         }
@@ -173,7 +174,7 @@ private:
     void useSpace(QPDFObjectHandle space, bool overprint, int depth = 0);
     void noteInlineImage();
     void noteRenderingIntent();
-    void noteExtremeNumber(QPDFObjectHandle number);
+    void noteLimits(QPDFObjectHandle operand, int depth);
     void noteDeviceSpace(const std::string& space);
     void noteIccCmyk(QPDFObjectHandle profile, bool overprint);
     void noteInlineImageFilters();
@@ -527,6 +528,13 @@ void StreamParser::parseNested(QPDFObjectHandle stream, QPDFObjectHandle resourc
         setBlendingSpace(state(), stream);
     }
     std::size_t markedDepth = scan_.markedContent.size();
+    // Each content stream nests its own q operators: the graphics state a form, pattern or glyph
+    // starts from is not a level of its nesting.
+    struct SaveDepth {
+        int& depth;
+        int outer;
+        ~SaveDepth() { depth = outer; }
+    } saves{scan_.saveDepth, std::exchange(scan_.saveDepth, 0)};
     QPDFObjectHandle::parseContentStream(stream, &nested);
     scan_.markedContent.resize(std::min(markedDepth, scan_.markedContent.size()));
     scan_.states.pop_back();
@@ -752,18 +760,39 @@ void StreamParser::noteRenderingIntent() {
     }
 }
 
-// Numbers beyond what every PDF/A part allows: integers outside 32 bits, reals beyond 32,767
-// or closer to zero than 1.175e-38.
-void StreamParser::noteExtremeNumber(QPDFObjectHandle number) {
-    if (number.isInteger()) {
-        long long value = number.getIntValue();
+// Values of an operand, within its arrays and dictionaries, beyond what every PDF/A part
+// allows: integers outside 32 bits, reals beyond 32,767 or closer to zero than 1.175e-38,
+// strings longer than 32,767 bytes and names longer than 127 bytes.
+void StreamParser::noteLimits(QPDFObjectHandle operand, int depth) {
+    constexpr int maximumDepth = 32;
+    if (operand.isInteger()) {
+        long long value = operand.getIntValue();
         if (value > 2147483647LL || value < -2147483648LL) {
             scan_.facts.extremeNumbers.add(here(), decimal(value));
         }
-    } else if (number.isReal()) {
-        double value = std::fabs(number.getNumericValue());
+    } else if (operand.isReal()) {
+        double value = std::fabs(operand.getNumericValue());
         if (value > 32767.0 || (value != 0.0 && value < 1.175e-38)) {
-            scan_.facts.extremeNumbers.add(here(), number.getRealValue());
+            scan_.facts.extremeNumbers.add(here(), operand.getRealValue());
+        }
+    } else if (operand.isString()) {
+        auto length = static_cast<long long>(operand.getStringValue().size());
+        if (length > 32767) {
+            scan_.facts.longStrings.add(here(), decimal(length));
+        }
+    } else if (operand.isName()) {
+        auto length = static_cast<long long>(operand.getName().size()) - 1; // less the slash
+        if (length > 127) {
+            scan_.facts.longNames.add(here(), decimal(length));
+        }
+    } else if (depth < maximumDepth && operand.isArray()) {
+        for (QPDFObjectHandle& item : operand.getArrayAsVector()) {
+            noteLimits(item, depth + 1);
+        }
+    } else if (depth < maximumDepth && operand.isDictionary()) {
+        for (auto& [key, value] : operand.getDictAsMap()) {
+            noteLimits(QPDFObjectHandle::newName(key), depth + 1);
+            noteLimits(value, depth + 1);
         }
     }
 }
@@ -863,6 +892,25 @@ std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureTre
            PdfObjects::has(structure.nodes()[static_cast<std::size_t>(*owner)].element, "/Alt");
 }
 
+// The colour space a 3D annotation's stream is rendered in (ISO 32000-2, 13.6.3) is used as
+// a space painted on the page is; the stream may be given through a 3D reference dictionary.
+void noteThreeDSpace(ContentFacts& facts, QPDFObjectHandle annotation, const PageEntry& entry,
+                     int pageIndex, const std::string& context) {
+    if (PdfObjects::nameAt(annotation, "/Subtype") != "3D") {
+        return;
+    }
+    QPDFObjectHandle data = PdfObjects::get(annotation, "/3DD");
+    if (!data.isStream()) {
+        data = PdfObjects::get(data, "/3DD");
+    }
+    const std::string family = ColourSpace::family(PdfObjects::get(data, "/ColorSpace"));
+    if (family == "DeviceRGB" || family == "DeviceCMYK" || family == "DeviceGray") {
+        GraphicsState page;
+        setBlendingSpace(page, entry.page);
+        facts.deviceColours.push_back({family, pageIndex, page.blendingSpace, context});
+    }
+}
+
 void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry,
                      int pageIndex, std::size_t& nestedStreams) {
     QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
@@ -881,8 +929,10 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
                 streams.push_back(stream);
             }
         }
-        std::string context = entry.context + "/annots[" + decimal(index) + "]" +
-                              PdfObjects::label(annotation, "PDAnnot") + "/appearance";
+        const std::string annotationContext = entry.context + "/annots[" + decimal(index) + "]" +
+                                              PdfObjects::label(annotation, "PDAnnot");
+        noteThreeDSpace(facts, annotation, entry, pageIndex, annotationContext);
+        std::string context = annotationContext + "/appearance";
         for (QPDFObjectHandle& stream : streams) {
             if (!stream.isStream()) {
                 continue;

@@ -144,6 +144,12 @@ EmbeddedFont::EmbeddedFont(QPDFObjectHandle font) : font_(font) {
     if (std::optional<std::string> data = PdfObjects::streamData(stream)) {
         program_ = FontProgram::read(std::move(*data));
     }
+    QPDFObjectHandle encoding = PdfObjects::get(font, "/Encoding");
+    if (subtypeOf(font) == "Type0" && encoding.isStream()) {
+        if (std::optional<std::string> data = PdfObjects::streamData(encoding)) {
+            encoding_.emplace(*data);
+        }
+    }
 }
 
 QPDFObjectHandle EmbeddedFont::descendant(QPDFObjectHandle font) {
@@ -191,7 +197,13 @@ std::optional<unsigned> EmbeddedFont::glyphOf(std::uint32_t code) const {
 }
 
 std::optional<std::uint32_t> EmbeddedFont::cidOf(std::uint32_t code) const {
-    std::optional<std::string> cmap = PdfObjects::nameAt(font_, "/Encoding");
+    std::optional<std::string> cmap =
+        encoding_ ? encoding_->baseCMap() : PdfObjects::nameAt(font_, "/Encoding");
+    if (encoding_) {
+        if (std::optional<std::uint32_t> cid = encoding_->cidOf(code)) {
+            return cid;
+        }
+    }
     return cmap == "Identity-H" || cmap == "Identity-V" ? std::optional(code) : std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "validator/CMapFile.h"
 #include "validator/FontProgram.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
@@ -35,8 +36,8 @@ public:
     const FontProgram* program() const { return program_ ? &*program_ : nullptr; }
 
     // The glyph of the program that the code selects (`missingGlyph` when the mapping finds
-    // none); nothing when the mapping cannot be determined: no readable program, a CMap other
-    // than Identity, or an encoding that names no glyph for the code.
+    // none); nothing when the mapping cannot be determined: no readable program, a predefined
+    // CMap other than Identity, or an encoding that names no glyph for the code.
     std::optional<unsigned> glyphOf(std::uint32_t code) const;
 
     // Whether the code selects the .notdef glyph: the font's /Differences name it; no
@@ -64,7 +65,8 @@ public:
     std::optional<double> dictionaryWidth(std::uint32_t code) const;
 
 private:
-    // A Type 0 font's code is its CID through the Identity CMaps; other CMaps are not read.
+    // A Type 0 font's CID for a code: the code itself through the Identity CMaps, else through
+    // an embedded CMap (or the Identity CMap it builds on); other predefined CMaps are not read.
     std::optional<std::uint32_t> cidOf(std::uint32_t code) const;
     std::optional<unsigned> cidGlyph(std::uint32_t cid) const;
     std::optional<unsigned> simpleGlyph(std::uint32_t code) const;
@@ -74,6 +76,7 @@ private:
     QPDFObjectHandle font_;
     bool embedded_ = false;
     std::optional<FontProgram> program_;
+    std::optional<CMapFile> encoding_; // the embedded CMap of a Type 0 font
 };
 
 } // namespace pelorin::validator

@@ -11,6 +11,10 @@ constexpr std::string_view adobeGlyphNames[] = {
 #include "validator/AdobeGlyphNames.inc"
 };
 
+constexpr std::string_view standardGlyphNames[] = {
+#include "validator/StandardGlyphNames.inc"
+};
+
 bool isUpperHex(std::string_view digits) {
     return std::all_of(digits.begin(), digits.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
@@ -50,6 +54,10 @@ bool isKnownGlyphName(std::string_view name) {
         }
         base.remove_prefix(end + 1);
     }
+}
+
+bool isStandardLatinOrSymbolName(std::string_view name) {
+    return std::binary_search(std::begin(standardGlyphNames), std::end(standardGlyphNames), name);
 }
 
 } // namespace pelorin::validator

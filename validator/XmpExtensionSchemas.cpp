@@ -49,7 +49,7 @@ const KindFields& fieldsOf(Kind kind) {
 
 // The value types the XMP Specification defines: its basic types and the structures of its
 // schemas (XMP Specification 2005, 8.2 and 8.3).
-constexpr std::array<std::string_view, 38> xmpTypes{
+constexpr std::array<std::string_view, 39> xmpTypes{
     "Boolean",
     "Date",
     "Integer",
@@ -86,6 +86,7 @@ constexpr std::array<std::string_view, 38> xmpTypes{
     "Media",
     "ProjectLink",
     "ResampleStretch",
+    "TimeScaleStretch",
     "Time",
     "Timecode",
 };

@@ -21,6 +21,14 @@ bool hasNonSpace(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
+// Keeps a property written more than once: the later occurrence, unless the kept one is
+// written with another prefix than the schema's own, which the prefix rules must see.
+void keep(std::optional<XmpProperty>& slot, const XmpProperty& property, std::string_view prefix) {
+    if (!slot || slot->prefix == prefix || property.prefix != prefix) {
+        slot = property;
+    }
+}
+
 // Records one property found as an element or as an attribute of rdf:Description.
 void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::string& value) {
     if (!ns) {
@@ -29,25 +37,28 @@ void record(XmpFacts& facts, xmlNsPtr ns, std::string_view local, const std::str
     XmpProperty property{value, std::string(view(ns->prefix))};
     std::string_view uri = view(ns->href);
     if (uri == XmpNamespaces::pdfuaId) {
-        if (local == "part")
-            facts.uaPart = property;
-        if (local == "amd")
-            facts.uaAmd = property;
-        if (local == "corr")
-            facts.uaCorr = property;
-        if (local == "rev")
-            facts.uaRev = property;
+        const std::pair<std::string_view, std::optional<XmpProperty>*> slots[] = {
+            {"part", &facts.uaPart},
+            {"amd", &facts.uaAmd},
+            {"corr", &facts.uaCorr},
+            {"rev", &facts.uaRev}};
+        for (auto [name, slot] : slots) {
+            if (local == name) {
+                keep(*slot, property, "pdfuaid");
+            }
+        }
     } else if (uri == XmpNamespaces::pdfaId) {
-        if (local == "part")
-            facts.aPart = property;
-        if (local == "conformance")
-            facts.aConformance = property;
-        if (local == "amd")
-            facts.aAmd = property;
-        if (local == "corr")
-            facts.aCorr = property;
-        if (local == "rev")
-            facts.aRev = property;
+        const std::pair<std::string_view, std::optional<XmpProperty>*> slots[] = {
+            {"part", &facts.aPart},
+            {"conformance", &facts.aConformance},
+            {"amd", &facts.aAmd},
+            {"corr", &facts.aCorr},
+            {"rev", &facts.aRev}};
+        for (auto [name, slot] : slots) {
+            if (local == name) {
+                keep(*slot, property, "pdfaid");
+            }
+        }
     } else if (uri == XmpNamespaces::dc && local == "title" && hasNonSpace(value)) {
         facts.hasTitle = true;
     } else if (uri == XmpNamespaces::xml && local == "lang" && value == "x-default") {

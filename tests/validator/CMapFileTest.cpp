@@ -36,10 +36,28 @@ TEST(CMapFile, ReadsWritingModeAndBaseCMap) {
     EXPECT_EQ(map.baseCMap(), "UniKS-UCS2-H");
 }
 
+// cidchar and cidrange map codes to CIDs, the later mapping first; notdef mappings count only
+// towards the largest CID.
+TEST(CMapFile, ReadsCidMappings) {
+    CMapFile map("1 beginnotdefrange <0000> <00FF> 70000 endnotdefrange "
+                 "2 begincidrange <0000><00FF> 1 <0100> <01FF> 300 endcidrange "
+                 "1 begincidchar <0005> 9 endcidchar");
+    EXPECT_EQ(map.cidOf(0x0004), 5u);
+    EXPECT_EQ(map.cidOf(0x0005), 9u);
+    EXPECT_EQ(map.cidOf(0x01FF), 555u);
+    EXPECT_EQ(map.cidOf(0x0200), std::nullopt);
+    EXPECT_EQ(map.largestCid(), 70255);
+    EXPECT_EQ(CMapFile("1 begincidchar <0001> 99999999999999999999999 endcidchar").largestCid(),
+              1LL << 60);
+    EXPECT_EQ(CMapFile(toUnicode).largestCid(), std::nullopt);
+}
+
 TEST(CMapFile, SurvivesTruncatedAndGarbageData) {
-    for (const char* data : {"1 beginbfchar <00", "beginbfrange <00> [", "<<<<]]]]((((", ""}) {
+    for (const char* data : {"1 beginbfchar <00", "beginbfrange <00> [", "<<<<]]]]((((", "",
+                             "begincidrange <00> <ff>", "begincidchar <00> /x"}) {
         CMapFile map(data);
         EXPECT_EQ(map.unicodeOf(0), std::nullopt) << data;
+        EXPECT_EQ(map.cidOf(0), std::nullopt) << data;
     }
 }
 

@@ -212,6 +212,34 @@ TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
     EXPECT_EQ(addedProgramFailures(original, changed, "2u"), std::set<std::string>{"6.2.11.7.2-1"});
 }
 
+// A Type 0 font with an embedded CMap selects the glyphs of the CIDs the CMap maps its codes
+// to: CIDs the program lacks are glyphs it does not define.
+TEST(PdfaFontProgramRules, EmbeddedCMapsSelectTheGlyphsOfTheirCids) {
+    const Bytes original = corpusFile("7.21.3.3-t01-pass-a.pdf");
+    ASSERT_FALSE(original.empty());
+    auto withCMap = [&](const std::string& firstCid) {
+        return PdfFixture::edited(original, [&](QPDF& pdf) {
+            for (QPDFObjectHandle object : pdf.getAllObjects()) {
+                if (object.isDictionary() && object.hasKey("/DescendantFonts")) {
+                    QPDFObjectHandle cmap = QPDFObjectHandle::newStream(
+                        &pdf, "1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                              "1 begincidrange <0000> <7FFF> " +
+                                  firstCid + " endcidrange");
+                    cmap.getDict().replaceKey(
+                        "/CIDSystemInfo",
+                        object.getKey("/DescendantFonts").getArrayItem(0).getKey("/CIDSystemInfo"));
+                    cmap.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/CMap"));
+                    cmap.getDict().replaceKey("/CMapName", QPDFObjectHandle::newName("/Custom"));
+                    object.replaceKey("/Encoding", pdf.makeIndirectObject(cmap));
+                }
+            }
+        });
+    };
+    EXPECT_EQ(resultOf(validated(withCMap("0"), "2b"), "6.2.11.4.1", 2).outcome.failed(), 0u);
+    EXPECT_GT(resultOf(validated(withCMap("30000"), "2b"), "6.2.11.4.1", 2).outcome.failed(), 0u);
+    EXPECT_GT(resultOf(validated(withCMap("30000"), "4"), "6.2.10.4.1", 2).outcome.failed(), 0u);
+}
+
 // A program that is not a font, or one cut short, fails the rules that read it; the run ends
 // with a report.
 TEST(PdfaFontProgramRules, HostileProgramsFailTheirRules) {

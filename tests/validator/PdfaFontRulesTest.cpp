@@ -332,5 +332,39 @@ TEST(PdfaFontRules, DamagedFontsFailTheirRules) {
               std::set<std::string>{});
 }
 
+// PDF/A-1 lets a font without a ToUnicode map pass by its glyph names only when it is a Type 1
+// font whose names are those of the standard Latin or the Symbol character set; the later parts
+// take any name of the Adobe Glyph List.
+TEST(PdfaFontRules, PdfA1ToUnicodeExemptsOnlyStandardNamesOfType1Fonts) {
+    // A non-embedded font of `subtype` whose /Differences give every code shown the name `name`.
+    auto named = [](const std::string& subtype, const std::string& name) {
+        std::string differences = "[32";
+        for (int code = 32; code <= 126; ++code) {
+            differences += " /" + name;
+        }
+        return withFont(font("<< /Type /Font /Subtype /" + subtype +
+                             " /BaseFont /GardenSans /Encoding << /Differences " + differences +
+                             " ] >> " + complete + " >>"));
+    };
+    const struct {
+        const char* change;
+        Bytes bytes;
+        bool fails;
+    } cases[] = {
+        {"Type 1 names of the standard Latin set", named("Type1", "Aacute"), false},
+        {"Type 1 names of the Symbol set", named("Type1", "alpha"), false},
+        {"Type 1 names of the glyph list outside both sets", named("Type1", "afii10017"), true},
+        {"Type 1 names in the uniXXXX form", named("Type1", "uni0411"), true},
+        {"Type 3 names of the standard Latin set", named("Type3", "Aacute"), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resultOf(validated(c.bytes, "1a"), "6.3.8", 1).outcome.failed() > 0, c.fails)
+            << c.change;
+    }
+    EXPECT_EQ(
+        resultOf(validated(named("Type1", "afii10017"), "2u"), "6.2.11.7.2", 1).outcome.failed(),
+        0u);
+}
+
 } // namespace
 } // namespace pelorin::validator

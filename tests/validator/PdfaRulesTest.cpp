@@ -22,16 +22,22 @@ Bytes claimEdited(const std::function<void(QPDF&)>& change) {
     return PdfFixture::edited(PdfFixture::pdfaClaim(), change);
 }
 
-// The claim fixture with a stream of dictionary `dictionary` under the catalog's /PieceInfo.
-Bytes withStream(const std::string& dictionary) {
+// The claim fixture with a stream of dictionary `dictionary` and data `data` under the catalog's
+// /PieceInfo.
+Bytes withStreamData(const std::string& dictionary, const std::string& data) {
     return claimEdited([&](QPDF& pdf) {
-        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, "data");
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
         for (auto& [key, value] : QPDFObjectHandle::parse(dictionary).getDictAsMap()) {
             stream.getDict().replaceKey(key, value);
         }
         pdf.getRoot().replaceKey("/PieceInfo", QPDFObjectHandle::newDictionary(
                                                    {{"/Data", pdf.makeIndirectObject(stream)}}));
     });
+}
+
+// The claim fixture with a stream of dictionary `dictionary` under the catalog's /PieceInfo.
+Bytes withStream(const std::string& dictionary) {
+    return withStreamData(dictionary, "data");
 }
 
 // The claim fixture with its XMP packet's text changed by `edit`.
@@ -152,6 +158,35 @@ struct FamilyCase {
     std::string rule; // the one rule that fails besides the unchanged fixture's
 };
 
+// The claim fixture with a 3D annotation on its first page whose 3D stream is rendered in
+// `space`.
+Bytes withThreeDAnnotation(const std::string& space) {
+    return claimEdited([&](QPDF& pdf) {
+        QPDFObjectHandle data = newStream(pdf, "<< /Type /3D /Subtype /U3D >>", "U3D");
+        data.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::parse(space));
+        QPDFObjectHandle annotation =
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /3D /Rect [0 0 9 9] /F 4 >>");
+        annotation.replaceKey("/3DD", data);
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        page.replaceKey("/Annots",
+                        QPDFObjectHandle::newArray({pdf.makeIndirectObject(annotation)}));
+    });
+}
+
+// A device space the 3D stream is rendered in is a use of that space, which needs an output
+// intent of its kind; a calibrated space needs none.
+TEST(PdfaRules, ThreeDStreamColourSpaceIsUsed) {
+    EXPECT_EQ(resultOf(validated(withThreeDAnnotation("/DeviceRGB"), "4e"), "6.2.4.3", 2)
+                  .outcome.failed(),
+              1u);
+    EXPECT_EQ(
+        resultOf(
+            validated(withThreeDAnnotation("[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]"), "4e"),
+            "6.2.4.3", 2)
+            .outcome.failed(),
+        0u);
+}
+
 // PDF/A-4e allows 3D data in the formats of its Annex B only.
 TEST(PdfaRules, ThreeDStreamHoldsU3dOrPrc) {
     EXPECT_EQ(addedFailures(withStream("<< /Type /3D /Subtype /XYZ >>"), "4e"),
@@ -172,6 +207,34 @@ TEST(PdfaRules, EachChangeFailsExactlyItsRule) {
          [] { return withCatalogEntry("/Extra", "/" + std::string(128, 'n')); }, "6.1.13-4"},
         {"integer beyond 32 bits", [] { return withCatalogEntry("/Extra", "4294967296"); },
          "6.1.13-1"},
+        {"integer beyond 32 bits in an array of page content",
+         [] { return withContent("[(a) 4294967296] TJ"); }, "6.1.13-1"},
+        {"string longer than 32767 bytes in page content",
+         [] { return withContent("[(" + std::string(32768, 'a') + ")] TJ"); }, "6.1.13-3"},
+        {"name longer than 127 bytes in page content",
+         [] { return withContent("/" + std::string(128, 'n') + " BMC EMC"); }, "6.1.13-4"},
+        {"CMap mapping a code to a CID beyond 65535",
+         [] {
+             return withStreamData("<< /Type /CMap /CMapName /Custom >>",
+                                   "1 begincidrange <0000><00FF> 65300 endcidrange");
+         },
+         "6.1.13-10"},
+        {"CMap without /Type mapping a code to a CID beyond 65535",
+         [] {
+             return withStreamData("<< /CMapName /Custom >>",
+                                   "1 begincidchar <0001> 65536 endcidchar");
+         },
+         "6.1.13-10"},
+        {"pdfaid:part written a second time with another prefix",
+         [] {
+             return withMetadata([](std::string packet) {
+                 return replaced(packet, "</rdf:RDF>",
+                                 "<rdf:Description rdf:about=\"\" "
+                                 "xmlns:id=\"http://www.aiim.org/pdfa/ns/id/\" id:part=\"2\"/>"
+                                 "</rdf:RDF>");
+             });
+         },
+         "6.6.4-4"},
         {"permissions beyond UR3 and DocMDP",
          [] { return withCatalogEntry("/Perms", "<< /Other << >> >>"); }, "6.1.12-1"},
         {"optional content configuration without a name",
@@ -320,6 +383,73 @@ TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {
     const Bytes unserialized =
         withDescription("<xmp:Nickname><ex:a>1</ex:a><ex:b>2</ex:b></xmp:Nickname>");
     EXPECT_EQ(resultOf(validated(unserialized, "1b"), "6.7.9", 1).outcome.failed(), 1u);
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int time = 0; time < times; ++time) {
+        all += text;
+    }
+    return all;
+}
+
+// q operators nest within one content stream: a form painted at some depth starts its own count.
+TEST(PdfaRules, GraphicsStateNestingCountsEachContentStream) {
+    auto withForm = [](int pageLevels, int formLevels) {
+        return withPageResource(
+            "/XObject",
+            [&](QPDF& pdf) {
+                return newStream(pdf, "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] >>",
+                                 repeated("q ", formLevels) + repeated("Q ", formLevels));
+            },
+            "", repeated("q ", pageLevels) + "/R0 Do" + repeated(" Q", pageLevels));
+    };
+    EXPECT_EQ(resultOf(validated(withForm(20, 20), "1b"), "6.1.12", 8).outcome.failed(), 0u);
+    EXPECT_EQ(resultOf(validated(withForm(0, 29), "1b"), "6.1.12", 8).outcome.failed(), 1u);
+    EXPECT_EQ(
+        resultOf(validated(withContent(repeated("q ", 29) + repeated("Q ", 29)), "2b"), "6.1.13", 8)
+            .outcome.failed(),
+        1u);
+}
+
+// Which edition of the XMP Specification predefines a property, and with which value type: each
+// row's property fails the rules of PDF/A-1 (the 2004 edition) or PDF/A-2 (2005) as it says.
+TEST(PdfaRules, PredefinedPropertiesFollowTheirEdition) {
+    const struct {
+        const char* property;
+        bool failsPdfA1;
+        bool failsPdfA2;
+    } cases[] = {
+        {R"(<xmpMM:InstanceID xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/">uuid:1</xmpMM:InstanceID>)",
+         false, false},
+        {R"(<crs:Exposure xmlns:crs="http://ns.adobe.com/camera-raw-settings/1.0/">+0.50</crs:Exposure>)",
+         true, false},
+        {R"(<xmpDM:timeScaleParams xmlns:xmpDM="http://ns.adobe.com/xmp/1.0/DynamicMedia/"
+              rdf:parseType="Resource"><xmpDM:quality>High</xmpDM:quality>
+              <xmpDM:frameSize>10</xmpDM:frameSize>
+              <xmpDM:frameOverlappingPercentage>20.5</xmpDM:frameOverlappingPercentage>
+            </xmpDM:timeScaleParams>)",
+         true, false},
+        {R"(<xmpDM:resampleParams xmlns:xmpDM="http://ns.adobe.com/xmp/1.0/DynamicMedia/"
+              rdf:parseType="Resource"><xmpDM:frameSize>10</xmpDM:frameSize>
+            </xmpDM:resampleParams>)",
+         true, true},
+    };
+    for (const auto& c : cases) {
+        const Bytes bytes = withDescription(c.property);
+        const ValidationReport pdfA1 = validated(bytes, "1b");
+        EXPECT_EQ(resultOf(pdfA1, "6.7.9", 2).outcome.failed() +
+                          resultOf(pdfA1, "6.7.9", 3).outcome.failed() >
+                      0,
+                  c.failsPdfA1)
+            << c.property;
+        const ValidationReport pdfA2 = validated(bytes, "2b");
+        EXPECT_EQ(resultOf(pdfA2, "6.6.2.3.1", 1).outcome.failed() +
+                          resultOf(pdfA2, "6.6.2.3.1", 2).outcome.failed() >
+                      0,
+                  c.failsPdfA2)
+            << c.property;
+    }
 }
 
 // Hostile XMP packets give the rules' failures, never a crash or a hang.

@@ -43,6 +43,28 @@ Bytes withTransparentForm() {
     });
 }
 
+// A shading pattern whose own graphics state is transparent.
+Bytes withTransparentShadingPattern() {
+    return withPageResource("/Pattern", [](QPDF& pdf) {
+        return pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /PatternType 2 /ExtGState << /ca 0.5 >> /Shading << /ShadingType 2 "
+            "/ColorSpace /DeviceGray /Coords [0 0 1 0] /Function << /FunctionType 2 "
+            "/Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>"));
+    });
+}
+
+// The claim fixture whose first page takes its resources, a transparent graphics state among
+// them, from the root of the page tree.
+Bytes withInheritedTransparentState() {
+    return test::PdfFixture::edited(test::PdfFixture::pdfaClaim(), [](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        QPDFObjectHandle resources = page.getKey("/Resources").shallowCopy();
+        resources.replaceKey("/ExtGState", QPDFObjectHandle::parse("<< /G0 << /ca 0.5 >> >>"));
+        pdf.getRoot().getKey("/Pages").replaceKey("/Resources", resources);
+        page.removeKey("/Resources");
+    });
+}
+
 TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
     // A blending colour space independent of devices, which needs no output intent.
     const std::string group =
@@ -64,6 +86,20 @@ TEST(PdfaTransparencyRules, EachChangeFailsExactlyItsRule) {
          [] { return withGroupState("<< /ca 0.5 >>"); }, "2b", "6.2.10-2"},
         {"transparent form on a PDF/A-4 page without a blending colour space", withTransparentForm,
          "4", "6.2.9-2"},
+        {"annotation of opacity 0.5 on a page without a blending colour space",
+         [] {
+             return withAnnotation(
+                 "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 /CA 0.5 >>");
+         },
+         "4", "6.2.9-2"},
+        {"annotation blending with Multiply on a page without a blending colour space",
+         [] {
+             return withAnnotation(
+                 "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 /BM /Multiply >>");
+         },
+         "4", "6.2.9-2"},
+        {"shading pattern with a transparent graphics state", withTransparentShadingPattern, "4",
+         "6.2.9-2"},
         {"operator ISO 32000 does not define, inside BX/EX",
          [] { return withContent("BX 1 2 xx EX"); }, "2b", "6.2.2-1"},
         {"operator the PDF Reference does not define", [] { return withContent("q zz Q"); }, "1b",
@@ -84,6 +120,13 @@ TEST(PdfaTransparencyRules, NamedBlendingSpaceAllowsTransparency) {
     EXPECT_EQ(resultOf(report, "6.2.10", 1).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.10", 2).outcome.failed(), 0u);
     EXPECT_EQ(resultOf(report, "6.2.4.3", 2).outcome.failed(), 1u);
+    const Bytes opaqueAnnotation = withAnnotation(
+        "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /F 4 /CA 1 /BM /Normal >>");
+    EXPECT_EQ(resultOf(validated(opaqueAnnotation, "4"), "6.2.9", 2).outcome.failed(), 0u);
+    // Resources the page takes from the page tree are the page's own.
+    EXPECT_EQ(
+        resultOf(validated(withInheritedTransparentState(), "2b"), "6.2.10", 2).outcome.failed(),
+        1u);
 }
 
 } // namespace

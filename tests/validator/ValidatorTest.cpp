@@ -117,6 +117,46 @@ TEST(Validator, ASpanTakesTheLanguageOfItsStructureElement) {
     EXPECT_EQ(resultOf(with, "7.2", 30).outcome.passed(), 1u);
 }
 
+// The tagged fixture whose table cell holding MCID `mcid` spans `rows` rows.
+Bytes withRowSpan(int mcid, int rows) {
+    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            QPDFObjectHandle kids = object.isDictionary() ? object.getKey("/K") : object;
+            const bool holds = kids.isInteger() ? kids.getIntValue() == mcid
+                                                : kids.isArray() && kids.getArrayNItems() == 1 &&
+                                                      kids.getArrayItem(0).isInteger() &&
+                                                      kids.getArrayItem(0).getIntValue() == mcid;
+            const std::string type = object.isDictionary() && object.getKey("/S").isName()
+                                         ? object.getKey("/S").getName()
+                                         : "";
+            if (holds && (type == "/TD" || type == "/TH") &&
+                object.getKey("/Pg").getObjGen() == pdf.getAllPages()[1].getObjGen()) {
+                object.replaceKey("/A", QPDFObjectHandle::parse("<< /O /Table /RowSpan " +
+                                                                std::to_string(rows) + " >>"));
+            }
+        }
+    });
+}
+
+// Table columns span the same number of rows: a cell spanning past the last row makes its
+// column longer than the first, and a row span that pushes a row's cells to the right leaves
+// the new column shorter.
+TEST(Validator, TableColumnsSpanTheSameNumberOfRows) {
+    const struct {
+        const char* change;
+        Bytes bytes;
+        bool fails;
+    } cases[] = {
+        {"no spans", PdfFixture::tagged(), false},
+        {"last cell spanning past the last row", withRowSpan(3, 3), true},
+        {"first header spanning both rows", withRowSpan(0, 2), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resultOf(validated(c.bytes, "ua1"), "7.2", 41).outcome.failed() > 0, c.fails)
+            << c.change;
+    }
+}
+
 // The tagged fixture with its fonts mapping every code to a private use character, and its
 // Document element given an /ActualText for all its content when `documentActualText`.
 Bytes privateUseText(bool documentActualText) {

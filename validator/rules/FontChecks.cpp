@@ -249,7 +249,8 @@ std::optional<std::string> glyphNameOf(QPDFObjectHandle font, const EmbeddedFont
 // Type 1 program; a code of a predefined Latin encoding (MacRomanEncoding, MacExpertEncoding,
 // WinAnsiEncoding, or StandardEncoding, which a non-symbolic font without an encoding uses); a
 // glyph of the Symbol or ZapfDingbats font; or a CID of an Adobe character collection. PDF/A-1
-// also exempts the codes of the Identity-H and Identity-V CMaps (ISO 19005-1, 6.3.8).
+// also exempts the codes of the Identity-H and Identity-V CMaps, but admits glyph names only
+// those of the standard Latin and Symbol sets in a Type 1 font (ISO 19005-1, 6.3.8).
 bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, std::uint32_t code,
                           const Flavour& flavour) {
     std::string subtype = subtypeOf(font);
@@ -258,12 +259,19 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, s
         bool identity = cmap == "Identity-H" || cmap == "Identity-V";
         return isAdobeCollection(font) || (isPdfA1(flavour) && identity);
     }
-    if (std::optional<std::string> name = glyphNameOf(font, embedded, code)) {
-        return isKnownGlyphName(*name);
-    }
+    std::optional<std::string> glyph = glyphNameOf(font, embedded, code);
     std::optional<std::string> base = embedded.baseEncoding();
+    const bool predefinedBase = base && (isLatinEncoding(base) || base == "MacExpertEncoding");
+    if (glyph && isPdfA1(flavour)) {
+        // ISO 19005-1 exempts a named glyph only in a Type 1 font and only with a name of the
+        // standard Latin or Symbol set; other names need a predefined base encoding.
+        return (isType1(font) && isStandardLatinOrSymbolName(*glyph)) || predefinedBase;
+    }
+    if (glyph) {
+        return isKnownGlyphName(*glyph);
+    }
     if (base) {
-        return isLatinEncoding(base) || base == "MacExpertEncoding";
+        return predefinedBase;
     }
     // Without a base encoding, a Type 3 font and an embedded Type 1 program whose built-in
     // encoding names no glyph for the code map nothing; other non-symbolic fonts use

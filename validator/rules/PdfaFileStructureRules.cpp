@@ -3,6 +3,7 @@
 // use (ISO 19005-1, 6.1; ISO 19005-2 and -3, 6.1 and 6.8 to 6.11; ISO 19005-4, 6.1 and 6.9 to
 // 6.12).
 
+#include "validator/CMapFile.h"
 #include "validator/Decimal.h"
 #include "validator/PdfObjects.h"
 #include "validator/rules/PdfaRuleSet.h"
@@ -319,6 +320,11 @@ void stringLength(const CheckedDocument& document, const Flavour& flavour, RuleO
             outcome.check(length <= largest, context, {decimal(length)});
         }
     });
+    for (const Finding& found : document.content().longStrings.kept()) {
+        if (std::stoll(found.detail) > largest) {
+            outcome.fail(found.context, {found.detail});
+        }
+    }
 }
 
 void nameLength(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -328,6 +334,9 @@ void nameLength(const CheckedDocument& document, const Flavour&, RuleOutcome& ou
             outcome.check(length <= 127, context, {decimal(length)});
         }
     });
+    for (const Finding& found : document.content().longNames.kept()) {
+        outcome.fail(found.context, {found.detail});
+    }
 }
 
 void arraySize(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
@@ -374,54 +383,35 @@ void deviceNColourants(const CheckedDocument& document, const Flavour& flavour,
     }
 }
 
-// The largest CID an embedded CMap maps a code to, through its cidchar and cidrange sections
-// (ISO 32000-1, 9.7.5.4); nothing when it maps none.
-std::optional<long long> largestCid(const std::string& data) {
-    std::istringstream tokens(data);
-    std::vector<std::string> pending;
-    std::string token;
-    std::string section;
-    std::optional<long long> largest;
-    auto hexValue = [](const std::string& text) -> long long {
-        long long value = 0;
-        for (char c : text) {
-            if (std::isxdigit(static_cast<unsigned char>(c))) {
-                value = value * 16 + std::stoll(std::string(1, c), nullptr, 16);
-            }
-            value = std::min(value, 1LL << 40);
-        }
-        return value;
-    };
-    while (tokens >> token) {
-        if (token == "begincidrange" || token == "begincidchar") {
-            section = token;
-            pending.clear();
-        } else if (token == "endcidrange" || token == "endcidchar") {
-            section.clear();
-        } else if (!section.empty()) {
-            pending.push_back(token);
-            std::size_t width = section == "begincidrange" ? 3 : 2;
-            if (pending.size() == width) {
-                char* end = nullptr;
-                long long cid = std::strtoll(pending.back().c_str(), &end, 10);
-                if (width == 3) {
-                    cid += hexValue(pending[1]) - hexValue(pending[0]);
-                }
-                largest = std::max(largest.value_or(cid), cid);
-                pending.clear();
-            }
-        }
-    }
-    return largest;
+// Whether a stream is a CMap program: one of /Type /CMap, one that names its CMap, or the
+// encoding of a Type 0 font or a CMap's base.
+bool isCMapStream(QPDFObjectHandle stream, const std::set<QPDFObjGen>& referenced) {
+    return PdfObjects::nameAt(stream, "/Type") == "CMap" || PdfObjects::has(stream, "/CMapName") ||
+           referenced.count(stream.getObjGen()) > 0;
 }
 
 void cidLimit(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::set<QPDFObjGen> referenced;
     for (const FoundObject& stream : document.objects().streams) {
-        if (PdfObjects::nameAt(stream.object, "/Type") != "CMap") {
+        QPDFObjectHandle base = PdfObjects::get(stream.object, "/UseCMap");
+        if (base.isStream()) {
+            referenced.insert(base.getObjGen());
+        }
+    }
+    for (QPDFObjectHandle& object : document.qpdf().getAllObjects()) {
+        if (object.isDictionary() && PdfObjects::nameAt(object, "/Subtype") == "Type0") {
+            QPDFObjectHandle encoding = PdfObjects::get(object, "/Encoding");
+            if (encoding.isStream()) {
+                referenced.insert(encoding.getObjGen());
+            }
+        }
+    }
+    for (const FoundObject& stream : document.objects().streams) {
+        if (!isCMapStream(stream.object, referenced)) {
             continue;
         }
         std::optional<std::string> data = PdfObjects::streamData(stream.object);
-        std::optional<long long> largest = data ? largestCid(*data) : std::nullopt;
+        std::optional<long long> largest = data ? CMapFile(*data).largestCid() : std::nullopt;
         if (largest) {
             outcome.check(*largest <= 65535, stream.context, {decimal(*largest)});
         }

@@ -8,6 +8,8 @@
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -158,7 +160,10 @@ public:
         }
         for (std::string_view category : {"/XObject", "/Pattern", "/Font"}) {
             for (auto& [name, holder] : entries(resources, category)) {
+                // A shading pattern holds its own graphics state (ISO 32000-1, 8.7.4.2).
                 if ((category == "/XObject" && isTransparentXObject(holder)) ||
+                    (category == "/Pattern" &&
+                     isTransparentState(PdfObjects::get(holder, "/ExtGState"))) ||
                     inResources(PdfObjects::get(holder, "/Resources"), depth + 1)) {
                     return true;
                 }
@@ -180,15 +185,20 @@ private:
     std::set<QPDFObjGen> seen_;
 };
 
-// Whether the page paints anything transparent, in its content or its annotations' appearances.
+// Whether the page paints anything transparent: in its content, with its own resources or those
+// it inherits from the page tree, or in its annotations, through their appearances or their own
+// opacity and blend mode (ISO 32000-2, 12.5.2).
 bool pageContainsTransparency(QPDFObjectHandle page) {
     TransparencySearch search;
-    if (search.inResources(PdfObjects::get(page, "/Resources"))) {
+    if (search.inResources(QPDFPageObjectHelper(page).getAttribute("/Resources", false))) {
         return true;
     }
     QPDFObjectHandle annotations = PdfObjects::get(page, "/Annots");
     for (QPDFObjectHandle& annotation :
          annotations.isArray() ? annotations.getArrayAsVector() : std::vector<QPDFObjectHandle>()) {
+        if (isTransparentState(annotation)) {
+            return true;
+        }
         QPDFObjectHandle normal = PdfObjects::get(PdfObjects::get(annotation, "/AP"), "/N");
         std::vector<QPDFObjectHandle> appearances{normal};
         if (normal.isDictionary() && !normal.isStream()) {

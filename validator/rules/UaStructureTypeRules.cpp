@@ -153,9 +153,11 @@ long long span(const StructureNode& cell, std::string_view key) {
 
 // A table laid out on a grid, row by row, each cell at the first free column and spanning rows
 // and columns: the width of each row (a cell spanning past the last row counts in the rows
-// there are), whether any cell spans rows or columns, whether a cell spans past the last row,
-// and the cells with whether each covers a place another cell already covers. Places are
-// taken up to `maximumPlaces` so that huge spans stay bounded; the cells after are not listed.
+// there are), whether any cell spans rows or columns, the first column that spans another
+// number of rows than the first column (a cell spanning past the last row counts the rows it
+// spans), and the cells with whether each covers a place another cell already covers. Places
+// are taken up to `maximumPlaces` so that huge spans stay bounded; the cells after are not
+// listed.
 struct TableGrid {
     static constexpr std::size_t maximumPlaces = 1'000'000;
 
@@ -166,7 +168,7 @@ struct TableGrid {
 
     std::vector<long long> widths;
     bool hasSpans = false;
-    std::optional<long long> columnPastEnd; // the first column with a cell spanning past the end
+    std::optional<long long> irregularColumn;
     std::vector<PlacedCell> cells;
 };
 
@@ -211,9 +213,6 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
             while (!full && covered.count({top, column}) > 0) {
                 ++column;
             }
-            if (end > rows.size() && !grid.columnPastEnd) {
-                grid.columnPastEnd = column;
-            }
             if (!full) {
                 std::optional<bool> intersects = cover(covered, top, column, rowSpan, colSpan);
                 full = !intersects;
@@ -222,6 +221,16 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
                 }
             }
             column += colSpan;
+        }
+    }
+    std::map<long long, long long> rowsOfColumn;
+    for (const auto& [row, place] : covered) {
+        ++rowsOfColumn[place];
+    }
+    for (const auto& [place, count] : rowsOfColumn) {
+        if (count != rowsOfColumn.begin()->second) {
+            grid.irregularColumn = place;
+            break;
         }
     }
     return grid;
@@ -261,7 +270,7 @@ void regularRows(const CheckedDocument& document, const Flavour&, RuleOutcome& o
 
 void regularColumns(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
-        std::optional<long long> column = layOut(document, node).columnPastEnd;
+        std::optional<long long> column = layOut(document, node).irregularColumn;
         outcome.check(!column, node.context, {column ? decimal(*column + 1) : ""});
     });
 }
