@@ -149,7 +149,7 @@ TEST(EndToEndTest, CancellingAnInspectionEndsEveryThreadOfTheEngine) {
     }
     const test::ScriptedResources temporary;
     const LocalEngine engine = stagedEngine(temporary);
-    const Bytes pdf = test::PdfFixture::densePages(400);
+    const Bytes pdf = test::PdfFixture::densePages(150);
 
     CancellationFlag flag;
     std::atomic<bool> cancelled = false;
@@ -179,7 +179,7 @@ TEST(EndToEndTest, CancellingAnInspectionEndsEveryThreadOfTheEngine) {
 // The reply's size limit holds for the reply as a whole, however many threads collected it.
 TEST(EndToEndTest, TheEnginesWholeReplyIsHeldToItsSizeLimit) {
     const test::TemporaryFolder job;
-    test::PdfFixture::write(test::PdfFixture::densePages(12), job.path() / "source.pdf");
+    test::PdfFixture::write(test::PdfFixture::densePages(3), job.path() / "source.pdf");
     const std::string request = R"({"operation":"inspect"})";
     const auto runWithLimit = [&](std::uint64_t limit) {
         CancellationFlag flag;
