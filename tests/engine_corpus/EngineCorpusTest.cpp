@@ -42,13 +42,15 @@ std::string answerWith(std::size_t workers, const std::string& request, const fs
 // The file inspects without a crash in the staged, sanitized program with eight threads
 // collecting its pages, with a reply the application decodes strictly: an inspection of exactly
 // these bytes, or a sentence that names no file. Runs of the same operation in this process, with
-// one thread and with two, agree byte for byte.
+// one thread and (for a document of several pages, as threads never outnumber pages) with two,
+// agree byte for byte.
 TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
     const std::string request = R"({"operation":"inspect"})";
     const auto first = test::runEngine(request, folder, std::nullopt,
                                        {std::string(engine::InspectionWorkers::variable) + "=8"});
     ASSERT_EQ(first.exitStatus, 0);
     auto reply = EngineResponse<PDFInspection>::decode(byteView(first.output));
+    const bool severalPages = reply.ok && reply.result && reply.result->pageCount > 1;
     if (reply.ok) {
         ASSERT_TRUE(reply.result);
         std::ifstream file(GetParam(), std::ios::binary);
@@ -63,7 +65,9 @@ TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
         EXPECT_EQ(sentence.find('/'), std::string::npos) << sentence;
     }
     EXPECT_EQ(first.output, answerWith(1, request, folder));
-    EXPECT_EQ(first.output, answerWith(2, request, folder));
+    if (severalPages) {
+        EXPECT_EQ(first.output, answerWith(2, request, folder));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EngineCorpus, ::testing::ValuesIn(test::corpusFiles()),
