@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
+#include "Pelorin/model/InspectorHost.h"
 #include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/QueuedCalls.h"
 #include "Pelorin/model/ResultJoin.h"
@@ -55,7 +56,10 @@ struct PdfaWarning {
 // One long operation at a time: it refuses to start while `busy`, sets `busy` and a `stage` line,
 // ends with exactly one outcome (a notice, an error, or its caller's completion) and only then
 // clears `stage` and then `busy`.
-class DocumentModel final : public QObject {
+//
+// It is the host of the inspector's typed values: the members of the same names implement
+// InspectorHost.
+class DocumentModel final : public QObject, public InspectorHost {
     Q_OBJECT
     Q_PROPERTY(std::optional<LocalProject> project READ project NOTIFY projectChanged)
     Q_PROPERTY(std::optional<std::string> selectedNode READ selectedNode WRITE setSelectedNode
@@ -213,6 +217,7 @@ public:
 
     // The user's preferences, shared by the model and its window.
     Preferences& preferences() const { return services_.preferences; }
+    const Clock& clock() const override { return services_.clock; }
 
     // Stops the running engine-backed operation: its flag stays cancelled and its child is killed.
     void cancel();
@@ -230,6 +235,12 @@ public:
     // The selected node of the original's inspection.
     std::optional<PDFNode> selected() const;
     std::vector<PDFNode> headerCandidates() const;
+    // The navigator rows of the original's tag tree with the draft applied, in reading order
+    // (also while the checked output is shown), cached in `structureRowCache` under the project's
+    // id and revision; empty without a project.
+    const std::vector<StructureRow>& structureRows();
+    // The row of `selectedNode`; nothing without a selection or when no row has that id.
+    std::optional<StructureRow> selectedRow();
     std::vector<std::string> diagnosticsDocumentStrings() const;
     // The open and save panels, for sheets that save a file of their own.
     FilePanels& panels() const { return services_.panels; }

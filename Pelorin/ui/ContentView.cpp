@@ -7,6 +7,7 @@
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/CanvasArguments.h"
 #include "Pelorin/ui/Divider.h"
+#include "Pelorin/ui/Inspector.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
 #include "Pelorin/ui/SheetContents.h"
@@ -31,7 +32,6 @@ constexpr int sidebarMinimum = 210;
 constexpr int sidebarIdeal = 245;
 constexpr int sidebarMaximum = 310;
 constexpr int inspectorMinimum = 285;
-constexpr int inspectorIdeal = 315;
 constexpr int inspectorMaximum = 390;
 
 // A bar of the detail column with the divider below it; both show and hide together.
@@ -70,7 +70,7 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     spoken->setGeometry(0, 0, 1, 1);
     spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
     announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
-    contents_ = std::make_unique<SheetContents>(editor_, recoveryDraft_,
+    contents_ = std::make_unique<SheetContents>(editor_, typedEdits_,
                                                 DiagnosticsSources::installed(), *announcer_);
     sheets_ = new SheetPresenter(
         *this, sheetRegistry(editor_, agents_),
@@ -143,7 +143,7 @@ QWidget* ContentView::makeSplit() {
     sidebar_->setMaximumWidth(sidebarMaximum);
     split_->addWidget(sidebar_);
     split_->addWidget(makeDetail());
-    inspector_ = new PlaceholderPane("inspector", tr("Inspector"), {inspectorIdeal, 0}, split_);
+    inspector_ = new Inspector(editor_, inspectorDraft_, split_);
     inspector_->setMinimumWidth(inspectorMinimum);
     inspector_->setMaximumWidth(inspectorMaximum);
     inspector_->setVisible(false);

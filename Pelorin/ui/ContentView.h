@@ -2,8 +2,8 @@
 
 #include "Pelorin/ui/CanvasBar.h"
 #include "Pelorin/ui/ColumnRoom.h"
+#include "Pelorin/ui/InspectorTypedEdits.h"
 #include "Pelorin/ui/PDFCanvasState.h"
-#include "Pelorin/ui/RecoveryDraft.h"
 #include "Pelorin/ui/StatusBar.h"
 #include "Pelorin/ui/WindowHost.h"
 
@@ -52,6 +52,8 @@ public:
     const WindowHost& host() const { return host_; }
     SheetPresenter& sheets() const { return *sheets_; }
     AlertPresenter& alerts() const { return *alerts_; }
+    // The inspector's typed values, as the window's hooks commit and keep them.
+    TypedEdits& typedEdits() { return typedEdits_; }
     // Speaks notices and sheet messages to the screen reader.
     Announcer& announcer() const { return *announcer_; }
     // Page, page count and zoom of the canvas, shared with the bars, menus and toolbar.
@@ -99,9 +101,10 @@ private:
     QWidget* readingOrder_ = nullptr;
     PDFCanvas* canvas_ = nullptr;
     ColumnRoom* room_ = nullptr;
-    // The Inspector's typed values are offered back into this draft; it holds none until the
-    // Inspector's own draft exists.
-    EmptyRecoveryDraft recoveryDraft_;
+    // The inspector's typed values, for as long as the window lives: the inspector edits them,
+    // the hooks commit and keep them, and the recovery offer restores into them.
+    InspectorDraft inspectorDraft_;
+    InspectorTypedEdits typedEdits_{inspectorDraft_};
     std::unique_ptr<Announcer> announcer_;
     std::unique_ptr<SheetContents> contents_;
     SheetPresenter* sheets_ = nullptr;

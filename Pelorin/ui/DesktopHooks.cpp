@@ -5,10 +5,10 @@
 namespace pelorin {
 
 DesktopHooks::DesktopHooks(QWidget& window, DocumentModel& editor, OpenRequests& requests,
-                           Announcer& announcer)
+                           Announcer& announcer, TypedEdits& typedEdits)
     : QObject(&window), activity_(SystemClock::shared()),
       hooks_(editor, requests,
-             WindowHooks::Services{editor.preferences(), announcer, activity_, timer_, typedEdits_,
+             WindowHooks::Services{editor.preferences(), announcer, activity_, timer_, typedEdits,
                                    // The advisory checks come with their workspace; until then
                                    // a refresh has nothing to do.
                                    [] { return QtFuture::makeReadyFuture(); }}) {}

@@ -18,15 +18,13 @@ namespace pelorin {
 class DesktopHooks final : public QObject {
 public:
     DesktopHooks(QWidget& window, DocumentModel& editor, OpenRequests& requests,
-                 Announcer& announcer);
+                 Announcer& announcer, TypedEdits& typedEdits);
 
     WindowHooks& hooks() { return hooks_; }
 
 private:
     InputActivity activity_;
     QtPeriodicTimer timer_;
-    // Until the inspector keeps typed fields.
-    NoTypedEdits typedEdits_;
     WindowHooks hooks_;
 };
 

@@ -53,7 +53,8 @@ void MainWindow::launch() {
     if (hooks_)
         return;
     auto* content = static_cast<ContentView*>(centralWidget());
-    hooks_ = new DesktopHooks(*this, editor_, requests_, content->announcer());
+    hooks_ =
+        new DesktopHooks(*this, editor_, requests_, content->announcer(), content->typedEdits());
     hooks_->hooks().start();
 }
 

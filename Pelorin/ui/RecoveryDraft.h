@@ -22,15 +22,4 @@ public:
     virtual void restore(const TypedEditRecovery& offer, DocumentModel& editor) = 0;
 };
 
-// The draft of a window whose Inspector holds no editable fields: it has nothing to compare an
-// offer with and nowhere to restore it to.
-class EmptyRecoveryDraft final : public RecoveryDraft {
-public:
-    std::vector<std::pair<std::string, std::string>>
-    recoveryChanges(const TypedEditRecovery&, const DocumentModel&) const override {
-        return {};
-    }
-    void restore(const TypedEditRecovery&, DocumentModel&) override {}
-};
-
 } // namespace pelorin

@@ -16,11 +16,4 @@ public:
     virtual void autosave(DocumentModel& editor) = 0;
 };
 
-// The window's typed fields while the inspector keeps none: nothing to commit or keep.
-class NoTypedEdits final : public TypedEdits {
-public:
-    void savePending(DocumentModel&) override {}
-    void autosave(DocumentModel&) override {}
-};
-
 } // namespace pelorin

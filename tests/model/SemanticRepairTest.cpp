@@ -173,7 +173,7 @@ TEST(SemanticRepair, UnicodeMapTable) {
         {"seventeen scalars", [](auto& m) { m.mappings[0].text = std::string(17, 'f'); },
          mappedText},
         {"combining sequence counts as two",
-         [](auto& m) { m.mappings[0].text = std::string(15, 'f') + "e\u0301"; }, mappedText},
+         [](auto& m) { m.mappings[0].text = "fffffffffffffffe\u0301"; }, mappedText},
         {"tab", [](auto& m) { m.mappings[0].text = "\t"; }, mappedText},
         {"delete", [](auto& m) { m.mappings[0].text = "a\x7F"; }, mappedText},
         {"C1 control", [](auto& m) { m.mappings[0].text = "a\u0085"; }, mappedText},
