@@ -1,12 +1,13 @@
 #include "engine/inspect/ContentSections.h"
 
-#include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFDocument.h"
 #include "engine/inspect/ColorSection.h"
 #include "engine/inspect/ContentItems.h"
 #include "engine/inspect/FontSection.h"
 #include "engine/inspect/GraphicSection.h"
+#include "engine/inspect/InspectionWorkers.h"
 #include "engine/inspect/MarkSection.h"
+#include "engine/inspect/PageCollection.h"
 #include "engine/inspect/UnlessDamaged.h"
 
 #include <qpdf/QPDF.hh>
@@ -74,9 +75,11 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
     FontSection fonts(document.objects(), substitutes);
     Problems problems;
     const auto& pages = document.objects().getAllPages();
+    PageCollection collection(
+        document, InspectionWorkers::forDocument(pages.size(), document.bytes().size()));
     for (std::size_t i = 0; i < document.pageCount() && i < pages.size(); ++i) {
         auto collected = unlessDamaged([&] {
-            return std::tuple{ContentCollector::collect(document, i), readPageAnnotations(pages[i]),
+            return std::tuple{collection.take(i), readPageAnnotations(pages[i]),
                               AppearanceFonts::read(pages[i])};
         });
         if (!collected) {
@@ -104,7 +107,8 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
     }
 
     ContentSections sections;
-    sections.damaged = problems.unreadable || problems.unnumbered || problems.unparsed;
+    sections.damaged =
+        problems.unreadable || problems.unnumbered || problems.unparsed || collection.recovered();
     const auto numbered = problems.reason(true);
     sections.marksReason = numbered;
     if (numbered.empty()) {

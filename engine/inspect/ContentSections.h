@@ -38,14 +38,16 @@ struct ContentSections {
     std::string graphicsReason;
     std::optional<std::vector<PDFFont>> fonts;
     std::string fontReason;
-    // A page could not be read, or one of its content streams could not be decoded or parsed.
+    // A page could not be read, one of its content streams could not be decoded or parsed, or
+    // reading its objects needed qpdf to recover from damage.
     bool damaged = false;
 };
 
 // Reads the content sections of the whole document. `owners` maps marked content to the tags of
 // the structure tree (empty for an untagged document); `tagged` tells whether the document has a
 // structure tree. Never throws for damaged content: a section that cannot be produced gets its
-// reason instead.
+// reason instead. The pages are collected on as many threads as InspectionWorkers chooses and
+// added in page order, so the sections are the same for any number of them.
 ContentSections readContentSections(PDFDocument& document, const MarkOwners& owners, bool tagged);
 
 } // namespace pelorin::engine

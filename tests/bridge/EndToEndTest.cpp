@@ -8,15 +8,27 @@
 #include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"
 
+#include "core/base/CancellationError.h"
+#include "core/base/LocalError.h"
+#include "core/bridge/WorkerRun.h"
+
 #include "tests/bridge/ScriptedResources.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
+#include <thread>
 
 namespace pelorin {
 namespace {
@@ -87,6 +99,109 @@ TEST(EndToEndTest, OpensADenselyTaggedDocumentIntoAProjectThatKeepsItsInspection
     const LocalProject reopened = repository.open(project.id);
     EXPECT_EQ(json::encode(reopened.inspection->toJson()),
               json::encode(project.inspection->toJson()));
+}
+
+// The engine program this process started last and that is still running, with the threads it
+// runs; nullopt while there is none.
+struct RunningEngine {
+    pid_t pid;
+    int threads;
+};
+
+std::optional<RunningEngine> runningEngine() {
+    const auto engine = test::stageFolder() / "lib/pelorin/resources/pdf-engine/pdf-engine";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos ||
+            !std::filesystem::equivalent(std::filesystem::read_symlink(entry.path() / "exe", error),
+                                         engine, error)) {
+            continue;
+        }
+        std::ifstream status(entry.path() / "status");
+        std::string line;
+        int parent = 0;
+        int threads = 0;
+        while (std::getline(status, line)) {
+            std::istringstream fields(line);
+            std::string key;
+            fields >> key;
+            if (key == "PPid:") {
+                fields >> parent;
+            } else if (key == "Threads:") {
+                fields >> threads;
+            }
+        }
+        if (parent == getpid()) {
+            return RunningEngine{static_cast<pid_t>(std::stoi(name)), threads};
+        }
+    }
+    return std::nullopt;
+}
+
+// Cancelling an inspection while several threads of the engine collect pages ends the engine
+// with all of them.
+TEST(EndToEndTest, CancellingAnInspectionEndsEveryThreadOfTheEngine) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2) {
+        GTEST_SKIP() << "The engine collects pages on one thread on a single core.";
+    }
+    const test::ScriptedResources temporary;
+    const LocalEngine engine = stagedEngine(temporary);
+    const Bytes pdf = test::PdfFixture::densePages(150);
+
+    CancellationFlag flag;
+    std::atomic<bool> cancelled = false;
+    std::thread inspection([&] {
+        try {
+            engine.inspect(pdf, flag);
+        } catch (const CancellationError&) {
+            cancelled = true;
+        }
+    });
+    std::optional<RunningEngine> seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(seen && seen->threads > 1) && std::chrono::steady_clock::now() < deadline) {
+        seen = runningEngine();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    flag.cancel();
+    inspection.join();
+    ASSERT_TRUE(seen && seen->threads > 1) << "no engine with several threads was seen";
+    EXPECT_TRUE(cancelled);
+    // Killed and reaped: neither the process nor any of its threads is left.
+    EXPECT_FALSE(runningEngine());
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(seen->pid)));
+    EXPECT_TRUE(temporary.jobFolders().empty());
+}
+
+// The reply's size limit holds for the reply as a whole, however many threads collected it.
+TEST(EndToEndTest, TheEnginesWholeReplyIsHeldToItsSizeLimit) {
+    const test::TemporaryFolder job;
+    test::PdfFixture::write(test::PdfFixture::densePages(3), job.path() / "source.pdf");
+    const std::string request = R"({"operation":"inspect"})";
+    const auto runWithLimit = [&](std::uint64_t limit) {
+        CancellationFlag flag;
+        return WorkerRun{test::stageFolder() / "lib/pelorin/resources/pdf-engine/pdf-engine",
+                         {},
+                         Bytes(request.begin(), request.end()),
+                         job.path(),
+                         "response.json",
+                         600,
+                         {0},
+                         limit}
+            .run(flag);
+    };
+    const auto whole = runWithLimit(std::uint64_t{1} << 30);
+    ASSERT_NE(std::string(textView(whole)).find(R"("ok":true)"), std::string::npos);
+    EXPECT_EQ(runWithLimit(whole.size()), whole);
+    try {
+        runWithLimit(whole.size() - 1);
+        FAIL() << "a reply over its limit was read";
+    } catch (const LocalError& error) {
+        EXPECT_STREQ(error.what(), WorkerRun::tooLargeMessage);
+    }
 }
 
 bool fails(const MachineValidation& machine, const std::string& clause, const std::string& test) {

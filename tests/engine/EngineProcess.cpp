@@ -62,7 +62,8 @@ std::filesystem::path stagedEngine() {
 }
 
 ProcessResult runEngine(const std::string& input, const std::filesystem::path& folder,
-                        std::optional<ProcessBounds> bounds) {
+                        std::optional<ProcessBounds> bounds,
+                        const std::vector<std::string>& environment) {
     const auto requestPath = folder / "request.json";
     const auto responsePath = folder / "response.json";
     std::ofstream(requestPath, std::ios::binary) << input;
@@ -81,7 +82,11 @@ ProcessResult runEngine(const std::string& input, const std::filesystem::path& f
     std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
     std::vector<char*> envp{const_cast<char*>("PATH=/usr/bin:/bin"),
                             const_cast<char*>("LANG=en_US.UTF-8"),
-                            const_cast<char*>(tmpdir.c_str()), nullptr};
+                            const_cast<char*>(tmpdir.c_str())};
+    for (const auto& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
     pid_t child = 0;
     const int spawned =
         posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());

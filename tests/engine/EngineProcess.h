@@ -26,10 +26,12 @@ struct ProcessBounds {
 };
 
 // Runs the staged engine program the way the application does: in `folder`, with only PATH, LANG
-// and TMPDIR in its environment, `input` on its standard input. With `bounds`, a run that hangs or
-// runs away is killed and reported instead of holding the test up.
+// and TMPDIR in its environment (and the NAME=value entries of `environment`), `input` on its
+// standard input. With `bounds`, a run that hangs or runs away is killed and reported instead of
+// holding the test up.
 ProcessResult runEngine(const std::string& input, const std::filesystem::path& folder,
-                        std::optional<ProcessBounds> bounds = std::nullopt);
+                        std::optional<ProcessBounds> bounds = std::nullopt,
+                        const std::vector<std::string>& environment = {});
 
 std::filesystem::path stagedEngine();
 

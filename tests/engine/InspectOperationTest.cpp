@@ -227,6 +227,71 @@ TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrU
     EXPECT_FALSE(damagedBarrier(inspected(pageWithContent(shown))));
 }
 
+// Five pages of text whose middle page's content stream is `middle` (with `dictionary`); with
+// `repeated`, the page tree lists the second page again in place of the fourth, which qpdf then
+// reads as a copy of its own that the interpreter's page tree does not have.
+Bytes fivePages(const std::string& middle, const std::string& dictionary, bool repeated) {
+    FixtureDocument document;
+    for (int page = 0; page < 5; ++page) {
+        const auto text = "BT /F1 12 Tf 72 700 Td (Page " + std::to_string(page + 1) + ") Tj ET";
+        document.addPage().replaceKey("/Contents", page == 2
+                                                       ? document.addStream(middle, dictionary)
+                                                       : document.addStream(text));
+    }
+    auto bytes = document.bytes();
+    if (repeated) {
+        QPDF written;
+        written.processMemoryFile("fixture", reinterpret_cast<const char*>(bytes.data()),
+                                  bytes.size());
+        std::string kids = "/Kids [";
+        std::string repeating = kids;
+        const auto pages = written.getAllPages();
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            kids += " " + std::to_string(pages[page].getObjectID()) + " 0 R";
+            repeating += " " + std::to_string(pages[page == 3 ? 1 : page].getObjectID()) + " 0 R";
+        }
+        bytes = replaced(bytes, kids, repeating);
+    }
+    return bytes;
+}
+
+// A damaged page between readable ones gives the damage barrier and the reason its content is
+// not listed, and the same reply whether one, two or eight threads collect the pages.
+TEST_F(InspectOperation, ReportsADamagedMiddlePageTheSameWayOnAnyNumberOfThreads) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"page the interpreter cannot find", fivePages("BT ET", "<< >>", true),
+         "A page of this PDF could not be read, so its page content is not reported."},
+        {"content not decodable", fivePages("not deflated", "<< /Filter /FlateDecode >>", false),
+         "Part of this PDF's page content could not be decoded, so it cannot be listed for "
+         "repair."},
+    };
+    for (const auto& [name, bytes, reason] : cases) {
+        SCOPED_TRACE(name);
+        PdfFixture::write(bytes, folder / "source.pdf");
+        const auto withWorkers = [&](int workers) {
+            return test::runEngine(R"({"operation":"inspect"})", folder, std::nullopt,
+                                   {"PELORIN_ENGINE_WORKERS=" + std::to_string(workers)});
+        };
+        const auto one = withWorkers(1);
+        auto reply = EngineResponse<PDFInspection>::decode(byteView(one.output));
+        ASSERT_TRUE(reply.ok) << reply.error.value_or("");
+        const auto inspection = std::move(reply).take();
+        EXPECT_EQ(inspection.pageCount, 5);
+        EXPECT_TRUE(damagedBarrier(inspection));
+        EXPECT_EQ(inspection.marksReason, reason);
+        EXPECT_EQ(inspection.colorReason, reason);
+        EXPECT_FALSE(inspection.colors);
+        for (const int workers : {2, 8}) {
+            EXPECT_EQ(withWorkers(workers).output, one.output) << workers << " threads";
+        }
+    }
+}
+
 TEST_F(InspectOperation, ReadsIllFormedTextsAndNamesAsWellFormedText) {
     FixtureDocument document;
     StructureTree tree(document);

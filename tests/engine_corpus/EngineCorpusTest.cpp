@@ -6,11 +6,13 @@
 #include "core/model/PDFInspection.h"
 #include "engine/EngineOperations.h"
 #include "engine/EngineProtocol.h"
+#include "engine/inspect/InspectionWorkers.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -29,14 +31,26 @@ protected:
     const fs::path folder = temporary.path();
 };
 
-// The file inspects without a crash in the staged, sanitized program, with a reply the
-// application decodes strictly: an inspection of exactly these bytes, or a sentence that names no
-// file. A second run of the same operation, in this process, agrees byte for byte.
-TEST_P(EngineCorpus, InspectsTheSameWayTwice) {
+// The reply of the operation in this process with `workers` threads collecting pages.
+std::string answerWith(std::size_t workers, const std::string& request, const fs::path& folder) {
+    setenv(engine::InspectionWorkers::variable, std::to_string(workers).c_str(), 1);
+    auto reply = engine::answer(request, engine::operations(), folder);
+    unsetenv(engine::InspectionWorkers::variable);
+    return reply;
+}
+
+// The file inspects without a crash in the staged, sanitized program with eight threads
+// collecting its pages, with a reply the application decodes strictly: an inspection of exactly
+// these bytes, or a sentence that names no file. Runs of the same operation in this process, with
+// one thread and (for a document of several pages, as threads never outnumber pages) with two,
+// agree byte for byte.
+TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
     const std::string request = R"({"operation":"inspect"})";
-    const auto first = test::runEngine(request, folder);
+    const auto first = test::runEngine(request, folder, std::nullopt,
+                                       {std::string(engine::InspectionWorkers::variable) + "=8"});
     ASSERT_EQ(first.exitStatus, 0);
     auto reply = EngineResponse<PDFInspection>::decode(byteView(first.output));
+    const bool severalPages = reply.ok && reply.result && reply.result->pageCount > 1;
     if (reply.ok) {
         ASSERT_TRUE(reply.result);
         std::ifstream file(GetParam(), std::ios::binary);
@@ -50,8 +64,10 @@ TEST_P(EngineCorpus, InspectsTheSameWayTwice) {
         EXPECT_EQ(sentence.find(name()), std::string::npos) << sentence;
         EXPECT_EQ(sentence.find('/'), std::string::npos) << sentence;
     }
-    const auto second = engine::answer(request, engine::operations(), folder);
-    EXPECT_EQ(first.output, second);
+    EXPECT_EQ(first.output, answerWith(1, request, folder));
+    if (severalPages) {
+        EXPECT_EQ(first.output, answerWith(2, request, folder));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EngineCorpus, ::testing::ValuesIn(test::corpusFiles()),
