@@ -230,6 +230,12 @@ public:
     // The selected node of the original's inspection.
     std::optional<PDFNode> selected() const;
     std::vector<PDFNode> headerCandidates() const;
+    // The navigator rows of the original's tag tree with the draft applied, in reading order
+    // (also while the checked output is shown), cached in `structureRowCache` under the project's
+    // id and revision; empty without a project.
+    const std::vector<StructureRow>& structureRows();
+    // The row of `selectedNode`; nothing without a selection or when no row has that id.
+    std::optional<StructureRow> selectedRow();
     std::vector<std::string> diagnosticsDocumentStrings() const;
     // The open and save panels, for sheets that save a file of their own.
     FilePanels& panels() const { return services_.panels; }
