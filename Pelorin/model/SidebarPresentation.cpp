@@ -23,11 +23,13 @@ SidebarPresentation::Summary summaryOf(const LocalProject& project) {
                         evidence.machine && evidence.machine->status == "pass";
     SidebarPresentation::Summary summary;
     if (passed)
-        summary = {"Machine checks passed", "checkmark.shield.fill",
-                   SidebarPresentation::Tone::success, {}};
-    else
-        summary = {"Review findings", "exclamationmark.shield", SidebarPresentation::Tone::primary,
+        summary = {"Machine checks passed",
+                   "checkmark.shield.fill",
+                   SidebarPresentation::Tone::success,
                    {}};
+    else
+        summary = {
+            "Review findings", "exclamationmark.shield", SidebarPresentation::Tone::primary, {}};
     summary.lines.push_back(evidence.validationTarget() + std::string(middleDot) +
                             std::to_string(ReviewGate::of(evidence).outstanding) +
                             " human review items remain");
@@ -83,8 +85,8 @@ SidebarPresentation SidebarPresentation::of(const LocalProject& project,
                                             bool busy, bool agentControl) {
     SidebarPresentation shown;
     const bool plan = project.edits.structure.has_value();
-    shown.header = std::to_string(rows.size()) +
-                   (plan ? " draft elements, not yet in the PDF" : " elements");
+    shown.header =
+        std::to_string(rows.size()) + (plan ? " draft elements, not yet in the PDF" : " elements");
     if (rows.empty()) {
         const std::optional<std::string>& reason = project.inspection->authoringReason;
         if (!reason)

@@ -86,7 +86,8 @@ struct SidebarPresentation {
 
     // Never fails. `rows` are the model's structure rows of `project`, `advisories` its advisory
     // findings.
-    static SidebarPresentation of(const LocalProject& project, const std::vector<StructureRow>& rows,
+    static SidebarPresentation of(const LocalProject& project,
+                                  const std::vector<StructureRow>& rows,
                                   const std::vector<AdvisoryFinding>& advisories, bool busy,
                                   bool agentControl);
 

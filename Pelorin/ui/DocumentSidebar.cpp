@@ -124,7 +124,7 @@ QWidget* DocumentSidebar::makeSwitch() {
     sections_ = new QButtonGroup(picker);
     sections_->setExclusive(true);
     const std::pair<const char*, QString> segments[] = {{structureSection, tr("Structure")},
-                                                         {checksSection, tr("Checks")}};
+                                                        {checksSection, tr("Checks")}};
     int id = 0;
     for (const auto& [value, title] : segments) {
         auto* segment = new QToolButton(picker);
@@ -394,13 +394,11 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
         for (const std::string& context : row.contexts) {
             QLabel* line = wrapping(text(context), group);
             line->setFont(fixed);
-            line->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                          Qt::TextSelectableByKeyboard);
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             group->content().addWidget(line);
         }
         for (const std::int64_t page : row.pages) {
-            auto* button =
-                new QPushButton(text(SidebarPresentation::pageButton(page)), group);
+            auto* button = new QPushButton(text(SidebarPresentation::pageButton(page)), group);
             connect(button, &QPushButton::clicked, this, [this, page] { showCheckedPage(page); });
             group->content().addWidget(button, 0, Qt::AlignLeft);
         }
@@ -466,7 +464,8 @@ void DocumentSidebar::listSelectionChanged() {
     const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
     if (chosen.isEmpty())
         return;
-    editor_.setSelectedNode(chosen.first().data(StructureRowModel::idRole).toString().toStdString());
+    editor_.setSelectedNode(
+        chosen.first().data(StructureRowModel::idRole).toString().toStdString());
 }
 
 void DocumentSidebar::changeEvent(QEvent* event) {

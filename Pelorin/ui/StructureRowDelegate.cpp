@@ -20,8 +20,8 @@ const QIcon& StructureRowDelegate::icon(const QString& name, bool accent) const 
     auto found = icons_.find(key);
     if (found == icons_.end())
         found = icons_
-                    .emplace(key, namedSymbol(name.toStdString(),
-                                              accent ? Brand::accent : Brand::muted))
+                    .emplace(key,
+                             namedSymbol(name.toStdString(), accent ? Brand::accent : Brand::muted))
                     .first;
     return found->second;
 }
@@ -41,8 +41,8 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QIcon::Mode mode = selected ? QIcon::Selected : QIcon::Normal;
     const QPalette::ColorGroup group =
         option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-    const QRect area = option.rect.adjusted(margin + index.data(StructureRowModel::indentRole).toInt(),
-                                            0, -margin, 0);
+    const QRect area = option.rect.adjusted(
+        margin + index.data(StructureRowModel::indentRole).toInt(), 0, -margin, 0);
 
     painter->save();
     const QRect symbolBox(area.left(), area.top(), symbolColumn, area.height());
@@ -72,12 +72,11 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         area.top() + (area.height() - titleMetrics.height() - gap - detailMetrics.height()) / 2;
 
     painter->setFont(titleFont);
-    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
-                                                         : QPalette::Text));
-    painter->drawText(QRect(textLeft, top, width, titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                              Qt::ElideRight, width));
+    painter->setPen(
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(
+        QRect(textLeft, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, width));
     painter->setFont(detailFont);
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                          : QPalette::PlaceholderText));
@@ -89,8 +88,7 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->restore();
 }
 
-QSize StructureRowDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                     const QModelIndex&) const {
+QSize StructureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const int height = QFontMetrics(option.font).height() + gap +
                        QFontMetrics(TextStyle::caption(option.font)).height() + 2 * margin;
     return {symbolColumn + 2 * margin, height};

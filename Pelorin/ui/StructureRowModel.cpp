@@ -39,7 +39,8 @@ QVariant StructureRowModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(row.title);
     case Qt::AccessibleTextRole: {
         // The row's parts are one element for a screen reader.
-        QString spoken = QString::fromStdString(row.title + ", " + SidebarPresentation::rowDetail(row));
+        QString spoken =
+            QString::fromStdString(row.title + ", " + SidebarPresentation::rowDetail(row));
         if (edited_[at])
             spoken += tr(", Edited");
         return spoken;

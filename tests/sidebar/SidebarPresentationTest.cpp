@@ -59,8 +59,8 @@ TEST(SidebarPresentation, SearchMatchesTheTextAsTypedIgnoringCase) {
         {"fig", true, false},
         {"FIG", true, false},
         {"harbour MAP", true, false},
-        {" intro", false, true},  // the space before it is in the search text
-        {"intro ", false, false}, // never trimmed
+        {" intro", false, true},      // the space before it is in the search text
+        {"intro ", false, false},     // never trimmed
         {"para intro", false, false}, // never split into words
         {"a", true, true},
     };
@@ -203,9 +203,8 @@ TEST(SidebarPresentation, SummaryOfTheLastValidation) {
          withEvidence([](ValidationEvidence& evidence) {
              evidence.reviews.push_back(review(ReviewCatalog::criteria[0].id, "pass"));
              evidence.reviews.push_back(review(ReviewCatalog::criteria[1].id, "pass", earlierHash));
-             editInspection(evidence, [](PDFInspection& inspection) {
-                 inspection.pdfVersion = "2.0";
-             });
+             editInspection(evidence,
+                            [](PDFInspection& inspection) { inspection.pdfVersion = "2.0"; });
          }),
          {"Machine checks passed",
           "checkmark.shield.fill",
@@ -251,9 +250,8 @@ TEST(SidebarPresentation, DocumentChecksComeFromTheShownStateOfTheDocument) {
     EXPECT_EQ(present(project).documentChecks, expected) << "the source PDF without evidence";
 
     ValidationEvidence evidence = cleanEvidence();
-    editInspection(evidence, [](PDFInspection& output) {
-        output.checks = {check("alt", "Figures", "pass")};
-    });
+    editInspection(
+        evidence, [](PDFInspection& output) { output.checks = {check("alt", "Figures", "pass")}; });
     project.evidence = std::move(evidence);
     const SidebarPresentation shown = present(project);
     ASSERT_EQ(shown.documentChecks.size(), 1u) << "the checked output's checks with evidence";
@@ -301,8 +299,11 @@ TEST(SidebarPresentation, IndependentFindingsListFailedRulesWithTheirPagesAscend
     project.evidence->machine->status = "fail";
     project.evidence->machine->failedRules = {paged, bare};
     const std::vector<SidebarPresentation::RuleRow> expected = {
-        {"ISO 14289-1:20147.13", "PDF/UA \u00B7 7.1", "Content is tagged.",
-         *paged.contexts, {3, 7}},
+        {"ISO 14289-1:20147.13",
+         "PDF/UA \u00B7 7.1",
+         "Content is tagged.",
+         *paged.contexts,
+         {3, 7}},
         {"ISO 14289-1:20147.18.12", "PDF/UA \u00B7 7.18.1", "Forms.", {}, {}},
     };
     EXPECT_EQ(present(project).independentFindings, expected);
