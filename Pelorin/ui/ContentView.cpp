@@ -239,17 +239,12 @@ bool ContentView::inspectorShown() const {
     return room_->inspectorShown();
 }
 
-void ContentView::setToolOpener(std::function<void(const std::string& tool)> opener) {
-    toolOpener_ = std::move(opener);
-}
-
 void ContentView::openAfterAdvisories() {
     if (!editor_.afterAdvisories)
         return;
-    const std::string tool = *editor_.afterAdvisories;
+    const FixTool tool = *editor_.afterAdvisories;
     editor_.afterAdvisories.reset();
-    if (toolOpener_)
-        toolOpener_(tool);
+    editor_.open(tool);
 }
 
 void ContentView::makeRoom(bool inspector) {
