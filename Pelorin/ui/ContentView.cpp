@@ -7,6 +7,7 @@
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/CanvasArguments.h"
 #include "Pelorin/ui/Divider.h"
+#include "Pelorin/ui/DocumentSidebar.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
 #include "Pelorin/ui/SheetContents.h"
@@ -28,7 +29,6 @@ namespace pelorin {
 namespace {
 
 constexpr int sidebarMinimum = 210;
-constexpr int sidebarIdeal = 245;
 constexpr int sidebarMaximum = 310;
 constexpr int inspectorMinimum = 285;
 constexpr int inspectorIdeal = 315;
@@ -138,7 +138,10 @@ QWidget* ContentView::makeSplit() {
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->setObjectName(QStringLiteral("workspace.split"));
     split_->setChildrenCollapsible(false);
-    sidebar_ = new PlaceholderPane("sidebar", tr("Document sidebar"), {sidebarIdeal, 0}, split_);
+    auto* sidebar = new DocumentSidebar(editor_, editor_.project(), split_);
+    connect(&editor_, &DocumentModel::projectChanged, sidebar,
+            [this, sidebar] { sidebar->setProject(editor_.project()); });
+    sidebar_ = sidebar;
     sidebar_->setMinimumWidth(sidebarMinimum);
     sidebar_->setMaximumWidth(sidebarMaximum);
     split_->addWidget(sidebar_);

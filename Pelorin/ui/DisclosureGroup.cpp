@@ -2,6 +2,7 @@
 
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
+#include "Pelorin/ui/WrappingLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,16 +13,9 @@
 namespace pelorin {
 namespace {
 
-constexpr int symbolSide = 16;
+constexpr int headerSymbolSide = 16;
 // The content lines up with the title, past the arrow.
 constexpr int contentIndent = 22;
-
-QLabel* wrapping(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 
@@ -46,12 +40,12 @@ DisclosureGroup::DisclosureGroup(const QString& title, const QString& subtitle,
     toggle_->setAccessibleDescription(subtitle);
     row->addWidget(toggle_, 0, Qt::AlignTop);
     if (symbol)
-        row->addWidget(new SymbolLabel(*symbol, symbolSide, header_), 0, Qt::AlignTop);
+        row->addWidget(new SymbolLabel(*symbol, headerSymbolSide, header_), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel* titleLabel = wrapping(title, header_);
+    QLabel* titleLabel = wrappingLabel(title, header_);
     texts->addWidget(titleLabel);
-    QLabel* subtitleLabel = wrapping(subtitle, header_);
+    QLabel* subtitleLabel = wrappingLabel(subtitle, header_);
     TextStyle::secondaryCaption(*subtitleLabel);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);

@@ -9,6 +9,7 @@
 #include "Pelorin/ui/StructureRowModel.h"
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
+#include "Pelorin/ui/WrappingLabel.h"
 #include "core/checks/PlainLanguage.h"
 #include "core/guidance/FixQueue.h"
 
@@ -32,21 +33,14 @@ namespace {
 
 constexpr const char* structureSection = "Structure";
 constexpr const char* checksSection = "Checks";
-constexpr int margin = 8;
+constexpr int sidebarMargin = 8;
 
-QString text(const std::string& value) {
+QString sidebarText(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-QLabel* wrapping(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLabel* secondaryLine(const QString& value, QWidget* parent) {
-    QLabel* label = wrapping(value, parent);
+    QLabel* label = wrappingLabel(value, parent);
     TextStyle::secondaryCaption(*label);
     return label;
 }
@@ -79,8 +73,8 @@ DocumentSidebar::DocumentSidebar(DocumentModel& editor, std::optional<LocalProje
     setObjectName(QStringLiteral("sidebar"));
     setAccessibleName(tr("Document sidebar"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, margin, 0, 0);
-    layout->setSpacing(margin);
+    layout->setContentsMargins(0, sidebarMargin, 0, 0);
+    layout->setSpacing(sidebarMargin);
     layout->addWidget(makeSwitch());
     pages_ = new QStackedWidget(this);
     pages_->addWidget(makeStructure());
@@ -114,12 +108,16 @@ QString DocumentSidebar::search() const {
     return search_->text();
 }
 
+QSize DocumentSidebar::sizeHint() const {
+    return {idealWidth, QWidget::sizeHint().height()};
+}
+
 QWidget* DocumentSidebar::makeSwitch() {
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("sidebar.section"));
     picker->setAccessibleName(tr("Sidebar"));
     auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(margin, 0, margin, 0);
+    row->setContentsMargins(sidebarMargin, 0, sidebarMargin, 0);
     row->setSpacing(0);
     sections_ = new QButtonGroup(picker);
     sections_->setExclusive(true);
@@ -146,8 +144,8 @@ QWidget* DocumentSidebar::makeSwitch() {
 QWidget* DocumentSidebar::makeStructure() {
     auto* page = new QWidget(this);
     auto* stack = new QVBoxLayout(page);
-    stack->setContentsMargins(0, 0, 0, margin);
-    stack->setSpacing(margin);
+    stack->setContentsMargins(0, 0, 0, sidebarMargin);
+    stack->setSpacing(sidebarMargin);
 
     search_ = new QLineEdit(page);
     search_->setObjectName(QStringLiteral("structure.search"));
@@ -169,7 +167,7 @@ QWidget* DocumentSidebar::makeStructure() {
     connect(clear_, &QAction::triggered, search_, &QLineEdit::clear);
     connect(search_, &QLineEdit::textChanged, this, &DocumentSidebar::searchEdited);
     auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(margin, 0, margin, 0);
+    searchRow->setContentsMargins(sidebarMargin, 0, sidebarMargin, 0);
     searchRow->addWidget(search_);
     stack->addLayout(searchRow);
 
@@ -181,7 +179,7 @@ QWidget* DocumentSidebar::makeStructure() {
     listStack->setSpacing(4);
     header_ = new QLabel(listPart);
     header_->setObjectName(QStringLiteral("structure.header"));
-    header_->setContentsMargins(margin, 0, margin, 0);
+    header_->setContentsMargins(sidebarMargin, 0, sidebarMargin, 0);
     TextStyle::secondaryCaption(*header_);
     listStack->addWidget(header_);
     rows_ = new StructureRowModel(this);
@@ -206,7 +204,7 @@ QWidget* DocumentSidebar::makeStructure() {
     connect(structureButton_, &QPushButton::clicked, this,
             [this] { editor_.setShowStructure(true); });
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->setContentsMargins(margin, 0, margin, 0);
+    buttonRow->setContentsMargins(sidebarMargin, 0, sidebarMargin, 0);
     buttonRow->addWidget(structureButton_);
     stack->addLayout(buttonRow);
     return page;
@@ -216,11 +214,12 @@ QWidget* DocumentSidebar::makeEmptyState() {
     auto* empty = new QWidget(this);
     empty->setObjectName(QStringLiteral("structure.empty"));
     auto* stack = new QVBoxLayout(empty);
-    stack->setContentsMargins(2 * margin, 2 * margin, 2 * margin, 2 * margin);
+    stack->setContentsMargins(2 * sidebarMargin, 2 * sidebarMargin, 2 * sidebarMargin,
+                              2 * sidebarMargin);
     stack->addStretch(1);
     stack->addWidget(new SymbolLabel(namedSymbol("list.bullet.rectangle", Brand::muted), 32, empty),
                      0, Qt::AlignHCenter);
-    auto* title = new QLabel(text(std::string(SidebarPresentation::emptyTitle)), empty);
+    auto* title = new QLabel(sidebarText(std::string(SidebarPresentation::emptyTitle)), empty);
     title->setFont(TextStyle::headline(title->font()));
     title->setAlignment(Qt::AlignHCenter);
     stack->addWidget(title);
@@ -275,9 +274,9 @@ void DocumentSidebar::refreshStructure() {
         following_ = false;
     }
     tags_->setCurrentIndex(shown_->emptyState ? 0 : 1);
-    emptyDescription_->setText(text(shown_->emptyState.value_or(std::string())));
-    header_->setText(text(shown_->header));
-    structureButton_->setText(text(shown_->structureButton));
+    emptyDescription_->setText(sidebarText(shown_->emptyState.value_or(std::string())));
+    header_->setText(sidebarText(shown_->header));
+    structureButton_->setText(sidebarText(shown_->structureButton));
     showSelectionInList();
 }
 
@@ -306,13 +305,14 @@ void DocumentSidebar::refreshChecks(bool force) {
 void DocumentSidebar::addSectionTitle(QVBoxLayout& into, const QString& title) {
     auto* label = new QLabel(title, checks_);
     label->setFont(TextStyle::headline(label->font()));
-    label->setContentsMargins(0, margin, 0, 0);
+    label->setContentsMargins(0, sidebarMargin, 0, 0);
     into.addWidget(label);
 }
 
 QPushButton* DocumentSidebar::toolsButton(const std::string& checkID, QWidget* parent) {
-    auto* button = new QPushButton(text(std::string(SidebarPresentation::openToolsTitle)), parent);
-    button->setObjectName(QStringLiteral("checks.tools.%1").arg(text(checkID)));
+    auto* button =
+        new QPushButton(sidebarText(std::string(SidebarPresentation::openToolsTitle)), parent);
+    button->setObjectName(QStringLiteral("checks.tools.%1").arg(sidebarText(checkID)));
     button->setEnabled(shown_->actionsEnabled);
     connect(button, &QPushButton::clicked, this,
             [this, checkID] { editor_.open(FixQueue::toolForCheck(checkID)); });
@@ -321,7 +321,7 @@ QPushButton* DocumentSidebar::toolsButton(const std::string& checkID, QWidget* p
 }
 
 void DocumentSidebar::fillChecks(QVBoxLayout& into) {
-    into.setContentsMargins(margin + 4, 0, margin + 4, margin);
+    into.setContentsMargins(sidebarMargin + 4, 0, sidebarMargin + 4, sidebarMargin);
     into.setSpacing(6);
     const bool dark = Brand::isDark(palette());
 
@@ -336,7 +336,7 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
     titleRow->addWidget(
         new SymbolLabel(namedSymbol(summary.symbol, brandOf(summary.tone)), 16, summaryBox), 0,
         Qt::AlignTop);
-    QLabel* title = wrapping(text(summary.title), summaryBox);
+    QLabel* title = wrappingLabel(sidebarText(summary.title), summaryBox);
     title->setObjectName(QStringLiteral("checks.summary.title"));
     title->setFont(TextStyle::headline(title->font()));
     if (const std::optional<BrandColor> tone = brandOf(summary.tone)) {
@@ -347,7 +347,7 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
     titleRow->addWidget(title, 1);
     summaryStack->addLayout(titleRow);
     for (const std::string& line : summary.lines)
-        summaryStack->addWidget(secondaryLine(text(line), summaryBox));
+        summaryStack->addWidget(secondaryLine(sidebarText(line), summaryBox));
     into.addWidget(summaryBox);
 
     const auto remember = [this](DisclosureGroup* group, const std::string& key) {
@@ -362,10 +362,10 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
 
     addSectionTitle(into, tr("Document checks"));
     for (const SidebarPresentation::CheckRow& row : shown_->documentChecks) {
-        auto* group = new DisclosureGroup(text(row.title), text(row.status),
+        auto* group = new DisclosureGroup(sidebarText(row.title), sidebarText(row.status),
                                           namedSymbol(row.symbol, brandOf(row.tone)), checks_);
-        group->setObjectName(QStringLiteral("checks.document.%1").arg(text(row.id)));
-        group->content().addWidget(secondaryLine(text(row.detail), group));
+        group->setObjectName(QStringLiteral("checks.document.%1").arg(sidebarText(row.id)));
+        group->content().addWidget(secondaryLine(sidebarText(row.detail), group));
         if (row.offersTools)
             group->content().addWidget(toolsButton(row.id, group), 0, Qt::AlignLeft);
         remember(group, "document:" + row.id);
@@ -374,9 +374,10 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
 
     addSectionTitle(into, tr("Advisory checks"));
     for (const SidebarPresentation::AdvisoryRow& row : shown_->advisories) {
-        auto* group = new DisclosureGroup(text(row.title), text(row.state), std::nullopt, checks_);
-        group->setObjectName(QStringLiteral("checks.advisory.%1").arg(text(row.id)));
-        group->content().addWidget(secondaryLine(text(row.detail), group));
+        auto* group = new DisclosureGroup(sidebarText(row.title), sidebarText(row.state),
+                                          std::nullopt, checks_);
+        group->setObjectName(QStringLiteral("checks.advisory.%1").arg(sidebarText(row.id)));
+        group->content().addWidget(secondaryLine(sidebarText(row.detail), group));
         if (row.offersTools)
             group->content().addWidget(toolsButton(row.id, group), 0, Qt::AlignLeft);
         remember(group, "advisory:" + row.id);
@@ -388,17 +389,18 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
     addSectionTitle(into, tr("Independent findings"));
     const QFont fixed = TextStyle::caption(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     for (const SidebarPresentation::RuleRow& row : shown_->independentFindings) {
-        auto* group = new DisclosureGroup(text(row.label), QString(), std::nullopt, checks_);
-        group->setObjectName(QStringLiteral("checks.rule.%1").arg(text(row.id)));
-        group->content().addWidget(secondaryLine(text(row.description), group));
+        auto* group = new DisclosureGroup(sidebarText(row.label), QString(), std::nullopt, checks_);
+        group->setObjectName(QStringLiteral("checks.rule.%1").arg(sidebarText(row.id)));
+        group->content().addWidget(secondaryLine(sidebarText(row.description), group));
         for (const std::string& context : row.contexts) {
-            QLabel* line = wrapping(text(context), group);
+            QLabel* line = wrappingLabel(sidebarText(context), group);
             line->setFont(fixed);
             line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             group->content().addWidget(line);
         }
         for (const std::int64_t page : row.pages) {
-            auto* button = new QPushButton(text(SidebarPresentation::pageButton(page)), group);
+            auto* button =
+                new QPushButton(sidebarText(SidebarPresentation::pageButton(page)), group);
             connect(button, &QPushButton::clicked, this, [this, page] { showCheckedPage(page); });
             group->content().addWidget(button, 0, Qt::AlignLeft);
         }
@@ -470,6 +472,8 @@ void DocumentSidebar::listSelectionChanged() {
 
 void DocumentSidebar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (!checks_)
+        return;
     // The brand colours of the Checks section follow the appearance.
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         refreshChecks(true);

@@ -37,6 +37,9 @@ class DocumentSidebar final : public QWidget {
     Q_OBJECT
 
 public:
+    // The width the column takes when the window opens.
+    static constexpr int idealWidth = 245;
+
     DocumentSidebar(DocumentModel& editor, std::optional<LocalProject> project,
                     QWidget* parent = nullptr);
     ~DocumentSidebar() override;
@@ -45,6 +48,8 @@ public:
     void setProject(std::optional<LocalProject> project);
     // The tag search as typed.
     QString search() const;
+
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;

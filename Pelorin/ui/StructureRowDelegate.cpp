@@ -10,8 +10,8 @@
 namespace pelorin {
 namespace {
 
-constexpr int margin = 6;
-constexpr int gap = 2;
+constexpr int rowMargin = 6;
+constexpr int lineGap = 2;
 
 } // namespace
 
@@ -37,12 +37,12 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     item.icon = QIcon();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
-    const bool selected = option.state & QStyle::State_Selected;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QIcon::Mode mode = selected ? QIcon::Selected : QIcon::Normal;
     const QPalette::ColorGroup group =
-        option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     const QRect area = option.rect.adjusted(
-        margin + index.data(StructureRowModel::indentRole).toInt(), 0, -margin, 0);
+        rowMargin + index.data(StructureRowModel::indentRole).toInt(), 0, -rowMargin, 0);
 
     painter->save();
     const QRect symbolBox(area.left(), area.top(), symbolColumn, area.height());
@@ -59,17 +59,17 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                    QRect(right - editedSide, area.center().y() - editedSide / 2, editedSide,
                          editedSide),
                    Qt::AlignCenter, mode);
-        right -= editedSide + margin;
+        right -= editedSide + rowMargin;
     }
 
     const QFont titleFont = option.font;
     const QFont detailFont = TextStyle::caption(option.font);
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics detailMetrics(detailFont);
-    const int textLeft = symbolBox.right() + 1 + margin;
+    const int textLeft = symbolBox.right() + 1 + rowMargin;
     const int width = std::max(0, right - textLeft);
     const int top =
-        area.top() + (area.height() - titleMetrics.height() - gap - detailMetrics.height()) / 2;
+        area.top() + (area.height() - titleMetrics.height() - lineGap - detailMetrics.height()) / 2;
 
     painter->setFont(titleFont);
     painter->setPen(
@@ -81,7 +81,7 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                          : QPalette::PlaceholderText));
     painter->drawText(
-        QRect(textLeft, top + titleMetrics.height() + gap, width, detailMetrics.height()),
+        QRect(textLeft, top + titleMetrics.height() + lineGap, width, detailMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         detailMetrics.elidedText(index.data(StructureRowModel::detailRole).toString(),
                                  Qt::ElideRight, width));
@@ -89,9 +89,9 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 QSize StructureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const int height = QFontMetrics(option.font).height() + gap +
-                       QFontMetrics(TextStyle::caption(option.font)).height() + 2 * margin;
-    return {symbolColumn + 2 * margin, height};
+    const int height = QFontMetrics(option.font).height() + lineGap +
+                       QFontMetrics(TextStyle::caption(option.font)).height() + 2 * rowMargin;
+    return {symbolColumn + 2 * rowMargin, height};
 }
 
 } // namespace pelorin

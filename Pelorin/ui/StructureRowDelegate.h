@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include <map>
+#include <utility>
 
 namespace pelorin {
 

@@ -165,17 +165,22 @@ TEST_F(DocumentFixQueue, AnEmptyQueueShowsTheBarWithoutACurrentIssue) {
 // `opensSheet` answers what `open` does, for every kind of tool and for the alternative-text
 // tool with and without an element to select.
 TEST_F(DocumentFixQueue, OpensSheetTellsWhetherOpeningPresentsASheet) {
-    LocalProject project = projectWith({}, {node("1", "Document"), figure("2", "", false),
-                                            figure("3", "", true)});
+    LocalProject project =
+        projectWith({}, {node("1", "Document"), figure("2", "", false), figure("3", "", true)});
     validate(project);
     openStored(project);
-    const FixTool tools[] = {
-        FixTool::tools("Links"),         FixTool::alternative({"Figure"}),
-        FixTool::alternative({"Table"}), FixTool::checkedPage(2),
-        FixTool::advisories("advisory-color"), FixTool::of(Kind::structure),
-        FixTool::of(Kind::navigation),   FixTool::of(Kind::colors),
-        FixTool::of(Kind::semantics),    FixTool::of(Kind::review),
-        FixTool::of(Kind::inspector),    FixTool::of(Kind::checks)};
+    const FixTool tools[] = {FixTool::tools("Links"),
+                             FixTool::alternative({"Figure"}),
+                             FixTool::alternative({"Table"}),
+                             FixTool::checkedPage(2),
+                             FixTool::advisories("advisory-color"),
+                             FixTool::of(Kind::structure),
+                             FixTool::of(Kind::navigation),
+                             FixTool::of(Kind::colors),
+                             FixTool::of(Kind::semantics),
+                             FixTool::of(Kind::review),
+                             FixTool::of(Kind::inspector),
+                             FixTool::of(Kind::checks)};
     for (const FixTool& tool : tools) {
         SCOPED_TRACE(static_cast<int>(tool.kind));
         closeSheets();
@@ -186,9 +191,9 @@ TEST_F(DocumentFixQueue, OpensSheetTellsWhetherOpeningPresentsASheet) {
 }
 
 TEST_F(DocumentFixQueue, OpeningSetsTheToolsState) {
-    LocalProject project = projectWith({}, {node("1", "Document"), figure("2", "", false),
-                                            figure("3", "Hills", true), figure("4", "", true),
-                                            figure("5", "", true)});
+    LocalProject project =
+        projectWith({}, {node("1", "Document"), figure("2", "", false), figure("3", "Hills", true),
+                         figure("4", "", true), figure("5", "", true)});
     openStored(project);
 
     model.open(FixTool::tools("Forms"));

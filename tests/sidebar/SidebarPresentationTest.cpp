@@ -12,8 +12,8 @@ StructureRow row(std::string id, std::string role, std::string searchText,
     return {std::move(id), std::move(role), 0, page, "Title", std::move(searchText)};
 }
 
-AdvisoryFinding advisory(std::string id, AdvisoryFinding::State state) {
-    return {std::move(id), "Title of " + id, "Detail of " + id, state};
+AdvisoryFinding advisory(const std::string& id, AdvisoryFinding::State state) {
+    return {id, "Title of " + id, "Detail of " + id, state};
 }
 
 SidebarPresentation present(const LocalProject& project, std::vector<StructureRow> rows = {},
