@@ -67,6 +67,7 @@ TEST_F(DocumentStructureRows, RowsDescribeTheOriginalWhileTheCheckedOutputIsShow
 
 TEST_F(DocumentStructureRows, SelectedRowIsTheRowOfTheSelectedNode) {
     openStored(tagged());
+    model.setSelectedNode(std::nullopt);
     EXPECT_FALSE(model.selectedRow());
     model.setSelectedNode("3");
     ASSERT_TRUE(model.selectedRow());
