@@ -32,7 +32,7 @@ FixQueueBarState FixQueueBarState::of(const DocumentModel& editor) {
 }
 
 std::string FixQueueBarState::headingOf(const std::vector<FixIssue>& issues,
-                                      const std::optional<std::string>& id) {
+                                        const std::optional<std::string>& id) {
     const std::string count = std::to_string(issues.size());
     if (const std::optional<std::int64_t> position = FixQueue::position(id, issues))
         return "Issue " + std::to_string(*position) + " of " + count;
@@ -43,8 +43,7 @@ std::optional<std::string>
 FixQueueBarState::announcement(bool wasShown, const std::optional<std::string>& previousID) const {
     if (!wasShown || previousID == id || !current)
         return std::nullopt;
-    return heading + ". " + current->title + ". " +
-           std::string(FixIssue::rawValue(current->state));
+    return heading + ". " + current->title + ". " + std::string(FixIssue::rawValue(current->state));
 }
 
 } // namespace pelorin

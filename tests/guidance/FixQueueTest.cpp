@@ -61,8 +61,8 @@ TEST(FixQueue, OrdersTheSixGroups) {
         check("visual", "Visual", "unknown-word"),
     });
     evidence.executionStatus = std::string(ValidationEvidence::executionError);
-    evidence.machine = MachineValidation{"fail", "PDF/UA-1", {rule("7.1", {}), rule("5", {})},
-                                         "required", "required"};
+    evidence.machine = MachineValidation{
+        "fail", "PDF/UA-1", {rule("7.1", {}), rule("5", {})}, "required", "required"};
     const std::string first = std::string(ReviewCatalog::criteria[0].id);
     const std::string second = std::string(ReviewCatalog::criteria[1].id);
     evidence.reviews = {review(second, "fail"), review(first, "fail")};
@@ -97,19 +97,19 @@ TEST(FixQueue, FillsEachKindOfIssue) {
     });
     evidence.executionStatus = "error";
     evidence.executionMessage = "The validator stopped.";
-    evidence.machine = MachineValidation{
-        "fail",
-        "PDF/UA-1",
-        {rule("7.18.1", {"root/document[0]/pages[6](12 0 obj PDPage)",
-                         "root/document[0]/pages[2](8 0 obj PDPage)"})},
-        "required",
-        "required"};
+    evidence.machine =
+        MachineValidation{"fail",
+                          "PDF/UA-1",
+                          {rule("7.18.1", {"root/document[0]/pages[6](12 0 obj PDPage)",
+                                           "root/document[0]/pages[2](8 0 obj PDPage)"})},
+                          "required",
+                          "required"};
     const std::string criterion = std::string(ReviewCatalog::criteria[3].id);
     evidence.reviews = {review(criterion, "fail", outputHash, "The order is wrong.")};
 
-    const std::vector<FixIssue> queue = FixQueue::issues(
-        inspectionWith({}), evidence,
-        {advisory("advisory-color", AdvisoryFinding::State::toCheck(3))});
+    const std::vector<FixIssue> queue =
+        FixQueue::issues(inspectionWith({}), evidence,
+                         {advisory("advisory-color", AdvisoryFinding::State::toCheck(3))});
     ASSERT_EQ(queue.size(), 6u);
 
     const std::vector<FixIssue> expected{
@@ -172,11 +172,10 @@ TEST(FixQueue, KeepsTheLatestReviewOfTheEvidencesOwnOutput) {
 
 TEST(FixQueue, FailedRulesOpenTheirLowestPageOrTheChecks) {
     ValidationEvidence evidence = cleanEvidence();
-    evidence.machine->failedRules = {
-        rule("1", {"root/document[0]/pages[6](1 0 obj PDPage)",
-                   "root/document[0]/pages[2](2 0 obj PDPage)"}),
-        rule("2", {"root/document[0]/StructTreeRoot[0]"}),
-        rule("3", {})};
+    evidence.machine->failedRules = {rule("1", {"root/document[0]/pages[6](1 0 obj PDPage)",
+                                                "root/document[0]/pages[2](2 0 obj PDPage)"}),
+                                     rule("2", {"root/document[0]/StructTreeRoot[0]"}),
+                                     rule("3", {})};
     evidence.machine->failedRules[2].contexts.reset();
     editInspection(evidence, [](PDFInspection& output) { output.pageCount = 10; });
     const std::vector<FixIssue> queue = FixQueue::issues(inspectionWith({}), evidence, {});
@@ -198,8 +197,8 @@ TEST(FixQueue, QueuesOnlyAdvisoriesWithItemsToCheck) {
     };
     const std::vector<FixIssue> queue =
         FixQueue::issues(inspectionWith({}), std::nullopt, advisories);
-    EXPECT_EQ(ids(queue), (std::vector<std::string>{"advisory:advisory-bookmarks",
-                                                    "advisory:advisory-plain"}));
+    EXPECT_EQ(ids(queue),
+              (std::vector<std::string>{"advisory:advisory-bookmarks", "advisory:advisory-plain"}));
     EXPECT_EQ(queue[1].detail, "12 to check. Look at each one.");
 }
 
