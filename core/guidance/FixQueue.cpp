@@ -51,8 +51,9 @@ FixIssue checkIssue(const Finding& finding, FixIssue::State state, bool validate
     // Review results are recorded against a checked output: before a validation the review
     // checklist has nothing to record them on.
     const bool needsValidation = tool.kind == Kind::review && !validated;
-    return {"check:" + finding.id, finding.title,           finding.detail,  std::string(documentCheck),
-            state,                 std::move(tool),         needsValidation};
+    return {
+        "check:" + finding.id, finding.title,  finding.detail, std::string(documentCheck), state,
+        std::move(tool),       needsValidation};
 }
 
 FixIssue ruleIssue(const ValidationRule& rule, const PDFInspection& output) {
@@ -88,9 +89,8 @@ std::vector<FixIssue> issues(const PDFInspection& inspection,
         if (counted(finding))
             findings.push_back(&finding);
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding* a, const Finding* b) {
-        return rank(a->id) < rank(b->id);
-    });
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding* a, const Finding* b) { return rank(a->id) < rank(b->id); });
     const bool validated = evidence.has_value();
 
     std::vector<FixIssue> out;

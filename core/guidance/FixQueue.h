@@ -22,11 +22,25 @@ struct ValidationEvidence;
 namespace FixQueue {
 
 // The checks in the order the queue takes them; any other check ranks after all of them.
-inline constexpr std::string_view priority[] = {
-    "tags",   "title",      "language",  "fonts",     "text",
-    "reading-order", "headings", "alternatives", "formulas", "tables",
-    "continued-table-readers", "lists", "forms", "button-states", "links",
-    "navigation", "visual", "semantics", "assistive-technology"};
+inline constexpr std::string_view priority[] = {"tags",
+                                                "title",
+                                                "language",
+                                                "fonts",
+                                                "text",
+                                                "reading-order",
+                                                "headings",
+                                                "alternatives",
+                                                "formulas",
+                                                "tables",
+                                                "continued-table-readers",
+                                                "lists",
+                                                "forms",
+                                                "button-states",
+                                                "links",
+                                                "navigation",
+                                                "visual",
+                                                "semantics",
+                                                "assistive-technology"};
 
 // The issues, in six groups: an incomplete validation, failing checks, failed validator rules,
 // failed review results for the evidence's own output, checks that need human review, and
