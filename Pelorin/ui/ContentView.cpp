@@ -8,6 +8,7 @@
 #include "Pelorin/ui/CanvasArguments.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/DocumentSidebar.h"
+#include "Pelorin/ui/FixQueueBar.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
 #include "Pelorin/ui/SheetContents.h"
@@ -53,6 +54,14 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Screen readers hear notices and the sheets' status and error texts through this label:
+    // one pixel in the corner that nobody sees, kept shown because the accessibility layer
+    // ignores hidden widgets.
+    auto* spoken = new QLabel(this);
+    spoken->setObjectName(QStringLiteral("workspace.announcements"));
+    spoken->setGeometry(0, 0, 1, 1);
+    spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
     root_ = new QStackedWidget(this);
     root_->setObjectName(QStringLiteral("workspace.root"));
     root_->addWidget(makeWelcome());
@@ -62,14 +71,6 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     new WindowMinimumSize(*this, minimumContentSize, host_);
     room_ = new ColumnRoom([this](bool inspector) { makeRoom(inspector); },
                            [this](bool shown) { inspector_->setVisible(shown); }, this);
-    // Screen readers hear notices and the sheets' status and error texts through this label:
-    // one pixel in the corner that nobody sees, kept shown because the accessibility layer
-    // ignores hidden widgets.
-    auto* spoken = new QLabel(this);
-    spoken->setObjectName(QStringLiteral("workspace.announcements"));
-    spoken->setGeometry(0, 0, 1, 1);
-    spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
-    announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
     contents_ = std::make_unique<SheetContents>(editor_, recoveryDraft_,
                                                 DiagnosticsSources::installed(), *announcer_);
     sheets_ = new SheetPresenter(
@@ -178,8 +179,7 @@ QWidget* ContentView::makeDetail() {
     auto* stripStack = new QVBoxLayout(strips);
     stripStack->setContentsMargins(0, 0, 0, 0);
     stripStack->setSpacing(0);
-    fixQueue_ =
-        withDivider(new PlaceholderPane("fix-queue.bar", tr("Fix queue"), {0, 100}), strips);
+    fixQueue_ = withDivider(new FixQueueBar(editor_, *announcer_), strips);
     stripStack->addWidget(fixQueue_);
     readingOrder_ = withDivider(
         new PlaceholderPane("reading-order.strip", tr("Reading order"), {0, 60}), strips);

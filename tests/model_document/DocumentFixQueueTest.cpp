@@ -5,12 +5,10 @@
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 
-#include <QSignalSpy>
-
 namespace pelorin::test {
 namespace {
 
-using Kind = FixTool::Kind;
+using ToolKind = FixTool::Kind;
 
 PDFNode figure(std::string id, std::string alt, bool canChangeAlt) {
     PDFNode made = node(std::move(id), "Figure", "1");
@@ -65,30 +63,31 @@ protected:
 };
 
 TEST_F(DocumentFixQueue, TheGateNeedsAFreeModelWithAProjectAndNoWorkspaceSheet) {
-    QSignalSpy gate(&model, &DocumentModel::canStepFixQueueChanged);
+    int gate = 0;
+    QObject::connect(&model, &DocumentModel::canStepFixQueueChanged, [&] { ++gate; });
     EXPECT_FALSE(model.canStepFixQueue()) << "no project";
     openStored(currentProject());
     EXPECT_TRUE(model.canStepFixQueue());
-    EXPECT_EQ(gate.count(), 1);
+    EXPECT_EQ(gate, 1);
 
     for (const SheetFlag& flag : sheetFlags) {
-        gate.clear();
+        gate = 0;
         (model.*flag.set)(true);
         EXPECT_EQ(model.toolSheetOpen(), flag.closesGate) << flag.name;
         EXPECT_EQ(model.canStepFixQueue(), !flag.closesGate) << flag.name;
         (model.*flag.set)(false);
-        EXPECT_EQ(gate.count(), flag.closesGate ? 2 : 0) << flag.name;
+        EXPECT_EQ(gate, flag.closesGate ? 2 : 0) << flag.name;
     }
     model.setShowInspector(false);
     EXPECT_TRUE(model.canStepFixQueue()) << "the inspector column is no sheet";
 
-    gate.clear();
+    gate = 0;
     model.setAgentControlEnabled(true);
     EXPECT_FALSE(model.canStepFixQueue());
     model.setAgentControlEnabled(false);
-    EXPECT_EQ(gate.count(), 2);
+    EXPECT_EQ(gate, 2);
 
-    gate.clear();
+    gate = 0;
     LocalProject checked = *model.project();
     validate(checked);
     engine.prepared = {*checked.candidate, *checked.evidence};
@@ -99,7 +98,7 @@ TEST_F(DocumentFixQueue, TheGateNeedsAFreeModelWithAProjectAndNoWorkspaceSheet) 
     EXPECT_FALSE(model.fixQueueActive()) << "stepping through a closed gate does nothing";
     settle();
     EXPECT_TRUE(model.canStepFixQueue());
-    EXPECT_EQ(gate.count(), 2);
+    EXPECT_EQ(gate, 2);
 }
 
 TEST_F(DocumentFixQueue, StepsThroughTheProjectsIssuesAndOpensToolsWithoutSheets) {
@@ -174,13 +173,13 @@ TEST_F(DocumentFixQueue, OpensSheetTellsWhetherOpeningPresentsASheet) {
                              FixTool::alternative({"Table"}),
                              FixTool::checkedPage(2),
                              FixTool::advisories("advisory-color"),
-                             FixTool::of(Kind::structure),
-                             FixTool::of(Kind::navigation),
-                             FixTool::of(Kind::colors),
-                             FixTool::of(Kind::semantics),
-                             FixTool::of(Kind::review),
-                             FixTool::of(Kind::inspector),
-                             FixTool::of(Kind::checks)};
+                             FixTool::of(ToolKind::structure),
+                             FixTool::of(ToolKind::navigation),
+                             FixTool::of(ToolKind::colors),
+                             FixTool::of(ToolKind::semantics),
+                             FixTool::of(ToolKind::review),
+                             FixTool::of(ToolKind::inspector),
+                             FixTool::of(ToolKind::checks)};
     for (const FixTool& tool : tools) {
         SCOPED_TRACE(static_cast<int>(tool.kind));
         closeSheets();
@@ -217,7 +216,7 @@ TEST_F(DocumentFixQueue, OpeningSetsTheToolsState) {
     EXPECT_EQ(model.sidebarSection(), "Checks") << "without a checked output";
     EXPECT_FALSE(model.showCandidate());
     model.setSidebarSection("Structure");
-    model.open(FixTool::of(Kind::checks));
+    model.open(FixTool::of(ToolKind::checks));
     EXPECT_EQ(model.sidebarSection(), "Checks");
 }
 
@@ -225,7 +224,7 @@ TEST_F(DocumentFixQueue, ACheckedPageShowsTheOutputAtThatPage) {
     LocalProject project = projectWith({}, {node("1", "Document"), figure("2", "", true)});
     validate(project);
     openStored(project);
-    for (const std::optional<std::string> selection :
+    for (const std::optional<std::string>& selection :
          {std::optional<std::string>("2"), std::optional<std::string>()}) {
         model.setSelectedNode(selection);
         model.setShowCandidate(false);

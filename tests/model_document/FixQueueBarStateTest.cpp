@@ -5,9 +5,10 @@
 namespace pelorin::test {
 namespace {
 
-using State = FixIssue::State;
+using IssueState = FixIssue::State;
 
-FixIssue issue(std::string id, State state = State::failing, bool needsValidation = false) {
+FixIssue issue(std::string id, IssueState state = IssueState::failing,
+               bool needsValidation = false) {
     return {id,
             "Title " + id,
             "Detail " + id,
@@ -97,7 +98,7 @@ TEST(FixQueueBarState, ShowsTheQueueAndEnablesWhatCanRun) {
          false,
          {"Document check: Title check:3", "Detail check:3"}},
         {"needs validation",
-         {issue("check:semantics", State::humanReview, true), issue("check:b")},
+         {issue("check:semantics", IssueState::humanReview, true), issue("check:b")},
          "check:semantics",
          true,
          "Issue 1 of 2",
@@ -108,7 +109,7 @@ TEST(FixQueueBarState, ShowsTheQueueAndEnablesWhatCanRun) {
          {"Document check: Title check:semantics", "Detail check:semantics",
           FixQueueBarState::validateFirst}},
         {"advisory",
-         {issue("advisory:x", State::advisory)},
+         {issue("advisory:x", IssueState::advisory)},
          "advisory:x",
          true,
          "Issue 1 of 1",
