@@ -8,7 +8,9 @@
 namespace pelorin {
 
 DocumentModel::DocumentModel(DocumentServices services, QObject* parent)
-    : QObject(parent), services_(services) {}
+    : QObject(parent), services_(services) {
+    followFixQueueGate();
+}
 
 void DocumentModel::setProject(std::optional<LocalProject> value) {
     ++publishedProjects_;

@@ -11,6 +11,8 @@
 #include "core/bridge/CancellationFlag.h"
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
+#include "core/guidance/FixIssue.h"
+#include "core/guidance/FixTool.h"
 #include "core/model/ActiveWorkClock.h"
 #include "core/model/PagePlan.h"
 #include "core/model/TypedEditRecovery.h"
@@ -226,6 +228,29 @@ public:
     bool canEdit() const;
     bool canValidate() const;
     bool canExport() const;
+
+    // The guided fix queue of the open project, recomputed on every read: nothing without a
+    // project. Stepping moves to another issue and opens its tool when that tool shows no sheet
+    // (a sheet opens only from the queue bar's "Open tool"); only stepping changes `fixIssueID`
+    // and `fixIssuePosition`.
+    std::vector<FixIssue> fixIssues() const;
+    // The issue whose id is `fixIssueID`; none once it has left the queue.
+    std::optional<FixIssue> currentFixIssue() const;
+    // One of the workspace sheets that stepping must not reach past is shown.
+    bool toolSheetOpen() const;
+    // A project is open, the model is free, no agent has control and no workspace sheet shows.
+    // `canStepFixQueueChanged` follows it.
+    bool canStepFixQueue() const;
+    // Ignored while `canStepFixQueue` is false.
+    void stepFixQueue(std::int64_t by);
+    // Shows the place where an issue is repaired, falling back to the structure workspace or the
+    // Checks section when the tool has nothing to show.
+    void open(const FixTool& tool);
+    // Whether `open` would present a sheet for `tool`.
+    bool opensSheet(const FixTool& tool) const;
+    // The advisory findings of the open project, in the order of the advisory identifiers; none
+    // are derived yet, so the queue and the sidebar list none.
+    std::vector<AdvisoryFinding> advisoryFindings() const;
     // The PDF the canvas shows: the checked output while it is shown and present, else the
     // original; nothing without a project.
     std::optional<SharedBytes> displayData() const;
@@ -362,7 +387,7 @@ public:
     std::optional<std::pair<std::string, std::vector<StructureRow>>> structureRowCache;
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.
-    std::optional<std::string> afterAdvisories;
+    std::optional<FixTool> afterAdvisories;
     // A file an open request asked for, waiting until the model is free.
     std::optional<QUrl> pendingOpen;
     // Commits the inspector's typed but unapplied edits to the draft; installed by the window.
@@ -433,6 +458,8 @@ signals:
     void showDiagnosticsChanged();
     void showWalkthroughIntroChanged();
     void walkthroughStepChanged();
+    // `canStepFixQueue` changed: one of its inputs changed its value.
+    void canStepFixQueueChanged();
 
 private:
     void setProject(std::optional<LocalProject> value);
@@ -454,6 +481,11 @@ private:
     void end();
     std::shared_ptr<CancellationFlag> freshCancellation();
     void commitTypedEdits();
+    // Emits `canStepFixQueueChanged` whenever an input of the gate changes its value.
+    void followFixQueueGate();
+    // The id of the element `open` selects for an alternative-text tool; none when no element
+    // of its roles lacks a text it may take.
+    std::optional<std::string> alternativeTarget(const FixTool& tool) const;
 
     // Shows an opened project: selection, page, output switch and `saved` start afresh.
     void show(LocalProject opened);
@@ -541,6 +573,8 @@ private:
     bool showDiagnostics_ = false;
     bool showWalkthroughIntro_ = false;
     std::optional<std::int64_t> walkthroughStep_;
+    // The gate's value at its last signal.
+    bool canStepFixQueue_ = false;
 
     std::optional<std::pair<Uuid, PDFEdits>> acknowledgedPDFA_;
     std::shared_ptr<CancellationFlag> cancellation_ = std::make_shared<CancellationFlag>();

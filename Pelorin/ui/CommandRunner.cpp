@@ -104,10 +104,10 @@ void CommandRunner::run(CommandItem item) {
     case moreAdvisories:
         return e.setShowAdvisories(true);
     case nextIssue:
-    case previousIssue:
     case moreNextIssue:
-        // The guided fix queue cannot be stepped yet; these items stay disabled.
-        return;
+        return e.stepFixQueue(1);
+    case previousIssue:
+        return e.stepFixQueue(-1);
     case undoRepair:
     case moreUndo:
         return stepHistory(true);

@@ -19,9 +19,7 @@ CommandSnapshot CommandSnapshot::of(const DocumentModel* editor, const AgentCont
     snapshot.canExport = editor->canExport();
     snapshot.showInspector = editor->showInspector();
     snapshot.showReadingOrder = editor->showReadingOrder();
-    // The guided fix queue cannot be stepped from the menus yet: "Next issue" and "Previous
-    // issue" stay disabled until the model offers it.
-    snapshot.canStepFixQueue = false;
+    snapshot.canStepFixQueue = editor->canStepFixQueue();
     if (const std::optional<LocalProject>& project = editor->project()) {
         snapshot.project = true;
         snapshot.evidence = project->evidence.has_value();

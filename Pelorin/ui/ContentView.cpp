@@ -7,6 +7,8 @@
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/CanvasArguments.h"
 #include "Pelorin/ui/Divider.h"
+#include "Pelorin/ui/DocumentSidebar.h"
+#include "Pelorin/ui/FixQueueBar.h"
 #include "Pelorin/ui/Inspector.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
@@ -29,7 +31,6 @@ namespace pelorin {
 namespace {
 
 constexpr int sidebarMinimum = 210;
-constexpr int sidebarIdeal = 245;
 constexpr int sidebarMaximum = 310;
 constexpr int inspectorMinimum = 285;
 constexpr int inspectorMaximum = 390;
@@ -53,6 +54,14 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Screen readers hear notices and the sheets' status and error texts through this label:
+    // one pixel in the corner that nobody sees, kept shown because the accessibility layer
+    // ignores hidden widgets.
+    auto* spoken = new QLabel(this);
+    spoken->setObjectName(QStringLiteral("workspace.announcements"));
+    spoken->setGeometry(0, 0, 1, 1);
+    spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
     root_ = new QStackedWidget(this);
     root_->setObjectName(QStringLiteral("workspace.root"));
     root_->addWidget(makeWelcome());
@@ -62,14 +71,6 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     new WindowMinimumSize(*this, minimumContentSize, host_);
     room_ = new ColumnRoom([this](bool inspector) { makeRoom(inspector); },
                            [this](bool shown) { inspector_->setVisible(shown); }, this);
-    // Screen readers hear notices and the sheets' status and error texts through this label:
-    // one pixel in the corner that nobody sees, kept shown because the accessibility layer
-    // ignores hidden widgets.
-    auto* spoken = new QLabel(this);
-    spoken->setObjectName(QStringLiteral("workspace.announcements"));
-    spoken->setGeometry(0, 0, 1, 1);
-    spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
-    announcer_ = std::make_unique<AccessibleAnnouncer>(*spoken);
     contents_ = std::make_unique<SheetContents>(editor_, typedEdits_,
                                                 DiagnosticsSources::installed(), *announcer_);
     sheets_ = new SheetPresenter(
@@ -138,7 +139,10 @@ QWidget* ContentView::makeSplit() {
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->setObjectName(QStringLiteral("workspace.split"));
     split_->setChildrenCollapsible(false);
-    sidebar_ = new PlaceholderPane("sidebar", tr("Document sidebar"), {sidebarIdeal, 0}, split_);
+    auto* sidebar = new DocumentSidebar(editor_, editor_.project(), split_);
+    connect(&editor_, &DocumentModel::projectChanged, sidebar,
+            [this, sidebar] { sidebar->setProject(editor_.project()); });
+    sidebar_ = sidebar;
     sidebar_->setMinimumWidth(sidebarMinimum);
     sidebar_->setMaximumWidth(sidebarMaximum);
     split_->addWidget(sidebar_);
@@ -175,8 +179,7 @@ QWidget* ContentView::makeDetail() {
     auto* stripStack = new QVBoxLayout(strips);
     stripStack->setContentsMargins(0, 0, 0, 0);
     stripStack->setSpacing(0);
-    fixQueue_ =
-        withDivider(new PlaceholderPane("fix-queue.bar", tr("Fix queue"), {0, 100}), strips);
+    fixQueue_ = withDivider(new FixQueueBar(editor_, *announcer_), strips);
     stripStack->addWidget(fixQueue_);
     readingOrder_ = withDivider(
         new PlaceholderPane("reading-order.strip", tr("Reading order"), {0, 60}), strips);
@@ -239,17 +242,12 @@ bool ContentView::inspectorShown() const {
     return room_->inspectorShown();
 }
 
-void ContentView::setToolOpener(std::function<void(const std::string& tool)> opener) {
-    toolOpener_ = std::move(opener);
-}
-
 void ContentView::openAfterAdvisories() {
     if (!editor_.afterAdvisories)
         return;
-    const std::string tool = *editor_.afterAdvisories;
+    const FixTool tool = *editor_.afterAdvisories;
     editor_.afterAdvisories.reset();
-    if (toolOpener_)
-        toolOpener_(tool);
+    editor_.open(tool);
 }
 
 void ContentView::makeRoom(bool inspector) {

@@ -9,9 +9,7 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <string>
 
 class QScrollArea;
 class QSplitter;
@@ -58,9 +56,6 @@ public:
     Announcer& announcer() const { return *announcer_; }
     // Page, page count and zoom of the canvas, shared with the bars, menus and toolbar.
     PDFCanvasState& canvasState() { return canvasState_; }
-    // Opens the fix tool the user picked in the advisory sheet once that sheet has closed; the
-    // document sidebar's tools install it.
-    void setToolOpener(std::function<void(const std::string& tool)> opener);
 
     // Widens the window so the visible columns fit (never narrower, never past the screen).
     void makeRoom(bool inspector);
@@ -88,7 +83,6 @@ private:
     PDFCanvasState canvasState_;
     Columns columns_ = Columns::all;
     bool shown_ = false;
-    std::function<void(const std::string&)> toolOpener_;
 
     QStackedWidget* root_ = nullptr;
     QSplitter* split_ = nullptr;

@@ -69,7 +69,7 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
     for (auto changed :
          {&DocumentModel::projectChanged, &DocumentModel::busyChanged,
           &DocumentModel::agentControlEnabledChanged, &DocumentModel::showInspectorChanged,
-          &DocumentModel::showReadingOrderChanged})
+          &DocumentModel::showReadingOrderChanged, &DocumentModel::canStepFixQueueChanged})
         connect(&editor_, changed, this, &DocumentCommands::refresh);
     connect(&agents_, &AgentController::enabledChanged, this, &DocumentCommands::refresh);
     connect(&content_, &ContentView::columnsChanged, this, &DocumentCommands::refresh);

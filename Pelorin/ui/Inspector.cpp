@@ -342,25 +342,27 @@ QGroupBox* Inspector::makeElement() {
     languageForm->addRow(tr("Language"), nodeLanguage_);
     column->addLayout(languageForm);
 
-    mathmlGroup_ = new DisclosureGroup(tr("MathML (for PDF/UA-2 readers)"), element_);
+    mathmlGroup_ =
+        new DisclosureGroup(tr("MathML (for PDF/UA-2 readers)"), QString(), std::nullopt, element_);
     mathml_ =
         inspectorEditor(mathmlEditorHeight, tr("MathML for the selected formula"), mathmlGroup_);
     mathml_->setObjectName(QStringLiteral("inspector.mathml"));
     mathml_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    mathmlGroup_->addWidget(mathml_);
-    mathmlGroup_->addWidget(
+    mathmlGroup_->content().addWidget(mathml_);
+    mathmlGroup_->content().addWidget(
         inspectorCaption(tr("Paste the formula as MathML, starting with <math>. It is "
                             "attached to this element for readers that support it. "
                             "Alternative text is still needed."),
                          mathmlGroup_));
     column->addWidget(mathmlGroup_);
 
-    auto* replacement = new DisclosureGroup(tr("Replacement text"), element_);
+    auto* replacement =
+        new DisclosureGroup(tr("Replacement text"), QString(), std::nullopt, element_);
     actualText_ = inspectorEditor(actualTextEditorHeight, tr("Selected element replacement text"),
                                   replacement);
     actualText_->setObjectName(QStringLiteral("inspector.actualText"));
-    replacement->addWidget(actualText_);
-    replacement->addWidget(
+    replacement->content().addWidget(actualText_);
+    replacement->content().addWidget(
         inspectorCaption(tr("An accurate textual equivalent. It can suppress child "
                             "content; verify the spoken result."),
                          replacement));
@@ -402,19 +404,19 @@ QGroupBox* Inspector::makeTable() {
     form->addRow(columnsTitle_, columns_);
     column->addLayout(form);
 
-    auto* headers = new DisclosureGroup(tr("Explicit headers"), table_);
+    auto* headers = new DisclosureGroup(tr("Explicit headers"), QString(), std::nullopt, table_);
     headers->setObjectName(QStringLiteral("inspector.headers"));
     noCandidates_ = inspectorCaption(tr("Mark header cells first."), headers);
-    headers->addWidget(noCandidates_);
+    headers->content().addWidget(noCandidates_);
     auto* toggles = new QWidget(headers);
     toggleList_ = new QVBoxLayout(toggles);
     toggleList_->setContentsMargins(0, 0, 0, 0);
-    headers->addWidget(toggles);
+    headers->content().addWidget(toggles);
     unresolvedCaption_ = inspectorCaption(tr("Some existing references are unresolved."), headers);
-    headers->addWidget(unresolvedCaption_);
+    headers->content().addWidget(unresolvedCaption_);
     clearUnresolved_ = new QPushButton(tr("Clear unresolved references"), headers);
     clearUnresolved_->setObjectName(QStringLiteral("inspector.clearUnresolved"));
-    headers->addWidget(clearUnresolved_);
+    headers->content().addWidget(clearUnresolved_);
     column->addWidget(headers);
 
     connect(scope_, &QComboBox::activated, this, [this](int index) {
@@ -452,11 +454,11 @@ QGroupBox* Inspector::makeReadingOrder() {
 }
 
 QWidget* Inspector::makeReference() {
-    auto* group = new DisclosureGroup(tr("Structure reference"), this);
+    auto* group = new DisclosureGroup(tr("Structure reference"), QString(), std::nullopt, this);
     group->setObjectName(QStringLiteral("inspector.reference"));
     referenceID_ = copyableIdentifier(group);
     referenceID_->setAccessibleName(tr("Structure reference"));
-    group->addWidget(referenceID_);
+    group->content().addWidget(referenceID_);
     reference_ = group;
     return reference_;
 }
@@ -483,10 +485,11 @@ QGroupBox* Inspector::makeEvidence() {
     report_ = new QPushButton(tr("Save report\u2026"), evidence_);
     report_->setObjectName(QStringLiteral("inspector.report"));
     column->addWidget(report_, 0, Qt::AlignLeft);
-    auto* fingerprint = new DisclosureGroup(tr("Exact file fingerprint"), evidence_);
+    auto* fingerprint =
+        new DisclosureGroup(tr("Exact file fingerprint"), QString(), std::nullopt, evidence_);
     fingerprint_ = copyableIdentifier(fingerprint);
     fingerprint_->setAccessibleName(tr("Exact file fingerprint"));
-    fingerprint->addWidget(fingerprint_);
+    fingerprint->content().addWidget(fingerprint_);
     column->addWidget(fingerprint);
     column->addWidget(
         inspectorCaption(tr("Human review and reader testing are still required."), evidence_));

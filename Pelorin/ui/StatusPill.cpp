@@ -18,9 +18,10 @@ StatusPill::StatusPill(const QString& text, const QString& symbol, QWidget* pare
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
     // The symbol takes the colour of the pill's text.
-    row->addWidget(
-        new SymbolLabel(pelorin::symbol(symbol, QStyle::SP_MessageBoxInformation, Brand::ink),
-                        fontMetrics().height(), this));
+    if (!symbol.isEmpty())
+        row->addWidget(
+            new SymbolLabel(pelorin::symbol(symbol, QStyle::SP_MessageBoxInformation, Brand::ink),
+                            fontMetrics().height(), this));
     QFont caption = text_->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);
     caption.setWeight(QFont::Medium);
@@ -29,6 +30,15 @@ StatusPill::StatusPill(const QString& text, const QString& symbol, QWidget* pare
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     recolour();
+}
+
+QString StatusPill::text() const {
+    return text_->text();
+}
+
+void StatusPill::setText(const QString& text) {
+    text_->setText(text);
+    setAccessibleName(text);
 }
 
 void StatusPill::paintEvent(QPaintEvent*) {

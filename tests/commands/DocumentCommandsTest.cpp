@@ -224,6 +224,36 @@ TEST_F(DocumentCommandsTest, ItemsSetTheFlagOfTheirSheet) {
     EXPECT_FALSE(model.showCandidate());
 }
 
+TEST_F(DocumentCommandsTest, TheIssueItemsStepTheFixQueueWhileItCanBeStepped) {
+    LocalProject project = currentProject();
+    PDFInspection inspection = *project.inspection;
+    inspection.checks = {Finding{"language", "Language", "fail", ""},
+                         Finding{"title", "Title", "fail", ""}};
+    project.inspection = std::move(inspection);
+    openStored(project);
+    const CommandItem items[] = {CommandItem::nextIssue, CommandItem::previousIssue,
+                                 CommandItem::moreNextIssue};
+    const auto enabled = [&] {
+        std::vector<bool> states;
+        for (CommandItem item : items)
+            states.push_back(action(item)->isEnabled());
+        return states;
+    };
+    EXPECT_EQ(enabled(), std::vector<bool>(3, true));
+
+    action(CommandItem::nextIssue)->trigger();
+    EXPECT_EQ(model.fixIssueID(), "check:title");
+    action(CommandItem::moreNextIssue)->trigger();
+    EXPECT_EQ(model.fixIssueID(), "check:language");
+    action(CommandItem::previousIssue)->trigger();
+    EXPECT_EQ(model.fixIssueID(), "check:title");
+
+    model.setShowColors(true);
+    EXPECT_EQ(enabled(), std::vector<bool>(3, false)) << "a workspace sheet closes the gate";
+    model.setShowColors(false);
+    EXPECT_EQ(enabled(), std::vector<bool>(3, true));
+}
+
 TEST_F(DocumentCommandsTest, UndoRepairGoesBackThroughTheModelAndEnablesRedo) {
     openWithHistory();
     EXPECT_TRUE(action(CommandItem::undoRepair)->isEnabled());

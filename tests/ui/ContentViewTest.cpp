@@ -101,17 +101,16 @@ TEST_F(ContentViewTest, OneSheetAtATimeInTheirOrder) {
 }
 
 TEST_F(ContentViewTest, TheToolPickedInTheAdvisorySheetOpensOnceItCloses) {
-    std::vector<std::string> opened;
-    view.setToolOpener([&](const std::string& tool) { opened.push_back(tool); });
     model.setShowAdvisories(true);
-    model.afterAdvisories = "headings";
+    model.afterAdvisories = FixTool::of(FixTool::Kind::navigation);
     sheet()->reject();
-    EXPECT_EQ(opened, std::vector<std::string>{"headings"});
+    EXPECT_TRUE(model.showNavigation());
     EXPECT_FALSE(model.afterAdvisories);
+    model.setShowNavigation(false);
 
     model.setShowAdvisories(true);
     sheet()->reject();
-    EXPECT_EQ(opened.size(), 1u) << "closing without a choice opens nothing";
+    EXPECT_FALSE(model.showNavigation()) << "closing without a choice opens nothing";
 }
 
 TEST_F(ContentViewTest, OkAndEscapeBothClearTheError) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/model/PDFEdits.h"
+#include "core/structure/StructureRow.h"
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <vector>
+
+namespace pelorin {
+
+// The sidebar's tag list as an item model: one item per structure row, in reading order, with
+// what the row delegate draws (title, detail line, symbol, indentation, edited marker) and one
+// spoken text per row.
+class StructureRowModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { idRole = Qt::UserRole + 1, detailRole, symbolRole, indentRole, editedRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces the rows and their edited markers from the draft. Rows and markers equal to the
+    // shown ones change nothing, so the list keeps its selection and scroll position.
+    void setRows(std::vector<StructureRow> rows, const PDFEdits& edits);
+    const std::vector<StructureRow>& rows() const { return rows_; }
+    // The position of the element's row, or -1.
+    int rowOf(const std::string& id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<StructureRow> rows_;
+    std::vector<bool> edited_;
+};
+
+} // namespace pelorin

@@ -1,0 +1,230 @@
+// The document sidebar offscreen over a real document model: the tag list and the selected
+// element follow each other, the search, the section switch and the actions.
+
+#include "Pelorin/ui/DocumentSidebar.h"
+
+#include "Pelorin/ui/StructureRowModel.h"
+#include "tests/evidence/EvidenceFixture.h"
+#include "tests/model_document/ModelFixture.h"
+#include "tests/model_document/ModelProjects.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace pelorin::test {
+namespace {
+
+// A document root with a figure and `paragraphs` paragraphs, in this order.
+LocalProject tagged(int paragraphs = 2) {
+    PDFNode root = node("root", "Document");
+    std::vector<PDFNode> nodes = {root, node("fig", "Figure", "root")};
+    nodes.back().label = "Harbour map";
+    for (int i = 0; i < paragraphs; ++i) {
+        nodes.push_back(node("p" + std::to_string(i), "P", "root"));
+        nodes.back().label = "Paragraph text " + std::to_string(i);
+    }
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        nodes[0].children.push_back(nodes[i].id);
+    return currentProject(nodes);
+}
+
+class DocumentSidebarTest : public ModelFixture {
+protected:
+    std::unique_ptr<DocumentSidebar> sidebar;
+
+    void open(const LocalProject& project) {
+        openStored(project);
+        sidebar = std::make_unique<DocumentSidebar>(model, model.project());
+        QObject::connect(&model, &DocumentModel::projectChanged, sidebar.get(),
+                         [this] { sidebar->setProject(model.project()); });
+        sidebar->resize(260, 600);
+        sidebar->show();
+    }
+
+    template <typename Part = QWidget> Part* part(const QString& identifier) const {
+        Part* found = sidebar->findChild<Part*>(identifier);
+        EXPECT_NE(found, nullptr) << identifier.toStdString();
+        return found;
+    }
+    QListView* list() const { return part<QListView>(QStringLiteral("structure.list")); }
+    QLineEdit* search() const { return part<QLineEdit>(QStringLiteral("structure.search")); }
+    // The ids of the listed rows, in order.
+    std::vector<std::string> listed() const {
+        std::vector<std::string> ids;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            ids.push_back(list()
+                              ->model()
+                              ->index(row, 0)
+                              .data(StructureRowModel::idRole)
+                              .toString()
+                              .toStdString());
+        return ids;
+    }
+    std::optional<std::string> selectedInList() const {
+        const QModelIndexList chosen = list()->selectionModel()->selectedIndexes();
+        if (chosen.size() != 1)
+            return std::nullopt;
+        return chosen.first().data(StructureRowModel::idRole).toString().toStdString();
+    }
+    QString header() const { return part<QLabel>(QStringLiteral("structure.header"))->text(); }
+    QAction* clear() const { return search()->findChild<QAction*>("structure.search.clear"); }
+};
+
+TEST_F(DocumentSidebarTest, TheListAndTheSelectedElementFollowEachOther) {
+    open(tagged());
+    int changes = 0;
+    QObject::connect(&model, &DocumentModel::selectedNodeChanged, [&] { ++changes; });
+
+    list()->setCurrentIndex(list()->model()->index(1, 0));
+    EXPECT_EQ(model.selectedNode(), "fig");
+    EXPECT_EQ(changes, 1);
+
+    model.setSelectedNode("p1");
+    EXPECT_EQ(selectedInList(), "p1");
+    EXPECT_EQ(changes, 2) << "following the model writes nothing back";
+
+    model.setSelectedNode(std::nullopt);
+    EXPECT_EQ(selectedInList(), std::nullopt);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(DocumentSidebarTest, SearchFiltersTheListAsTypedAndTheClearButtonShowsEveryRow) {
+    open(tagged());
+    EXPECT_EQ(header(), "4 elements");
+    EXPECT_FALSE(clear()->isVisible());
+
+    QTest::keyClicks(search(), "HARB");
+    EXPECT_EQ(listed(), std::vector<std::string>{"fig"});
+    EXPECT_EQ(header(), "4 elements") << "the count is of all rows";
+    EXPECT_TRUE(clear()->isVisible());
+
+    search()->setText("  harbour");
+    EXPECT_TRUE(listed().empty()) << "the search is never trimmed";
+
+    clear()->trigger();
+    EXPECT_EQ(search()->text(), "");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"root", "fig", "p0", "p1"}));
+    EXPECT_FALSE(clear()->isVisible());
+}
+
+TEST_F(DocumentSidebarTest, ASelectionMadeElsewhereClearsOnlyASearchThatHidesIt) {
+    open(tagged());
+    search()->setText("paragraph");
+    model.setSelectedNode("p1");
+    EXPECT_EQ(search()->text(), "paragraph") << "its row is listed";
+    EXPECT_EQ(selectedInList(), "p1");
+
+    model.setSelectedNode(std::nullopt);
+    EXPECT_EQ(search()->text(), "paragraph") << "no selection changes nothing";
+
+    model.setSelectedNode("fig");
+    EXPECT_EQ(search()->text(), "");
+    EXPECT_EQ(selectedInList(), "fig");
+}
+
+TEST_F(DocumentSidebarTest, ASelectionMadeElsewhereScrollsItsRowIntoView) {
+    open(tagged(300));
+    model.setSelectedNode("p290");
+    const auto visible = [&] {
+        const QModelIndex index = list()->selectionModel()->selectedIndexes().value(0);
+        return list()->viewport()->rect().intersects(list()->visualRect(index));
+    };
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible());
+}
+
+TEST_F(DocumentSidebarTest, TheSectionSwitchFollowsTheModelBothWays) {
+    open(tagged());
+    part<QToolButton>(QStringLiteral("sidebar.section.Checks"))->click();
+    EXPECT_EQ(model.sidebarSection(), "Checks");
+    EXPECT_TRUE(part(QStringLiteral("checks"))->isVisible());
+    EXPECT_FALSE(list()->isVisible());
+
+    model.setSidebarSection("Structure");
+    EXPECT_TRUE(part<QToolButton>(QStringLiteral("sidebar.section.Structure"))->isChecked());
+    EXPECT_TRUE(list()->isVisible());
+}
+
+TEST_F(DocumentSidebarTest, WithoutTagsTheEmptyStateSaysWhy) {
+    LocalProject project = currentProject();
+    PDFInspection inspection = *project.inspection;
+    inspection.authoringReason = "";
+    project.inspection = inspection;
+    open(project);
+    EXPECT_TRUE(part(QStringLiteral("structure.empty"))->isVisible());
+    EXPECT_EQ(part<QLabel>(QStringLiteral("structure.empty.description"))->text(),
+              "Open the structure workspace to create tags for this PDF.");
+}
+
+TEST_F(DocumentSidebarTest, ActionsWaitWhileTheAgentHasControlButCheckedPagesStayOpen) {
+    LocalProject project = tagged();
+    validate(project);
+    PDFInspection output = *project.evidence->inspection;
+    output.pageCount = 5;
+    output.checks = {check("unknown-check", "Something", "fail")};
+    project.evidence->inspection = output;
+    project.evidence->machine =
+        MachineValidation{"fail",
+                          "PDF/UA-1",
+                          {ValidationRule{std::vector<std::string>{"root/document[0]/pages[2]"},
+                                          "ISO 14289-1:2014", "7.1", "1", "Tagged."}},
+                          "required",
+                          "required"};
+    open(project);
+    model.setSidebarSection("Checks");
+    auto* structure = part<QPushButton>(QStringLiteral("structure.open"));
+    auto* tools = part<QPushButton>(QStringLiteral("checks.tools.unknown-check"));
+    QPushButton* page = nullptr;
+    for (auto* button : sidebar->findChildren<QPushButton*>())
+        if (button->text() == "Show checked page 3")
+            page = button;
+    ASSERT_NE(page, nullptr);
+
+    model.setAgentControlEnabled(true);
+    EXPECT_FALSE(structure->isEnabled());
+    EXPECT_FALSE(tools->isEnabled());
+    EXPECT_TRUE(page->isEnabled());
+    model.setAgentControlEnabled(false);
+    EXPECT_TRUE(structure->isEnabled());
+    EXPECT_TRUE(tools->isEnabled());
+
+    model.setShowInspector(false);
+    tools->click();
+    EXPECT_TRUE(model.showInspector()) << "a check without a tool of its own opens the inspector";
+
+    model.setSelectedNode("fig");
+    page->click();
+    EXPECT_TRUE(model.showCandidate());
+    EXPECT_EQ(model.selectedNode(), std::nullopt);
+    EXPECT_EQ(model.selectedPage(), 3);
+
+    structure->click();
+    EXPECT_TRUE(model.showStructure());
+}
+
+TEST_F(DocumentSidebarTest, TheSearchClearButtonIsReachedByTab) {
+    open(tagged());
+    search()->setText("p");
+    std::vector<QString> reached;
+    QWidget* first = sidebar->nextInFocusChain();
+    for (QWidget* at = first; at && reached.size() < 50; at = at->nextInFocusChain()) {
+        if (at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+            reached.push_back(at->accessibleName().isEmpty() ? at->objectName()
+                                                             : at->accessibleName());
+        if (at->nextInFocusChain() == first)
+            break;
+    }
+    for (const char* wanted : {"sidebar.section.Structure", "sidebar.section.Checks", "Find a tag",
+                               "Clear tag search", "Tags", "structure.open"})
+        EXPECT_NE(std::find(reached.begin(), reached.end(), QString::fromLatin1(wanted)),
+                  reached.end())
+            << wanted;
+}
+
+} // namespace
+} // namespace pelorin::test
