@@ -71,9 +71,8 @@ CheckedDocument::CheckedDocument(std::shared_ptr<const std::string> bytes,
     }
     const int threads =
         WorkerCount::withinMemory(workers, WorkerCount::memoryRoom(), bytes_->size());
-    content_ = PageContentReader::read(*qpdf_, pages_, structure_, threads, [&] {
-        return openDocument(*bytes_, description);
-    });
+    content_ = PageContentReader::read(*qpdf_, pages_, structure_, threads,
+                                       [&] { return openDocument(*bytes_, description); });
 }
 
 const std::vector<Jpeg2000Image>& CheckedDocument::jpeg2000Images() const {

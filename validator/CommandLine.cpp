@@ -33,8 +33,9 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
             if (index + 1 >= arguments.size()) {
                 return "The option " + argument + " needs a value.";
             }
-            (argument == "--format" ? format : argument == "--flavour" ? flavour : workers) =
-                arguments[++index];
+            (argument == "--format"    ? format
+             : argument == "--flavour" ? flavour
+                                       : workers) = arguments[++index];
         } else if (argument.starts_with("-") && argument != "-") {
             return "The option " + argument + " is not known.";
         } else if (file) {

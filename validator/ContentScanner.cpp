@@ -936,18 +936,12 @@ bool usesUnknownFilter(QPDFObjectHandle page) {
 } // namespace
 
 ContentScanner::PageContent ContentScanner::scanPage(const PageEntry& entry, int index,
-                                                    const StructureLookup& structure) {
+                                                     const StructureLookup& structure) {
     PageContent content;
     std::size_t nestedStreams = 0;
     try {
-        PageScan scan{content.facts,
-                      structure,
-                      nestedStreams,
-                      entry.page.getObjGen(),
-                      Scope::pageContent,
-                      {},
-                      {{}},
-                      {},
+        PageScan scan{content.facts,      structure, nestedStreams, entry.page.getObjGen(),
+                      Scope::pageContent, {},        {{}},          {},
                       std::nullopt};
         scan.pageIndex = index;
         scan.renderingIntentOrder = &content.renderingIntentOrder;

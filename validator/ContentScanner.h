@@ -42,8 +42,7 @@ public:
 
     // Reads page `index` of the document, whose objects `page` belongs to. Never throws: a
     // failure is part of the outcome.
-    static PageContent scanPage(const PageEntry& page, int index,
-                                const StructureLookup& structure);
+    static PageContent scanPage(const PageEntry& page, int index, const StructureLookup& structure);
 };
 
 } // namespace pelorin::validator

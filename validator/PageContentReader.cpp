@@ -128,8 +128,8 @@ private:
                 }
                 index = next_++;
             }
-            PageContent page =
-                ContentScanner::scanPage(pages->pages()[index], static_cast<int>(index), structure_);
+            PageContent page = ContentScanner::scanPage(pages->pages()[index],
+                                                        static_cast<int>(index), structure_);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (page.failure) {
@@ -173,8 +173,8 @@ private:
     std::vector<std::unique_ptr<QPDF>> copies_;
     std::vector<std::optional<PageContent>> slots_; // page i waits in slot i % window_
     std::vector<std::thread> threads_;
-    std::size_t next_ = 0;   // the next page a thread takes
-    std::size_t joined_ = 0; // the pages joined so far
+    std::size_t next_ = 0;                                         // the next page a thread takes
+    std::size_t joined_ = 0;                                       // the pages joined so far
     std::size_t stopAt_ = std::numeric_limits<std::size_t>::max(); // the first failed page
     int running_ = 0;
     bool stopping_ = false;

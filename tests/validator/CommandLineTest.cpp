@@ -44,16 +44,22 @@ struct WorkersCase {
 };
 
 TEST(CommandLine, TakesTheNumberOfWorkersFromOneTo256) {
-    EXPECT_EQ(std::get<CommandLine>(CommandLine::parse({"--format", "xml", "--flavour", "ua1",
-                                                        "a.pdf"}))
-                  .workers,
-              std::nullopt);
-    const WorkersCase cases[] = {{"1", 1},          {"8", 8},           {"256", 256},
-                                 {"0", std::nullopt}, {"257", std::nullopt}, {"-2", std::nullopt},
-                                 {"+2", std::nullopt}, {"2x", std::nullopt}, {"", std::nullopt}};
+    EXPECT_EQ(
+        std::get<CommandLine>(CommandLine::parse({"--format", "xml", "--flavour", "ua1", "a.pdf"}))
+            .workers,
+        std::nullopt);
+    const WorkersCase cases[] = {{"1", 1},
+                                 {"8", 8},
+                                 {"256", 256},
+                                 {"0", std::nullopt},
+                                 {"257", std::nullopt},
+                                 {"-2", std::nullopt},
+                                 {"+2", std::nullopt},
+                                 {"2x", std::nullopt},
+                                 {"", std::nullopt}};
     for (const WorkersCase& c : cases) {
-        auto parsed = CommandLine::parse({"--format", "xml", "--workers", c.text, "--flavour",
-                                          "ua1", "a.pdf"});
+        auto parsed = CommandLine::parse(
+            {"--format", "xml", "--workers", c.text, "--flavour", "ua1", "a.pdf"});
         if (c.workers) {
             ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << c.text;
             EXPECT_EQ(std::get<CommandLine>(parsed).workers, c.workers) << c.text;

@@ -88,10 +88,9 @@ TEST(PageContentReader, ADamagedPageInTheMiddleGivesTheSameOutcomeOnAnyNumberOfT
             EXPECT_EQ(alone, c.sentence) << c.name;
         } else {
             EXPECT_NE(alone.find("<validationReport"), std::string::npos) << c.name << alone;
-            EXPECT_EQ(CheckedDocument(CheckedDocument::File{path.string(), 8})
-                          .content()
-                          .unreadablePages,
-                      std::vector<int>{2})
+            EXPECT_EQ(
+                CheckedDocument(CheckedDocument::File{path.string(), 8}).content().unreadablePages,
+                std::vector<int>{2})
                 << c.name;
         }
         for (int workers : {2, 8}) {
