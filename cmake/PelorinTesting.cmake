@@ -1,10 +1,8 @@
 # pelorin_add_test(<area> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
-# Builds one test executable per area (test_<area>), registers its cases with CTest and tells
+# Builds one test executable per area (test_<area>), registers its suites with CTest and tells
 # the tests where the shared corpus and the staged tree are. Those folders reach the tests through
 # their environment (tests/support/TestPaths.h), never through compile definitions, so the objects
 # of two source trees are the same and share the compiler cache.
-include(GoogleTest)
-
 function(pelorin_add_test area)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     pelorin_add_test_program(${area} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
@@ -12,10 +10,32 @@ function(pelorin_add_test area)
     if(NOT ARG_LABELS)
         list(APPEND labels unit)
     endif()
-    gtest_discover_tests(test_${area}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}")
+    pelorin_add_suite_tests(test_${area} "${labels}")
+endfunction()
+
+# Registers the suites of a test program with CTest when CTest runs (PelorinSuiteTests.cmake),
+# so that a program built again lists its suites again.
+function(pelorin_add_suite_tests target labels)
+    get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+    set(script "${CMAKE_SOURCE_DIR}/cmake/PelorinSuiteTests.cmake")
+    string(CONCAT content
+        "set(executable [==[$<TARGET_FILE:${target}>]==])\n"
+        "set(list_file [==[${base}_suites.cmake]==])\n"
+        "if(NOT EXISTS \"\${executable}\")\n"
+        "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+        "  return()\n"
+        "endif()\n"
+        "if(NOT EXISTS \"\${list_file}\" OR\n"
+        "   NOT \"\${list_file}\" IS_NEWER_THAN \"\${executable}\" OR\n"
+        "   NOT \"\${list_file}\" IS_NEWER_THAN [==[${script}]==])\n"
+        "  include([==[${script}]==])\n"
+        "  pelorin_register_suites(\"\${executable}\" \"\${list_file}\" [==[${labels}]==]\n"
+        "    [==[${emulator}]==])\n"
+        "endif()\n"
+        "include(\"\${list_file}\")\n")
+    file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # The executable test_<area>, run with the corpus and staged-tree folders in its environment.
@@ -28,8 +48,8 @@ function(pelorin_add_test_program area)
         GTest::gmock)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-    # gtest_discover_tests runs the executable through its emulator, both when it lists the
-    # cases and when CTest runs one; "cmake -E env" sets the folders for both.
+    # CTest runs the executable through its emulator, both when it lists the suites and when it
+    # runs one; "cmake -E env" sets the folders for both.
     set(with_folders "${CMAKE_COMMAND}" -E env
         "PELORIN_CORPUS_DIR=${PELORIN_CORPUS_DIR}"
         "PELORIN_STAGE_DIR=${PELORIN_STAGE_DIR}"

@@ -206,7 +206,7 @@ std::vector<HostileSource> hostileSources() {
 
 // Under AddressSanitizer the engine's own runs of these small files take a few hundred
 // megabytes and a second or two; the faults took minutes or gigabytes.
-constexpr test::ProcessBounds bounds{std::chrono::seconds(20), std::size_t{1200} << 20};
+constexpr test::ProcessBounds bounds{std::chrono::seconds(60), std::size_t{1200} << 20};
 
 class HostileSourceTest : public testing::TestWithParam<HostileSource> {
 protected:

@@ -5,7 +5,7 @@
 namespace pelorin::validator {
 namespace {
 
-TEST(GlyphNames, KnowsListNamesUnicodeFormsSuffixesAndLigatures) {
+TEST(ValidatorGlyphNames, KnowsListNamesUnicodeFormsSuffixesAndLigatures) {
     const std::pair<const char*, bool> cases[] = {
         {"grave", true},       {"a", true},       {"Aacute", true},    {"uni0041", true},
         {"uni00410042", true}, {"u1F600", true},  {"a.sc", true},      {"f_f_i", true},
