@@ -1,23 +1,25 @@
 #include "validator/CheckedDocument.h"
 
-#include "validator/ContentScanner.h"
+#include "validator/PageContentReader.h"
 #include "validator/PdfObjects.h"
 #include "validator/ValidatorFailure.h"
+#include "validator/WorkerCount.h"
 
 #include <qpdf/QPDFExc.hh>
 
 #include <fstream>
+#include <sstream>
 
 namespace pelorin::validator {
 
 namespace {
 
-// A document qpdf has read with `process`.
-template <typename Process> std::unique_ptr<QPDF> openDocument(Process process) {
+// A copy of the document qpdf reads from `bytes`, which must outlive it.
+std::unique_ptr<QPDF> openDocument(const std::string& bytes, const std::string& description) {
     auto document = std::make_unique<QPDF>();
     document->setSuppressWarnings(true);
     try {
-        process(*document);
+        document->processMemoryFile(description.c_str(), bytes.data(), bytes.size());
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
             throw ValidatorFailure("The file is protected by a password and cannot be checked.");
@@ -29,35 +31,32 @@ template <typename Process> std::unique_ptr<QPDF> openDocument(Process process) 
     return document;
 }
 
-std::unique_ptr<QPDF> openFile(const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) {
+// The bytes of the file; a file that opens but cannot be read gives the bytes read so far,
+// which qpdf then refuses as it refuses any damaged file.
+std::shared_ptr<const std::string> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         throw ValidatorFailure("The file could not be opened for reading.");
     }
-    return openDocument([&](QPDF& document) { document.processFile(path.c_str()); });
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return std::make_shared<const std::string>(std::move(bytes).str());
 }
 
 } // namespace
 
-CheckedDocument::CheckedDocument(const std::string& path)
-    : CheckedDocument(
-          openFile(path), [&](QPDF& qpdf) { return FileSyntax::read(path, qpdf); }, 0) {}
+CheckedDocument::CheckedDocument(const File& file)
+    : CheckedDocument(readFile(file.path), file.path, 0, file.workers) {}
 
 CheckedDocument::CheckedDocument(std::string bytes, int nesting)
-    : CheckedDocument(std::make_shared<const std::string>(std::move(bytes)), nesting) {}
+    : CheckedDocument(std::make_shared<const std::string>(std::move(bytes)), "embedded file",
+                      nesting, 1) {}
 
 // qpdf reads the objects of a document on demand: the bytes live as long as the document.
-CheckedDocument::CheckedDocument(std::shared_ptr<const std::string> bytes, int nesting)
-    : CheckedDocument(
-          openDocument([&](QPDF& document) {
-              document.processMemoryFile("embedded file", bytes->data(), bytes->size());
-          }),
-          [&](QPDF& qpdf) { return FileSyntax::parse(*bytes, qpdf); }, nesting) {
-    bytes_ = std::move(bytes);
-}
-
-CheckedDocument::CheckedDocument(std::unique_ptr<QPDF> qpdf,
-                                 const std::function<FileSyntax(QPDF&)>& readSyntax, int nesting)
-    : qpdf_(std::move(qpdf)), syntax_(readSyntax(*qpdf_)), nesting_(nesting) {
+CheckedDocument::CheckedDocument(std::shared_ptr<const std::string> bytes,
+                                 const std::string& description, int nesting, int workers)
+    : bytes_(std::move(bytes)), qpdf_(openDocument(*bytes_, description)),
+      syntax_(FileSyntax::parse(*bytes_, *qpdf_)), nesting_(nesting) {
     try {
         pages_ = PageList(*qpdf_);
         structure_ = StructureTree(catalog(), pages_);
@@ -70,7 +69,10 @@ CheckedDocument::CheckedDocument(std::unique_ptr<QPDF> qpdf,
     } catch (const std::exception&) {
         throw ValidatorFailure("The document's objects could not be read.");
     }
-    content_ = ContentScanner::scan(pages_, structure_);
+    const int threads =
+        WorkerCount::withinMemory(workers, WorkerCount::memoryRoom(), bytes_->size());
+    content_ = PageContentReader::read(*qpdf_, pages_, structure_, threads,
+                                       [&] { return openDocument(*bytes_, description); });
 }
 
 const std::vector<Jpeg2000Image>& CheckedDocument::jpeg2000Images() const {

@@ -12,7 +12,6 @@
 
 #include <qpdf/QPDF.hh>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +22,17 @@ namespace pelorin::validator {
 
 // A PDF opened for checking with everything the rules read, gathered once: the objects
 // (qpdf), the pages, the structure tree, the page content, the XMP metadata, the annotations
-// and the objects found anywhere in the file. Throws ValidatorFailure when the file cannot be
-// checked.
+// and the objects found anywhere in the file. The file is read into memory once; the content of
+// its pages is read by up to `workers` threads (PageContentReader), fewer where memory has no
+// room for more (WorkerCount), with the same facts whatever their number. Throws
+// ValidatorFailure when the file cannot be checked.
 class CheckedDocument {
 public:
-    explicit CheckedDocument(const std::string& path);
+    struct File {
+        std::string path;
+        int workers = 1;
+    };
+    explicit CheckedDocument(const File& file);
     // The PDF `bytes` embedded in another checked document, `nesting` levels deep.
     CheckedDocument(std::string bytes, int nesting);
 
@@ -58,11 +63,10 @@ public:
     static constexpr std::string_view catalogContext = "root/document[0]/catalog[0]";
 
 private:
-    CheckedDocument(std::shared_ptr<const std::string> bytes, int nesting);
-    CheckedDocument(std::unique_ptr<QPDF> qpdf, const std::function<FileSyntax(QPDF&)>& readSyntax,
-                    int nesting);
+    CheckedDocument(std::shared_ptr<const std::string> bytes, const std::string& description,
+                    int nesting, int workers);
 
-    std::shared_ptr<const std::string> bytes_; // the data qpdf reads, for an embedded document
+    std::shared_ptr<const std::string> bytes_; // the data qpdf reads
     std::unique_ptr<QPDF> qpdf_;
     PageList pages_;
     StructureTree structure_;

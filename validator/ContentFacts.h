@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -135,6 +136,16 @@ struct ContentFacts {
     // The distinct operands of ri operators, as written, each with where it is first used (up to
     // maximumRenderingIntents values).
     std::map<std::string, std::string> renderingIntents;
+
+    // Gives the object of this document that an object of another copy of the same file stands
+    // for.
+    using Adopt = std::function<QPDFObjectHandle(QPDFObjectHandle)>;
+    // Adds the facts of the pages read after these, as if they had been read here in turn:
+    // counts add up, findings and uses keep their order, each object keeps where it was first
+    // met, caps hold. `intentOrder` lists the operands of later.renderingIntents in the order
+    // first met. The objects of `later` belong to the copy `adopt` translates from.
+    void append(ContentFacts&& later, const std::vector<std::string>& intentOrder,
+                const Adopt& adopt);
 };
 
 } // namespace pelorin::validator

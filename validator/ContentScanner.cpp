@@ -4,6 +4,7 @@
 #include "validator/Decimal.h"
 #include "validator/EmbeddedFont.h"
 #include "validator/PdfObjects.h"
+#include "validator/StructureLookup.h"
 #include "validator/ValidatorFailure.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -65,7 +66,7 @@ enum class Scope { pageContent, appearance, nestedPaint };
 // State shared by the page's content stream and the form XObjects it paints.
 struct PageScan {
     ContentFacts& facts;
-    const StructureTree& structure;
+    const StructureLookup& structure;
     // The forms, patterns and glyphs read so far for the page, its appearances included.
     std::size_t& nestedStreams;
     QPDFObjGen page;
@@ -79,6 +80,8 @@ struct PageScan {
     int saveDepth = 0; // q operators of the stream being read not yet closed by Q
     int pageIndex = 0;
     std::set<QPDFObjGen> paintedOnce = {}; // the patterns and glyph procedures read so far
+    // The operands of ContentFacts::renderingIntents in the order first met.
+    std::vector<std::string>* renderingIntentOrder = nullptr;
 };
 
 // Whether ISO 32000 (Annex A) defines the content stream operator; the earlier PDF References
@@ -323,7 +326,7 @@ void StreamParser::beginMarkedContent(const std::string& op) {
         }
     }
     entry.hasLanguage = (entry.language && !entry.language->empty()) ||
-                        (entry.owner && scan_.structure.language(*entry.owner)) ||
+                        (entry.owner && scan_.structure.hasLanguage(*entry.owner)) ||
                         enclosingHasLanguage();
     bool enclosingAlt = !scan_.markedContent.empty() && scan_.markedContent.back().hasAlt;
     entry.hasAlt = PdfObjects::has(properties, "/Alt") || enclosingAlt;
@@ -755,8 +758,9 @@ void StreamParser::noteRenderingIntent() {
     std::map<std::string, std::string>& intents = scan_.facts.renderingIntents;
     QPDFObjectHandle intent = operand(0);
     std::string value = intent.isName() ? intent.getName().substr(1) : intent.unparse();
-    if (intents.size() < ContentFacts::maximumRenderingIntents) {
-        intents.try_emplace(value, here());
+    if (intents.size() < ContentFacts::maximumRenderingIntents &&
+        intents.try_emplace(value, here()).second) {
+        scan_.renderingIntentOrder->push_back(value);
     }
 }
 
@@ -882,14 +886,13 @@ bool isSignatureWidget(QPDFObjectHandle annotation) {
 }
 
 // For a signature widget, whether the structure element holding it has an /Alt.
-std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureTree& structure) {
+std::optional<bool> signatureAlt(QPDFObjectHandle annotation, const StructureLookup& structure) {
     if (!isSignatureWidget(annotation)) {
         return std::nullopt;
     }
     std::optional<int> owner =
         annotation.isIndirect() ? structure.ownerOfObject(annotation.getObjGen()) : std::nullopt;
-    return owner &&
-           PdfObjects::has(structure.nodes()[static_cast<std::size_t>(*owner)].element, "/Alt");
+    return owner && structure.hasOwnAlt(*owner);
 }
 
 // The colour space a 3D annotation's stream is rendered in (ISO 32000-2, 13.6.3) is used as
@@ -911,8 +914,9 @@ void noteThreeDSpace(ContentFacts& facts, QPDFObjectHandle annotation, const Pag
     }
 }
 
-void scanAppearances(ContentFacts& facts, const StructureTree& structure, const PageEntry& entry,
-                     int pageIndex, std::size_t& nestedStreams) {
+void scanAppearances(ContentFacts& facts, const StructureLookup& structure, const PageEntry& entry,
+                     int pageIndex, std::size_t& nestedStreams,
+                     std::vector<std::string>& renderingIntentOrder) {
     QPDFObjectHandle annotations = PdfObjects::get(entry.page, "/Annots");
     if (!annotations.isArray()) {
         return;
@@ -948,6 +952,7 @@ void scanAppearances(ContentFacts& facts, const StructureTree& structure, const 
                           {},
                           signatureAlt(annotation, structure)};
             scan.pageIndex = pageIndex;
+            scan.renderingIntentOrder = &renderingIntentOrder;
             setBlendingSpace(scan.states.back(), entry.page);
             StreamParser parser(scan, PdfObjects::get(stream, "/Resources"),
                                 QPDFObjectHandle::newNull(), context, std::nullopt, 0);
@@ -980,38 +985,43 @@ bool usesUnknownFilter(QPDFObjectHandle page) {
 
 } // namespace
 
-ContentFacts ContentScanner::scan(const PageList& pages, const StructureTree& structure) {
-    ContentFacts facts;
-    for (std::size_t index = 0; index < pages.pages().size(); ++index) {
-        const PageEntry& entry = pages.pages()[index];
-        std::size_t nestedStreams = 0;
+ContentScanner::PageContent ContentScanner::scanPage(const PageEntry& entry, int index,
+                                                     const StructureLookup& structure) {
+    PageContent content;
+    std::size_t nestedStreams = 0;
+    try {
+        PageScan scan{content.facts,      structure, nestedStreams, entry.page.getObjGen(),
+                      Scope::pageContent, {},        {{}},          {},
+                      std::nullopt};
+        scan.pageIndex = index;
+        scan.renderingIntentOrder = &content.renderingIntentOrder;
+        setBlendingSpace(scan.states.back(), entry.page);
+        QPDFPageObjectHelper helper(entry.page);
+        // Resources a page takes from the page tree are not its own (ISO 19005-2, 6.2.2).
+        StreamParser parser(scan, PdfObjects::get(entry.page, "/Resources"),
+                            helper.getAttribute("/Resources", false),
+                            entry.context + "/contentStream[0]", std::nullopt, 0);
+        parser.noteBlendingSpace(entry.page);
+        helper.parseContents(&parser);
+        scanAppearances(content.facts, structure, entry, index, nestedStreams,
+                        content.renderingIntentOrder);
+    } catch (const ValidatorFailure&) {
+        content.failure = std::current_exception();
+    } catch (const std::exception&) {
         try {
-            PageScan scan{
-                facts, structure, nestedStreams, entry.page.getObjGen(), Scope::pageContent, {},
-                {{}},  {},        std::nullopt};
-            scan.pageIndex = static_cast<int>(index);
-            setBlendingSpace(scan.states.back(), entry.page);
-            QPDFPageObjectHelper helper(entry.page);
-            // Resources a page takes from the page tree are not its own (ISO 19005-2, 6.2.2).
-            StreamParser parser(scan, PdfObjects::get(entry.page, "/Resources"),
-                                helper.getAttribute("/Resources", false),
-                                entry.context + "/contentStream[0]", std::nullopt, 0);
-            parser.noteBlendingSpace(entry.page);
-            helper.parseContents(&parser);
-            scanAppearances(facts, structure, entry, static_cast<int>(index), nestedStreams);
-        } catch (const ValidatorFailure&) {
-            throw;
-        } catch (const std::exception&) {
-            if (usesUnknownFilter(entry.page)) {
-                facts.unreadablePages.push_back(static_cast<int>(index));
-                continue;
+            content.unreadable = usesUnknownFilter(entry.page);
+            if (!content.unreadable) {
+                throw ValidatorFailure("The content of page " +
+                                       decimal(static_cast<long long>(index) + 1) +
+                                       " could not be read.");
             }
-            throw ValidatorFailure("The content of page " +
-                                   decimal(static_cast<long long>(index) + 1) +
-                                   " could not be read.");
+        } catch (...) {
+            content.failure = std::current_exception();
         }
+    } catch (...) {
+        content.failure = std::current_exception();
     }
-    return facts;
+    return content;
 }
 
 } // namespace pelorin::validator

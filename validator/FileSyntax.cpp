@@ -289,12 +289,6 @@ FileSyntax FileSyntax::parse(const std::string& bytes) {
     return syntax;
 }
 
-FileSyntax FileSyntax::read(const std::string& path, QPDF& document) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parse(bytes, document);
-}
-
 FileSyntax FileSyntax::parse(const std::string& bytes, QPDF& document) {
     FileSyntax syntax = parse(bytes);
     std::vector<std::pair<std::size_t, QPDFObjGen>> offsets;

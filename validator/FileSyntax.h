@@ -57,8 +57,6 @@ struct FileSyntax {
 
     // Reads the file's bytes; the objects are those the document's cross-reference table
     // places, read up to the next object's offset.
-    static FileSyntax read(const std::string& path, QPDF& document);
-    // The same over the bytes of the document.
     static FileSyntax parse(const std::string& bytes, QPDF& document);
     // Reads the facts from the file's bytes, without the objects (exposed for the tests).
     static FileSyntax parse(const std::string& bytes);

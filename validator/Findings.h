@@ -24,6 +24,16 @@ public:
             kept_.push_back({std::move(context), std::move(detail)});
         }
     }
+    // Adds findings made after these, as if each had been added here in turn.
+    void append(Findings&& later) {
+        count_ += later.count_;
+        for (Finding& finding : later.kept_) {
+            if (kept_.size() >= maximumKept) {
+                break;
+            }
+            kept_.push_back(std::move(finding));
+        }
+    }
     std::size_t count() const { return count_; }
     const std::vector<Finding>& kept() const { return kept_; }
 

@@ -8,7 +8,7 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isDigit(char c) {
+bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -23,7 +23,7 @@ bool hasSubtags(std::string_view tag, bool digits) {
             return false;
         }
         for (char c : subtag) {
-            if (!isLetter(c) && (first || !digits || !isDigit(c))) {
+            if (!isLetter(c) && (first || !digits || !isDecimalDigit(c))) {
                 return false;
             }
         }

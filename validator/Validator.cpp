@@ -39,8 +39,9 @@ ValidationReport Validator::validate(const CheckedDocument& document, const Flav
     return report;
 }
 
-ValidationReport Validator::validateFile(const std::string& path, const Flavour& flavour) {
-    CheckedDocument document(path);
+ValidationReport Validator::validateFile(const std::string& path, const Flavour& flavour,
+                                         int workers) {
+    CheckedDocument document(CheckedDocument::File{path, workers});
     ValidationReport report = validate(document, flavour);
     report.itemName = path;
     std::error_code error;

@@ -2,6 +2,7 @@
 
 #include "validator/Flavour.h"
 #include "validator/Rule.h"
+#include "validator/WorkerCount.h"
 
 #include <cstdint>
 #include <string>
@@ -29,8 +30,10 @@ struct ValidationReport {
 
 // Checks a document against the profile of a flavour.
 struct Validator {
-    // Throws ValidatorFailure when the file cannot be checked.
-    static ValidationReport validateFile(const std::string& path, const Flavour& flavour);
+    // Throws ValidatorFailure when the file cannot be checked. Its pages are read by up to
+    // `workers` threads; the report is the same whatever their number.
+    static ValidationReport validateFile(const std::string& path, const Flavour& flavour,
+                                         int workers = WorkerCount::processors());
     static ValidationReport validate(const CheckedDocument& document, const Flavour& flavour);
 };
 

@@ -91,12 +91,12 @@ constexpr std::array<std::string_view, 39> xmpTypes{
     "Timecode",
 };
 
-bool isRdf(xmlNodePtr node, std::string_view name) {
+bool isRdfElement(xmlNodePtr node, std::string_view name) {
     return node && node->type == XML_ELEMENT_NODE && uriOf(node->ns) == XmpNamespaces::rdf &&
            view(node->name) == name;
 }
 
-std::string rdfAttribute(xmlNodePtr node, const char* name) {
+std::string rdfAttributeValue(xmlNodePtr node, const char* name) {
     xmlChar* value = xmlGetNsProp(node, reinterpret_cast<const xmlChar*>(name),
                                   reinterpret_cast<const xmlChar*>(XmpNamespaces::rdf.data()));
     std::string result(view(value));
@@ -107,23 +107,23 @@ std::string rdfAttribute(xmlNodePtr node, const char* name) {
 // The element that holds a structure's fields: the property element itself when written with
 // rdf:parseType="Resource", else its one rdf:Description; null when the value is no structure.
 xmlNodePtr structureOf(xmlNodePtr property) {
-    if (rdfAttribute(property, "parseType") == "Resource") {
+    if (rdfAttributeValue(property, "parseType") == "Resource") {
         return property;
     }
     std::vector<xmlNodePtr> elements = childElements(property);
-    return elements.size() == 1 && isRdf(elements[0], "Description") ? elements[0] : nullptr;
+    return elements.size() == 1 && isRdfElement(elements[0], "Description") ? elements[0] : nullptr;
 }
 
 // The items of an array value of the given rdf type, or nothing when the value is no such array
 // or an item is no structure.
 std::optional<std::vector<xmlNodePtr>> structureItems(xmlNodePtr property, std::string_view type) {
     std::vector<xmlNodePtr> elements = childElements(property);
-    if (elements.size() != 1 || !isRdf(elements[0], type)) {
+    if (elements.size() != 1 || !isRdfElement(elements[0], type)) {
         return std::nullopt;
     }
     std::vector<xmlNodePtr> items;
     for (xmlNodePtr item : childElements(elements[0])) {
-        xmlNodePtr structure = isRdf(item, "li") ? structureOf(item) : nullptr;
+        xmlNodePtr structure = isRdfElement(item, "li") ? structureOf(item) : nullptr;
         if (!structure) {
             return std::nullopt;
         }
@@ -151,7 +151,7 @@ private:
         std::vector<xmlNodePtr> structures;
         for (xmlNodePtr array : childElements(property)) {
             for (xmlNodePtr item : childElements(array)) {
-                if (xmlNodePtr structure = isRdf(item, "li") ? structureOf(item) : nullptr) {
+                if (xmlNodePtr structure = isRdfElement(item, "li") ? structureOf(item) : nullptr) {
                     structures.push_back(structure);
                 }
             }
@@ -207,7 +207,7 @@ private:
         field.prefix = prefix;
         field.text = text;
         field.simple = !element || (childElements(element).empty() &&
-                                    rdfAttribute(element, "parseType") != "Resource");
+                                    rdfAttributeValue(element, "parseType") != "Resource");
         field.validSequence = element && structureItems(element, "Seq").has_value();
         object.fields[std::string(name)] = field;
         if (object.kind == Kind::Schema && name == "property") {

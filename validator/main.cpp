@@ -8,6 +8,7 @@
 #include "validator/ReportWriter.h"
 #include "validator/Validator.h"
 #include "validator/ValidatorFailure.h"
+#include "validator/WorkerCount.h"
 
 #include <cstdio>
 #include <iostream>
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     }
     const CommandLine& command = std::get<CommandLine>(parsed);
     try {
-        ValidationReport report = Validator::validateFile(command.file, command.flavour);
+        ValidationReport report = Validator::validateFile(
+            command.file, command.flavour, command.workers.value_or(WorkerCount::processors()));
         std::string xml = ReportWriter::write(report);
         if (std::fwrite(xml.data(), 1, xml.size(), stdout) != xml.size() ||
             std::fflush(stdout) != 0) {

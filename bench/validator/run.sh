@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Validator speed benchmark: validating a 500-page tagged document, its text set in an embedded
 # TrueType font so that the font-program rules read a real program, against PDF/UA-1, PDF/UA-2 and
-# PDF/A-2b should each take at most 1.5 times as long as `qpdf --check` on the same file. Run
-# on demand:
+# PDF/A-2b should each take at most 0.7 times as long as `qpdf --check` on the same file with the
+# pages read on every processor the benchmark may use (run it under `taskset` to choose them),
+# and at most 1.5 times with one thread. Run on demand:
 #   bench/validator/run.sh [build folder]        (default: build/dev)
 # Builds what it needs, prints the times (best of five runs) and ratios, and exits 1 when a
-# ratio is above 1.5.
+# ratio is above its goal.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -27,13 +28,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/../timing.sh"
 check=$(best_time qpdf --check "$document")
 printf 'document: %d tagged pages, %s bytes\n' "$pages" "$(stat -c %s "$document")"
 printf 'qpdf --check:            %.3f s\n' "$check"
+processors=$(nproc)
 status=0
 for flavour in ua1 ua2 2b; do
-    validate=$(best_time "$validator" --format xml --flavour "$flavour" "$document")
-    ratio=$(echo "$validate / $check" | bc -l)
-    printf 'pdf-validator (%s):     %.3f s, ratio %.2f (target at most 1.5)\n' "$flavour" \
-        "$validate" "$ratio"
-    bench_row "validator, $flavour (anchor: qpdf --check)" "$validate" "$check" 1.5
-    (( $(echo "$ratio <= 1.5" | bc -l) )) || status=1
+    for workers in 1 "$processors"; do
+        goal=0.7
+        ((workers == 1)) && goal=1.5
+        validate=$(best_time "$validator" --format xml --flavour "$flavour" --workers "$workers" \
+            "$document")
+        ratio=$(echo "$validate / $check" | bc -l)
+        printf 'pdf-validator (%s, %d threads): %.3f s, ratio %.2f (target at most %s)\n' \
+            "$flavour" "$workers" "$validate" "$ratio" "$goal"
+        bench_row "validator, $flavour, $workers threads (anchor: qpdf --check)" "$validate" \
+            "$check" "$goal"
+        (($(echo "$ratio <= $goal" | bc -l))) || status=1
+    done
 done
 exit $status

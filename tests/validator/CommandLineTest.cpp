@@ -38,5 +38,41 @@ TEST(CommandLine, AcceptsTheValidatorArgumentsAndRefusesTheRest) {
     }
 }
 
+struct WorkersCase {
+    const char* text;
+    std::optional<int> workers; // nothing: refused
+};
+
+TEST(CommandLine, TakesTheNumberOfWorkersFromOneTo256) {
+    EXPECT_EQ(
+        std::get<CommandLine>(CommandLine::parse({"--format", "xml", "--flavour", "ua1", "a.pdf"}))
+            .workers,
+        std::nullopt);
+    const WorkersCase cases[] = {{"1", 1},
+                                 {"8", 8},
+                                 {"256", 256},
+                                 {"0", std::nullopt},
+                                 {"257", std::nullopt},
+                                 {"-2", std::nullopt},
+                                 {"+2", std::nullopt},
+                                 {"2x", std::nullopt},
+                                 {"", std::nullopt}};
+    for (const WorkersCase& c : cases) {
+        auto parsed = CommandLine::parse(
+            {"--format", "xml", "--workers", c.text, "--flavour", "ua1", "a.pdf"});
+        if (c.workers) {
+            ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << c.text;
+            EXPECT_EQ(std::get<CommandLine>(parsed).workers, c.workers) << c.text;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+            EXPECT_EQ(std::get<std::string>(parsed),
+                      "The number of workers must be a whole number from 1 to 256.")
+                << c.text;
+        }
+    }
+    EXPECT_TRUE(std::holds_alternative<std::string>(
+        CommandLine::parse({"--format", "xml", "--flavour", "ua1", "a.pdf", "--workers"})));
+}
+
 } // namespace
 } // namespace pelorin::validator

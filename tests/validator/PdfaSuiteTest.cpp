@@ -2,6 +2,7 @@
 // clause this validator checks in full gets the verdict its name gives.
 
 #include "tests/engine_corpus/CorpusFiles.h"
+#include "tests/validator/SameOnAnyThreads.h"
 #include "tests/validator/TestFileName.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
@@ -138,7 +139,7 @@ TEST_P(PdfaSuite, VerdictOnTheTestedClauseMatchesTheFileName) {
         GTEST_SKIP() << clause << ": " << checkedInClause << " of " << published
                      << " rules checked";
     }
-    const ValidationReport report = Validator::validateFile(path.string(), flavour);
+    const ValidationReport report = validatedOnAnyThreads(path, flavour);
     std::string failed;
     for (const RuleResult& result : report.results) {
         if (result.rule->clause == clause && result.outcome.failed() > 0) {

@@ -1,4 +1,5 @@
 #include "tests/support/TestPaths.h"
+#include "tests/validator/SameOnAnyThreads.h"
 #include "tests/validator/TestFileName.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
@@ -87,7 +88,7 @@ void expectVerdictOfItsName(const fs::path& path, const char* flavour) {
     if (auto moved = renumbered.find(file); moved != renumbered.end()) {
         name = moved->second;
     }
-    ValidationReport report = Validator::validateFile(path.string(), *Flavour::parse(flavour));
+    ValidationReport report = validatedOnAnyThreads(path, *Flavour::parse(flavour));
     const RuleResult* tested = nullptr;
     for (const RuleResult& result : report.results) {
         if (result.rule->clause == name->clause && result.rule->testNumber == name->test) {
@@ -136,7 +137,7 @@ TEST_P(PdfACorpus, PassesTheRulesOfItsFlavour) {
     ASSERT_TRUE(file.starts_with(prefix) && end != std::string::npos) << file;
     const auto flavour = Flavour::parse(file.substr(prefix.size(), end - prefix.size()));
     ASSERT_TRUE(flavour) << file;
-    ValidationReport report = Validator::validateFile(GetParam().path.string(), *flavour);
+    ValidationReport report = validatedOnAnyThreads(GetParam().path, *flavour);
     expectMessagesFilledIn(report, file);
     for (const RuleResult& result : report.results) {
         EXPECT_EQ(result.outcome.failed(), 0u)
