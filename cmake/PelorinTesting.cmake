@@ -46,7 +46,10 @@ function(pelorin_add_test_program area)
     pelorin_target_defaults(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
         GTest::gmock)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    pelorin_precompiles(${target} precompiles)
+    if(precompiles)
+        target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    endif()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     # CTest runs the executable through its emulator, both when it lists the suites and when it
     # runs one; "cmake -E env" sets the folders for both.
