@@ -6,6 +6,7 @@
 #include "Pelorin/ui/DisclosureGroup.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/GrowingTextField.h"
+#include "Pelorin/ui/LineLimitedLabel.h"
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -48,12 +49,10 @@ QLabel* inspectorCaption(const QString& words, QWidget* parent) {
     return label;
 }
 
-// A value of a label-value row: callout type, wrapped to at most a few lines by the panel's width.
+// A value of a label-value row: callout type, wrapped to at most three lines by the panel's width.
 QLabel* inspectorValue(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
+    auto* label = new LineLimitedLabel(3, parent);
     label->setFont(TextStyle::callout(label->font()));
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
 }

@@ -1,10 +1,10 @@
 #include "core/pdf/PageWorkers.h"
 
 #include "core/pdf/PDFDocument.h"
+#include "core/pdf/PageStream.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
+#include <optional>
 #include <thread>
 
 namespace pelorin {
@@ -16,39 +16,16 @@ std::size_t PageWorkers::defaultThreads() {
 void PageWorkers::forEach(const SharedBytes& bytes, const std::function<void(std::size_t)>& prepare,
                           const std::function<void(PDFDocument&, std::size_t)>& work,
                           std::size_t threads) {
-    PDFDocument first(bytes);
-    const std::size_t pageCount = first.pageCount();
+    std::optional<PDFDocument> own(std::in_place, bytes);
+    const std::size_t pageCount = own->pageCount();
     prepare(pageCount);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(pageCount);
-    const auto takePages = [&](PDFDocument& document) {
-        for (std::size_t page = next++; page < pageCount; page = next++) {
-            try {
-                work(document, page);
-            } catch (...) {
-                failures[page] = std::current_exception();
-            }
-        }
-    };
     const std::size_t wanted = std::min(threads == 0 ? defaultThreads() : threads, pageCount);
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t i = 1; i < wanted; ++i) {
-            helpers.emplace_back([&] {
-                // A helper that cannot open its own document leaves its share to the others:
-                // the calling thread takes pages until none are left.
-                try {
-                    PDFDocument own(bytes);
-                    takePages(own);
-                } catch (...) {
-                }
-            });
-        }
-        takePages(first);
-    }
-    for (const auto& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
+    // Every page may run ahead of the one taken: results wait in the caller's own slots.
+    PageStream stream(bytes, pageCount, wanted, pageCount, work);
+    for (std::size_t page = 0; page < pageCount; ++page) {
+        // A page no worker is left to do (none could open its own document) is done here.
+        if (!stream.take(page)) {
+            work(*own, page);
         }
     }
 }

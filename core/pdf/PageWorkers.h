@@ -12,8 +12,8 @@ namespace pelorin {
 
 class PDFDocument;
 
-// Work over every page of one document on several threads at once. Each thread opens its own
-// PDFDocument over the shared bytes (a document is never used by two threads) and takes the next
+// Work over every page of one document on several threads at once, as a PageStream whose reader
+// only collects: each thread opens its own PDFDocument over the shared bytes and takes the next
 // page not yet taken, so uneven pages keep every thread busy.
 struct PageWorkers {
     // Threads used when none are asked for: one per core.
@@ -21,8 +21,8 @@ struct PageWorkers {
 
     // Calls `work(document, pageIndex)` once for every page, on up to `threads` threads (0: one
     // per core), and returns the results in page order. Throws PDFError when the bytes do not
-    // open; when work fails on some pages, every page is still done and the failure of the
-    // lowest of them is thrown.
+    // open; when work fails on some pages, the failure of the lowest of them is thrown and the
+    // pages after it are left undone.
     template <typename Work>
     static auto map(const SharedBytes& bytes, Work work, std::size_t threads = 0) {
         using Result = std::invoke_result_t<Work&, PDFDocument&, std::size_t>;

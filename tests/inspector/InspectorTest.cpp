@@ -4,11 +4,16 @@
 #include "Pelorin/ui/Inspector.h"
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/InspectorDraft.h"
+#include "Pelorin/ui/LineLimitedLabel.h"
 #include "Pelorin/ui/MainWindow.h"
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/inspector/InspectorDocument.h"
 #include "tests/model_document/ModelFixture.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +23,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <set>
 
 namespace pelorin::test {
 namespace {
@@ -168,6 +176,69 @@ TEST_F(InspectorPanel, TheWindowsHooksCommitTheInspectorsTypedValues) {
     model.saveTypedEdits();
     ASSERT_EQ(model.project()->edits.nodes.size(), 1u);
     EXPECT_EQ(model.project()->edits.nodes[0].language, "de");
+}
+
+// A value longer than its lines ends in "…" on the last one; the label keeps the whole text for
+// a screen reader, and a short value shows whole on one line.
+TEST(LineLimitedLabelTest, ALongValueEndsInAnEllipsisOnItsLastLine) {
+    LineLimitedLabel label(3, nullptr);
+    QString words;
+    for (int i = 0; i < 60; ++i)
+        words += QStringLiteral("region%1 ").arg(i);
+    label.setText(words);
+    const int lineSpacing = label.fontMetrics().lineSpacing();
+    EXPECT_EQ(label.heightForWidth(150), 3 * lineSpacing);
+    label.resize(150, label.heightForWidth(150));
+    EXPECT_TRUE(label.shownText().startsWith(QStringLiteral("region0 region1")));
+    EXPECT_TRUE(label.shownText().endsWith(QChar(0x2026))) << label.shownText().toStdString();
+    EXPECT_EQ(label.text(), words);
+
+    label.setText(QStringLiteral("Sales\nchart"));
+    EXPECT_EQ(label.heightForWidth(150), lineSpacing);
+    EXPECT_EQ(label.shownText(), QStringLiteral("Sales chart")) << "line breaks become spaces";
+}
+
+// Every control the panel shows is reached by Tab from the first, with a name a screen reader
+// announces.
+TEST_F(InspectorPanel, TabReachesEveryControlAndEachHasAName) {
+    for (const char* selection : {"2 0", "8 0"}) {
+        SCOPED_TRACE(selection);
+        showWith(inspectorProject(), selection);
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        std::vector<QWidget*> controls;
+        for (QWidget* child : panel.findChildren<QWidget*>()) {
+            const bool control =
+                qobject_cast<QAbstractButton*>(child) || qobject_cast<QLineEdit*>(child) ||
+                qobject_cast<QPlainTextEdit*>(child) || qobject_cast<QComboBox*>(child) ||
+                qobject_cast<QAbstractSpinBox*>(child);
+            if (control && child->isVisibleTo(&panel) && child->isEnabled() &&
+                !qobject_cast<QAbstractSpinBox*>(child->parentWidget()) &&
+                !qobject_cast<QComboBox*>(child->parentWidget()))
+                controls.push_back(child);
+        }
+        ASSERT_FALSE(controls.empty());
+        controls.front()->setFocus(Qt::TabFocusReason);
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 200 && QApplication::focusWidget(); ++i) {
+            QWidget* at = QApplication::focusWidget();
+            while (at && std::find(controls.begin(), controls.end(), at) == controls.end())
+                at = at->parentWidget();
+            if (at)
+                reached.insert(at);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (QWidget* control : controls) {
+            EXPECT_TRUE(reached.count(control))
+                << "not reached by Tab: " << control->objectName().toStdString() << " "
+                << control->metaObject()->className();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                << "unnamed: " << control->objectName().toStdString() << " "
+                << control->metaObject()->className();
+        }
+    }
 }
 
 } // namespace
