@@ -21,9 +21,9 @@ std::string summary(const std::optional<LocalProject>& project,
     const PDFEdits& edits = project->edits;
     const std::string& title = edits.title ? *edits.title : project->inspection->title;
     const std::string& language = edits.language ? *edits.language : project->inspection->language;
-    const auto toCheck = std::count_if(rows.begin(), rows.end(), [](const StructurePreviewRow& row) {
-        return !row.warnings.empty();
-    });
+    const auto toCheck =
+        std::count_if(rows.begin(), rows.end(),
+                      [](const StructurePreviewRow& row) { return !row.warnings.empty(); });
     return "Title: " + orNoneSet(title) + separator + "Language: " + orNoneSet(language) +
            separator + std::to_string(rows.size()) + " items" + separator +
            std::to_string(toCheck) + " to check";

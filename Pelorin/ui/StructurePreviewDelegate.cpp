@@ -29,9 +29,9 @@ int drawLines(QPainter* painter, const QStringList& lines, const QFont& font, in
     if (painter) {
         painter->setFont(font);
         for (qsizetype i = 0; i < lines.size(); ++i)
-            painter->drawText(QPoint(left, top + static_cast<int>(i) * metrics.lineSpacing() +
-                                               metrics.ascent()),
-                              lines[i]);
+            painter->drawText(
+                QPoint(left, top + static_cast<int>(i) * metrics.lineSpacing() + metrics.ascent()),
+                lines[i]);
     }
     return static_cast<int>(lines.size()) * metrics.lineSpacing();
 }
@@ -39,9 +39,8 @@ int drawLines(QPainter* painter, const QStringList& lines, const QFont& font, in
 } // namespace
 
 StructurePreviewDelegate::StructurePreviewDelegate(QObject* parent)
-    : QStyledItemDelegate(parent),
-      warning_(symbol(QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning,
-                      Brand::warning)) {}
+    : QStyledItemDelegate(parent), warning_(symbol(QStringLiteral("dialog-warning"),
+                                                   QStyle::SP_MessageBoxWarning, Brand::warning)) {}
 
 QStringList StructurePreviewDelegate::lines(const QString& text, const QFont& font, int width,
                                             int maxLines) {
@@ -79,8 +78,8 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
         option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     const QColor primary =
         option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QColor secondary =
-        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
+    const QColor secondary = option.palette.color(group, selected ? QPalette::HighlightedText
+                                                                  : QPalette::PlaceholderText);
 
     const QFont roleFont = TextStyle::headline(option.font);
     const QFont contentFont = option.font;
@@ -96,8 +95,8 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
     const QString page = index.data(StructurePreviewRowModel::pageRole).toString();
     const int pageWidth = page.isEmpty() ? 0 : QFontMetrics(pageFont).horizontalAdvance(page);
     const int textLeft = left + positionColumn + columnGap;
-    const int textRight =
-        option.rect.left() + width - horizontalMargin - (page.isEmpty() ? 0 : pageWidth + columnGap);
+    const int textRight = option.rect.left() + width - horizontalMargin -
+                          (page.isEmpty() ? 0 : pageWidth + columnGap);
     const int textWidth = std::max(1, textRight - textLeft);
 
     if (painter) {
@@ -106,7 +105,8 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
         const QFontMetrics metrics(positionFont);
         painter->setFont(positionFont);
         painter->drawText(
-            QPoint(left + positionColumn - metrics.horizontalAdvance(position), baseline), position);
+            QPoint(left + positionColumn - metrics.horizontalAdvance(position), baseline),
+            position);
         if (!page.isEmpty()) {
             painter->setFont(pageFont);
             painter->drawText(QPoint(textRight + columnGap, baseline), page);
@@ -115,15 +115,14 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
     }
 
     int y = top;
-    y += drawLines(painter,
-                   {roleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                           textWidth)},
-                   roleFont, textLeft, y);
+    y += drawLines(
+        painter,
+        {roleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth)},
+        roleFont, textLeft, y);
     const QString content = index.data(StructurePreviewRowModel::contentRole).toString();
     if (!content.isEmpty())
-        y += lineGap +
-             drawLines(painter, lines(content, contentFont, textWidth, contentLines), contentFont,
-                       textLeft, y + lineGap);
+        y += lineGap + drawLines(painter, lines(content, contentFont, textWidth, contentLines),
+                                 contentFont, textLeft, y + lineGap);
     const QString details = index.data(StructurePreviewRowModel::detailRole).toString();
     if (!details.isEmpty()) {
         if (painter)

@@ -71,8 +71,7 @@ StructurePreviewSheet::StructurePreviewSheet(DocumentModel& editor, std::functio
 
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StructurePreviewSheet::listSelectionChanged);
-    connect(&editor_, &DocumentModel::projectChanged, this,
-            &StructurePreviewSheet::projectChanged);
+    connect(&editor_, &DocumentModel::projectChanged, this, &StructurePreviewSheet::projectChanged);
     connect(&editor_, &DocumentModel::selectedNodeChanged, this,
             &StructurePreviewSheet::showSelection);
     projectChanged();
@@ -85,10 +84,10 @@ QWidget* StructurePreviewSheet::makeInformation() {
     stack->setSpacing(6);
     auto* caption = new QHBoxLayout;
     caption->setSpacing(8);
-    caption->addWidget(
-        new SymbolLabel(symbol(QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation),
-                        16, block),
-        0, Qt::AlignTop);
+    caption->addWidget(new SymbolLabel(symbol(QStringLiteral("dialog-information"),
+                                              QStyle::SP_MessageBoxInformation),
+                                       16, block),
+                       0, Qt::AlignTop);
     auto* label = wrapping(text(StructurePreview::label), block);
     label->setObjectName(QStringLiteral("structure-preview.label"));
     caption->addWidget(label, 1);
