@@ -4,6 +4,7 @@
 #include "Pelorin/ui/StructurePreviewSheet.h"
 
 #include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/StructurePreviewPresentation.h"
 #include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/SheetPresenter.h"
@@ -169,6 +170,7 @@ TEST_F(StructurePreviewSheetTest, RowsAreAsTallAsWhatTheyShow) {
     QListView view;
     view.resize(500, 400);
     view.setModel(&items);
+    view.show();
     StructurePreviewDelegate delegate;
     QStyleOptionViewItem option;
     option.initFrom(&view);
