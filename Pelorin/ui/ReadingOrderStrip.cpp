@@ -2,7 +2,7 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/ReadingOrderStripState.h"
-#include "Pelorin/ui/AccentStyle.h"
+#include "Pelorin/ui/BarParts.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/TextStyle.h"
 
@@ -18,16 +18,11 @@ namespace pelorin {
 
 namespace {
 
+// A borderless command of the strip's small size.
 QToolButton* command(const QString& title, const char* identifier, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(identifier));
-    button->setText(title);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolButton* button =
+        BarParts::command(title, identifier, TextStyle::caption(parent->font()), parent);
     button->setAutoRaise(true);
-    button->setFont(TextStyle::caption(button->font()));
-    button->setFocusPolicy(Qt::StrongFocus);
-    // A ring that shows focus in every appearance.
-    AccentStyle::apply(*button);
     return button;
 }
 
@@ -73,19 +68,8 @@ ReadingOrderStrip::ReadingOrderStrip(DocumentModel& editor, PDFCanvasState& canv
 }
 
 QWidget* ReadingOrderStrip::makeLegend() {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("reading-order.legend.scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The legend reaches assistive technology as the strip's child; Tab moves between commands.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
-    legend_ = new QLabel;
-    legend_->setObjectName(QStringLiteral("reading-order.legend"));
-    legend_->setTextFormat(Qt::PlainText);
-    legend_->setWordWrap(true);
-    legend_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QScrollArea* scroll = BarParts::textArea("reading-order.legend.scroll", this);
+    legend_ = BarParts::wrappingText("reading-order.legend", nullptr);
     legend_->setAutoFillBackground(false);
     TextStyle::secondaryCaption(*legend_);
     legend_->setFont(TextStyle::caption(legend_->font()));

@@ -1,12 +1,12 @@
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/ItemBackground.h"
 #include "Pelorin/ui/StructurePreviewRowModel.h"
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QTextLayout>
@@ -153,12 +153,8 @@ void StructurePreviewDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                                      const QModelIndex& index) const {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    // The background only: selection, hover and focus come from the style, the content from here.
-    item.text.clear();
-    item.icon = QIcon();
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    // Selection, hover and focus come from the style, the content from here.
+    drawItemBackground(painter, item);
     painter->save();
     layout(option, index, option.rect.width(), painter);
     painter->restore();

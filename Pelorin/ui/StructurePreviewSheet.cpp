@@ -11,6 +11,7 @@
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
+#include "Pelorin/ui/WrappingLabel.h"
 #include "core/structure/StructurePreview.h"
 
 #include <QHBoxLayout>
@@ -30,9 +31,7 @@ QString text(std::string_view value) {
 }
 
 QLabel* wrapping(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = wrappingLabel(value, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }

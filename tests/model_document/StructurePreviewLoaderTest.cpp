@@ -9,12 +9,6 @@
 namespace pelorin::test {
 namespace {
 
-LocalProject tagged() {
-    PDFNode root = node("1", "Document");
-    root.children = {"2", "3"};
-    return currentProject({root, node("2", "P", "1"), node("3", "Figure", "1")});
-}
-
 std::vector<std::string> ids(const StructurePreviewLoader& loader) {
     std::vector<std::string> found;
     for (const StructurePreviewRow& row : loader.rows())
@@ -34,7 +28,7 @@ LocalProject edited(LocalProject project) {
 }
 
 TEST(StructurePreviewLoader, LoadsOnceForEachRevisionAndProject) {
-    const LocalProject first = tagged();
+    const LocalProject first = paragraphAndFigure();
     const std::vector<StructurePreviewRow> rows = StructurePreviewLoader::load(first);
     ASSERT_FALSE(rows.empty());
     EXPECT_TRUE(StructurePreviewLoader::load(std::nullopt).empty());

@@ -23,13 +23,6 @@
 namespace pelorin::test {
 namespace {
 
-// A document root over a paragraph and a figure without alternative text.
-LocalProject tagged() {
-    PDFNode root = node("1", "Document");
-    root.children = {"2", "3"};
-    return currentProject({root, node("2", "P", "1"), node("3", "Figure", "1")});
-}
-
 class StructurePreviewSheetTest : public ModelFixture {
 protected:
     std::unique_ptr<StructurePreviewSheet> sheet;
@@ -73,7 +66,7 @@ TEST_F(StructurePreviewSheetTest, WithoutTagsShowsTheEmptyState) {
 }
 
 TEST_F(StructurePreviewSheetTest, ReloadsOnEachRevisionAndReadsTheTitleAsItStands) {
-    openStored(tagged());
+    openStored(paragraphAndFigure());
     build();
     ASSERT_FALSE(sheet->showsEmptyState());
     const QStringList before = shownIds();
@@ -93,12 +86,12 @@ TEST_F(StructurePreviewSheetTest, ReloadsOnEachRevisionAndReadsTheTitleAsItStand
     const auto figure = sheet->rows().rowOf("3");
     ASSERT_GE(figure, 0);
     EXPECT_NE(sheet->rows().rows()[static_cast<std::size_t>(figure)],
-              StructurePreviewLoader::load(tagged())[static_cast<std::size_t>(figure)])
+              StructurePreviewLoader::load(paragraphAndFigure())[static_cast<std::size_t>(figure)])
         << "the drafted description reaches the row";
 }
 
 TEST_F(StructurePreviewSheetTest, SharesTheSelectionWithTheDocument) {
-    openStored(tagged());
+    openStored(paragraphAndFigure());
     model.setSelectedNode("3");
     build();
     EXPECT_EQ(selectedId(), "3") << "a selection made before the sheet opened";
@@ -114,7 +107,7 @@ TEST_F(StructurePreviewSheetTest, SharesTheSelectionWithTheDocument) {
 }
 
 TEST_F(StructurePreviewSheetTest, EachRowIsOneSpokenItemWithoutItsNumber) {
-    openStored(tagged());
+    openStored(paragraphAndFigure());
     build();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sheet->list());
     ASSERT_NE(list, nullptr);
@@ -193,7 +186,7 @@ TEST_F(StructurePreviewSheetTest, TheWindowPresentsItAndDoneClosesIt) {
     ContentView view(model, agents);
     view.setGeometry(100, 50, 1000, 700);
     view.show();
-    openStored(tagged());
+    openStored(paragraphAndFigure());
     model.setShowStructurePreview(true);
     QDialog* dialog = view.sheets().current();
     ASSERT_NE(dialog, nullptr);
