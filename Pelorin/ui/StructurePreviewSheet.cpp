@@ -1,6 +1,7 @@
 #include "Pelorin/ui/StructurePreviewSheet.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/StructurePreviewLoader.h"
 #include "Pelorin/model/StructurePreviewPresentation.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/Divider.h"
@@ -40,7 +41,7 @@ QLabel* wrapping(const QString& value, QWidget* parent) {
 
 StructurePreviewSheet::StructurePreviewSheet(DocumentModel& editor, std::function<void()> close,
                                              QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+    : QWidget(parent), editor_(editor), loader_(std::make_unique<StructurePreviewLoader>()) {
     setObjectName(QStringLiteral("structure-preview"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -75,6 +76,8 @@ StructurePreviewSheet::StructurePreviewSheet(DocumentModel& editor, std::functio
             &StructurePreviewSheet::showSelection);
     projectChanged();
 }
+
+StructurePreviewSheet::~StructurePreviewSheet() = default;
 
 QWidget* StructurePreviewSheet::makeInformation() {
     auto* block = new QWidget(this);
@@ -124,15 +127,15 @@ bool StructurePreviewSheet::showsEmptyState() const {
 
 void StructurePreviewSheet::projectChanged() {
     const std::optional<LocalProject>& project = editor_.project();
-    if (loader_.follow(project)) {
+    if (loader_->follow(project)) {
         const QSignalBlocker quiet(list_->selectionModel());
-        rows_->setRows(loader_.rows());
-        list_->setAccessibleName(text(Texts::listName(loader_.rows().size())));
-        content_->setCurrentIndex(loader_.rows().empty() ? 0 : 1);
+        rows_->setRows(loader_->rows());
+        list_->setAccessibleName(text(Texts::listName(loader_->rows().size())));
+        content_->setCurrentIndex(loader_->rows().empty() ? 0 : 1);
         showSelection();
     }
     // The title and language are read from the project as it stands now.
-    summary_->setText(text(Texts::summary(project, loader_.rows())));
+    summary_->setText(text(Texts::summary(project, loader_->rows())));
 }
 
 void StructurePreviewSheet::showSelection() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Pelorin/model/StructurePreviewLoader.h"
-
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QListView;
@@ -13,6 +12,7 @@ class QStackedWidget;
 namespace pelorin {
 
 class DocumentModel;
+class StructurePreviewLoader;
 class StructurePreviewRowModel;
 
 // Lists what the tags of the open document expose, in tag order, with the draft applied: a
@@ -25,6 +25,7 @@ class StructurePreviewSheet final : public QWidget {
 public:
     StructurePreviewSheet(DocumentModel& editor, std::function<void()> close,
                           QWidget* parent = nullptr);
+    ~StructurePreviewSheet() override;
 
     QLabel* summary() const { return summary_; }
     QListView* list() const { return list_; }
@@ -40,7 +41,7 @@ private:
     void listSelectionChanged();
 
     DocumentModel& editor_;
-    StructurePreviewLoader loader_;
+    std::unique_ptr<StructurePreviewLoader> loader_;
     StructurePreviewRowModel* rows_ = nullptr;
     QLabel* summary_ = nullptr;
     QStackedWidget* content_ = nullptr;

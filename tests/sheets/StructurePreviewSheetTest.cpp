@@ -4,6 +4,7 @@
 #include "Pelorin/ui/StructurePreviewSheet.h"
 
 #include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/StructurePreviewLoader.h"
 #include "Pelorin/model/StructurePreviewPresentation.h"
 #include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/SheetHeader.h"
