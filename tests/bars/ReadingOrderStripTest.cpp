@@ -119,7 +119,7 @@ TEST_F(ReadingOrderStripTest, TheLegendFollowsTheOverlaysSummary) {
 TEST_F(ReadingOrderStripTest, IsOneNamedContainerWhoseCommandsTabReaches) {
     openStored(threeParagraphs());
     deliver();
-    EXPECT_EQ(strip.height(), ReadingOrderStrip::height);
+    EXPECT_EQ(strip.geometry().height(), ReadingOrderStrip::height);
     QAccessibleInterface* container = QAccessible::queryAccessibleInterface(&strip);
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->text(QAccessible::Name), "Reading order overlay");
