@@ -23,6 +23,8 @@ PDFInspection paragraphs(int count, bool mapped = true) {
     }
     if (mapped)
         inspection.nodeMarks = std::move(marks);
+    else
+        inspection.nodeMarks.reset();
     return inspection;
 }
 
@@ -63,7 +65,9 @@ TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
     const std::string counts =
         "This page: 3 tags numbered, 2 untagged items marked \"Untagged\" with diagonal lines.";
     const std::string unplaced = "1 items have no verified position and are not drawn.";
-    const std::string reason = *ReadingOverlayModel(paragraphs(2, false), {}).reason();
+    const std::optional<std::string> reason =
+        ReadingOverlayModel(paragraphs(2, false), {}).reason();
+    ASSERT_TRUE(reason);
     struct Case {
         const char* name;
         ReadingOverlaySummary summary;
@@ -89,7 +93,7 @@ TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
          {3, 2, 1},
          false,
          false,
-         counts + ' ' + unplaced + ' ' + reason + ' ' + ReadingOrderStripState::notLinked + ' ' +
+         counts + ' ' + unplaced + ' ' + *reason + ' ' + ReadingOrderStripState::notLinked + ' ' +
              closing},
     };
     for (const Case& c : cases) {
