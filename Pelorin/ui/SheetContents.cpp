@@ -32,11 +32,11 @@ SheetContents::SheetContents(DocumentModel& editor, RecoveryDraft& draft,
 
 QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> close) const {
     const std::string_view identifier = entry.identifier;
+    if (identifier == "sheet.structure-preview")
+        return new StructurePreviewSheet(editor_, std::move(close));
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));
-    if (identifier == "sheet.structure-preview")
-        return new StructurePreviewSheet(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
     if (identifier == "sheet.recovery-offer" && editor_.recoveryOffer())
         return new RecoveryOfferSheet(editor_, draft_, *editor_.recoveryOffer());
