@@ -63,6 +63,8 @@ StructurePreviewSheet::StructurePreviewSheet(DocumentModel& editor, std::functio
     list_->setItemDelegate(new StructurePreviewDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setResizeMode(QListView::Adjust);
+    // Every row is measured for its height; a long document is laid out a batch at a time.
+    list_->setLayoutMode(QListView::Batched);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setFrameShape(QFrame::NoFrame);
