@@ -15,6 +15,7 @@
 #include "tests/model_document/ModelProjects.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListView>
@@ -104,6 +105,19 @@ TEST_F(StructurePreviewSheetTest, SharesTheSelectionWithTheDocument) {
 
     const QModelIndex figure = sheet->rows().index(sheet->rows().rowOf("3"));
     sheet->list()->selectionModel()->setCurrentIndex(figure, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(model.selectedNode(), "3");
+}
+
+TEST_F(StructurePreviewSheetTest, TheKeyboardReachesTheListAndMovesTheSelection) {
+    openStored(paragraphAndFigure());
+    model.setSelectedNode("2");
+    build();
+    QApplication::setActiveWindow(sheet.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    sheet->findChild<SheetHeader*>()->done()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->list());
+    QTest::keyClick(sheet->list(), Qt::Key_Down);
     EXPECT_EQ(model.selectedNode(), "3");
 }
 
