@@ -130,8 +130,11 @@ bool StructurePreviewSheet::showsEmptyState() const {
 void StructurePreviewSheet::projectChanged() {
     const std::optional<LocalProject>& project = editor_.project();
     if (loader_->follow(project)) {
-        const QSignalBlocker quiet(list_->selectionModel());
-        rows_->setRows(loader_->rows());
+        {
+            // New rows carry no choice of the person's; the selection follows the model below.
+            const QSignalBlocker quiet(list_->selectionModel());
+            rows_->setRows(loader_->rows());
+        }
         list_->setAccessibleName(text(Texts::listName(loader_->rows().size())));
         content_->setCurrentIndex(loader_->rows().empty() ? 0 : 1);
         showSelection();
