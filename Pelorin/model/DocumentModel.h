@@ -5,6 +5,7 @@
 #include "Pelorin/model/InspectorHost.h"
 #include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/QueuedCalls.h"
+#include "Pelorin/model/ReadingOverlayContext.h"
 #include "Pelorin/model/ResultJoin.h"
 #include "Pelorin/model/UserActivity.h"
 #include "core/base/Uuid.h"
@@ -266,6 +267,24 @@ public:
     const std::vector<StructureRow>& structureRows();
     // The row of `selectedNode`; nothing without a selection or when no row has that id.
     std::optional<StructureRow> selectedRow();
+    // The reading order of the document on screen, as the page overlay and the strip show it.
+    //
+    // Names the overlay's model: the project id, its revision and whether the checked output is
+    // shown; empty without a project.
+    std::string readingOverlayKey() const;
+    // The inspection and draft the overlay numbers: the checked output's inspection with no
+    // edits while it is shown and has evidence, else the original's with its draft; nothing
+    // without a project.
+    std::optional<std::pair<Shared<PDFInspection>, PDFEdits>> readingOverlaySource() const;
+    // The numbered reading order of `readingOverlaySource`, cached in `overlayCache` under
+    // `readingOverlayKey`; no entries without a project.
+    const ReadingOverlayModel& readingOverlay();
+    // Whether the shown model's tag ids are those of the original's structure tree, so picking a
+    // tag on the page can select it.
+    bool readingOverlayLinked() const;
+    // What the page overlay is handed; nothing without a project. Its `select` holds this model
+    // weakly.
+    std::optional<ReadingOverlayContext> readingOverlayContext();
     std::vector<std::string> diagnosticsDocumentStrings() const;
     // The open and save panels, for sheets that save a file of their own.
     FilePanels& panels() const { return services_.panels; }
@@ -383,7 +402,7 @@ public:
     std::optional<std::pair<std::string, std::vector<AdvisoryFinding>>> advisoryCache;
     std::optional<std::int64_t> fixIssuePosition;
     std::optional<std::int64_t> pendingSelectionPage;
-    std::optional<std::pair<std::string, ReadingOverlayModel>> overlayCache;
+    std::optional<std::pair<std::string, std::shared_ptr<const ReadingOverlayModel>>> overlayCache;
     std::optional<std::pair<std::string, std::vector<StructureRow>>> structureRowCache;
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.

@@ -20,7 +20,7 @@ std::optional<std::int64_t> CanvasArguments::page(const DocumentModel& editor) {
     const std::optional<PDFNode> selected = editor.selected();
     std::optional<std::int64_t> readingOrderPage;
     if (editor.overlayCache)
-        readingOrderPage = editor.overlayCache->second.firstPage(editor.selectedNode());
+        readingOrderPage = editor.overlayCache->second->firstPage(editor.selectedNode());
     return page(editor.selectedPage(), selected ? selected->page : std::nullopt, readingOrderPage);
 }
 

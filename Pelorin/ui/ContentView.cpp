@@ -12,6 +12,7 @@
 #include "Pelorin/ui/Inspector.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/PlaceholderPane.h"
+#include "Pelorin/ui/ReadingOrderStrip.h"
 #include "Pelorin/ui/SheetContents.h"
 #include "Pelorin/ui/SheetPresenter.h"
 #include "Pelorin/ui/Welcome.h"
@@ -181,9 +182,10 @@ QWidget* ContentView::makeDetail() {
     stripStack->setSpacing(0);
     fixQueue_ = withDivider(new FixQueueBar(editor_, *announcer_), strips);
     stripStack->addWidget(fixQueue_);
-    readingOrder_ = withDivider(
-        new PlaceholderPane("reading-order.strip", tr("Reading order"), {0, 60}), strips);
+    readingOrder_ = withDivider(new ReadingOrderStrip(editor_, canvasState_), strips);
     stripStack->addWidget(readingOrder_);
+    // The bars keep their own heights at the top of the area.
+    stripStack->addStretch(1);
     strip_->setWidget(strips);
     stack->addWidget(strip_);
 

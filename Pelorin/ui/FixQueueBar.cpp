@@ -2,8 +2,8 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/FixQueueBarState.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/BarParts.h"
 #include "Pelorin/ui/StatusPill.h"
 #include "Pelorin/ui/TextStyle.h"
 
@@ -18,24 +18,7 @@ namespace pelorin {
 namespace {
 
 QToolButton* command(const QString& title, const char* identifier, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(identifier));
-    button->setText(title);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFont(TextStyle::callout(button->font()));
-    button->setFocusPolicy(Qt::StrongFocus);
-    // A ring that shows focus in every appearance.
-    AccentStyle::apply(*button);
-    return button;
-}
-
-QLabel* wrapping(const char* identifier, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(identifier));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    return BarParts::command(title, identifier, TextStyle::callout(parent->font()), parent);
 }
 
 } // namespace
@@ -91,26 +74,19 @@ QWidget* FixQueueBar::makeCommands() {
 }
 
 QWidget* FixQueueBar::makeDetails() {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("fix-queue.details"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The texts reach assistive technology as the bar's children; Tab moves between commands.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll = BarParts::textArea("fix-queue.details", this);
     auto* texts = new QWidget;
     texts->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(texts);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(2);
-    title_ = wrapping("fix-queue.title", texts);
+    title_ = BarParts::wrappingText("fix-queue.title", texts);
     title_->setFont(TextStyle::headline(TextStyle::callout(title_->font())));
     stack->addWidget(title_);
-    detail_ = wrapping("fix-queue.detail", texts);
+    detail_ = BarParts::wrappingText("fix-queue.detail", texts);
     TextStyle::secondaryCaption(*detail_);
     stack->addWidget(detail_);
-    remark_ = wrapping("fix-queue.remark", texts);
+    remark_ = BarParts::wrappingText("fix-queue.remark", texts);
     TextStyle::secondaryCaption(*remark_);
     remark_->setFont(TextStyle::caption(remark_->font()));
     remark_->setText(tr(FixQueueBarState::closingRemark));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pelorin/model/ReadingOverlaySummary.h"
 #include "Pelorin/ui/CanvasOverlay.h"
-#include "Pelorin/ui/ReadingOverlaySummary.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pelorin/model/ReadingOverlaySummary.h"
 #include "Pelorin/ui/CanvasView.h"
-#include "Pelorin/ui/ReadingOverlaySummary.h"
 
 #include <QObject>
 

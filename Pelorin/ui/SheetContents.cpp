@@ -4,6 +4,7 @@
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/StructurePreviewSheet.h"
 
 #include <QVBoxLayout>
 
@@ -31,6 +32,8 @@ SheetContents::SheetContents(DocumentModel& editor, RecoveryDraft& draft,
 
 QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> close) const {
     const std::string_view identifier = entry.identifier;
+    if (identifier == "sheet.structure-preview")
+        return new StructurePreviewSheet(editor_, std::move(close));
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));

@@ -13,9 +13,8 @@ class Announcer;
 class DocumentModel;
 class RecoveryDraft;
 
-// Builds the content of the main window's sheets. The diagnostics sheet and the typed-edit
-// recovery offer build themselves; every other sheet holds its place with its header until its
-// workspace exists.
+// Builds the content of the main window's sheets. The sheets that exist build themselves; every
+// other sheet holds its place with its header until its workspace exists.
 class SheetContents {
 public:
     SheetContents(DocumentModel& editor, RecoveryDraft& draft, DiagnosticsSources sources,

@@ -1,10 +1,10 @@
 #include "Pelorin/ui/StructureRowDelegate.h"
 
+#include "Pelorin/ui/ItemBackground.h"
 #include "Pelorin/ui/NamedSymbol.h"
 #include "Pelorin/ui/StructureRowModel.h"
 #include "Pelorin/ui/TextStyle.h"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace pelorin {
@@ -30,12 +30,8 @@ void StructureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                  const QModelIndex& index) const {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    // The background only: selection, hover and focus come from the style, the content from here.
-    item.text.clear();
-    item.icon = QIcon();
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    // Selection, hover and focus come from the style, the content from here.
+    drawItemBackground(painter, item);
 
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QIcon::Mode mode = selected ? QIcon::Selected : QIcon::Normal;

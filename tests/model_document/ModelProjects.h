@@ -29,6 +29,13 @@ inline LocalProject currentProject(std::vector<PDFNode> nodes = {},
     return project;
 }
 
+// A document root over a paragraph ("2") and a figure without alternative text ("3").
+inline LocalProject paragraphAndFigure() {
+    PDFNode root = node("1", "Document");
+    root.children = {"2", "3"};
+    return currentProject({root, node("2", "P", "1"), node("3", "Figure", "1")});
+}
+
 // Evidence for the project's output holding `count` review records.
 inline void addReviews(LocalProject& project, std::size_t count) {
     validate(project);
