@@ -48,9 +48,8 @@ void DocumentModel::startWalkthrough() {
     auto& files = services_.fileSystem;
     auto& executor = services_.executor;
     const QPointer<DocumentModel> model(this);
-    auto written = detached(executor, [&files, sample = std::move(*sample)] {
-        return writeSample(files, sample);
-    });
+    auto written = detached(
+        executor, [&files, sample = std::move(*sample)] { return writeSample(files, sample); });
     await(
         written, this,
         [this, model, &executor](const std::filesystem::path& path) {

@@ -28,8 +28,8 @@ WalkthroughBarState WalkthroughBarState::of(std::optional<std::int64_t> walkthro
     state.index = static_cast<std::size_t>(std::clamp<std::int64_t>(value, 0, lastIndex));
     state.step = FirstRunWalkthrough::steps()[state.index];
     state.last = value >= lastIndex;
-    state.heading = "Step " + std::to_string(state.index + 1) + " of " +
-                    std::to_string(stepCount) + ": " + state.step.title;
+    state.heading = "Step " + std::to_string(state.index + 1) + " of " + std::to_string(stepCount) +
+                    ": " + state.step.title;
     state.actionEnabled = enabled(state.step.action, gates);
     state.backEnabled = state.index >= 2;
     state.forwardTitle = state.last ? "Finish" : "Next";

@@ -81,8 +81,7 @@ WalkthroughIntro::WalkthroughIntro(DocumentModel& editor, std::function<void()> 
     stack->addWidget(buttonRow());
 
     connect(&editor_, &DocumentModel::busyChanged, this, &WalkthroughIntro::refresh);
-    connect(&editor_, &DocumentModel::agentControlEnabledChanged, this,
-            &WalkthroughIntro::refresh);
+    connect(&editor_, &DocumentModel::agentControlEnabledChanged, this, &WalkthroughIntro::refresh);
     refresh();
 }
 

@@ -19,8 +19,7 @@ class WalkthroughIntro final : public QWidget {
 public:
     static constexpr int width = 560;
 
-    WalkthroughIntro(DocumentModel& editor, std::function<void()> close,
-                     QWidget* parent = nullptr);
+    WalkthroughIntro(DocumentModel& editor, std::function<void()> close, QWidget* parent = nullptr);
 
     // The walkthrough can start now.
     static bool available(const DocumentModel& editor);

@@ -52,8 +52,8 @@ TEST_F(WalkthroughBarTest, StartsAtSeeIssuesWithoutAnnouncingTheFirstShowing) {
     EXPECT_EQ(text("walkthrough.next"), "Next");
     EXPECT_FALSE(enabled("walkthrough.back"));
     EXPECT_TRUE(part("walkthrough.skip")->isVisible());
-    EXPECT_EQ(text("walkthrough.detail"), QString::fromStdString(
-                                              FirstRunWalkthrough::steps()[1].detail));
+    EXPECT_EQ(text("walkthrough.detail"),
+              QString::fromStdString(FirstRunWalkthrough::steps()[1].detail));
     EXPECT_EQ(part("walkthrough.detail")->toolTip(), text("walkthrough.detail"));
     EXPECT_EQ(bar.accessibleName(), "Guided first document");
     EXPECT_TRUE(announcer.said.isEmpty());

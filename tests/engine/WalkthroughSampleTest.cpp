@@ -27,7 +27,8 @@ const Bytes& sample() {
 
 TEST(WalkthroughSample, HasThePropertiesTheWalkthroughRepairs) {
     QPDF pdf;
-    pdf.processMemoryFile("sample", reinterpret_cast<const char*>(sample().data()), sample().size());
+    pdf.processMemoryFile("sample", reinterpret_cast<const char*>(sample().data()),
+                          sample().size());
     EXPECT_EQ(pdf.getPDFVersion(), "1.3");
     EXPECT_TRUE(pdf.getWarnings().empty());
 
@@ -57,7 +58,8 @@ TEST(WalkthroughSample, HasThePropertiesTheWalkthroughRepairs) {
     }
     EXPECT_EQ(kids.getArrayItem(2).getKey("/K").getArrayNItems(), 2) << "the bar and its caption";
 
-    QPDFObjectHandle font = pages[0].getAttribute("/Resources", false).getKey("/Font").getKey("/F1");
+    QPDFObjectHandle font =
+        pages[0].getAttribute("/Resources", false).getKey("/Font").getKey("/F1");
     const std::string name = font.getKey("/BaseFont").getName();
     EXPECT_EQ(name.substr(7), "+DejaVuSans") << "a subset";
     EXPECT_TRUE(font.getKey("/FontDescriptor").getKey("/FontFile2").isStream()) << "embedded";

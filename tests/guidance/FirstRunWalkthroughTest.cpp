@@ -1,6 +1,5 @@
 #include "core/guidance/FirstRunWalkthrough.h"
 
-
 #include <gtest/gtest.h>
 
 #include <string>

@@ -60,12 +60,12 @@ TEST(WalkthroughBarState, ShowsTheStepOfEveryValueTheModelMayHold) {
 }
 
 TEST(WalkthroughBarState, ActionsRunOnlyWhenTheirToolCan) {
-    const Gates busy{.busy = true, .agentControl = false, .canValidate = false,
-                     .hasEvidence = true};
-    const Gates agent{.busy = false, .agentControl = true, .canValidate = false,
-                      .hasEvidence = true};
-    const Gates unvalidated{.busy = false, .agentControl = false, .canValidate = true,
-                            .hasEvidence = false};
+    const Gates busy{
+        .busy = true, .agentControl = false, .canValidate = false, .hasEvidence = true};
+    const Gates agent{
+        .busy = false, .agentControl = true, .canValidate = false, .hasEvidence = true};
+    const Gates unvalidated{
+        .busy = false, .agentControl = false, .canValidate = true, .hasEvidence = false};
     struct Case {
         const char* name;
         Gates gates;

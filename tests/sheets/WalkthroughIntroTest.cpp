@@ -42,12 +42,13 @@ TEST_F(WalkthroughIntroTest, ListsTheFiveStepsAsOneElementEach) {
     EXPECT_EQ(sheet()->objectName(), "sheet.walkthrough-intro");
     QStringList names;
     QStringList descriptions;
-    for (const QLabel* row : intro()->findChild<QWidget*>("walkthrough.steps")->findChildren<QLabel*>()) {
+    for (const QLabel* row :
+         intro()->findChild<QWidget*>("walkthrough.steps")->findChildren<QLabel*>()) {
         names << row->accessibleName();
         descriptions << row->accessibleDescription();
     }
-    EXPECT_EQ(names, (QStringList{"1. Open", "2. See issues", "3. Repair", "4. Validate",
-                                  "5. Review"}));
+    EXPECT_EQ(names,
+              (QStringList{"1. Open", "2. See issues", "3. Repair", "4. Validate", "5. Review"}));
     EXPECT_EQ(descriptions.first(),
               "A short made-up PDF opens as its own project. No customer information is in it.");
     EXPECT_TRUE(intro()->startButton()->isDefault());
