@@ -32,6 +32,10 @@ QToolButton* command(const QString& title, const char* identifier, QWidget* pare
     return button;
 }
 
+std::optional<std::string> identityOf(const std::optional<LocalProject>& project) {
+    return project ? std::optional(project->id.text()) : std::nullopt;
+}
+
 } // namespace
 
 WalkthroughBar::WalkthroughBar(DocumentModel& editor, Announcer& announcer, QWidget* parent)
@@ -62,8 +66,7 @@ WalkthroughBar::WalkthroughBar(DocumentModel& editor, Announcer& announcer, QWid
         followProject();
         scheduleRefresh();
     });
-    if (const std::optional<LocalProject>& project = editor_.project())
-        seenProject_ = project->id;
+    seenProject_ = identityOf(editor_.project());
     refresh();
 }
 
@@ -130,7 +133,7 @@ void WalkthroughBar::refresh() {
 
 void WalkthroughBar::followProject() {
     const std::optional<LocalProject>& project = editor_.project();
-    const std::optional<Uuid> identity = project ? std::optional(project->id) : std::nullopt;
+    std::optional<std::string> identity = identityOf(project);
     if (std::exchange(seenProject_, identity) == identity)
         return;
     if (editor_.walkthroughStep() && !WalkthroughBarState::keepsRunning(project))

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/base/Uuid.h"
-
 #include <QFrame>
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QToolButton;
@@ -43,9 +42,9 @@ private:
     DocumentModel& editor_;
     Announcer& announcer_;
     bool refreshPending_ = false;
-    // The step as last drawn, and the open project's identity as last seen.
+    // The step as last drawn, and the open project's identity (its id as text) as last seen.
     std::optional<std::int64_t> drawnStep_;
-    std::optional<Uuid> seenProject_;
+    std::optional<std::string> seenProject_;
 
     HeadingLabel* heading_ = nullptr;
     QToolButton* action_ = nullptr;

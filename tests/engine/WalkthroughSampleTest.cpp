@@ -32,7 +32,7 @@ TEST(WalkthroughSample, HasThePropertiesTheWalkthroughRepairs) {
     EXPECT_EQ(pdf.getPDFVersion(), "1.3");
     EXPECT_TRUE(pdf.getWarnings().empty());
 
-    const auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].getAttribute("/MediaBox", false).unparse(), "[ 0 0 612 792 ]");
 

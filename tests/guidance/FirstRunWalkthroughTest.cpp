@@ -43,8 +43,9 @@ TEST(FirstRunWalkthrough, DecodesBase64Leniently) {
         SCOPED_TRACE(c.name);
         const std::optional<Bytes> decoded = FirstRunWalkthrough::decodeLenient(c.text);
         ASSERT_EQ(decoded.has_value(), c.decoded.has_value());
-        if (decoded)
+        if (decoded) {
             EXPECT_EQ(std::string(decoded->begin(), decoded->end()), *c.decoded);
+        }
     }
 }
 

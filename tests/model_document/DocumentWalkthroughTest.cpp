@@ -95,18 +95,18 @@ TEST_F(DocumentWalkthrough, OpensTheSampleAsItsOwnProjectAndShowsTheSecondStep) 
 TEST_F(DocumentWalkthrough, AFailedOrCancelledOpenReportsWhatItShouldAndRemovesTheFolder) {
     struct Case {
         const char* name;
-        std::function<void(DocumentWalkthrough&)> arrange;
+        std::function<void()> arrange;
         std::optional<std::string> error;
         std::optional<std::string> notice;
     };
     const Case cases[] = {
-        {"failure", [](DocumentWalkthrough& t) { t.engine.failure = "The PDF could not be read."; },
+        {"failure", [this] { engine.failure = "The PDF could not be read."; },
          "The PDF could not be read.", std::nullopt},
         {"cancellation",
-         [](DocumentWalkthrough& t) {
-             t.engine.during = [&t] {
-                 t.folderMode = permissions(t.folder());
-                 t.editor.cancel();
+         [this] {
+             engine.during = [this] {
+                 folderMode = permissions(folder());
+                 editor.cancel();
              };
          },
          std::nullopt, "Opening cancelled. Your saved work is intact."},
@@ -115,8 +115,9 @@ TEST_F(DocumentWalkthrough, AFailedOrCancelledOpenReportsWhatItShouldAndRemovesT
         SCOPED_TRACE(c.name);
         files.folders.clear();
         engine.failure.reset();
+        editor.setError(std::nullopt);
         SetUp();
-        c.arrange(*this);
+        c.arrange();
         editor.startWalkthrough();
         settle();
         EXPECT_FALSE(editor.project());

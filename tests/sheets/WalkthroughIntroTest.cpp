@@ -57,13 +57,23 @@ TEST_F(WalkthroughIntroTest, ListsTheFiveStepsAsOneElementEach) {
     EXPECT_TRUE(intro()->startButton()->hasFocus());
 }
 
-TEST_F(WalkthroughIntroTest, SkipClosesTheSheetAndStartsNothing) {
-    ASSERT_NE(intro(), nullptr);
-    QTest::keyClick(intro()->skipButton(), Qt::Key_Escape);
-    deliver();
-    EXPECT_FALSE(model.showWalkthroughIntro());
-    EXPECT_EQ(sheet(), nullptr);
-    EXPECT_EQ(executor.pending(), 0u);
+TEST_F(WalkthroughIntroTest, SkipAndEscapeCloseTheSheetAndStartNothing) {
+    const std::pair<const char*, std::function<void()>> choices[] = {
+        {"Skip", [this] { intro()->skipButton()->click(); }},
+        {"Escape", [this] { QTest::keyClick(sheet(), Qt::Key_Escape); }},
+    };
+    for (const auto& [name, press] : choices) {
+        SCOPED_TRACE(name);
+        model.setShowWalkthroughIntro(true);
+        deliver();
+        ASSERT_NE(intro(), nullptr);
+        sheet()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+        press();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return sheet() == nullptr; })) << "the sheet closed";
+        EXPECT_FALSE(model.showWalkthroughIntro());
+        EXPECT_EQ(executor.pending(), 0u);
+    }
 }
 
 TEST_F(WalkthroughIntroTest, OpenTheSampleClosesTheSheetAndOpensTheSample) {
