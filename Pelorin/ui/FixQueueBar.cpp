@@ -2,8 +2,8 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/FixQueueBarState.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/BarCommand.h"
 #include "Pelorin/ui/StatusPill.h"
 #include "Pelorin/ui/TextStyle.h"
 
@@ -16,18 +16,6 @@
 namespace pelorin {
 
 namespace {
-
-QToolButton* command(const QString& title, const char* identifier, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(identifier));
-    button->setText(title);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFont(TextStyle::callout(button->font()));
-    button->setFocusPolicy(Qt::StrongFocus);
-    // A ring that shows focus in every appearance.
-    AccentStyle::apply(*button);
-    return button;
-}
 
 QLabel* wrapping(const char* identifier, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -75,16 +63,16 @@ QWidget* FixQueueBar::makeCommands() {
     row->addWidget(chip_);
     row->addStretch(1);
 
-    previous_ = command(tr("Previous"), "fix-queue.previous", commands);
+    previous_ = barCommand(tr("Previous"), "fix-queue.previous", commands);
     connect(previous_, &QToolButton::clicked, this, [this] { editor_.stepFixQueue(-1); });
     row->addWidget(previous_);
-    openTool_ = command(tr("Open tool"), "fix-queue.open", commands);
+    openTool_ = barCommand(tr("Open tool"), "fix-queue.open", commands);
     connect(openTool_, &QToolButton::clicked, this, &FixQueueBar::openTool);
     row->addWidget(openTool_);
-    next_ = command(tr("Next issue"), "fix-queue.next", commands);
+    next_ = barCommand(tr("Next issue"), "fix-queue.next", commands);
     connect(next_, &QToolButton::clicked, this, [this] { editor_.stepFixQueue(1); });
     row->addWidget(next_);
-    auto* close = command(tr("Close queue"), "fix-queue.close", commands);
+    auto* close = barCommand(tr("Close queue"), "fix-queue.close", commands);
     connect(close, &QToolButton::clicked, this, [this] { editor_.setFixQueueActive(false); });
     row->addWidget(close);
     return commands;

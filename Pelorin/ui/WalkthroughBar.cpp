@@ -2,8 +2,8 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/WalkthroughBarState.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/BarCommand.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
 
@@ -20,17 +20,6 @@ namespace pelorin {
 namespace {
 
 constexpr int verticalMargin = 6;
-
-QToolButton* command(const QString& title, const char* identifier, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(identifier));
-    button->setText(title);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFont(TextStyle::callout(button->font()));
-    button->setFocusPolicy(Qt::StrongFocus);
-    AccentStyle::apply(*button);
-    return button;
-}
 
 std::optional<std::string> identityOf(const std::optional<LocalProject>& project) {
     return project ? std::optional(project->id.text()) : std::nullopt;
@@ -81,18 +70,18 @@ QWidget* WalkthroughBar::makeCommands() {
     row->addWidget(heading_);
     row->addStretch(1);
 
-    action_ = command(QString(), "walkthrough.action", commands);
+    action_ = barCommand(QString(), "walkthrough.action", commands);
     connect(action_, &QToolButton::clicked, this, &WalkthroughBar::perform);
     row->addWidget(action_);
-    back_ = command(tr("Back"), "walkthrough.back", commands);
+    back_ = barCommand(tr("Back"), "walkthrough.back", commands);
     // Ctrl+Alt+arrows switch workspaces on common desktops, so the step keys take Shift too.
     back_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Left));
     connect(back_, &QToolButton::clicked, this, &WalkthroughBar::back);
     row->addWidget(back_);
-    forward_ = command(QString(), "walkthrough.next", commands);
+    forward_ = barCommand(QString(), "walkthrough.next", commands);
     connect(forward_, &QToolButton::clicked, this, &WalkthroughBar::forward);
     row->addWidget(forward_);
-    skip_ = command(tr("Skip"), "walkthrough.skip", commands);
+    skip_ = barCommand(tr("Skip"), "walkthrough.skip", commands);
     connect(skip_, &QToolButton::clicked, this,
             [this] { editor_.setWalkthroughStep(std::nullopt); });
     row->addWidget(skip_);
