@@ -5,6 +5,7 @@
 #include "tests/model_document/ModelProjects.h"
 #include "tests/ui/UiDoubles.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +57,8 @@ TEST_F(WalkthroughBarTest, StartsAtSeeIssuesWithoutAnnouncingTheFirstShowing) {
               QString::fromStdString(FirstRunWalkthrough::steps()[1].detail));
     EXPECT_EQ(part("walkthrough.detail")->toolTip(), text("walkthrough.detail"));
     EXPECT_EQ(bar.accessibleName(), "Guided first document");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(part("walkthrough.heading"))->role(),
+              QAccessible::Heading);
     EXPECT_TRUE(announcer.said.isEmpty());
 
     click("walkthrough.action");
@@ -77,6 +80,18 @@ TEST_F(WalkthroughBarTest, NextAndBackMoveThroughTheStepsAndAnnounceEach) {
     click("walkthrough.back");
     EXPECT_EQ(model.walkthroughStep(), 1) << "never back to the opening step";
     EXPECT_EQ(announcer.said.size(), 2);
+}
+
+TEST_F(WalkthroughBarTest, CtrlAltShiftArrowsStepForwardAndBack) {
+    startOnSample();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    QTest::keyClick(&bar, Qt::Key_Right, keys);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model.walkthroughStep() == 2; }));
+    deliver();
+    QTest::keyClick(&bar, Qt::Key_Left, keys);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model.walkthroughStep() == 1; }));
 }
 
 TEST_F(WalkthroughBarTest, TheLastStepFinishesAndReviewWaitsForValidation) {
