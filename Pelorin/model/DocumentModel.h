@@ -292,6 +292,12 @@ public:
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.
     void startOpen(const QUrl& url, Completion completion = {});
+    // The guided first document: writes the made-up sample into a new private folder (0700) of
+    // the temporary folder, opens it through `startOpen` as a project of its own and removes the
+    // folder again whatever the outcome. Once it is open, `walkthroughStep` becomes 1. Nothing
+    // while busy or under agent control; a failure to write the sample or to open it goes to
+    // `error`, a cancelled open says only what `startOpen` says.
+    void startWalkthrough();
     void openPanel();
     void openPending();
     void openProject(const Uuid& id);

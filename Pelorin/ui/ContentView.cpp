@@ -15,6 +15,7 @@
 #include "Pelorin/ui/ReadingOrderStrip.h"
 #include "Pelorin/ui/SheetContents.h"
 #include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/WalkthroughBar.h"
 #include "Pelorin/ui/Welcome.h"
 #include "Pelorin/ui/WindowMinimumSize.h"
 #include "Pelorin/ui/WindowRoom.h"
@@ -166,8 +167,7 @@ QWidget* ContentView::makeDetail() {
 
     banner_ = withDivider(new AgentBanner(agents_), detail);
     stack->addWidget(banner_);
-    walkthrough_ = withDivider(
-        new PlaceholderPane("walkthrough.bar", tr("Walkthrough"), {0, canvasBarHeight}), detail);
+    walkthrough_ = withDivider(new WalkthroughBar(editor_, *announcer_), detail);
     stack->addWidget(walkthrough_);
     stack->addWidget(new CanvasBar(editor_, canvasState_, detail));
     stack->addWidget(divider(detail));

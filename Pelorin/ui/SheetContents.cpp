@@ -5,6 +5,7 @@
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/StructurePreviewSheet.h"
+#include "Pelorin/ui/WalkthroughIntro.h"
 
 #include <QVBoxLayout>
 
@@ -37,6 +38,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));
+    if (identifier == "sheet.walkthrough-intro")
+        return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
     if (identifier == "sheet.recovery-offer" && editor_.recoveryOffer())
         return new RecoveryOfferSheet(editor_, draft_, *editor_.recoveryOffer());

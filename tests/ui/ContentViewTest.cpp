@@ -250,12 +250,14 @@ TEST_F(ContentViewTest, AtTheLeastSizeNothingInTheBarsOverlaps) {
     validate(project);
     openStored(project);
     model.setShowInspector(true);
+    // The step whose heading and action take the most room.
+    model.setWalkthroughStep(2);
     view.resize(ContentView::minimumContentSize);
     ASSERT_TRUE(QTest::qWaitFor([&] { return part("inspector")->isVisible(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(view.size(), ContentView::minimumContentSize);
 
-    for (const char* barName : {"canvas.bar", "status.bar"}) {
+    for (const char* barName : {"canvas.bar", "status.bar", "walkthrough.bar"}) {
         SCOPED_TRACE(barName);
         QWidget* bar = part(barName);
         // The bar's own controls, each in the bar's coordinates.
