@@ -77,6 +77,12 @@ PDFCanvas::PDFCanvas(PDFCanvasState& state, QWidget* parent, CanvasOpener opener
             },
             Qt::QueuedConnection);
     });
+    overlay_.setLayer(&readingOverlay_);
+    readingOverlay_.setReport(
+        [this](const ReadingOverlaySummary& summary) { overlay_.report(summary); });
+    // Every scroll step refreshes the overlay at once, reusing its geometry.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, &readingOverlay_, &ReadingOverlayView::refresh);
     state.attach(*this);
     changed();
 }
@@ -105,6 +111,7 @@ void PDFCanvas::setContent(const CanvasContent& content) {
         showPage(*index, Edge::top);
     }
     overlay_.setContent(content.overlay, content.markers);
+    readingOverlay_.setContext(content.overlay);
     viewport()->update();
     changed();
 }
@@ -187,6 +194,7 @@ void PDFCanvas::showPage(int index, Edge edge) {
     requestImage();
     requestText();
     viewport()->update();
+    readingOverlay_.scheduleRefresh();
     changed();
 }
 
@@ -209,6 +217,7 @@ void PDFCanvas::setText(std::shared_ptr<const CanvasPageText> text) {
     }
     QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reorder);
+    readingOverlay_.scheduleRefresh();
     if (text_)
         emit pageTextShown();
 }
@@ -294,6 +303,7 @@ void PDFCanvas::layoutPage() {
     }
     requestImage();
     viewport()->update();
+    readingOverlay_.scheduleRefresh();
     changed();
 }
 
@@ -517,7 +527,9 @@ void PDFCanvas::keyPressEvent(QKeyEvent* event) {
 void PDFCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const std::optional<PageTransform> transform = pageTransform();
-    if (transform && overlay_.press(event->position(), *transform, page_)) {
+    // Ctrl keeps the click for the page, over a tagged region too.
+    const bool forPage = event->modifiers() & Qt::ControlModifier;
+    if (transform && !forPage && overlay_.press(event->position(), *transform, page_)) {
         viewport()->update();
         return;
     }
@@ -529,6 +541,55 @@ void PDFCanvas::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<PageTransform> transform = pageTransform();
     if (transform && overlay_.move(event->position(), *transform, page_))
         viewport()->update();
+    // A tag under the pointer can be picked with a click.
+    const bool picks = overlay_.shown() && readingOverlay_.hoveredTag() &&
+                       !(event->modifiers() & Qt::ControlModifier);
+    viewport()->setCursor(picks ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+std::optional<ReadingOverlayHost::Page> PDFCanvas::overlayPage() const {
+    if (!document_ || pending_)
+        return std::nullopt;
+    const PageRect& crop = document_->frame(page_).cropBox;
+    return Page{
+        document_->serial(), page_, {crop.x0, crop.y0, crop.x1 - crop.x0, crop.y1 - crop.y0}};
+}
+
+std::shared_ptr<const PageTextSource> PDFCanvas::overlayText() const {
+    const CanvasPageText* text = shownText();
+    return text ? text->source : nullptr;
+}
+
+std::optional<QRectF> PDFCanvas::visiblePageArea() const {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return std::nullopt;
+    return transform->viewToPage(QRectF(viewport()->rect()));
+}
+
+void PDFCanvas::revealPageArea(const QRectF& area) {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return;
+    const QRectF target = transform->pageToView(area);
+    // Scrolls the least along each axis that brings the area's start, and as much of it as fits,
+    // into view.
+    const auto scrollBy = [](QScrollBar& bar, double start, double end, int length) {
+        double by = 0;
+        if (start < 0)
+            by = start;
+        else if (end > length)
+            by = std::min(end - length, start);
+        bar.setValue(bar.value() + static_cast<int>(std::lround(by)));
+    };
+    scrollBy(*horizontalScrollBar(), target.left(), target.right(), viewport()->width());
+    scrollBy(*verticalScrollBar(), target.top(), target.bottom(), viewport()->height());
+}
+
+void PDFCanvas::overlayChanged() {
+    viewport()->update();
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
 }
 
 bool PDFCanvas::viewportEvent(QEvent* event) {
