@@ -65,8 +65,7 @@ ReadingOverlayDrawPlan drawPlan(const ReadingOverlayContext& context,
     if (context.showAll) {
         for (const ReadingRegion& region : regions) {
             if (!region.entry.tagID)
-                plan.untagged.insert(plan.untagged.end(), region.rects.begin(),
-                                     region.rects.end());
+                plan.untagged.insert(plan.untagged.end(), region.rects.begin(), region.rects.end());
         }
     }
     for (const ReadingRegion& region : regions) {
@@ -125,8 +124,8 @@ std::vector<ReadingRegionElement> elements(const ReadingOverlayContext& context,
         element.rects = region.rects;
         if (entry.tagID && entry.number) {
             element.label = "Reading position " + std::to_string(*entry.number) + ", " +
-                            entry.role +
-                            (highlighted.contains(*entry.tagID) ? ", selected" : "") + tail;
+                            entry.role + (highlighted.contains(*entry.tagID) ? ", selected" : "") +
+                            tail;
             if (context.linked)
                 element.pressTag = entry.tagID;
         } else {

@@ -4,6 +4,8 @@
 #include "Pelorin/ui/PDFCanvasSource.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -210,6 +212,7 @@ void PDFCanvas::setText(std::shared_ptr<const CanvasPageText> text) {
         return;
     const QString before = text_ ? text_->text : QString();
     text_ = std::move(text);
+    clearSelection();
     ++textGeneration_;
     if (const QString after = text_ ? text_->text : QString(); before != after) {
         QAccessibleTextUpdateEvent update(this, 0, before, after);
@@ -411,6 +414,12 @@ void PDFCanvas::paintEvent(QPaintEvent*) {
                 QRectF(page.topLeft() + region.topLeft() * toView, region.size() * toView),
                 image_.image);
         }
+        if (const std::optional<TextRange> selected = selection()) {
+            QColor mark = palette().color(QPalette::Highlight);
+            mark.setAlphaF(0.35f);
+            for (const PageRectangle& r : shownText()->source->rects(*selected))
+                painter.fillRect(transform->pageToView(QRectF(r.x, r.y, r.width, r.height)), mark);
+        }
         overlay_.paint(painter, *transform, page_);
     } else if (loadingNoticeShown_ && loading()) {
         painter.setPen(palette().color(QPalette::WindowText));
@@ -510,6 +519,14 @@ void PDFCanvas::keyPressEvent(QKeyEvent* event) {
             goToPage(page_ + (forward ? 1 : -1));
         break;
     }
+    case Qt::Key_C:
+        if (!event->matches(QKeySequence::Copy)) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        if (const QString text = selectedText(); !text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        break;
     case Qt::Key_Home:
         goToPage(0);
         break;
@@ -529,6 +546,14 @@ void PDFCanvas::mousePressEvent(QMouseEvent* event) {
     const std::optional<PageTransform> transform = pageTransform();
     // Ctrl keeps the click for the page, over a tagged region too.
     const bool forPage = event->modifiers() & Qt::ControlModifier;
+    clearSelection();
+    if (forPage && event->button() == Qt::LeftButton) {
+        selectionAnchor_ = characterAt(event->position());
+        selectionFocus_ = selectionAnchor_;
+        viewport()->update();
+        event->accept();
+        return;
+    }
     if (transform && !forPage && overlay_.press(event->position(), *transform, page_)) {
         viewport()->update();
         return;
@@ -538,6 +563,13 @@ void PDFCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void PDFCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (selectionAnchor_ && (event->buttons() & Qt::LeftButton)) {
+        if (const std::optional<std::int64_t> at = characterAt(event->position())) {
+            selectionFocus_ = at;
+            viewport()->update();
+        }
+        return;
+    }
     const std::optional<PageTransform> transform = pageTransform();
     if (transform && overlay_.move(event->position(), *transform, page_))
         viewport()->update();
@@ -545,6 +577,40 @@ void PDFCanvas::mouseMoveEvent(QMouseEvent* event) {
     const bool picks = overlay_.shown() && readingOverlay_.hoveredTag() &&
                        !(event->modifiers() & Qt::ControlModifier);
     viewport()->setCursor(picks ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+std::optional<std::int64_t> PDFCanvas::characterAt(QPointF point) const {
+    const CanvasPageText* text = shownText();
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!text || !text->source || !transform)
+        return std::nullopt;
+    const QPointF onPage = transform->viewToPage(point);
+    return text->source->offsetAt(onPage.x(), onPage.y());
+}
+
+std::optional<TextRange> PDFCanvas::selection() const {
+    const CanvasPageText* text = shownText();
+    if (!text || !text->source || !selectionAnchor_ || !selectionFocus_)
+        return std::nullopt;
+    const std::int64_t start = std::min(*selectionAnchor_, *selectionFocus_);
+    const std::int64_t end = std::max(*selectionAnchor_, *selectionFocus_) + 1;
+    return TextRange{start, end - start};
+}
+
+QString PDFCanvas::selectedText() const {
+    const std::optional<TextRange> range = selection();
+    if (!range)
+        return {};
+    return shownText()->text.mid(static_cast<qsizetype>(range->location),
+                                 static_cast<qsizetype>(range->length));
+}
+
+void PDFCanvas::clearSelection() {
+    if (!selectionAnchor_ && !selectionFocus_)
+        return;
+    selectionAnchor_.reset();
+    selectionFocus_.reset();
+    viewport()->update();
 }
 
 std::optional<ReadingOverlayHost::Page> PDFCanvas::overlayPage() const {

@@ -90,6 +90,9 @@ public:
     // What is shown, for assistive technology: "Page 2 of 5", that the PDF is being opened, or
     // nothing without a document.
     QString pageDescription() const;
+    // The text of the shown page selected by dragging with Ctrl held; empty without one. Copy
+    // (Ctrl+C) puts it on the clipboard.
+    QString selectedText() const;
 
 signals:
     // A newly rendered image of the shown page is on screen.
@@ -137,6 +140,10 @@ private:
     void busyChanged();
     // Tells assistive technology of a new page or page count.
     void announcePage();
+    // The character of the shown page's text under a viewport point.
+    std::optional<std::int64_t> characterAt(QPointF point) const;
+    std::optional<TextRange> selection() const;
+    void clearSelection();
 
     QPointer<PDFCanvasState> state_;
     PageImageRenderer renderer_;
@@ -148,6 +155,10 @@ private:
     bool loadingNoticeShown_ = false;
     std::shared_ptr<const CanvasPageText> text_;
     std::uint64_t textGeneration_ = 0;
+    // Code units of the shown page's text where a Ctrl-drag started and where it is now; the
+    // characters between them, both included, are selected.
+    std::optional<std::int64_t> selectionAnchor_;
+    std::optional<std::int64_t> selectionFocus_;
     QString announced_;
     CanvasMemory memory_;
     OverlayHost overlay_;

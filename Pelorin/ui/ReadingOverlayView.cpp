@@ -128,6 +128,9 @@ void ReadingOverlayView::scheduleRefresh() {
 }
 
 void ReadingOverlayView::clear() {
+    publish({});
+    if (!resolved_ && regions_.empty() && elements_.empty() && !note_)
+        return; // nothing shown already
     regions_.clear();
     resolved_.reset();
     resolvedText_.reset();
@@ -136,7 +139,6 @@ void ReadingOverlayView::clear() {
     elements_.clear();
     ++generation_;
     host_.overlayChanged();
-    publish({});
 }
 
 void ReadingOverlayView::refresh() {
@@ -151,16 +153,17 @@ void ReadingOverlayView::refresh() {
     if (!resolved_ || *resolved_ != key) {
         const PageTextSource none;
         const PageTextSource& source = text ? *text : none;
-        ReadingGeometry::PageRegions found = ReadingGeometry::regions(
-            pageNumber, *context_->model, page->cropBox, source.text(),
-            [&](const TextRange& range) { return source.rects(range); });
+        ReadingGeometry::PageRegions found =
+            ReadingGeometry::regions(pageNumber, *context_->model, page->cropBox, source.text(),
+                                     [&](const TextRange& range) { return source.rects(range); });
         regions_ = std::move(found.regions);
         unverified_ = found.unverified;
         resolved_ = key;
         resolvedText_ = std::move(text);
         ++geometryRuns_;
     }
-    note_ = ReadingOverlayPresentation::selectionNote(*context_, highlighted_, regions_, pageNumber);
+    note_ =
+        ReadingOverlayPresentation::selectionNote(*context_, highlighted_, regions_, pageNumber);
     reveal(*page);
     publish(ReadingOverlayPresentation::summary(regions_, unverified_));
     elements_ = ReadingOverlayPresentation::elements(*context_, highlighted_, regions_);

@@ -59,6 +59,18 @@ std::optional<PageRect> PageTextSource::box(std::int64_t offset) const {
     return boxes_[static_cast<std::size_t>(index)];
 }
 
+std::optional<std::int64_t> PageTextSource::offsetAt(double x, double y) const {
+    for (std::size_t offset = 0; offset < boxOf_.size(); ++offset) {
+        const std::int32_t index = boxOf_[offset];
+        if (index < 0)
+            continue;
+        const PageRect& r = boxes_[static_cast<std::size_t>(index)];
+        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1)
+            return static_cast<std::int64_t>(offset);
+    }
+    return std::nullopt;
+}
+
 std::vector<PageRectangle> PageTextSource::rects(const TextRange& range) const {
     const auto size = static_cast<std::int64_t>(text_.size());
     const std::int64_t begin = std::clamp<std::int64_t>(range.location, 0, size);

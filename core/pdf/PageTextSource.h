@@ -37,8 +37,7 @@ public:
 
     // The page's text as a reader meets it (PageText::readingOrder). Throws like
     // ContentCollector::collect.
-    static PageTextSource read(PDFDocument& document, std::size_t pageIndex,
-                               const TagOrder& order);
+    static PageTextSource read(PDFDocument& document, std::size_t pageIndex, const TagOrder& order);
 
     const std::u16string& text() const { return text_; }
     const std::vector<Line>& lines() const { return lines_; }
@@ -49,6 +48,9 @@ public:
     // The box of the character whose code unit is at `offset`; none for a line feed, a space put
     // between words or an offset outside the text.
     std::optional<PageRect> box(std::int64_t offset) const;
+    // The offset of the first code unit of the character whose box holds the point (default
+    // user space); none where no character lies.
+    std::optional<std::int64_t> offsetAt(double x, double y) const;
 
 private:
     std::u16string text_;

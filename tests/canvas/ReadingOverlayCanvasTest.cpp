@@ -7,6 +7,8 @@
 #include "tests/support/FixtureDocument.h"
 
 #include <QAccessibleInterface>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,27 @@ TEST_F(ReadingOverlayCanvasTest, AClickOnARegionPicksItsTagButCtrlAndOtherPlaces
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, Qt::ControlModifier, onView(150, 710));
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, onView(400, 400));
     EXPECT_EQ(picks.size(), 1u) << "with Ctrl or outside every region, nothing is picked";
+}
+
+TEST_F(ReadingOverlayCanvasTest, ACtrlDragSelectsTextThatCopyPutsOnTheClipboard) {
+    showWith({});
+    // "Footnote" at (72, 60), 12 pt: "F" starts at 72, the "n" ends about 38 points later.
+    const QPoint start = onView(74, 63);
+    const QPoint end = onView(72 + 12 * (0.611 + 0.556 * 2 + 0.278 + 0.556 * 0.5), 63);
+    QTest::mousePress(canvas.viewport(), Qt::LeftButton, Qt::ControlModifier, start);
+    QMouseEvent drag(QEvent::MouseMove, end, canvas.viewport()->mapToGlobal(end), Qt::NoButton,
+                     Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(canvas.viewport(), &drag);
+    QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, Qt::ControlModifier, end);
+    EXPECT_EQ(canvas.selectedText(), "Footn");
+    EXPECT_TRUE(picks.empty());
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&canvas, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Footn");
+
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, onView(400, 400));
+    EXPECT_EQ(canvas.selectedText(), "") << "a plain click clears the selection";
 }
 
 TEST_F(ReadingOverlayCanvasTest, TheSelectionIsDrawnOnThePageAndNothingElse) {

@@ -36,7 +36,8 @@ protected:
     std::vector<std::pair<std::string, std::int64_t>> picks;
 
     ReadingOverlayViewTest() {
-        view.setReport([this](const ReadingOverlaySummary& summary) { reports.push_back(summary); });
+        view.setReport(
+            [this](const ReadingOverlaySummary& summary) { reports.push_back(summary); });
     }
 
     void give(ContextOptions options, std::string key = "key") {

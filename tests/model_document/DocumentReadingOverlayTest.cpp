@@ -36,16 +36,15 @@ TEST_F(DocumentReadingOverlay, WithoutAProjectNothingIsShownAndEverythingLinks) 
     EXPECT_TRUE(model.readingOverlayLinked());
     EXPECT_TRUE(model.readingOverlay().entries().empty());
     // The empty state is built directly, as the inspection read from its JSON would be.
-    EXPECT_EQ(model.readingOverlay(),
-              ReadingOverlayModel(PDFInspection::emptyState(), PDFEdits{}));
+    EXPECT_EQ(model.readingOverlay(), ReadingOverlayModel(PDFInspection::emptyState(), PDFEdits{}));
     EXPECT_FALSE(model.overlayCache);
 }
 
 TEST_F(DocumentReadingOverlay, TheKeyNamesProjectRevisionAndShownDocumentAndTheCacheFollowsIt) {
     LocalProject project = checked({"1", "2", "3"});
     openStored(project);
-    const std::string base = model.project()->id.text() + ' ' +
-                             std::to_string(model.project()->revision);
+    const std::string base =
+        model.project()->id.text() + ' ' + std::to_string(model.project()->revision);
     EXPECT_EQ(model.readingOverlayKey(), base + " false");
 
     const ReadingOverlayModel* first = &model.readingOverlay();

@@ -33,15 +33,16 @@ inline PDFInspection overlayInspection() {
         return made;
     };
     PDFInspection inspection = PDFInspection::emptyState();
-    inspection.nodes = {tag("doc", "Document", ""), tag("h", "H2", "doc"), tag("p", "P", "doc"),
+    inspection.nodes = {tag("doc", "Document", ""), tag("h", "H2", "doc"),   tag("p", "P", "doc"),
                         tag("f", "Figure", "doc"),  tag("s", "Sect", "doc"), tag("sp", "P", "s"),
                         tag("lost", "P", "doc"),    tag("bare", "P", "doc")};
     inspection.nodes[0].children = {"h", "p", "f", "s", "lost", "bare"};
     inspection.nodes[4].children = {"sp"};
     inspection.nodeMarks = std::map<std::string, std::vector<PDFMark>>{
         {"h", {mark(1, "Garden report", {100, 700, 300, 720})}},
-        {"p", {mark(1, "First part", {100, 600, 300, 680}), mark(1, "Second part",
-                                                                 {100, 500, 300, 560})}},
+        {"p",
+         {mark(1, "First part", {100, 600, 300, 680}),
+          mark(1, "Second part", {100, 500, 300, 560})}},
         {"f", {mark(7, "Chart", {100, 100, 200, 200})}},
         {"sp", {mark(1, "Inside the section", {100, 300, 300, 340})}},
         {"lost", {mark(1, "Nowhere to be found", {})}},

@@ -66,9 +66,9 @@ TEST(ReadingOverlayPresentation, TheNoteSaysWhereASelectionOffThisPageIs) {
 }
 
 TEST(ReadingOverlayPresentation, TheSummaryCountsDistinctTagsUntaggedRegionsAndUnplacedEntries) {
-    const ReadingGeometry::PageRegions placed = ReadingGeometry::regions(
-        1, *overlayModel(), {0, 0, 612, 792}, u"",
-        [](const TextRange&) { return std::vector<PageRectangle>{}; });
+    const ReadingGeometry::PageRegions placed =
+        ReadingGeometry::regions(1, *overlayModel(), {0, 0, 612, 792}, u"",
+                                 [](const TextRange&) { return std::vector<PageRectangle>{}; });
     ASSERT_EQ(placed.regions.size(), 5u) << "h, p twice, sp and the footer";
     EXPECT_EQ(placed.unverified, 1) << "lost";
     EXPECT_EQ(Presentation::summary(placed.regions, placed.unverified),
@@ -76,51 +76,76 @@ TEST(ReadingOverlayPresentation, TheSummaryCountsDistinctTagsUntaggedRegionsAndU
     EXPECT_EQ(Presentation::summary({}, 0), ReadingOverlaySummary{});
 }
 
+// A tag id, or none for null.
+std::optional<std::string> tagOrNone(const char* tag) {
+    return tag ? std::optional<std::string>(tag) : std::nullopt;
+}
+
 TEST(ReadingOverlayPresentation, TheDrawPlanFollowsShowAllSelectionAndHover) {
     struct Case {
         const char* name;
-        ContextOptions options;
-        std::optional<std::string> hovered;
+        const char* selected;
+        bool showAll;
+        bool linked;
+        const char* hovered;
         std::vector<double> alphas;
         std::vector<std::string> badges;
         std::size_t untagged;
     };
+    // The figure, on another page, holds position 3.
+    const std::vector<std::string> numbered{"1", "2", "4", "Untagged"};
+    const std::vector<std::string> selectedP{"1", "2 selected", "4", "Untagged"};
     const Case cases[] = {
         {"show all, nothing selected",
-         {std::nullopt, true, true},
-         std::nullopt,
+         nullptr,
+         true,
+         true,
+         nullptr,
          {0.08, 0.08, 0.08, 0.08},
-         {"1", "2", "3", "Untagged"},
+         numbered,
          1},
         {"show all, p selected and h hovered",
-         {"p", true, true},
+         "p",
+         true,
+         true,
          "h",
          {0.14, 0.28, 0.28, 0.08},
-         {"1", "2 selected", "3", "Untagged"},
+         selectedP,
          1},
-        {"only the selection, nothing selected", {std::nullopt, false, true}, std::nullopt, {}, {}, 0},
-        {"only the selection, h hovered", {std::nullopt, false, true}, "h", {0.14}, {"Heading 2"}, 0},
+        {"only the selection, nothing selected", nullptr, false, true, nullptr, {}, {}, 0},
+        {"only the selection, h hovered", nullptr, false, true, "h", {0.14}, {"Heading 2"}, 0},
         {"only the selection, the section selected: its descendant is lit without a badge",
-         {"s", false, true},
-         std::nullopt,
+         "s",
+         false,
+         true,
+         nullptr,
          {0.28},
          {},
          0},
-        {"only the selection, a descendant hovered inside it gets no badge",
-         {"s", false, true},
+        {"only the selection, a hovered descendant of it gets no badge",
+         "s",
+         false,
+         true,
          "sp",
          {0.28},
          {},
          0},
-        {"only the selection, p selected", {"p", false, true}, std::nullopt, {0.28, 0.28}, {"Paragraph"}, 0},
-        {"not linked: no highlight, no hover", {"p", false, false}, "h", {}, {}, 0},
-        {"not linked, show all", {"p", true, false}, "h", {0.08, 0.08, 0.08, 0.08},
-         {"1", "2 selected", "3", "Untagged"}, 1},
+        {"only the selection, p selected",
+         "p",
+         false,
+         true,
+         nullptr,
+         {0.28, 0.28},
+         {"Paragraph"},
+         0},
+        {"not linked: no highlight, no hover", "p", false, false, "h", {}, {}, 0},
+        {"not linked, show all", "p", true, false, "h", {0.08, 0.08, 0.08, 0.08}, selectedP, 1},
     };
     for (const Case& c : cases) {
-        const ReadingOverlayContext context = overlayContext(c.options);
+        const ReadingOverlayContext context =
+            overlayContext({tagOrNone(c.selected), c.showAll, c.linked});
         const ReadingOverlayDrawPlan plan = Presentation::drawPlan(
-            context, highlightedFor(c.options.selected), c.hovered, regionsOn(1));
+            context, highlightedFor(tagOrNone(c.selected)), tagOrNone(c.hovered), regionsOn(1));
         EXPECT_EQ(alphas(plan), c.alphas) << c.name;
         EXPECT_EQ(badgeTexts(plan), c.badges) << c.name;
         EXPECT_EQ(plan.untagged.size(), c.untagged) << c.name;
@@ -147,14 +172,14 @@ TEST(ReadingOverlayPresentation, ElementsAreLabelledButtonsWhileLinkedElseStatic
                           "Reading position 1, H2: Garden report",
                           "Reading position 2, P, selected: First part",
                           "Reading position 2, P, selected: Second part",
-                          "Reading position 3, P: Inside the section",
+                          "Reading position 4, P: Inside the section",
                           "Untagged text: Footer",
                       }));
     EXPECT_EQ(all[0].pressTag, "h");
     EXPECT_EQ(all[4].pressTag, std::nullopt);
 
-    const std::vector<ReadingRegionElement> tagsOnly = Presentation::elements(
-        overlayContext({std::nullopt, false, false}), {}, regionsOn(1));
+    const std::vector<ReadingRegionElement> tagsOnly =
+        Presentation::elements(overlayContext({std::nullopt, false, false}), {}, regionsOn(1));
     ASSERT_EQ(tagsOnly.size(), 4u) << "untagged content only while every region is shown";
     for (const ReadingRegionElement& element : tagsOnly)
         EXPECT_EQ(element.pressTag, std::nullopt) << "static text while not linked";
@@ -182,8 +207,7 @@ TEST(ReadingOverlayPresentation, APickTakesTheSmallestTaggedRegionAndNoTie) {
     EXPECT_EQ(pick(linked, 150, 710), "h");
     EXPECT_EQ(pick(linked, 150, 120), "none") << "untagged content is never picked";
     EXPECT_EQ(pick(linked, 50, 50), "none");
-    EXPECT_EQ(pick(overlayContext({std::nullopt, true, false}), 150, 710), "none")
-        << "not linked";
+    EXPECT_EQ(pick(overlayContext({std::nullopt, true, false}), 150, 710), "none") << "not linked";
 
     // A small region inside a larger one wins; two tags with equally small ones tie.
     ReadingRegion inner = regions[0];

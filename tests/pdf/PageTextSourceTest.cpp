@@ -64,8 +64,8 @@ TEST(PageTextSource, locatesAUniqueWordWithinAPointOnPlainRotatedAndCroppedPages
 
     // The crop box moves what is shown, not where the text lies.
     const PageTextSource offset = sourceOf(geometry, 1);
-    expectNear(wordRect(offset, u"page"), 150 + 2.946 * 10, 880 + descent * 10,
-               150 + (2.946 + 2.224) * 10, 880 + ascent * 10);
+    expectNear(wordRect(offset, u"page"), 150 + 2.946 * 18, 880 + descent * 18,
+               150 + (2.946 + 2.224) * 18, 880 + ascent * 18);
 }
 
 TEST(PageTextSource, countsACharacterOutsideTheBasicPlaneAsTwoUnits) {
@@ -94,6 +94,9 @@ TEST(PageTextSource, givesOneRectanglePerLineAndNothingOutsideTheText) {
     EXPECT_TRUE(source.rects({11, 1}).empty()) << "the line feed has no box";
     EXPECT_FALSE(source.box(-1));
     EXPECT_FALSE(source.box(static_cast<std::int64_t>(source.text().size())));
+    // A point on the "t" of "there", and one between the lines.
+    EXPECT_EQ(source.offsetAt(72 + 2.7 * 12, 703), 6);
+    EXPECT_EQ(source.offsetAt(80, 693), std::nullopt);
 
     const PageTextSource empty;
     EXPECT_TRUE(empty.text().empty());
