@@ -1,6 +1,5 @@
 #include "Pelorin/ui/PDFCanvas.h"
 
-
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/canvas/GatedOpener.h"
 #include "tests/support/ContentStream.h"
