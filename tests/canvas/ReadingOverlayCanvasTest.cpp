@@ -2,6 +2,7 @@
 // meets of its regions.
 
 #include "Pelorin/ui/CanvasAccessible.h"
+#include "Pelorin/ui/ReadingRegionAccessible.h"
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/model_document/OverlayFixture.h"
 #include "tests/support/FixtureDocument.h"
@@ -141,6 +142,19 @@ TEST_F(ReadingOverlayCanvasTest, RebuildsDeleteTheOldElementsWhileAClientKeepsAs
     }
     EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr)
         << "an element of an earlier rebuild is gone, not left dangling";
+    EXPECT_TRUE(picks.empty());
+}
+
+TEST_F(ReadingOverlayCanvasTest, AnElementOutlivingItsCanvasIsInvalidAndPressesNothing) {
+    PDFCanvasState otherState;
+    auto* other = new PDFCanvas(otherState);
+    ReadingRegionAccessible element(*other, other->readingOverlay().elementsGeneration(), 0);
+    delete other;
+    EXPECT_FALSE(element.isValid());
+    EXPECT_EQ(element.text(QAccessible::Name), "");
+    EXPECT_EQ(element.rect(), QRect());
+    EXPECT_EQ(element.parent(), nullptr);
+    element.doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(picks.empty());
 }
 
