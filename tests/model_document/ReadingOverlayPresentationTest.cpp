@@ -185,6 +185,18 @@ TEST(ReadingOverlayPresentation, ElementsAreLabelledButtonsWhileLinkedElseStatic
         EXPECT_EQ(element.pressTag, std::nullopt) << "static text while not linked";
 }
 
+TEST(ReadingOverlayPresentation, ATagWithoutAReadingPositionIsDrawnWithoutBadgeAsUntagged) {
+    std::vector<ReadingRegion> regions = regionsOn(1);
+    regions[0].entry.number.reset();
+    const ReadingOverlayContext context = overlayContext({std::nullopt, true, true});
+    const ReadingOverlayDrawPlan plan = Presentation::drawPlan(context, {}, std::nullopt, regions);
+    EXPECT_EQ(plan.tagged.size(), 4u) << "still drawn";
+    EXPECT_EQ(badgeTexts(plan), (std::vector<std::string>{"2", "4", "Untagged"}));
+    const std::vector<ReadingRegionElement> made = Presentation::elements(context, {}, regions);
+    EXPECT_EQ(made[0].label, "Untagged text: Garden report");
+    EXPECT_EQ(made[0].pressTag, std::nullopt);
+}
+
 TEST(ReadingOverlayPresentation, AnExcerptIsCutAfter120UserPerceivedCharacters) {
     std::vector<ReadingRegion> regions = regionsOn(1);
     // "e" with a combining acute accent: two code points, one character.
