@@ -76,7 +76,7 @@ std::optional<ReadingOverlayContext> DocumentModel::readingOverlayContext() {
     context.showAll = showReadingOrder_;
     context.linked = readingOverlayLinked();
     context.select = [model = QPointer<DocumentModel>(this)](const std::string& tagID,
-                                                            std::int64_t page) {
+                                                             std::int64_t page) {
         if (!model)
             return;
         if (model->selectedNode() != tagID) {

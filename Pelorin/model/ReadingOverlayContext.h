@@ -25,7 +25,8 @@ struct ReadingOverlayContext {
     // The tag ids of `model` are those of the document's structure tree, so a pick can select.
     bool linked = false;
     // Called with a tag id and the 1-based page the user picked it on.
-    std::function<void(const std::string& tagID, std::int64_t page)> select;
+    using Select = std::function<void(const std::string& tagID, std::int64_t page)>;
+    Select select;
 };
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "Pelorin/ui/CanvasLinkAccessible.h"
 #include "Pelorin/ui/PDFCanvas.h"
+#include "Pelorin/ui/ReadingRegionAccessible.h"
 
 #include <algorithm>
 
@@ -42,6 +43,8 @@ CanvasAccessible::CanvasAccessible(PDFCanvas* canvas)
 
 CanvasAccessible::~CanvasAccessible() {
     for (const QAccessible::Id id : links_)
+        QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : regions_)
         QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -91,19 +94,43 @@ const std::vector<QAccessible::Id>& CanvasAccessible::links() const {
     return links_;
 }
 
+const std::vector<QAccessible::Id>& CanvasAccessible::regions() const {
+    const ReadingOverlayView& overlay = canvas().readingOverlay();
+    const std::uint64_t generation = overlay.elementsGeneration();
+    if (generation == regionsFor_)
+        return regions_;
+    for (const QAccessible::Id id : regions_)
+        QAccessible::deleteAccessibleInterface(id);
+    regions_.clear();
+    regionsFor_ = generation;
+    if (canvas().overlayHost().shown()) {
+        for (std::size_t index = 0; index < overlay.elements().size(); ++index)
+            regions_.push_back(QAccessible::registerAccessibleInterface(
+                new ReadingRegionAccessible(canvas(), generation, index)));
+    }
+    return regions_;
+}
+
+std::vector<QAccessible::Id> CanvasAccessible::children() const {
+    std::vector<QAccessible::Id> ids = links();
+    const std::vector<QAccessible::Id>& more = regions();
+    ids.insert(ids.end(), more.begin(), more.end());
+    return ids;
+}
+
 int CanvasAccessible::childCount() const {
-    return static_cast<int>(links().size());
+    return static_cast<int>(links().size() + regions().size());
 }
 
 QAccessibleInterface* CanvasAccessible::child(int index) const {
-    const std::vector<QAccessible::Id>& ids = links();
+    const std::vector<QAccessible::Id> ids = children();
     if (index < 0 || index >= static_cast<int>(ids.size()))
         return nullptr;
     return QAccessible::accessibleInterface(ids[static_cast<std::size_t>(index)]);
 }
 
 int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const std::vector<QAccessible::Id>& ids = links();
+    const std::vector<QAccessible::Id> ids = children();
     for (std::size_t index = 0; index < ids.size(); ++index) {
         if (QAccessible::accessibleInterface(ids[index]) == child)
             return static_cast<int>(index);

@@ -23,7 +23,7 @@ struct CanvasContent {
     std::optional<std::int64_t> page;
     // The selection that asked for `page`: a new selection asks again even for the same page.
     std::optional<std::string> selectionId;
-    // The reading-order overlay's context; none while the overlay is off.
+    // The reading-order overlay's context; none without a project.
     std::shared_ptr<const ReadingOverlayContext> overlay;
     PageMarkers markers;
 };

@@ -15,7 +15,7 @@ class PageTransform;
 // Rectangles to mark on the pages, in page points, keyed by 1-based page number.
 using PageMarkers = std::map<int, std::vector<QRectF>>;
 
-// What the reading-order overlay shows; defined with that overlay.
+// What the reading-order overlay shows; defined with the document model.
 struct ReadingOverlayContext;
 
 // A layer drawn over the shown page through its transform, such as the reading-order overlay.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/pdf/PageContent.h"
+#include "core/pdf/PageTextSource.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,9 @@ struct CanvasPageText {
     QString text;
     std::vector<CanvasTextLine> lines;
     std::vector<CanvasLink> links;
+    // The same text with the box of every character, for locating ranges of it on the page;
+    // null when the page has not been read.
+    std::shared_ptr<const PageTextSource> source;
 };
 
 } // namespace pelorin

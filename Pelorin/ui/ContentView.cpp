@@ -102,8 +102,9 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
           &DocumentModel::showReadingOrderChanged})
         connect(&editor_, changed, this, &ContentView::refreshDetail);
     connect(&agents_, &AgentController::enabledChanged, this, &ContentView::refreshDetail);
-    for (auto changed : {&DocumentModel::showCandidateChanged, &DocumentModel::selectedPageChanged,
-                         &DocumentModel::selectedNodeChanged})
+    for (auto changed :
+         {&DocumentModel::showCandidateChanged, &DocumentModel::selectedPageChanged,
+          &DocumentModel::selectedNodeChanged, &DocumentModel::showReadingOrderChanged})
         connect(&editor_, changed, this, &ContentView::refreshCanvas);
     connect(&editor_, &DocumentModel::showInspectorChanged, this,
             [this] { room_->setShowInspector(editor_.showInspector()); });
@@ -225,6 +226,9 @@ void ContentView::refreshCanvas() {
     content.identity = editor_.displayIdentity();
     if (const std::optional<LocalProject>& project = editor_.project())
         content.projectId = project->id;
+    // The overlay's model is cached first, so the page asked for can follow the reading order.
+    if (std::optional<ReadingOverlayContext> overlay = editor_.readingOverlayContext())
+        content.overlay = std::make_shared<const ReadingOverlayContext>(std::move(*overlay));
     content.page = CanvasArguments::page(editor_);
     content.selectionId = editor_.selectedNode();
     canvas_->setContent(content);

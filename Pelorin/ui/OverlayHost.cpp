@@ -1,7 +1,7 @@
 #include "Pelorin/ui/OverlayHost.h"
 
-#include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/PageTransform.h"
+#include "Pelorin/ui/ReadingOverlayView.h"
 
 #include <QPainter>
 
@@ -18,11 +18,9 @@ void OverlayHost::paint(QPainter& painter, const PageTransform& transform, int p
         return;
     if (const auto found = markers_.find(page + 1); found != markers_.end()) {
         painter.save();
-        // Pages are drawn on white whatever the appearance, so the light accent shows on them.
-        painter.setPen(QPen(Brand::accent.in(false), 2));
-        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing);
         for (const QRectF& rect : found->second)
-            painter.drawRect(transform.pageToView(rect));
+            ReadingOverlayView::drawRing(painter, transform.pageToView(rect));
         painter.restore();
     }
     if (layer_)

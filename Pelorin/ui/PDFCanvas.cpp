@@ -4,6 +4,8 @@
 #include "Pelorin/ui/PDFCanvasSource.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -77,6 +79,12 @@ PDFCanvas::PDFCanvas(PDFCanvasState& state, QWidget* parent, CanvasOpener opener
             },
             Qt::QueuedConnection);
     });
+    overlay_.setLayer(&readingOverlay_);
+    readingOverlay_.setReport(
+        [this](const ReadingOverlaySummary& summary) { overlay_.report(summary); });
+    // Every scroll step refreshes the overlay at once, reusing its geometry.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, &readingOverlay_, &ReadingOverlayView::refresh);
     state.attach(*this);
     changed();
 }
@@ -105,6 +113,7 @@ void PDFCanvas::setContent(const CanvasContent& content) {
         showPage(*index, Edge::top);
     }
     overlay_.setContent(content.overlay, content.markers);
+    readingOverlay_.setContext(content.overlay);
     viewport()->update();
     changed();
 }
@@ -187,6 +196,7 @@ void PDFCanvas::showPage(int index, Edge edge) {
     requestImage();
     requestText();
     viewport()->update();
+    readingOverlay_.scheduleRefresh();
     changed();
 }
 
@@ -202,6 +212,7 @@ void PDFCanvas::setText(std::shared_ptr<const CanvasPageText> text) {
         return;
     const QString before = text_ ? text_->text : QString();
     text_ = std::move(text);
+    clearSelection();
     ++textGeneration_;
     if (const QString after = text_ ? text_->text : QString(); before != after) {
         QAccessibleTextUpdateEvent update(this, 0, before, after);
@@ -209,6 +220,7 @@ void PDFCanvas::setText(std::shared_ptr<const CanvasPageText> text) {
     }
     QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reorder);
+    readingOverlay_.scheduleRefresh();
     if (text_)
         emit pageTextShown();
 }
@@ -294,6 +306,7 @@ void PDFCanvas::layoutPage() {
     }
     requestImage();
     viewport()->update();
+    readingOverlay_.scheduleRefresh();
     changed();
 }
 
@@ -401,6 +414,12 @@ void PDFCanvas::paintEvent(QPaintEvent*) {
                 QRectF(page.topLeft() + region.topLeft() * toView, region.size() * toView),
                 image_.image);
         }
+        if (const std::optional<TextRange> selected = selection()) {
+            QColor mark = palette().color(QPalette::Highlight);
+            mark.setAlphaF(0.35f);
+            for (const PageRectangle& r : shownText()->source->rects(*selected))
+                painter.fillRect(transform->pageToView(QRectF(r.x, r.y, r.width, r.height)), mark);
+        }
         overlay_.paint(painter, *transform, page_);
     } else if (loadingNoticeShown_ && loading()) {
         painter.setPen(palette().color(QPalette::WindowText));
@@ -500,6 +519,14 @@ void PDFCanvas::keyPressEvent(QKeyEvent* event) {
             goToPage(page_ + (forward ? 1 : -1));
         break;
     }
+    case Qt::Key_C:
+        if (!event->matches(QKeySequence::Copy)) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        if (const QString text = selectedText(); !text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        break;
     case Qt::Key_Home:
         goToPage(0);
         break;
@@ -517,7 +544,17 @@ void PDFCanvas::keyPressEvent(QKeyEvent* event) {
 void PDFCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const std::optional<PageTransform> transform = pageTransform();
-    if (transform && overlay_.press(event->position(), *transform, page_)) {
+    // Ctrl keeps the click for the page, over a tagged region too.
+    const bool forPage = event->modifiers() & Qt::ControlModifier;
+    clearSelection();
+    if (forPage && event->button() == Qt::LeftButton) {
+        selectionAnchor_ = characterAt(event->position());
+        selectionFocus_ = selectionAnchor_;
+        viewport()->update();
+        event->accept();
+        return;
+    }
+    if (transform && !forPage && overlay_.press(event->position(), *transform, page_)) {
         viewport()->update();
         return;
     }
@@ -526,9 +563,99 @@ void PDFCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void PDFCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (selectionAnchor_ && (event->buttons() & Qt::LeftButton)) {
+        if (const std::optional<std::int64_t> at = characterAt(event->position())) {
+            selectionFocus_ = at;
+            viewport()->update();
+        }
+        return;
+    }
     const std::optional<PageTransform> transform = pageTransform();
     if (transform && overlay_.move(event->position(), *transform, page_))
         viewport()->update();
+    // A tag under the pointer can be picked with a click.
+    const bool picks = overlay_.shown() && readingOverlay_.hoveredTag() &&
+                       !(event->modifiers() & Qt::ControlModifier);
+    viewport()->setCursor(picks ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+std::optional<std::int64_t> PDFCanvas::characterAt(QPointF point) const {
+    const CanvasPageText* text = shownText();
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!text || !text->source || !transform)
+        return std::nullopt;
+    const QPointF onPage = transform->viewToPage(point);
+    return text->source->offsetAt(onPage.x(), onPage.y());
+}
+
+std::optional<TextRange> PDFCanvas::selection() const {
+    const CanvasPageText* text = shownText();
+    if (!text || !text->source || !selectionAnchor_ || !selectionFocus_)
+        return std::nullopt;
+    const std::int64_t start = std::min(*selectionAnchor_, *selectionFocus_);
+    const std::int64_t end = std::max(*selectionAnchor_, *selectionFocus_) + 1;
+    return TextRange{start, end - start};
+}
+
+QString PDFCanvas::selectedText() const {
+    const std::optional<TextRange> range = selection();
+    if (!range)
+        return {};
+    return shownText()->text.mid(static_cast<qsizetype>(range->location),
+                                 static_cast<qsizetype>(range->length));
+}
+
+void PDFCanvas::clearSelection() {
+    if (!selectionAnchor_ && !selectionFocus_)
+        return;
+    selectionAnchor_.reset();
+    selectionFocus_.reset();
+    viewport()->update();
+}
+
+std::optional<ReadingOverlayHost::Page> PDFCanvas::overlayPage() const {
+    if (!document_ || pending_)
+        return std::nullopt;
+    const PageRect& crop = document_->frame(page_).cropBox;
+    return Page{
+        document_->serial(), page_, {crop.x0, crop.y0, crop.x1 - crop.x0, crop.y1 - crop.y0}};
+}
+
+std::shared_ptr<const PageTextSource> PDFCanvas::overlayText() const {
+    const CanvasPageText* text = shownText();
+    return text ? text->source : nullptr;
+}
+
+std::optional<QRectF> PDFCanvas::visiblePageArea() const {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return std::nullopt;
+    return transform->viewToPage(QRectF(viewport()->rect()));
+}
+
+void PDFCanvas::revealPageArea(const QRectF& area) {
+    const std::optional<PageTransform> transform = pageTransform();
+    if (!transform)
+        return;
+    const QRectF target = transform->pageToView(area);
+    // Scrolls the least along each axis that brings the area's start, and as much of it as fits,
+    // into view.
+    const auto scrollBy = [](QScrollBar& bar, double start, double end, int length) {
+        double by = 0;
+        if (start < 0)
+            by = start;
+        else if (end > length)
+            by = std::min(end - length, start);
+        bar.setValue(bar.value() + static_cast<int>(std::lround(by)));
+    };
+    scrollBy(*horizontalScrollBar(), target.left(), target.right(), viewport()->width());
+    scrollBy(*verticalScrollBar(), target.top(), target.bottom(), viewport()->height());
+}
+
+void PDFCanvas::overlayChanged() {
+    viewport()->update();
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
 }
 
 bool PDFCanvas::viewportEvent(QEvent* event) {

@@ -10,6 +10,7 @@
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/PageImageRenderer.h"
 #include "Pelorin/ui/PageTransform.h"
+#include "Pelorin/ui/ReadingOverlayView.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -25,11 +26,12 @@ namespace pelorin {
 // fitted to the view while it scales automatically. Documents are opened, and pages rendered
 // and read, off the GUI thread; while a document opens the canvas shows that it is loading, and
 // at high zoom only the part of a page in view is rendered. Scrolling or arrowing past a page's
-// end shows the next page, and back. Links are never followed by a click: a click on the page
-// belongs to the overlay. The canvas keeps its state object in step with what it shows, on a
-// later turn of the event loop. Assistive technology reads the shown page's text and links
-// through CanvasAccessible.
-class PDFCanvas final : public QAbstractScrollArea, public CanvasView {
+// end shows the next page, and back. Links are never followed by a click: a click on a tagged
+// region belongs to the reading-order overlay, which the canvas owns and paints over the page;
+// with Ctrl held the click reaches the page. The canvas keeps its state object in step with what it
+// shows, on a later turn of the event loop. Assistive technology reads the shown page's text and
+// links through CanvasAccessible.
+class PDFCanvas final : public QAbstractScrollArea, public CanvasView, private ReadingOverlayHost {
     Q_OBJECT
 
 public:
@@ -72,6 +74,8 @@ public:
     // Page points of the shown page to viewport points; none without a document.
     std::optional<PageTransform> pageTransform() const;
     OverlayHost& overlayHost() { return overlay_; }
+    ReadingOverlayView& readingOverlay() { return readingOverlay_; }
+    const ReadingOverlayView& readingOverlay() const { return readingOverlay_; }
 
     // A document is being opened: the canvas shows no page until it is.
     bool loading() const { return pending_.has_value(); }
@@ -86,6 +90,9 @@ public:
     // What is shown, for assistive technology: "Page 2 of 5", that the PDF is being opened, or
     // nothing without a document.
     QString pageDescription() const;
+    // The text of the shown page selected by dragging with Ctrl held; empty without one. Copy
+    // (Ctrl+C) puts it on the clipboard.
+    QString selectedText() const;
 
 signals:
     // A newly rendered image of the shown page is on screen.
@@ -108,6 +115,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    std::optional<Page> overlayPage() const override;
+    std::shared_ptr<const PageTextSource> overlayText() const override;
+    std::optional<QRectF> visiblePageArea() const override;
+    void revealPageArea(const QRectF& area) override;
+    void overlayChanged() override;
+
     enum class Edge { top, bottom };
 
     void showPage(int index, Edge edge);
@@ -127,6 +140,10 @@ private:
     void busyChanged();
     // Tells assistive technology of a new page or page count.
     void announcePage();
+    // The character of the shown page's text under a viewport point.
+    std::optional<std::int64_t> characterAt(QPointF point) const;
+    std::optional<TextRange> selection() const;
+    void clearSelection();
 
     QPointer<PDFCanvasState> state_;
     PageImageRenderer renderer_;
@@ -138,9 +155,14 @@ private:
     bool loadingNoticeShown_ = false;
     std::shared_ptr<const CanvasPageText> text_;
     std::uint64_t textGeneration_ = 0;
+    // Code units of the shown page's text where a Ctrl-drag started and where it is now; the
+    // characters between them, both included, are selected.
+    std::optional<std::int64_t> selectionAnchor_;
+    std::optional<std::int64_t> selectionFocus_;
     QString announced_;
     CanvasMemory memory_;
     OverlayHost overlay_;
+    ReadingOverlayView readingOverlay_{*this};
     int page_ = 0;
     double scale_ = 1;
     bool autoScales_ = true;

@@ -4,6 +4,7 @@
 #include "core/pdf/PDFError.h"
 #include "core/pdf/PageLinks.h"
 #include "core/pdf/PageText.h"
+#include "core/pdf/PageTextSource.h"
 
 #include <climits>
 
@@ -17,16 +18,15 @@ QString textOf(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The text lines of the page, joined by line feeds, in the order given.
+// The text lines of the page, joined by line feeds, in the order given, with where each
+// character lies.
 void addLines(CanvasPageText& read, const std::vector<TextLine>& lines) {
-    for (const TextLine& line : lines) {
-        if (!read.lines.empty())
-            read.text += QLatin1Char('\n');
-        const QString text = textOf(line.text);
+    auto source = std::make_shared<const PageTextSource>(lines);
+    read.text = QString::fromStdU16String(source->text());
+    for (const PageTextSource::Line& line : source->lines())
         read.lines.push_back(
-            {static_cast<int>(read.text.size()), static_cast<int>(text.size()), line.box});
-        read.text += text;
-    }
+            {static_cast<int>(line.start), static_cast<int>(line.length), line.box});
+    read.source = std::move(source);
 }
 
 } // namespace

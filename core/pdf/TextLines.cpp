@@ -109,10 +109,16 @@ void TextLines::append(const TextGlyph& glyph) {
         line.segments.push_back({run, line.text.size(), line.text.size(), glyph.box});
     }
     const int actual = actualTextEntry(glyph);
+    const std::size_t begin = line.text.size();
     if (actual < 0) {
         line.text += glyph.text;
+        line.characters.push_back({begin, line.text.size(), glyph.box});
     } else if (actual != lastActualText_) {
         line.text += *page_.markedContent[static_cast<std::size_t>(actual)].actualText;
+        line.characters.push_back({begin, line.text.size(), glyph.box});
+    } else if (!line.characters.empty()) {
+        // Further glyphs of the same replacement widen its box.
+        line.characters.back().box = unite(line.characters.back().box, glyph.box);
     }
     lastActualText_ = actual;
     auto& segment = line.segments.back();

@@ -16,12 +16,21 @@ struct TextSegment {
     PageRect box;
 };
 
+// The part of a line's text that one glyph drew (or, for a marked-content sequence with
+// /ActualText, that its glyphs drew together), with its box. A space put between words has none.
+struct TextCharacter {
+    std::size_t begin = 0; // its bytes of the line's text: [begin, end)
+    std::size_t end = 0;
+    PageRect box;
+};
+
 // One line of text as drawn: glyphs that follow one another along a baseline.
 struct TextLine {
     std::string text;
     PageRect box;
     double fontSize = 0; // the largest size on the page (one em) of its glyphs
     std::vector<TextSegment> segments;
+    std::vector<TextCharacter> characters; // in the order of the text
 };
 
 // Joins glyphs, given in the order they were drawn, into lines and words.

@@ -69,5 +69,21 @@ TEST_F(ContentViewCanvasTest, ShowsTheOpenDocumentAndFollowsTheModel) {
     EXPECT_EQ(state().currentPage(), 2) << "the page the user was on, not the old request";
 }
 
+TEST_F(ContentViewCanvasTest, TheCanvasOverlayFollowsTheModelsReadingOrder) {
+    EXPECT_FALSE(canvas().overlayHost().context()) << "no project, no overlay";
+    openStored(project());
+    showCanvas();
+    ASSERT_TRUE(canvas().overlayHost().context());
+    EXPECT_EQ(canvas().overlayHost().context()->modelKey, model.readingOverlayKey());
+    EXPECT_FALSE(canvas().overlayHost().context()->showAll);
+
+    model.setShowReadingOrder(true);
+    showCanvas();
+    EXPECT_TRUE(canvas().overlayHost().context()->showAll);
+    model.setShowCandidate(true);
+    showCanvas();
+    EXPECT_TRUE(canvas().overlayHost().context()->modelKey.ends_with(" true"));
+}
+
 } // namespace
 } // namespace pelorin::test

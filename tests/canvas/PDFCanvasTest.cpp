@@ -1,7 +1,5 @@
 #include "Pelorin/ui/PDFCanvas.h"
 
-#include "Pelorin/ui/Brand.h"
-
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/canvas/GatedOpener.h"
 #include "tests/support/ContentStream.h"
@@ -293,7 +291,12 @@ TEST_F(PDFCanvasTest, OverlayIsShownOnlyWithAContextOrMarkers) {
     canvas.setContent(content);
     ASSERT_TRUE(canvas.overlayHost().shown());
     const QRectF mark = canvas.pageTransform()->pageToView(marked);
-    EXPECT_EQ(pixel({mark.left(), mark.center().y()}), Brand::accent.in(false));
+    // Ringed 3 points outside, in the overlay's ink on a white ring.
+    const QColor ring = pixel({mark.left() - 3, mark.center().y()});
+    const QColor ink = QColor::fromRgbF(0.22f, 0.18f, 0.62f);
+    EXPECT_NEAR(ring.red(), ink.red(), 40);
+    EXPECT_NEAR(ring.green(), ink.green(), 40);
+    EXPECT_NEAR(ring.blue(), ink.blue(), 40);
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, mark.center().toPoint());
     ASSERT_EQ(layer.presses.size(), 1u);
     EXPECT_NEAR(layer.presses[0].x(), marked.center().x(), 1);
@@ -307,6 +310,7 @@ TEST_F(PDFCanvasTest, OverlayIsShownOnlyWithAContextOrMarkers) {
 }
 
 TEST_F(PDFCanvasTest, OverlayCountsReachTheStateOnALaterTurnOnlyWhenTheyChange) {
+    settle(); // the overlay's first, empty report
     QSignalSpy summaries(&state, &PDFCanvasState::overlaySummaryChanged);
     const ReadingOverlaySummary counts{3, 1, 2};
     canvas.overlayHost().report(counts);
