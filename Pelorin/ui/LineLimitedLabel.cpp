@@ -93,8 +93,8 @@ void LineLimitedLabel::paintEvent(QPaintEvent*) {
                                                               : 0;
         line.setPosition(QPointF(indent, static_cast<qreal>(i) * lineSpacing));
     }
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   foregroundRole()));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     layout.draw(&painter, room.topLeft());
 }
 
