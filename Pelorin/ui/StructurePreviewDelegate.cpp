@@ -19,7 +19,7 @@ namespace {
 constexpr int horizontalMargin = 10;
 constexpr int verticalMargin = 7;
 constexpr int columnGap = 8;
-constexpr int lineGap = 2;
+constexpr int previewLineGap = 2;
 constexpr int warningSide = 12;
 constexpr int warningGap = 4;
 
@@ -121,14 +121,15 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
         roleFont, textLeft, y);
     const QString content = index.data(StructurePreviewRowModel::contentRole).toString();
     if (!content.isEmpty())
-        y += lineGap + drawLines(painter, lines(content, contentFont, textWidth, contentLines),
-                                 contentFont, textLeft, y + lineGap);
+        y += previewLineGap + drawLines(painter,
+                                        lines(content, contentFont, textWidth, contentLines),
+                                        contentFont, textLeft, y + previewLineGap);
     const QString details = index.data(StructurePreviewRowModel::detailRole).toString();
     if (!details.isEmpty()) {
         if (painter)
             painter->setPen(secondary);
-        y += lineGap + drawLines(painter, lines(details, detailFont, textWidth), detailFont,
-                                 textLeft, y + lineGap);
+        y += previewLineGap + drawLines(painter, lines(details, detailFont, textWidth), detailFont,
+                                        textLeft, y + previewLineGap);
         if (painter)
             painter->setPen(primary);
     }
@@ -137,7 +138,7 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
     const QFontMetrics detailMetrics(detailFont);
     for (const QString& warning :
          index.data(StructurePreviewRowModel::warningsRole).toStringList()) {
-        y += lineGap;
+        y += previewLineGap;
         if (painter)
             warning_.paint(painter,
                            QRect(textLeft, y + (detailMetrics.height() - warningSide) / 2,
