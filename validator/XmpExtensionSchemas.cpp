@@ -159,12 +159,16 @@ private:
         return structures;
     }
 
-    // Reads one structure; `schemaNamespace` is the namespace URI of the schema that holds it.
-    void readObject(Kind kind, xmlNodePtr structure, const std::string& schemaNamespace = {}) {
-        XmpExtensionSchemas::Object object{kind, {}, {}, schemaNamespace};
+    // Reads one structure; `schemaNamespace` is the namespace URI of the schema that holds it and
+    // `valueTypeName` the type of the value type that holds a field.
+    void readObject(Kind kind, xmlNodePtr structure, const std::string& schemaNamespace = {},
+                    const std::string& valueTypeName = {}) {
+        XmpExtensionSchemas::Object object{kind, {}, {}, schemaNamespace, valueTypeName};
         std::vector<std::pair<Kind, xmlNodePtr>> nested;
+        // RDF's own attributes and XML's (xml:lang, a language qualifier) are no fields.
         for (xmlAttrPtr attribute = structure->properties; attribute; attribute = attribute->next) {
-            if (uriOf(attribute->ns) != XmpNamespaces::rdf) {
+            if (uriOf(attribute->ns) != XmpNamespaces::rdf &&
+                uriOf(attribute->ns) != XmpNamespaces::xml) {
                 readField(object, attribute->ns, view(attribute->name),
                           contentOf(reinterpret_cast<xmlNodePtr>(attribute)), nullptr);
             }
@@ -185,9 +189,11 @@ private:
         const XmpExtensionSchemas::Field* uri = object.field("namespaceURI");
         const std::string innerNamespace =
             kind == Kind::Schema && uri ? uri->text : object.schemaNamespace;
+        const XmpExtensionSchemas::Field* type = object.field("type");
+        const std::string innerType = kind == Kind::ValueType && type ? type->text : std::string();
         schemas_.objects.push_back(std::move(object));
         for (const auto& [innerKind, item] : nested) {
-            readObject(innerKind, item, innerNamespace);
+            readObject(innerKind, item, innerNamespace, innerType);
         }
     }
 
@@ -270,6 +276,27 @@ const XmpExtensionSchemas::Object* XmpExtensionSchemas::property(std::string_vie
         }
     }
     return nullptr;
+}
+
+std::optional<XmpValueTypes::DeclaredStructure>
+XmpExtensionSchemas::structure(std::string_view type) const {
+    auto declared = std::find_if(objects.begin(), objects.end(), [&](const Object& object) {
+        const Field* name = object.field("type");
+        return object.kind == Kind::ValueType && name && name->text == type;
+    });
+    if (declared == objects.end()) {
+        return std::nullopt;
+    }
+    const Field* uri = declared->field("namespaceURI");
+    XmpValueTypes::DeclaredStructure structure{uri ? uri->text : std::string(), {}};
+    for (const Object& object : objects) {
+        const Field* name = object.field("name");
+        const Field* valueType = object.field("valueType");
+        if (object.kind == Kind::Field && object.valueTypeName == type && name) {
+            structure.fields.emplace_back(name->text, valueType ? valueType->text : std::string());
+        }
+    }
+    return structure;
 }
 
 bool XmpExtensionSchemas::isDefinedType(const std::string& valueType) const {

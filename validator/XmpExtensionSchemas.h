@@ -1,8 +1,11 @@
 #pragma once
 
+#include "validator/XmpValueTypes.h"
+
 #include <libxml/tree.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,8 @@ struct XmpExtensionSchemas {
             undefinedFields; // "prefix:name" of fields the kind does not define
         // The pdfaSchema:namespaceURI of the schema that holds a property or value type.
         std::string schemaNamespace;
+        // The pdfaType:type of the value type that holds a field.
+        std::string valueTypeName;
 
         const Field* field(const std::string& name) const;
     };
@@ -56,6 +61,11 @@ struct XmpExtensionSchemas {
     // The pdfaProperty structure that describes the property of this namespace and name, or
     // nullptr when no schema of the packet describes it.
     const Object* property(std::string_view namespaceUri, std::string_view name) const;
+
+    // The structure type the packet declares under this name: the pdfaType:namespaceURI of its
+    // first declaration and the name and value type of each of its fields; nothing when no
+    // value type of the packet has this name.
+    std::optional<XmpValueTypes::DeclaredStructure> structure(std::string_view type) const;
 
     // Whether a property or field value type names a type the XMP Specification defines or one
     // the packet declares (arrays of them included: "Bag Text", "Seq ResourceEvent").

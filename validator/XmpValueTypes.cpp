@@ -146,20 +146,53 @@ std::optional<std::pair<Form, std::string_view>> arrayOf(std::string_view type) 
     return std::nullopt;
 }
 
-bool matchesStructure(const XmpTree::Value& value, const XmpPredefinedSchemas::Structure& type) {
+// Whether every field of a structure value is in the type's namespace, one of its fields and of
+// that field's value type; `fieldType` gives a field's type, or nothing for no such field.
+template <typename FieldType>
+bool fieldsMatch(const XmpTree::Value& value, std::string_view namespaceUri, FieldType fieldType,
+                 const DeclaredStructures& declared) {
+    return std::all_of(value.fields.begin(), value.fields.end(),
+                       [&](const XmpTree::Property& field) {
+                           if (field.namespaceUri != namespaceUri) {
+                               return false;
+                           }
+                           const std::optional<std::string_view> type = fieldType(field.name);
+                           return type && matches(field.value, *type, declared);
+                       });
+}
+
+bool matchesStructure(const XmpTree::Value& value, const XmpPredefinedSchemas::Structure& type,
+                      const DeclaredStructures& declared) {
     if (value.form != Form::Structure) {
         return false;
     }
-    return std::all_of(
-        value.fields.begin(), value.fields.end(), [&](const XmpTree::Property& field) {
-            if (field.namespaceUri != type.namespaceUri) {
-                return false;
-            }
-            auto defined =
-                std::find_if(type.fields.begin(), type.fields.end(),
-                             [&](const auto& typed) { return typed.name == field.name; });
-            return defined != type.fields.end() && matches(field.value, defined->type);
-        });
+    return fieldsMatch(
+        value, type.namespaceUri,
+        [&](const std::string& name) -> std::optional<std::string_view> {
+            auto defined = std::find_if(type.fields.begin(), type.fields.end(),
+                                        [&](const auto& typed) { return typed.name == name; });
+            return defined == type.fields.end() ? std::nullopt
+                                                : std::optional<std::string_view>(defined->type);
+        },
+        declared);
+}
+
+// A structure of a declared type; a value of another form is left to the packet's author, as
+// the extension schema states only the fields of its structures.
+bool matchesDeclared(const XmpTree::Value& value, const DeclaredStructure& type,
+                     const DeclaredStructures& declared) {
+    if (value.form != Form::Structure) {
+        return true;
+    }
+    return fieldsMatch(
+        value, type.namespaceUri,
+        [&](const std::string& name) -> std::optional<std::string_view> {
+            auto defined = std::find_if(type.fields.begin(), type.fields.end(),
+                                        [&](const auto& field) { return field.first == name; });
+            return defined == type.fields.end() ? std::nullopt
+                                                : std::optional<std::string_view>(defined->second);
+        },
+        declared);
 }
 
 } // namespace
@@ -172,7 +205,8 @@ bool isKnown(std::string_view type) {
     return type == "Lang Alt" || simpleType(type) || XmpPredefinedSchemas::structure(type);
 }
 
-bool matches(const XmpTree::Value& value, std::string_view type) {
+bool matches(const XmpTree::Value& value, std::string_view type,
+             const DeclaredStructures& declared) {
     type = withoutChoice(type);
     if (type == "Lang Alt") {
         return value.form == Form::Alt &&
@@ -183,14 +217,19 @@ bool matches(const XmpTree::Value& value, std::string_view type) {
     if (auto array = arrayOf(type)) {
         return value.form == array->first &&
                std::all_of(value.items.begin(), value.items.end(), [&](const XmpTree::Value& item) {
-                   return matches(item, array->second);
+                   return matches(item, array->second, declared);
                });
     }
     if (const SimpleType* simple = simpleType(type)) {
         return value.form == Form::Simple && simple->valid(value.text);
     }
     if (const XmpPredefinedSchemas::Structure* structure = XmpPredefinedSchemas::structure(type)) {
-        return matchesStructure(value, *structure);
+        return matchesStructure(value, *structure, declared);
+    }
+    if (declared) {
+        if (std::optional<DeclaredStructure> structure = declared(type)) {
+            return matchesDeclared(value, *structure, declared);
+        }
     }
     return true;
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pelorin::validator {
 namespace {
@@ -383,6 +385,169 @@ TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {
     const Bytes unserialized =
         withDescription("<xmp:Nickname><ex:a>1</ex:a><ex:b>2</ex:b></xmp:Nickname>");
     EXPECT_EQ(resultOf(validated(unserialized, "1b"), "6.7.9", 1).outcome.failed(), 1u);
+}
+
+using Changes = std::vector<std::pair<std::string, std::string>>;
+
+// The extension schema description with each change (the first of a text to another) made, and
+// the arc:box property it describes in use.
+Bytes withDescribedBox(const Changes& changes) {
+    std::string schema = extensionSchema;
+    for (const auto& [from, to] : changes) {
+        schema = replaced(schema, from, to);
+    }
+    return withDescription(
+        R"(<arc:box rdf:parseType="Resource"><box:shelf>3</box:shelf></arc:box>)", schema);
+}
+
+// Changes an array of the description from one form to another.
+Changes arrayForm(const std::string& property, const std::string& from, const std::string& to) {
+    return {{"<" + property + "><rdf:" + from + ">", "<" + property + "><rdf:" + to + ">"},
+            {"</rdf:" + from + "></" + property + ">", "</rdf:" + to + "></" + property + ">"}};
+}
+
+// Each condition of the extension schema rules, on the complete description of the fixture: a
+// field missing, of another value type or under another prefix fails its rule; the fields the
+// description may leave out, a field written as an attribute and an xml:lang qualifier fail none.
+TEST(PdfaRules, ExtensionSchemaDescriptionsFollowTheirTables) {
+    const struct {
+        const char* condition;
+        Changes changes;
+        std::set<std::string> rules;
+    } cases[] = {
+        {"complete description", {}, {}},
+        {"container written as a Seq",
+         arrayForm("pdfaExtension:schemas", "Bag", "Seq"),
+         {"6.6.2.3.3-1"}},
+        {"container under another prefix",
+         {{"<pdfaExtension:schemas>",
+           R"(<ext:schemas xmlns:ext="http://www.aiim.org/pdfa/ns/extension/">)"},
+          {"</pdfaExtension:schemas>", "</ext:schemas>"}},
+         {"6.6.2.3.3-1"}},
+        {"schema without its name",
+         {{"<pdfaSchema:schema>Archive schema</pdfaSchema:schema>", ""}},
+         {"6.6.2.3.3-2"}},
+        {"schema namespace that is no URI",
+         {{">http://example.org/archive/</pdfaSchema:namespaceURI>",
+           ">example archive</pdfaSchema:namespaceURI>"}},
+         {"6.6.2.3.3-3", "6.6.2.3.1-1"}},
+        {"schema without its prefix",
+         {{"<pdfaSchema:prefix>arc</pdfaSchema:prefix>", ""}},
+         {"6.6.2.3.3-4"}},
+        {"schema field under another prefix",
+         {{"<pdfaSchema:prefix>arc</pdfaSchema:prefix>",
+           R"(<s:prefix xmlns:s="http://www.aiim.org/pdfa/ns/schema#">arc</s:prefix>)"}},
+         {"6.6.2.3.3-4"}},
+        {"properties in a Bag", arrayForm("pdfaSchema:property", "Seq", "Bag"), {"6.6.2.3.3-5"}},
+        {"value types in a Bag", arrayForm("pdfaSchema:valueType", "Seq", "Bag"), {"6.6.2.3.3-6"}},
+        {"property without its name",
+         {{"<pdfaProperty:name>box</pdfaProperty:name>", ""}},
+         {"6.6.2.3.3-7", "6.6.2.3.1-1"}},
+        {"property of a type nothing declares",
+         {{"<pdfaProperty:valueType>Box<", "<pdfaProperty:valueType>Crate<"}},
+         {"6.6.2.3.3-8"}},
+        {"property of an array of a declared type",
+         {{"<pdfaProperty:valueType>Box<", "<pdfaProperty:valueType>Bag Box<"}},
+         {"6.6.2.3.1-2"}},
+        {"property without its category",
+         {{"<pdfaProperty:category>external</pdfaProperty:category>", ""}},
+         {"6.6.2.3.3-9"}},
+        {"value type without its name",
+         {{"<pdfaType:type>Box</pdfaType:type>", ""}},
+         {"6.6.2.3.3-11", "6.6.2.3.3-8"}},
+        {"value type namespace that is no URI",
+         {{">http://example.org/archive/box/<", ">box<"}},
+         {"6.6.2.3.3-12", "6.6.2.3.1-2"}},
+        {"value type without its prefix",
+         {{"<pdfaType:prefix>box</pdfaType:prefix>", ""}},
+         {"6.6.2.3.3-13"}},
+        {"value type without its description",
+         {{"<pdfaType:description>An archive box</pdfaType:description>", ""}},
+         {"6.6.2.3.3-14"}},
+        {"value type fields in a Bag", arrayForm("pdfaType:field", "Seq", "Bag"), {"6.6.2.3.3-15"}},
+        {"field without its name",
+         {{"<pdfaField:name>shelf</pdfaField:name>", ""}},
+         {"6.6.2.3.3-16", "6.6.2.3.1-2"}},
+        {"field without its value type",
+         {{"<pdfaField:valueType>Integer</pdfaField:valueType>", ""}},
+         {"6.6.2.3.3-17"}},
+        {"field without its description",
+         {{"<pdfaField:description>The shelf number</pdfaField:description>", ""}},
+         {"6.6.2.3.3-18"}},
+        {"field under another prefix",
+         {{"<pdfaField:description>The shelf number</pdfaField:description>",
+           R"(<f:description xmlns:f="http://www.aiim.org/pdfa/ns/field#">The shelf number</f:description>)"}},
+         {"6.6.2.3.3-18"}},
+        {"field the field table does not define",
+         {{"<pdfaField:name>shelf</pdfaField:name>",
+           "<pdfaField:name>shelf</pdfaField:name><pdfaField:unit>m</pdfaField:unit>"}},
+         {"6.6.2.3.2-1"}},
+        {"property field of another namespace",
+         {{"<pdfaProperty:name>box</pdfaProperty:name>",
+           "<pdfaProperty:name>box</pdfaProperty:name><pdfaType:name>box</pdfaType:name>"}},
+         {"6.6.2.3.2-1"}},
+        {"field described with attributes",
+         {{R"(<rdf:li rdf:parseType="Resource">
+        <pdfaField:name>shelf</pdfaField:name>
+        <pdfaField:valueType>Integer</pdfaField:valueType>
+        <pdfaField:description>The shelf number</pdfaField:description>
+      </rdf:li>)",
+           R"(<rdf:li><rdf:Description pdfaField:name="shelf" pdfaField:valueType="Integer"
+        pdfaField:description="The shelf number"/></rdf:li>)"}},
+         {}},
+        {"value type with a language qualifier",
+         {{R"(<pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType="Resource">)",
+           R"(<pdfaSchema:valueType><rdf:Seq><rdf:li xml:lang="en" rdf:parseType="Resource">)"}},
+         {}},
+    };
+    const Bytes unchanged = withDescribedBox({});
+    for (const auto& c : cases) {
+        const Bytes bytes = withDescribedBox(c.changes);
+        EXPECT_EQ(addedFailures(bytes, "2b", unchanged), c.rules) << c.condition;
+    }
+}
+
+// A schema may leave out its properties or value types and a value type its fields; a value of a
+// declared structure type then holds only the fields the type declares, each of its value type.
+TEST(PdfaRules, DeclaredStructuresHoldTheirFields) {
+    const std::string properties =
+        replaced(replaced(extensionSchema, "<pdfaSchema:property>", "<!--"),
+                 "</pdfaSchema:property>", "-->");
+    const std::string fieldless =
+        replaced(replaced(extensionSchema, "<pdfaType:field>", "<!--"), "</pdfaType:field>", "-->");
+    const struct {
+        const char* condition;
+        std::string schema;
+        std::string value;
+        std::set<std::string> rules;
+    } cases[] = {
+        {"declared field of its type",
+         extensionSchema,
+         R"(<arc:box rdf:parseType="Resource"><box:shelf>3</box:shelf></arc:box>)",
+         {}},
+        {"schema without properties", properties, "", {}},
+        {"value type without fields and no value", fieldless, "", {}},
+        {"field the value type does not declare",
+         extensionSchema,
+         R"(<arc:box rdf:parseType="Resource"><box:aisle>3</box:aisle></arc:box>)",
+         {"6.6.2.3.1-2"}},
+        {"field of a value type that declares none",
+         fieldless,
+         R"(<arc:box rdf:parseType="Resource"><box:shelf>3</box:shelf></arc:box>)",
+         {"6.6.2.3.1-2"}},
+        {"field value of another type",
+         extensionSchema,
+         R"(<arc:box rdf:parseType="Resource"><box:shelf>third</box:shelf></arc:box>)",
+         {"6.6.2.3.1-2"}},
+        {"field in the schema's namespace",
+         extensionSchema,
+         R"(<arc:box rdf:parseType="Resource"><arc:shelf>3</arc:shelf></arc:box>)",
+         {"6.6.2.3.1-2"}},
+    };
+    for (const auto& c : cases) {
+        const Bytes bytes = withDescription(c.value, c.schema);
+        EXPECT_EQ(addedFailures(bytes, "2b"), c.rules) << c.condition;
+    }
 }
 
 std::string repeated(const std::string& text, int times) {

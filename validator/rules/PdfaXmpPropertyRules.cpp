@@ -61,8 +61,8 @@ std::optional<std::string> typeOf(const XmpTree::Property& property, const XmpPa
     return std::nullopt;
 }
 
-// Calls `visit` with every property of every well-formed packet, its value type (if any) and its
-// report context.
+// Calls `visit` with every property of every well-formed packet, its value type (if any), its
+// report context and its packet.
 template <typename Visit>
 void forEachProperty(const CheckedDocument& document, const Flavour& flavour, Visit visit) {
     const XmpPacket* main = mainPacket(document, flavour);
@@ -71,7 +71,8 @@ void forEachProperty(const CheckedDocument& document, const Flavour& flavour, Vi
         for (const XmpTree::Property& property : packet.tree.properties) {
             visit(property, typeOf(property, packet, main, editionOf(flavour)),
                   packet.context + "/XMPProperty[" + std::to_string(index++) + "](" +
-                      property.prefix + ":" + property.name + ")");
+                      property.prefix + ":" + property.name + ")",
+                  packet);
         }
     }
 }
@@ -80,16 +81,29 @@ void predefinedOrDescribed(const CheckedDocument& document, const Flavour& flavo
                            RuleOutcome& outcome) {
     forEachProperty(document, flavour,
                     [&](const XmpTree::Property&, const std::optional<std::string>& type,
-                        const std::string& context) { outcome.check(type.has_value(), context); });
+                        const std::string& context,
+                        const XmpPacket&) { outcome.check(type.has_value(), context); });
+}
+
+// The structure types the packet declares, else those of the main packet, which describes
+// properties for every packet.
+XmpValueTypes::DeclaredStructures declaredIn(const XmpPacket& packet, const XmpPacket* main) {
+    return [&packet, main](std::string_view type) {
+        std::optional<XmpValueTypes::DeclaredStructure> structure =
+            packet.extensions.structure(type);
+        return structure || !main ? structure : main->extensions.structure(type);
+    };
 }
 
 void valueOfItsType(const CheckedDocument& document, const Flavour& flavour, RuleOutcome& outcome) {
+    const XmpPacket* main = mainPacket(document, flavour);
     forEachProperty(document, flavour,
                     [&](const XmpTree::Property& property, const std::optional<std::string>& type,
-                        const std::string& context) {
+                        const std::string& context, const XmpPacket& packet) {
                         if (type && *type != XmpPredefinedSchemas::extensionSchemasType) {
-                            outcome.check(XmpValueTypes::matches(property.value, *type), context,
-                                          {*type});
+                            outcome.check(XmpValueTypes::matches(property.value, *type,
+                                                                 declaredIn(packet, main)),
+                                          context, {*type});
                         }
                     });
 }
