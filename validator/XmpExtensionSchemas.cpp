@@ -211,9 +211,12 @@ private:
         }
         XmpExtensionSchemas::Field field;
         field.prefix = prefix;
-        field.text = text;
         field.simple = !element || (childElements(element).empty() &&
                                     rdfAttributeValue(element, "parseType") != "Resource");
+        // A URI value may be written as the element's rdf:resource (XMP Specification, 7.5).
+        const std::string resource =
+            field.simple && element ? rdfAttributeValue(element, "resource") : std::string();
+        field.text = resource.empty() ? text : resource;
         field.validSequence = element && structureItems(element, "Seq").has_value();
         object.fields[std::string(name)] = field;
         if (object.kind == Kind::Schema && name == "property") {

@@ -495,6 +495,10 @@ TEST(PdfaRules, ExtensionSchemaDescriptionsFollowTheirTables) {
            R"(<rdf:li><rdf:Description pdfaField:name="shelf" pdfaField:valueType="Integer"
         pdfaField:description="The shelf number"/></rdf:li>)"}},
          {}},
+        {"schema namespace written as a resource",
+         {{"<pdfaSchema:namespaceURI>http://example.org/archive/</pdfaSchema:namespaceURI>",
+           R"(<pdfaSchema:namespaceURI rdf:resource="http://example.org/archive/"/>)"}},
+         {}},
         {"value type with a language qualifier",
          {{R"(<pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType="Resource">)",
            R"(<pdfaSchema:valueType><rdf:Seq><rdf:li xml:lang="en" rdf:parseType="Resource">)"}},
