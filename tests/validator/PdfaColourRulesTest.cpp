@@ -4,6 +4,7 @@
 // without an output intent already fails the DeviceGray rule).
 
 #include "tests/support/PdfFixture.h"
+#include "tests/validator/PdfaFixtures.h"
 #include "tests/validator/ValidatorTesting.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace pelorin::validator {
 namespace {
 
+using PdfaFixtures::addedFailures;
 using test::PdfFixture;
 
 // Makes the resources (PDF syntax, with objects `make` adds) of a page.
@@ -163,6 +165,86 @@ TEST(PdfaColourRules, SelfPaintingPatternAndDamagedProfileAreJudged) {
         validated(withPage(resources, "/Pattern cs /R0 scn 0 0 9 9 re f"), "4");
     EXPECT_EQ(resultOf(report, "6.2.4.2", 1).outcome.failed(), 1u);
     EXPECT_EQ(resultOf(report, "6.2.4.2", 3).outcome.failed(), 0u);
+}
+
+// The first page with a PDF/A output intent of a CMYK profile, ICC-based spaces CS0 (CMYK, its
+// profile the output intent's stream with `sameStream`, a copy of it with `copy`, else a CMYK
+// profile of another device class) and CS1 (RGB), graphics states GS0 (`overprint`) and
+// painted with `content`; with `group`, the page blends in a group of CS0's profile.
+struct IccPage {
+    std::string overprint = "<< >>";
+    std::string content;
+    bool sameStream = false;
+    bool copy = false;
+    bool group = false;
+};
+
+Bytes withIccPage(const IccPage& page) {
+    return PdfFixture::edited(withPage(parsed("<< >>"), page.content), [&](QPDF& pdf) {
+        const std::string profile = iccHeader(4, "prtr", "CMYK");
+        QPDFObjectHandle output = newStream(pdf, "<< /N 4 >>", profile);
+        QPDFObjectHandle intent = QPDFObjectHandle::parse(
+            "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (Custom) >>");
+        intent.replaceKey("/DestOutputProfile", output);
+        pdf.getRoot().replaceKey("/OutputIntents", QPDFObjectHandle::newArray({intent}));
+        QPDFObjectHandle cmyk =
+            page.sameStream
+                ? output
+                : newStream(pdf, "<< /N 4 >>", page.copy ? profile : iccHeader(4, "mntr", "CMYK"));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary(
+            {{"/ColorSpace", QPDFObjectHandle::newDictionary(
+                                 {{"/CS0", QPDFObjectHandle::newArray(
+                                               {QPDFObjectHandle::newName("/ICCBased"), cmyk})},
+                                  {"/CS1", QPDFObjectHandle::newArray(
+                                               {QPDFObjectHandle::newName("/ICCBased"),
+                                                newStream(pdf, "<< /N 3 >>", iccHeader(4))})}})},
+             {"/ExtGState", QPDFObjectHandle::newDictionary(
+                                {{"/GS0", QPDFObjectHandle::parse(page.overprint)}})}});
+        QPDFObjectHandle first = pdf.getAllPages()[0];
+        for (auto& [category, entries] : resources.getDictAsMap()) {
+            first.getKey("/Resources").replaceKey(category, entries);
+        }
+        if (page.group) {
+            QPDFObjectHandle group = QPDFObjectHandle::parse("<< /S /Transparency >>");
+            group.replaceKey(
+                "/CS", QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"), cmyk}));
+            first.replaceKey("/Group", group);
+        }
+    });
+}
+
+// PDF/A-4: overprinting an ICC-based CMYK colour in overprint mode 1 fails, for fill (/op, or
+// /OP when /op is absent) and stroke alike; and a CMYK profile may not be the output intent's
+// (the same stream or the same profile identifier) nor the blending space's.
+TEST(PdfaColourRules, IccBasedCmykFollowsTheOutputIntent) {
+    const std::string fill = "/GS0 gs /CS0 cs 0 0 0 1 sc 0 0 9 9 re f";
+    const std::string stroke = "/GS0 gs /CS0 CS 0 0 0 1 SC 0 0 9 9 re S";
+    const struct {
+        const char* condition;
+        IccPage page;
+        std::set<std::string> rules;
+    } cases[] = {
+        {"fill overprinted through /op", {"<< /op true /OPM 1 >>", fill}, {"6.2.4.2-2"}},
+        {"fill overprinted through /OP alone", {"<< /OP true /OPM 1 >>", fill}, {"6.2.4.2-2"}},
+        {"stroke overprinted", {"<< /OP true /op false /OPM 1 >>", stroke}, {"6.2.4.2-2"}},
+        {"fill painted while only stroke overprints",
+         {"<< /OP true /op false /OPM 1 >>", fill},
+         {}},
+        {"overprint in mode 0", {"<< /OP true /op true /OPM 0 >>", fill}, {}},
+        {"RGB overprinted in mode 1",
+         {"<< /op true /OPM 1 >>", "/GS0 gs /CS1 cs 0 0 1 sc 0 0 9 9 re f"},
+         {}},
+        {"the output intent's profile stream", {"<< >>", fill, true}, {"6.2.4.2-3"}},
+        {"a copy of the output intent's profile", {"<< >>", fill, false, true}, {"6.2.4.2-3"}},
+        {"another CMYK profile", {"<< >>", fill}, {}},
+        {"another CMYK profile, blended in the group of its own profile",
+         {"<< >>", fill, false, false, true},
+         {"6.2.4.2-3"}},
+    };
+    const Bytes unchanged = withIccPage({"<< >>", ""});
+    for (const auto& c : cases) {
+        EXPECT_EQ(addedFailures(withIccPage(c.page), "4", unchanged), c.rules) << c.condition;
+    }
 }
 
 // PDF/A-4 also lets DeviceRGB be blended into a page group of a device-independent RGB space;
