@@ -104,13 +104,30 @@ std::string rdfAttributeValue(xmlNodePtr node, const char* name) {
     return result;
 }
 
+// Whether RDF reads an attribute as a property of the resource its element stands for: RDF's
+// own attributes and XML's (xml:lang, a language qualifier) are none.
+bool isPropertyAttribute(xmlAttrPtr attribute) {
+    return uriOf(attribute->ns) != XmpNamespaces::rdf && uriOf(attribute->ns) != XmpNamespaces::xml;
+}
+
+bool hasPropertyAttributes(xmlNodePtr element) {
+    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
+        if (isPropertyAttribute(attribute)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The element that holds a structure's fields: the property element itself when written with
-// rdf:parseType="Resource", else its one rdf:Description; null when the value is no structure.
+// rdf:parseType="Resource" or as an empty element whose fields are its attributes, else its one
+// rdf:Description; null when the value is no structure.
 xmlNodePtr structureOf(xmlNodePtr property) {
-    if (rdfAttributeValue(property, "parseType") == "Resource") {
+    std::vector<xmlNodePtr> elements = childElements(property);
+    if (rdfAttributeValue(property, "parseType") == "Resource" ||
+        (elements.empty() && hasPropertyAttributes(property))) {
         return property;
     }
-    std::vector<xmlNodePtr> elements = childElements(property);
     return elements.size() == 1 && isRdfElement(elements[0], "Description") ? elements[0] : nullptr;
 }
 
@@ -165,10 +182,8 @@ private:
                     const std::string& valueTypeName = {}) {
         XmpExtensionSchemas::Object object{kind, {}, {}, schemaNamespace, valueTypeName};
         std::vector<std::pair<Kind, xmlNodePtr>> nested;
-        // RDF's own attributes and XML's (xml:lang, a language qualifier) are no fields.
         for (xmlAttrPtr attribute = structure->properties; attribute; attribute = attribute->next) {
-            if (uriOf(attribute->ns) != XmpNamespaces::rdf &&
-                uriOf(attribute->ns) != XmpNamespaces::xml) {
+            if (isPropertyAttribute(attribute)) {
                 readField(object, attribute->ns, view(attribute->name),
                           contentOf(reinterpret_cast<xmlNodePtr>(attribute)), nullptr);
             }

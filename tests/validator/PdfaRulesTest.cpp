@@ -495,6 +495,15 @@ TEST(PdfaRules, ExtensionSchemaDescriptionsFollowTheirTables) {
            R"(<rdf:li><rdf:Description pdfaField:name="shelf" pdfaField:valueType="Integer"
         pdfaField:description="The shelf number"/></rdf:li>)"}},
          {}},
+        {"field written as an empty element with attributes",
+         {{R"(<rdf:li rdf:parseType="Resource">
+        <pdfaField:name>shelf</pdfaField:name>
+        <pdfaField:valueType>Integer</pdfaField:valueType>
+        <pdfaField:description>The shelf number</pdfaField:description>
+      </rdf:li>)",
+           R"(<rdf:li pdfaField:name="shelf" pdfaField:valueType="Integer"
+        pdfaField:description="The shelf number"/>)"}},
+         {}},
         {"schema namespace written as a resource",
          {{"<pdfaSchema:namespaceURI>http://example.org/archive/</pdfaSchema:namespaceURI>",
            R"(<pdfaSchema:namespaceURI rdf:resource="http://example.org/archive/"/>)"}},
