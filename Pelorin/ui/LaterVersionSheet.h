@@ -13,8 +13,7 @@ class LaterVersionSheet : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char* laterVersion =
-        "This tool arrives in a later version of Pelorin. Nothing in your structure changes here.";
+    static constexpr const char* laterVersion = "This tool arrives in a later version of Pelorin.";
 
     QPushButton* closeButton() const { return close_; }
 

@@ -43,12 +43,16 @@ public:
 
     const GroupingSheetModel& model() const { return *model_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* makeHeader();
     QWidget* makePicker();
     QWidget* makeTablePage();
     QWidget* makeListPage();
     QWidget* makeFooter();
+    void tintError();
     void refresh();
     void refreshPreview();
     void applyGrouping();
