@@ -41,7 +41,7 @@ constexpr int groupingTablePage = 0;
 constexpr int groupingListPage = 1;
 
 QString groupingText(const std::string& text) {
-    return QString::groupingText(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QLabel* groupingCaption(const char* text, QWidget* parent) {
@@ -91,7 +91,8 @@ QSpinBox* groupingStepper(const char* name, const char* prefix, QWidget* parent)
 }
 
 // Sets a stepper's range and value without reporting them back as a choice.
-void showGroupingStepper(QSpinBox& box, std::int64_t lowest, std::int64_t highest, std::int64_t value) {
+void showGroupingStepper(QSpinBox& box, std::int64_t lowest, std::int64_t highest,
+                         std::int64_t value) {
     const QSignalBlocker quiet(&box);
     box.setRange(static_cast<int>(lowest), static_cast<int>(highest));
     box.setValue(static_cast<int>(value));
@@ -131,6 +132,10 @@ StructureGroupingView::StructureGroupingView(std::vector<StructureItem> plan, st
     column->addWidget(makeFooter());
 
     new FittedSheet(*this, content, {wantedWidth, wantedHeight});
+    // The frame that scrolls the sheet on a small screen is no stop of its own: moving the focus
+    // through the controls scrolls it.
+    if (auto* frame = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        frame->setFocusPolicy(Qt::NoFocus);
     connect(model_.get(), &GroupingSheetModel::changed, this, &StructureGroupingView::refresh);
     refresh();
 }
@@ -189,8 +194,7 @@ QWidget* StructureGroupingView::makePicker() {
     caption->setBuddy(kinds_->button(0));
     row->addStretch(1);
     connect(kinds_, &QButtonGroup::idClicked, this, [this](int chosen) {
-        model_->setKind(chosen == 0 ? GroupingSheetModel::tableKind
-                                    : GroupingSheetModel::listKind);
+        model_->setKind(chosen == 0 ? GroupingSheetModel::tableKind : GroupingSheetModel::listKind);
     });
     return picker;
 }
@@ -226,13 +230,13 @@ QWidget* StructureGroupingView::makeTablePage() {
     scroll->setObjectName(QStringLiteral("grouping.preview"));
     scroll->setAccessibleName(tr("Preview of the table"));
     scroll->setFixedHeight(groupingPreviewHeight);
-    scroll->setWidgetResizable(true);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* grid = new QWidget(scroll);
     preview_ = new QGridLayout(grid);
     preview_->setContentsMargins(0, 0, 0, 0);
     preview_->setSpacing(groupingCellGap);
-    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The grid takes the size its cells need; the scroll area scrolls what does not fit.
+    preview_->setSizeConstraint(QLayout::SetFixedSize);
     scroll->setWidget(grid);
     stack->addWidget(scroll);
 
@@ -299,9 +303,10 @@ void StructureGroupingView::refresh() {
     showGroupingStepper(*rows_, 1, GroupingSheetModel::maximumSide, model.rows());
     showGroupingStepper(*columns_, 1, GroupingSheetModel::maximumSide, model.columns());
     // A header value above a lowered row or column count stays as it is, shown as it is.
-    showGroupingStepper(*headerRows_, 0, std::max(model.rows(), model.headerRows()), model.headerRows());
+    showGroupingStepper(*headerRows_, 0, std::max(model.rows(), model.headerRows()),
+                        model.headerRows());
     showGroupingStepper(*headerColumns_, 0, std::max(model.columns(), model.headerColumns()),
-         model.headerColumns());
+                        model.headerColumns());
     showGroupingStepper(*count_, 1, GroupingSheetModel::maximumCount, model.count());
     if (model.buildsTable())
         refreshPreview();
@@ -313,8 +318,9 @@ void StructureGroupingView::refresh() {
     }
     previewNote_->setVisible(model.previewCut());
     const QString message = model.error() ? groupingText(*model.error()) : QString();
-    error_->setVisible(model.error().has_value());
+    // The text comes first, so that showing the line announces the message once.
     error_->setMessage(message);
+    error_->setVisible(model.error().has_value());
     available_->setText(groupingText(model.availableText()));
     apply_->setEnabled(model.canApply());
 }
