@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
-class QVBoxLayout;
 
 namespace pelorin {
 
@@ -55,12 +55,14 @@ public:
     QPushButton& groupButton() { return *group_; }
     QPushButton& selectButton() { return *select_; }
     QLineEdit& coordinateField(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
+    QListWidget& itemList() { return *items_; }
 
 private:
     void build();
     QWidget* buildControls();
     void refresh();
     void refreshItems();
+    void itemToggled(QListWidgetItem* item);
     void refreshFields();
 
     RegionWorkspaceModel model_;
@@ -72,9 +74,7 @@ private:
     std::vector<QLineEdit*> fields_;
     QPushButton* select_ = nullptr;
     QLabel* status_ = nullptr;
-    QWidget* itemList_ = nullptr;
-    QVBoxLayout* itemRows_ = nullptr;
-    std::vector<QCheckBox*> checks_;
+    QListWidget* items_ = nullptr;
     QComboBox* role_ = nullptr;
     QPushButton* assign_ = nullptr;
     QPushButton* group_ = nullptr;
