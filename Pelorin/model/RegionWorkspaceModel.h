@@ -58,8 +58,8 @@ public:
     static std::string title(const PDFContentItem& item);
 
     // `startPage` is held within 1 and the page count.
-    RegionWorkspaceModel(PDFInspection inspection, CurrentPlan plan, int startPage,
-                         CanEdit canEdit, Apply apply, QObject* parent = nullptr);
+    RegionWorkspaceModel(PDFInspection inspection, CurrentPlan plan, int startPage, CanEdit canEdit,
+                         Apply apply, QObject* parent = nullptr);
 
     const PDFInspection& inspection() const { return inspection_; }
     // False for a document without pages: there is no page to show, select on or act on.

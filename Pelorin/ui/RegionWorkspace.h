@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ class QSpinBox;
 
 namespace pelorin {
 
-class AnnouncingLabel;
+class AccessibleAnnouncer;
 class RegionPage;
 
 // The page-region sheet: the person picks content of one page by dragging a rectangle or typing
@@ -47,6 +49,7 @@ public:
     RegionWorkspace(SharedBytes data, PDFInspection inspection, std::vector<StructureItem> plan,
                     int startPage, CanEdit canEdit, Apply apply, CurrentPlan currentPlan,
                     QWidget* parent = nullptr, CanvasOpener opener = PDFCanvas::defaultOpener());
+    ~RegionWorkspace() override;
 
     RegionWorkspaceModel& model() { return model_; }
     RegionPage& regionPage() { return *page_; }
@@ -57,10 +60,14 @@ public:
     QLineEdit& coordinateField(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
     QListWidget& itemList() { return *items_; }
 
-private:
-    void build();
-    QWidget* buildControls();
+    // Shows the model as it stands and asks `canEdit` again: the host calls it when whether
+    // editing is allowed may have changed.
     void refresh();
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildControls();
+    QWidget* buildCoordinates();
     void refreshItems();
     void itemToggled(QListWidgetItem* item);
     void refreshFields();
@@ -69,7 +76,8 @@ private:
     SharedBytes data_;
     CanvasOpener opener_;
     RegionPage* page_ = nullptr;
-    AnnouncingLabel* error_ = nullptr;
+    std::unique_ptr<AccessibleAnnouncer> announcer_;
+    QLabel* error_ = nullptr;
     QSpinBox* stepper_ = nullptr;
     std::vector<QLineEdit*> fields_;
     QPushButton* select_ = nullptr;
