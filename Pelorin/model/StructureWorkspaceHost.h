@@ -36,8 +36,8 @@ public:
     virtual void saveTypedEdits() = 0;
     // Shows the document tools on their "Text" tab.
     virtual void openTextTools() = 0;
-    // Calls `changed` whenever an input of `canEdit` other than the project may have changed
-    // (busy state, agent control), until `receiver` is destroyed.
+    // Calls `changed` whenever an input of `canEdit` may have changed (busy state, agent control,
+    // the project), until `receiver` is destroyed.
     virtual void watchEditing(QObject& receiver, std::function<void()> changed) = 0;
 
 protected:

@@ -38,15 +38,22 @@ class StructureWorkspaceModel final : public QObject {
 
 public:
     // The sheets the workspace presents over itself.
-    enum class HostedSheet { grouping, suggestions, regions, tableWorkspace, proposing, imageReview };
+    enum class HostedSheet {
+        grouping,
+        suggestions,
+        regions,
+        tableWorkspace,
+        proposing,
+        imageReview
+    };
 
     // One row of the element list, in list order.
     struct Row {
         std::string id;
         std::string role;
-        std::string name;        // the role's display name
-        std::string label;       // the preview label; empty when none
-        std::string placeholder; // shown in place of an empty label
+        std::string name;                  // the role's display name
+        std::string label;                 // the preview label; empty when none
+        std::string placeholder;           // shown in place of an empty label
         std::optional<std::int64_t> depth; // nesting depth in the preview; none when unknown
         bool flagged = false;              // a proposal note flags the element
 
@@ -251,7 +258,6 @@ signals:
     void closeRequested();
 
 private:
-
     void load();
     void setPlan(std::vector<StructureItem> next);
     void setError(std::optional<std::string> value);
