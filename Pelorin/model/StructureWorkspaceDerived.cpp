@@ -161,7 +161,7 @@ std::string StructureWorkspaceModel::parentName(const StructureItem& element) co
     std::string name = StructureRow::name(element.role);
     const std::string text = label(element);
     if (!text.empty())
-        name += " · " + graphemePrefix(text, parentLabelLength);
+        name += " · " + Text::graphemePrefix(text, parentLabelLength);
     return name;
 }
 
@@ -222,25 +222,34 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
         if (own == tables.end() || own->second != table->second)
             continue;
         const std::string text = label(element);
-        options.push_back({element.id, text.empty() ? "Header with no text"
-                                                    : graphemePrefix(text, headerLabelLength)});
+        options.push_back({element.id, text.empty()
+                                           ? "Header with no text"
+                                           : Text::graphemePrefix(text, headerLabelLength)});
     }
     return options;
 }
 
-bool StructureWorkspaceModel::canEdit() const { return host_.canEdit(); }
+bool StructureWorkspaceModel::canEdit() const {
+    return host_.canEdit();
+}
 
-bool StructureWorkspaceModel::canSave() const { return canEdit() && supported(); }
+bool StructureWorkspaceModel::canSave() const {
+    return canEdit() && supported();
+}
 
-bool StructureWorkspaceModel::canCombine() const { return find(selected_) && canEdit(); }
+bool StructureWorkspaceModel::canCombine() const {
+    return find(selected_) && canEdit();
+}
 
 bool StructureWorkspaceModel::canSeparate() const {
     const StructureItem* element = find(selected_);
-    return element && ((element->merges && !element->merges->empty()) ||
-                       element->content.size() >= 2);
+    return element &&
+           ((element->merges && !element->merges->empty()) || element->content.size() >= 2);
 }
 
-bool StructureWorkspaceModel::canBuildGroup() const { return find(selected_) && canEdit(); }
+bool StructureWorkspaceModel::canBuildGroup() const {
+    return find(selected_) && canEdit();
+}
 
 bool StructureWorkspaceModel::canEditTableGrid() const {
     return canEdit() && std::any_of(plan_.begin(), plan_.end(), [](const StructureItem& element) {
@@ -248,13 +257,21 @@ bool StructureWorkspaceModel::canEditTableGrid() const {
            });
 }
 
-bool StructureWorkspaceModel::canSuggest() const { return find(selected_) && canEdit(); }
+bool StructureWorkspaceModel::canSuggest() const {
+    return find(selected_) && canEdit();
+}
 
-bool StructureWorkspaceModel::canReviewImages() const { return canEdit(); }
+bool StructureWorkspaceModel::canReviewImages() const {
+    return canEdit();
+}
 
-bool StructureWorkspaceModel::canPropose() const { return canEdit(); }
+bool StructureWorkspaceModel::canPropose() const {
+    return canEdit();
+}
 
-bool StructureWorkspaceModel::canSelectRegion() const { return canEdit(); }
+bool StructureWorkspaceModel::canSelectRegion() const {
+    return canEdit();
+}
 
 bool StructureWorkspaceModel::canSplitRuns() const {
     const StructureItem* element = find(selected_);
@@ -280,8 +297,9 @@ bool StructureWorkspaceModel::showsUntaggedTools() const {
 std::optional<std::string> StructureWorkspaceModel::tableFound() const {
     if (auto table = StructurePlan::tableID(selected_.value_or(""), plan_))
         return table;
-    const auto first = std::find_if(plan_.begin(), plan_.end(),
-                                    [](const StructureItem& element) { return element.role == "Table"; });
+    const auto first = std::find_if(plan_.begin(), plan_.end(), [](const StructureItem& element) {
+        return element.role == "Table";
+    });
     return first == plan_.end() ? std::nullopt : std::optional(first->id);
 }
 

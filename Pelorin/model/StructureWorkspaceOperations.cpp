@@ -22,7 +22,9 @@ bool isTableCell(const StructureItem& element) {
     return element.role == "TH" || element.role == "TD";
 }
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool hasText(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
 
 std::size_t planIndex(const std::vector<StructureItem>& plan, const StructureItem& element) {
     return static_cast<std::size_t>(&element - plan.data());
@@ -173,8 +175,7 @@ void StructureWorkspaceModel::addContainer() {
     const StructureItem* element = find(selected_);
     std::string id = Uuid::random().text();
     std::vector<StructureItem> next = plan_;
-    next.push_back(
-        StructureItem::make(id, "Sect", element ? element->parent : std::nullopt, {}));
+    next.push_back(StructureItem::make(id, "Sect", element ? element->parent : std::nullopt, {}));
     setPlan(std::move(next));
     setSelected(std::move(id));
 }
@@ -236,9 +237,8 @@ void StructureWorkspaceModel::splitRuns() {
     }
     if (!source || !source->children || source->children->empty())
         return;
-    const bool parentOfOthers = std::any_of(plan_.begin(), plan_.end(), [&](const auto& other) {
-        return other.parent == element->id;
-    });
+    const bool parentOfOthers = std::any_of(
+        plan_.begin(), plan_.end(), [&](const auto& other) { return other.parent == element->id; });
     if (hasText(element->alt) || hasText(element->actualText) || parentOfOthers ||
         isTableCell(*element)) {
         setError(splitLeafOnly);

@@ -64,7 +64,9 @@ void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspectio
     load();
 }
 
-bool StructureWorkspaceModel::showing(HostedSheet sheet) const { return showing_.contains(sheet); }
+bool StructureWorkspaceModel::showing(HostedSheet sheet) const {
+    return showing_.contains(sheet);
+}
 
 void StructureWorkspaceModel::open(HostedSheet sheet) {
     if (!apply() || showing_.contains(sheet))
@@ -147,7 +149,8 @@ void StructureWorkspaceModel::imageResult(const std::string& elementID,
     const PDFInspection* checked = inspection();
     if (!canEdit() || !checked)
         throw LocalError(sheetEditingUnavailable);
-    std::vector<StructureItem> next = ImageDescriptionDraft::accepting(description, elementID, plan_);
+    std::vector<StructureItem> next =
+        ImageDescriptionDraft::accepting(description, elementID, plan_);
     StructurePlan::validate(next, *checked);
     setPlan(std::move(next));
     load();

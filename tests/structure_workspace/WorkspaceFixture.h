@@ -63,16 +63,15 @@ inline LocalProject untaggedProject() {
     PDFInspection inspection = *project.inspection;
     PDFContentItem image = contentItem("c5", "image");
     image.page = 3;
-    inspection.content = std::vector<PDFContentItem>{
-        textItem("c1", 1, "First", {"r1", "r2", "r3"}),
-        textItem("c2", 1, "Second", {"c2a"}),
-        textItem("c3", 2, "Third"),
-        textItem("c4", 2, "Fourth"),
-        textItem("c9", 2, "Ninth"),
-        image,
-        textItem("c6", 3, "Cell", {"c6a", "c6b"}),
-        textItem("c7", 3, "Seventh"),
-        textItem("c8", 3, "Eighth")};
+    inspection.content = std::vector<PDFContentItem>{textItem("c1", 1, "First", {"r1", "r2", "r3"}),
+                                                     textItem("c2", 1, "Second", {"c2a"}),
+                                                     textItem("c3", 2, "Third"),
+                                                     textItem("c4", 2, "Fourth"),
+                                                     textItem("c9", 2, "Ninth"),
+                                                     image,
+                                                     textItem("c6", 3, "Cell", {"c6a", "c6b"}),
+                                                     textItem("c7", 3, "Seventh"),
+                                                     textItem("c8", 3, "Eighth")};
     inspection.authoringReason = "";
     project.inspection = std::move(inspection);
     project.edits.structure = Plan{element("doc", "Document"),
