@@ -19,7 +19,8 @@ constexpr std::int64_t listDepthLimit = 100;
 constexpr std::size_t parentLabelLength = 30;
 constexpr std::size_t headerLabelLength = 100;
 
-std::optional<std::int64_t> contentPage(const PDFInspection& inspection, const std::string& id) {
+std::optional<std::int64_t> workspaceContentPage(const PDFInspection& inspection,
+                                                 const std::string& id) {
     std::optional<std::int64_t> page;
     visitAllContentItems(inspection, [&](const PDFContentItem& item) {
         if (!page && item.id == id)
@@ -29,7 +30,7 @@ std::optional<std::int64_t> contentPage(const PDFInspection& inspection, const s
 }
 
 // What an element without preview text shows in its place.
-std::string placeholderText(const std::string& role, bool group) {
+std::string workspacePlaceholder(const std::string& role, bool group) {
     if (role == "Figure" || role == "Formula")
         return "No description yet";
     return group ? "Empty group" : "No text on the page";
@@ -74,7 +75,7 @@ void StructureWorkspaceModel::rebuildRows() {
         Row row;
         row.name = StructureRow::name(element.role);
         row.label = label(element);
-        row.placeholder = placeholderText(element.role, parents.contains(element.id));
+        row.placeholder = workspacePlaceholder(element.role, parents.contains(element.id));
         if (structureText_)
             row.depth = structureText_->depth(element.id);
         const auto note = notes_.find(element.id);
@@ -99,7 +100,7 @@ std::int64_t StructureWorkspaceModel::page() const {
     if (!checked)
         return 1;
     if (const StructureItem* element = find(selected_); element && !element->content.empty()) {
-        if (auto page = contentPage(*checked, element->content.front()))
+        if (auto page = workspaceContentPage(*checked, element->content.front()))
             return *page;
     }
     if (!selected_)
@@ -150,7 +151,7 @@ std::string StructureWorkspaceModel::noText(const StructureItem& element) const 
     const bool group = std::any_of(plan_.begin(), plan_.end(), [&](const StructureItem& other) {
         return other.parent == element.id;
     });
-    return placeholderText(element.role, group);
+    return workspacePlaceholder(element.role, group);
 }
 
 std::string StructureWorkspaceModel::label(const StructureItem& element) const {

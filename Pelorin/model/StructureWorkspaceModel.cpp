@@ -22,6 +22,15 @@ void StructureWorkspaceModel::start() {
     if (!host_.project())
         return;
     const LocalProject project = *host_.project();
+    // Every showing starts afresh.
+    setError(std::nullopt);
+    setConfirmLeaving(false);
+    setAfterLeaving(nullptr);
+    restoringSelection_ = false;
+    if (!showing_.empty()) {
+        showing_.clear();
+        emit sheetsChanged();
+    }
     plan_ = project.edits.structure ? *project.edits.structure
                                     : StructurePlan::initial(*project.inspection, project.edits);
     baseline_.clear();

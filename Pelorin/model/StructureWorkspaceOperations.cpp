@@ -18,15 +18,16 @@ constexpr const char* clearAlternativesFirst =
 constexpr const char* splitLeafOnly = "Split a leaf text element without table attributes or text "
                                       "alternatives. Review those properties first.";
 
-bool isTableCell(const StructureItem& element) {
+bool isWorkspaceCell(const StructureItem& element) {
     return element.role == "TH" || element.role == "TD";
 }
 
-bool hasText(const std::optional<std::string>& text) {
+bool hasWorkspaceText(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
-std::size_t planIndex(const std::vector<StructureItem>& plan, const StructureItem& element) {
+std::size_t workspacePlanIndex(const std::vector<StructureItem>& plan,
+                               const StructureItem& element) {
     return static_cast<std::size_t>(&element - plan.data());
 }
 
@@ -146,17 +147,17 @@ void StructureWorkspaceModel::split() {
     }
     if (element->content.size() < 2)
         return;
-    if (hasText(element->alt) || hasText(element->actualText)) {
+    if (hasWorkspaceText(element->alt) || hasWorkspaceText(element->actualText)) {
         setError(clearAlternativesFirst);
         return;
     }
     // A copied cell would add a cell to its row and change the table's grid.
-    if (isTableCell(*element)) {
+    if (isWorkspaceCell(*element)) {
         setError(splitLeafOnly);
         return;
     }
     std::vector<StructureItem> next = plan_;
-    const std::size_t index = planIndex(plan_, *element);
+    const std::size_t index = workspacePlanIndex(plan_, *element);
     StructureItem rest = next[index];
     rest.id = Uuid::random().text();
     rest.content.erase(rest.content.begin());
@@ -239,8 +240,8 @@ void StructureWorkspaceModel::splitRuns() {
         return;
     const bool parentOfOthers = std::any_of(
         plan_.begin(), plan_.end(), [&](const auto& other) { return other.parent == element->id; });
-    if (hasText(element->alt) || hasText(element->actualText) || parentOfOthers ||
-        isTableCell(*element)) {
+    if (hasWorkspaceText(element->alt) || hasWorkspaceText(element->actualText) || parentOfOthers ||
+        isWorkspaceCell(*element)) {
         setError(splitLeafOnly);
         return;
     }
@@ -256,7 +257,7 @@ void StructureWorkspaceModel::splitRuns() {
         pieces.push_back(std::move(piece));
     }
     std::vector<StructureItem> next = plan_;
-    const auto at = next.begin() + static_cast<std::ptrdiff_t>(planIndex(plan_, *element));
+    const auto at = next.begin() + static_cast<std::ptrdiff_t>(workspacePlanIndex(plan_, *element));
     next.insert(next.erase(at), pieces.begin(), pieces.end());
     try {
         StructurePlan::validate(next, *checked);

@@ -6,7 +6,6 @@
 namespace pelorin::test {
 namespace {
 
-constexpr const char* badLanguage = "Use a language code such as en-GB or hi.";
 constexpr const char* insideItself = "An element can't be moved inside itself.";
 constexpr const char* leafOnly = "Split a leaf text element without table attributes or text "
                                  "alternatives. Review those properties first.";

@@ -15,6 +15,8 @@
 
 namespace pelorin::test {
 
+inline constexpr const char* badLanguage = "Use a language code such as en-GB or hi.";
+
 inline PDFNode pagedNode(const std::string& id, const std::string& role,
                          std::optional<std::string> parent, std::optional<std::int64_t> page) {
     PDFNode tag = node(id, role, std::move(parent));
