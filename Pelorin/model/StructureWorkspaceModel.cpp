@@ -65,6 +65,16 @@ const PDFInspection* StructureWorkspaceModel::inspection() const {
     return project ? &*project->inspection : nullptr;
 }
 
+bool StructureWorkspaceModel::reporting(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const LocalError& refused) {
+        setError(refused.what());
+        return false;
+    }
+    return true;
+}
+
 std::optional<StructureItem> StructureWorkspaceModel::item() const {
     const StructureItem* found = find(selected_);
     return found ? std::optional(*found) : std::nullopt;
@@ -197,12 +207,8 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         element.colSpan.reset();
         element.headers.reset();
     }
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return false;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     return true;

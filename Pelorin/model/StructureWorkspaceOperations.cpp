@@ -100,12 +100,8 @@ void StructureWorkspaceModel::drag(const std::vector<std::int64_t>& from, std::i
         setError(movedInsideItself);
         return;
     }
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     if (selected_ == moved)
@@ -121,13 +117,11 @@ void StructureWorkspaceModel::combine() {
     if (!selected_ || !checked)
         return;
     std::vector<StructureItem> next;
-    try {
-        next = StructurePlan::combining(*selected_, plan_, *checked);
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] {
+            next = StructurePlan::combining(*selected_, plan_, *checked);
+            StructurePlan::validate(next, *checked);
+        }))
         return;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     load();
@@ -163,12 +157,8 @@ void StructureWorkspaceModel::split() {
     rest.content.erase(rest.content.begin());
     next[index].content.resize(1);
     next.insert(next.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(rest));
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
-    }
     setPlan(std::move(next));
 }
 
@@ -194,12 +184,8 @@ void StructureWorkspaceModel::remove() {
             remaining.push_back(element.id);
     }
     std::vector<StructureItem> next;
-    try {
-        next = StructurePlan::removingEmpty(*selected_, plan_, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { next = StructurePlan::removingEmpty(*selected_, plan_, *checked); }))
         return;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     std::optional<std::string> following;
@@ -259,12 +245,8 @@ void StructureWorkspaceModel::splitRuns() {
     std::vector<StructureItem> next = plan_;
     const auto at = next.begin() + static_cast<std::ptrdiff_t>(workspacePlanIndex(plan_, *element));
     next.insert(next.erase(at), pieces.begin(), pieces.end());
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
-    }
     setPlan(std::move(next));
     load();
 }
@@ -274,13 +256,9 @@ bool StructureWorkspaceModel::save() {
         return false;
     if (!changed())
         return true;
-    try {
+    return reporting([&] {
         host_.applyStructure(plan_, notes_.empty() ? std::nullopt : std::optional(notes_));
-    } catch (const LocalError& refused) {
-        setError(refused.what());
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace pelorin

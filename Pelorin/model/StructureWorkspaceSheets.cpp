@@ -52,12 +52,8 @@ void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspectio
     if (!content)
         return;
     std::pair<std::vector<StructureItem>, std::string> marked;
-    try {
-        marked = HiddenText::markingArtifact(*content, plan_, inspection);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, plan_, inspection); }))
         return;
-    }
     setPlan(std::move(marked.first));
     // The artifact becomes the selection without the previous element's fields being applied.
     restoreSelection(std::move(marked.second));
