@@ -75,7 +75,7 @@ TEST_F(WorkspaceTest, applyWritesTheFieldsOfTheRole) {
          }},
         {"headerCellKeepsItsScope", "th", [](auto& m) { m.setScope("Column"); },
          [](const StructureItem& cell) { EXPECT_EQ(cell.scope, "Column"); }},
-        {"headersSorted", "td",
+        {"cellAttributes", "td",
          [](auto& m) {
              m.setHeader("th", true);
              m.setColSpan(2);
