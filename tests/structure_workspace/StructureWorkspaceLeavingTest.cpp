@@ -1,0 +1,386 @@
+// Saving and leaving the structure workspace, the results its hosted sheets hand back, the
+// pending artifact and the overlay rebuilt from the plan.
+
+#include "tests/structure_workspace/WorkspaceFixture.h"
+
+#include "core/base/LocalError.h"
+
+namespace pelorin::test {
+namespace {
+
+constexpr const char* unavailable = "Editing is unavailable.";
+
+// Counts the close requests and whether the text tools were already open at each.
+struct Closes {
+    int count = 0;
+    int toolsOpenAtClose = 0;
+};
+
+class LeavingTest : public WorkspaceTest {
+protected:
+    Closes closes;
+
+    void SetUp() override {
+        QObject::connect(&model, &StructureWorkspaceModel::closeRequested, [this] {
+            ++closes.count;
+            closes.toolsOpenAtClose += host.textToolOpenings;
+        });
+    }
+};
+
+std::string thrownBy(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const LocalError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST_F(LeavingTest, saveWritesOnlyAChangedPlan) {
+    start(taggedProject(), "p1");
+    // Empty texts and spans of 1 count as absent: the plan is unchanged.
+    model.setAlt("");
+    model.saveDraft();
+    EXPECT_TRUE(host.writes.empty());
+    EXPECT_EQ(closes.count, 1);
+
+    start(taggedProject(), "p1");
+    model.setAlt("Opening paragraph");
+    model.saveDraft();
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(find(host.writes[0].first, "p1").alt, "Opening paragraph");
+    // No notes are passed as none.
+    EXPECT_EQ(host.writes[0].second, std::nullopt);
+    EXPECT_EQ(closes.count, 2);
+}
+
+TEST_F(LeavingTest, saveDraftPassesTheNotesAndStaysOpenOnARefusal) {
+    start(taggedProject(), "p1");
+    TaggingNote note;
+    note.confidence = "high";
+    model.proposalResult(model.plan(), {{"p1", note}});
+    model.setAlt("Opening paragraph");
+    host.refusal = "Editing is currently unavailable.";
+    model.saveDraft();
+    EXPECT_EQ(model.error(), "Editing is currently unavailable.");
+    EXPECT_EQ(closes.count, 0);
+
+    host.refusal.reset();
+    model.saveDraft();
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writes[0].second, (std::map<std::string, TaggingNote>{{"p1", note}}));
+    EXPECT_EQ(closes.count, 1);
+}
+
+TEST_F(LeavingTest, cancelClosesAtOnceOnlyWhenNothingChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(StructureWorkspaceModel&)> edit;
+        bool confirms;
+    };
+    const Case cases[] = {
+        {"unchanged", [](auto&) {}, false},
+        {"emptyTextsOnly", [](auto& m) { m.setActualText(""); }, false},
+        {"changedPlan", [](auto& m) { m.move(1); }, true},
+        {"typedChange", [](auto& m) { m.setAlt("Opening paragraph"); }, true},
+        {"invalidFields", [](auto& m) { m.setLanguage("not a language"); }, true},
+    };
+    for (const Case& row : cases) {
+        closes = {};
+        start(taggedProject(), "p1");
+        row.edit(model);
+        model.cancel();
+        EXPECT_EQ(model.confirmLeaving(), row.confirms) << row.name;
+        EXPECT_EQ(closes.count, row.confirms ? 0 : 1) << row.name;
+        EXPECT_TRUE(host.writes.empty()) << row.name;
+    }
+}
+
+TEST_F(LeavingTest, theConfirmationSavesDiscardsOrKeepsEditing) {
+    start(taggedProject(), "p1");
+    model.setLanguage("not a language");
+    model.cancel();
+    ASSERT_TRUE(model.confirmLeaving());
+    // "Save draft" fails again: the workspace stays open with the message.
+    model.confirmSave();
+    EXPECT_FALSE(model.confirmLeaving());
+    EXPECT_EQ(closes.count, 0);
+    EXPECT_EQ(model.error(), badLanguage);
+
+    model.cancel();
+    model.keepEditing();
+    EXPECT_FALSE(model.confirmLeaving());
+    EXPECT_EQ(closes.count, 0);
+
+    model.setLanguage("en-GB");
+    model.cancel();
+    model.confirmSave();
+    EXPECT_EQ(closes.count, 1);
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(find(host.writes[0].first, "p1").language, "en-GB");
+
+    start(taggedProject(), "p1");
+    model.move(1);
+    model.cancel();
+    model.discardChanges();
+    EXPECT_EQ(closes.count, 2);
+    EXPECT_EQ(host.writes.size(), 1u);
+}
+
+TEST_F(LeavingTest, theWayToTheTextToolsOpensThemAfterTheClose) {
+    start(taggedProject(), "p1");
+    model.openOCR();
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_EQ(closes.toolsOpenAtClose, 0);
+    EXPECT_EQ(host.textToolOpenings, 0);
+    EXPECT_FALSE(model.hasAfterLeaving());
+    deliver();
+    EXPECT_EQ(host.textToolOpenings, 1);
+    deliver();
+    EXPECT_EQ(host.textToolOpenings, 1);
+}
+
+TEST_F(LeavingTest, keepEditingDropsTheWayToTheTextTools) {
+    start(taggedProject(), "p1");
+    model.move(1);
+    model.openOCR();
+    ASSERT_TRUE(model.confirmLeaving());
+    EXPECT_TRUE(model.hasAfterLeaving());
+    model.keepEditing();
+    EXPECT_FALSE(model.hasAfterLeaving());
+
+    model.cancel();
+    model.discardChanges();
+    deliver();
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_EQ(host.textToolOpenings, 0);
+}
+
+TEST_F(LeavingTest, aFailedSaveInTheConfirmationKeepsTheWayUntilCancel) {
+    start(taggedProject(), "p1");
+    model.setLanguage("not a language");
+    model.openOCR();
+    model.confirmSave();
+    EXPECT_TRUE(model.hasAfterLeaving());
+    model.cancel();
+    EXPECT_FALSE(model.hasAfterLeaving());
+    model.discardChanges();
+    deliver();
+    EXPECT_EQ(host.textToolOpenings, 0);
+
+    start(taggedProject(), "p1");
+    model.setLanguage("not a language");
+    model.openOCR();
+    model.confirmSave();
+    model.setLanguage("en-GB");
+    model.cancel();
+    model.confirmSave();
+    deliver();
+    EXPECT_EQ(host.textToolOpenings, 0);
+}
+
+TEST_F(LeavingTest, savingFromTheConfirmationRunsTheWayToTheTextTools) {
+    start(taggedProject(), "p1");
+    model.move(1);
+    model.openOCR();
+    model.confirmSave();
+    EXPECT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(closes.count, 1);
+    deliver();
+    EXPECT_EQ(host.textToolOpenings, 1);
+}
+
+TEST_F(LeavingTest, openingAHostedSheetAppliesTheFieldsFirst) {
+    start(taggedProject(), "p1");
+    model.setLanguage("not a language");
+    model.open(StructureWorkspaceModel::HostedSheet::regions);
+    EXPECT_FALSE(model.showing(StructureWorkspaceModel::HostedSheet::regions));
+    model.setLanguage("en");
+    model.open(StructureWorkspaceModel::HostedSheet::regions);
+    EXPECT_TRUE(model.showing(StructureWorkspaceModel::HostedSheet::regions));
+    EXPECT_EQ(planned("p1").language, "en");
+    model.close(StructureWorkspaceModel::HostedSheet::regions);
+    EXPECT_FALSE(model.showing(StructureWorkspaceModel::HostedSheet::regions));
+}
+
+TEST_F(LeavingTest, resultsRefusedWhileEditingIsUnavailable) {
+    start(untaggedProject(), "img");
+    host.editing = false;
+    const Plan plan = model.plan();
+    const PDFInspection inspection = *host.open->inspection;
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"suggestions", [&] { model.suggestionResult(plan); }},
+        {"region", [&] { model.regionResult(plan, "a"); }},
+        {"table", [&] { model.tableResult(plan, inspection); }},
+        {"image", [&] { model.imageResult("img", "Company logo"); }},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(thrownBy(row.call), unavailable) << row.name;
+        EXPECT_EQ(model.selected(), "img") << row.name;
+        EXPECT_EQ(planned("img").alt, std::nullopt) << row.name;
+    }
+    // The grouping sheet's result does not ask.
+    Plan grouped = plan;
+    find(grouped, "b").role = "H1";
+    model.groupingResult(grouped);
+    EXPECT_EQ(planned("b").role, "H1");
+}
+
+TEST_F(LeavingTest, resultsThatDoNotValidateChangeNothing) {
+    start(untaggedProject(), "img");
+    Plan broken = model.plan();
+    broken.push_back(element("a", "P", "doc"));
+    const std::string duplicate = "Structure elements must have unique identifiers.";
+    const PDFInspection inspection = *host.open->inspection;
+    EXPECT_EQ(thrownBy([&] { model.groupingResult(broken); }), duplicate);
+    EXPECT_EQ(thrownBy([&] { model.tableResult(broken, inspection); }), duplicate);
+    EXPECT_EQ(thrownBy([&] { model.imageResult("a", "Intro"); }),
+              "Only a Figure or Formula element can take this description. Change its role "
+              "first.");
+    EXPECT_EQ(model.plan(), *untaggedProject().edits.structure);
+    EXPECT_EQ(model.error(), std::nullopt);
+}
+
+TEST_F(LeavingTest, tableResultValidatesAgainstTheInspectionItWasHanded) {
+    start(untaggedProject(), "img");
+    Plan plan = model.plan();
+    find(plan, "b").role = "H2";
+    // An inspection with other content: the same plan no longer assigns every item.
+    PDFInspection handed = *host.open->inspection;
+    handed.content->push_back(textItem("extra", 1, "Extra"));
+    EXPECT_EQ(thrownBy([&] { model.tableResult(plan, handed); }),
+              "Assign every page-content item exactly once.");
+    model.tableResult(plan, *host.open->inspection);
+    EXPECT_EQ(planned("b").role, "H2");
+}
+
+TEST_F(LeavingTest, regionResultSelectsItsTargetWithoutApplyingTheFieldsLeft) {
+    start(untaggedProject(), "a");
+    Plan plan = model.plan();
+    find(plan, "b").role = "H1";
+    model.setAlt("typed for a");
+    model.regionResult(plan, std::nullopt);
+    EXPECT_EQ(model.selected(), "a");
+    EXPECT_EQ(model.alt(), "");
+
+    find(plan, "c").role = "H2";
+    model.setAlt("typed for a");
+    model.regionResult(plan, "c");
+    EXPECT_EQ(model.selected(), "c");
+    EXPECT_EQ(model.role(), "H2");
+    EXPECT_FALSE(model.restoringSelection());
+    EXPECT_EQ(planned("a").alt, std::nullopt);
+    EXPECT_EQ(planned("b").role, "H1");
+}
+
+TEST_F(LeavingTest, imageResultsActOnThePlanAsItIsWhenCalled) {
+    start(untaggedProject(), "img");
+    model.imageResult("img", "  Company logo\n");
+    EXPECT_EQ(planned("img").alt, "Company logo");
+    EXPECT_EQ(model.alt(), "Company logo");
+    // Changes made while the sheet stays open survive the next result.
+    select("b");
+    model.move(-1);
+    model.imageResult("img", "Logo of the company");
+    EXPECT_EQ(planned("img").alt, "Logo of the company");
+    EXPECT_EQ(planIDs()[1], "b");
+}
+
+TEST_F(LeavingTest, proposalResultReplacesPlanNotesAndSelection) {
+    start(untaggedProject(), "b");
+    model.move(1);
+    ASSERT_TRUE(model.error() == std::nullopt);
+    TaggingNote flagged;
+    flagged.confidence = "low";
+    flagged.flagged = true;
+    model.setLanguage("not a language");
+    EXPECT_FALSE(model.apply());
+
+    model.proposalResult({}, {{"x", flagged}});
+    EXPECT_TRUE(model.plan().empty());
+    EXPECT_EQ(model.selected(), std::nullopt);
+    EXPECT_EQ(model.error(), std::nullopt);
+    EXPECT_EQ(model.notes().size(), 1u);
+
+    Plan proposed = *untaggedProject().edits.structure;
+    model.proposalResult(proposed, {{"a", flagged}});
+    EXPECT_EQ(model.selected(), "doc");
+    EXPECT_EQ(model.notes().count("x"), 0u);
+    EXPECT_TRUE(model.rows()[1].flagged);
+
+    // The first element already selected: its fields are reloaded.
+    model.setRole("H1");
+    proposed.front().alt = "Whole report";
+    model.proposalResult(proposed, {});
+    EXPECT_EQ(model.selected(), "doc");
+    EXPECT_EQ(model.role(), "Document");
+    EXPECT_EQ(model.alt(), "Whole report");
+}
+
+TEST_F(LeavingTest, suggestionResultIsTakenAsHandedOver) {
+    start(untaggedProject(), "img");
+    Plan plan = model.plan();
+    find(plan, "a").role = "H1";
+    model.suggestionResult(plan);
+    EXPECT_EQ(planned("a").role, "H1");
+}
+
+TEST_F(LeavingTest, aPendingArtifactIsMarkedOnceAndSelected) {
+    host.pendingArtifact = "c2";
+    start(untaggedProject());
+    EXPECT_EQ(host.pendingArtifact, std::nullopt);
+    EXPECT_EQ(planned("b").role, "Artifact");
+    EXPECT_EQ(model.selected(), "b");
+    EXPECT_EQ(model.role(), "Artifact");
+    EXPECT_EQ(model.error(), std::nullopt);
+}
+
+TEST_F(LeavingTest, aPendingArtifactThatCannotBeMarkedIsReportedOnce) {
+    host.pendingArtifact = "gone";
+    start(untaggedProject());
+    EXPECT_EQ(model.error(), "That text is no longer in this PDF's content list.");
+    EXPECT_EQ(model.plan(), *untaggedProject().edits.structure);
+    EXPECT_EQ(model.selected(), "doc");
+
+    StructureWorkspaceModel reopened(host);
+    reopened.start();
+    EXPECT_EQ(reopened.error(), std::nullopt);
+}
+
+TEST_F(LeavingTest, everyPlanChangeRebuildsTheOverlayAndPreview) {
+    start(taggedProject(), "p1");
+    ASSERT_TRUE(model.overlayModel());
+    ASSERT_TRUE(model.structureText());
+    const std::string key = model.overlayKey();
+    EXPECT_FALSE(key.empty());
+    int planChanges = 0;
+    QObject::connect(&model, &StructureWorkspaceModel::planChanged, [&] { ++planChanges; });
+    model.move(1);
+    EXPECT_NE(model.overlayKey(), key);
+    EXPECT_EQ(planChanges, 1);
+
+    const auto context = model.overlayContext();
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->modelKey, model.overlayKey());
+    EXPECT_EQ(context->selectedTag, "p1");
+    EXPECT_TRUE(context->linked);
+    EXPECT_FALSE(context->showAll);
+}
+
+TEST_F(LeavingTest, editingChangesOfTheHostReachTheSheets) {
+    start(taggedProject(), "p1");
+    int changes = 0;
+    QObject::connect(&model, &StructureWorkspaceModel::editingChanged, [&] { ++changes; });
+    host.editing = false;
+    host.editingChanged();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(model.canEdit());
+}
+
+} // namespace
+} // namespace pelorin::test
