@@ -4,7 +4,12 @@
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 #include "core/structure/ReadingOverlayModel.h"
+// The grid names an accessor `slots`, which Qt defines as a keyword macro; it is parsed with the
+// macro set aside, so this header may follow any Qt header.
+#pragma push_macro("slots")
+#undef slots
 #include "core/structure/TableGrid.h"
+#pragma pop_macro("slots")
 
 #include <QObject>
 
@@ -20,6 +25,8 @@
 #include <vector>
 
 namespace pelorin {
+
+class PlanIndex;
 
 // The state and operations of the table workspace: one table of a structure plan edited as a
 // grid, on the workspace's own copy of the plan. Every structural edit runs through `change`,
@@ -161,6 +168,7 @@ signals:
     void changed();
 
 private:
+    std::string contentLabel(const StructureItem& item, int depth, const PlanIndex& index) const;
     void planChanged();
     void rebuildGrid();
     void refreshOverlay();

@@ -88,11 +88,17 @@ public:
     // The discard confirmation while it is open.
     QMessageBox* discardConfirmation() const { return confirmation_; }
 
+    // Reads `canEdit` again; the host calls it when editing opens or closes (busy work, agent
+    // control) while the sheet is open.
+    void refreshEditing();
+
     // Escape: Cancel.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeContent();
@@ -106,6 +112,7 @@ private:
     void refreshTables();
     void refreshSidePanel();
     void refreshCanvas();
+    void refreshErrorColour();
     void confirmDiscard();
     void back();
 
