@@ -50,8 +50,8 @@ std::string joinedWith(const std::vector<std::string>& parts, std::string_view s
 } // namespace
 
 TableWorkspaceModel::TableWorkspaceModel(PDFInspection inspection, PDFEdits edits, Label label,
-                                         CanEdit canEdit, Save save, Plan plan,
-                                         std::string tableID, QObject* parent)
+                                         CanEdit canEdit, Save save, Plan plan, std::string tableID,
+                                         QObject* parent)
     : QObject(parent), inspection_(std::move(inspection)), edits_(std::move(edits)),
       label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)),
       plan_(std::move(plan)), tableID_(std::move(tableID)), overlayKey_(Uuid::random().text()) {
@@ -142,8 +142,7 @@ std::string TableWorkspaceModel::cellContents() const {
         } else {
             std::vector<std::string> lines;
             for (const std::size_t child : index.childrenOf(cell.id()))
-                if (std::string text = label_ ? label_(plan_[child]) : std::string();
-                    !text.empty())
+                if (std::string text = label_ ? label_(plan_[child]) : std::string(); !text.empty())
                     lines.push_back(std::move(text));
             entry += joinedWith(lines, "\n");
         }
@@ -278,7 +277,8 @@ void TableWorkspaceModel::split() {
     if (selection_.empty())
         return;
     const std::string cellID = *selection_.begin();
-    change([&](const Plan& plan) { return TableGrid::split(plan, tableID_, cellID, existingIDs_); });
+    change(
+        [&](const Plan& plan) { return TableGrid::split(plan, tableID_, cellID, existingIDs_); });
 }
 
 void TableWorkspaceModel::associateHeaders() {

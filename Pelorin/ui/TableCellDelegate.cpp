@@ -50,7 +50,8 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter->fillPath(outline, selected ? Brand::soft.in(dark) : option.palette.color(QPalette::Base));
+    painter->fillPath(outline,
+                      selected ? Brand::soft.in(dark) : option.palette.color(QPalette::Base));
     painter->setPen(QPen(selected ? Brand::accent.in(dark) : option.palette.color(QPalette::Mid),
                          selected ? 1.5 : 1));
     painter->drawPath(outline);
@@ -86,14 +87,14 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int nameWidth = label.width() - (selected ? symbolSide + lineGap : 0);
     painter->setPen(primary);
     int y = label.top();
-    y += drawLines(*painter,
-                   {QFontMetrics(roleFont).elidedText(
-                       index.data(TableSlotModel::roleNameRole).toString(), Qt::ElideRight,
-                       nameWidth)},
-                   roleFont, label.left(), y);
+    y += drawLines(
+        *painter,
+        {QFontMetrics(roleFont).elidedText(index.data(TableSlotModel::roleNameRole).toString(),
+                                           Qt::ElideRight, nameWidth)},
+        roleFont, label.left(), y);
     if (selected)
-        check_.paint(painter, QRect(label.right() + 1 - symbolSide, label.top(), symbolSide,
-                                    symbolSide));
+        check_.paint(painter,
+                     QRect(label.right() + 1 - symbolSide, label.top(), symbolSide, symbolSide));
     const QFont callout = TextStyle::callout(option.font);
     y += lineGap;
     y += drawLines(*painter,

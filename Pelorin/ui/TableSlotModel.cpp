@@ -114,8 +114,7 @@ QVariant TableSlotModel::data(const QModelIndex& index, int role) const {
     }
     if (!slot->cell)
         return continuationData(index.row(), index.column(), role);
-    return cellData(*slot, text(workspace_.cellText(slot->id)), index.row(), index.column(),
-                    role);
+    return cellData(*slot, text(workspace_.cellText(slot->id)), index.row(), index.column(), role);
 }
 
 QVariant TableSlotModel::headerData(int section, Qt::Orientation orientation, int role) const {

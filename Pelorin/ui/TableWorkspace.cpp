@@ -528,8 +528,7 @@ void TableWorkspace::confirmDiscard() {
     if (confirmation_)
         return;
     confirmation_ = new QMessageBox(QMessageBox::Warning, tr("Discard your table changes?"),
-                                    tr("Discard your table changes?"), QMessageBox::NoButton,
-                                    this);
+                                    tr("Discard your table changes?"), QMessageBox::NoButton, this);
     confirmation_->setObjectName(QStringLiteral("table.discard"));
     QPushButton* discard =
         confirmation_->addButton(tr("Discard changes"), QMessageBox::DestructiveRole);
