@@ -168,6 +168,46 @@ TEST_F(TableWorkspaceSheet, PressesToggleCellsAndTheSidePanelFollows) {
     EXPECT_EQ(sheet->model().selection(), (std::set<std::string>{"a", "f"}));
 }
 
+TEST_F(TableWorkspaceSheet, TabReachesEveryEnabledControlAndEachIsNamed) {
+    TablePlan plan = tableOfRows({{"a", "b"}});
+    plan.push_back(planElement("T2", "Table", "Doc"));
+    plan.push_back(planElement("S0", "TR", "T2"));
+    plan.push_back(planElement("e", "TD", "S0"));
+    plan.push_back(planElement("f", "TD", "S0"));
+    build(plan);
+    click(0, 0);
+    click(0, 1);
+    sheet->activateWindow();
+    sheet->cancelButton()->setFocus();
+    std::vector<QWidget*> reached;
+    for (int step = 0; step < 40; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || std::ranges::find(reached, focused) != reached.end())
+            break;
+        reached.push_back(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    const std::vector<QWidget*> expected{
+        sheet->cancelButton(),   sheet->backButton(),
+        sheet->summary(),        sheet->tablePicker(),
+        sheet->grid(),           sheet->roleMenuButton(),
+        sheet->mergeButton(),    sheet->associateButton(),
+        sheet->joinMenuButton(), sheet->separateButton(),
+        sheet->cellContents(),
+    };
+    for (QWidget* control : expected) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_NE(std::ranges::find(reached, control), reached.end());
+    }
+    for (QWidget* control : reached) {
+        if (control->parentWidget() == sheet.get())
+            continue; // the sheet's own scroll area, which scrolls it on a small screen
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        EXPECT_FALSE(control->accessibleName().isEmpty() && (!button || button->text().isEmpty()))
+            << control->metaObject()->className();
+    }
+}
+
 TEST_F(TableWorkspaceSheet, AnUnbuildableTableShowsWhyAndKeepsThePicker) {
     TablePlan plan = tableOfRows({{"a", "b"}});
     elementOf(plan, "b").colSpan = 200;
