@@ -405,9 +405,14 @@ void TableWorkspace::refresh() {
     undo_->setEnabled(model.canUndo());
     redo_->setEnabled(model.canRedo());
 
-    const std::optional<std::string>& error = model.error();
-    error_->setVisible(error.has_value());
-    error_->setMessage(error ? qText(*error) : QString());
+    // A message is announced when the line shows it or it changes; a cleared line says nothing.
+    if (const std::optional<std::string>& error = model.error()) {
+        error_->setMessage(qText(*error));
+        error_->setVisible(true);
+    } else {
+        error_->setVisible(false);
+        error_->setText(QString());
+    }
 
     const bool gridShown = model.grid().has_value();
     emptyText_->setText(qText(model.gridError()));
