@@ -99,11 +99,14 @@ int paging(TimedApplication& application, const SharedBytes& bytes, bool fit) {
     PDFCanvas canvas(state);
     canvas.resize(1000, 760);
     canvas.show();
+    // The document opens in the background: unreadable bytes show no document and end the run.
+    QObject::connect(&canvas, &PDFCanvas::documentShown, [&] {
+        if (canvas.pageCount() == 0)
+            QApplication::exit(1);
+    });
     canvas.setContent(content(bytes));
     if (!fit)
         canvas.setScaleFactor(2);
-    if (canvas.pageCount() == 0)
-        return 1;
 
     QElapsedTimer clock;
     clock.start();
@@ -129,7 +132,8 @@ int paging(TimedApplication& application, const SharedBytes& bytes, bool fit) {
         else
             QTimer::singleShot(0, &canvas, &PDFCanvas::goToNextPage);
     });
-    QApplication::exec();
+    if (QApplication::exec() != 0)
+        return 1;
     // The timer's lateness, then the longest event alone.
     std::printf("%.3f %.3f\n", static_cast<double>(longest) / 1e6,
                 static_cast<double>(application.longestEvent) / 1e6);
