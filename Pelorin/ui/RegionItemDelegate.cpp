@@ -1,0 +1,121 @@
+#include "Pelorin/ui/RegionItemDelegate.h"
+
+#include "Pelorin/ui/ItemBackground.h"
+#include "Pelorin/ui/StructurePreviewDelegate.h"
+#include "Pelorin/ui/TextStyle.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int rowMargin = 6;
+constexpr int boxGap = 8;
+// Between the title and its caption.
+constexpr int captionGap = 3;
+
+QStyle* styleOf(const QStyleOptionViewItem& option) {
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+int drawRegionLines(QPainter* painter, const QStringList& lines, const QFont& font, int left,
+                    int top) {
+    const QFontMetrics metrics(font);
+    if (painter) {
+        painter->setFont(font);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            painter->drawText(
+                QPoint(left, top + static_cast<int>(i) * metrics.lineSpacing() + metrics.ascent()),
+                lines[i]);
+    }
+    return static_cast<int>(lines.size()) * metrics.lineSpacing();
+}
+
+} // namespace
+
+int RegionItemDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
+                               int width, QPainter* painter) const {
+    QStyle* style = styleOf(option);
+    const int box = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+    const int left = option.rect.left() + rowMargin;
+    const int top = option.rect.top() + rowMargin;
+    const int textLeft = left + box + boxGap;
+    const int textWidth = std::max(1, option.rect.left() + width - rowMargin - textLeft);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+
+    if (painter) {
+        QStyleOptionButton check;
+        check.rect = QRect(left, top, box, box);
+        check.state = option.state & (QStyle::State_Enabled | QStyle::State_Active);
+        check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
+                                                                             : QStyle::State_Off;
+        check.palette = option.palette;
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, option.widget);
+        painter->setPen(
+            option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    }
+    int y = top;
+    y += drawRegionLines(painter,
+                         StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
+                                                         option.font, textWidth, titleLines),
+                         option.font, textLeft, y);
+    const QString caption = index.data(captionRole).toString();
+    if (!caption.isEmpty()) {
+        const QFont font = TextStyle::caption(option.font);
+        if (painter)
+            painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
+                                                                 : QPalette::PlaceholderText));
+        y += captionGap + drawRegionLines(painter,
+                                          StructurePreviewDelegate::lines(caption, font, textWidth),
+                                          font, textLeft, y + captionGap);
+    }
+    return std::max(y, top + box) + rowMargin - option.rect.top();
+}
+
+void RegionItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    drawItemBackground(painter, item);
+    painter->save();
+    layout(option, index, option.rect.width(), painter);
+    painter->restore();
+}
+
+QSize RegionItemDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    QStyleOptionViewItem measured = option;
+    measured.rect = QRect(0, 0, width, 0);
+    return {width, layout(measured, index, width, nullptr)};
+}
+
+bool RegionItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    bool toggles = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        toggles =
+            mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        toggles = key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+    if (!toggles || !(index.flags() & Qt::ItemIsUserCheckable) ||
+        !(index.flags() & Qt::ItemIsEnabled))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+} // namespace pelorin
