@@ -10,7 +10,9 @@ const std::optional<LocalProject>& DocumentStructureHost::project() const {
     return model_.project();
 }
 
-bool DocumentStructureHost::canEdit() const { return model_.canEdit(); }
+bool DocumentStructureHost::canEdit() const {
+    return model_.canEdit();
+}
 
 const std::optional<std::string>& DocumentStructureHost::selectedNode() const {
     return model_.selectedNode();

@@ -19,7 +19,8 @@ constexpr std::int64_t listDepthLimit = 100;
 constexpr std::size_t parentLabelLength = 30;
 constexpr std::size_t headerLabelLength = 100;
 
-std::optional<std::int64_t> contentPage(const PDFInspection& inspection, const std::string& id) {
+std::optional<std::int64_t> workspaceContentPage(const PDFInspection& inspection,
+                                                 const std::string& id) {
     std::optional<std::int64_t> page;
     visitAllContentItems(inspection, [&](const PDFContentItem& item) {
         if (!page && item.id == id)
@@ -29,7 +30,7 @@ std::optional<std::int64_t> contentPage(const PDFInspection& inspection, const s
 }
 
 // What an element without preview text shows in its place.
-std::string placeholderText(const std::string& role, bool group) {
+std::string workspacePlaceholder(const std::string& role, bool group) {
     if (role == "Figure" || role == "Formula")
         return "No description yet";
     return group ? "Empty group" : "No text on the page";
@@ -74,7 +75,7 @@ void StructureWorkspaceModel::rebuildRows() {
         Row row;
         row.name = StructureRow::name(element.role);
         row.label = label(element);
-        row.placeholder = placeholderText(element.role, parents.contains(element.id));
+        row.placeholder = workspacePlaceholder(element.role, parents.contains(element.id));
         if (structureText_)
             row.depth = structureText_->depth(element.id);
         const auto note = notes_.find(element.id);
@@ -99,7 +100,7 @@ std::int64_t StructureWorkspaceModel::page() const {
     if (!checked)
         return 1;
     if (const StructureItem* element = find(selected_); element && !element->content.empty()) {
-        if (auto page = contentPage(*checked, element->content.front()))
+        if (auto page = workspaceContentPage(*checked, element->content.front()))
             return *page;
     }
     if (!selected_)
@@ -150,7 +151,7 @@ std::string StructureWorkspaceModel::noText(const StructureItem& element) const 
     const bool group = std::any_of(plan_.begin(), plan_.end(), [&](const StructureItem& other) {
         return other.parent == element.id;
     });
-    return placeholderText(element.role, group);
+    return workspacePlaceholder(element.role, group);
 }
 
 std::string StructureWorkspaceModel::label(const StructureItem& element) const {
@@ -161,7 +162,7 @@ std::string StructureWorkspaceModel::parentName(const StructureItem& element) co
     std::string name = StructureRow::name(element.role);
     const std::string text = label(element);
     if (!text.empty())
-        name += " · " + graphemePrefix(text, parentLabelLength);
+        name += " · " + Text::graphemePrefix(text, parentLabelLength);
     return name;
 }
 
@@ -222,25 +223,34 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
         if (own == tables.end() || own->second != table->second)
             continue;
         const std::string text = label(element);
-        options.push_back({element.id, text.empty() ? "Header with no text"
-                                                    : graphemePrefix(text, headerLabelLength)});
+        options.push_back({element.id, text.empty()
+                                           ? "Header with no text"
+                                           : Text::graphemePrefix(text, headerLabelLength)});
     }
     return options;
 }
 
-bool StructureWorkspaceModel::canEdit() const { return host_.canEdit(); }
+bool StructureWorkspaceModel::canEdit() const {
+    return host_.canEdit();
+}
 
-bool StructureWorkspaceModel::canSave() const { return canEdit() && supported(); }
+bool StructureWorkspaceModel::canSave() const {
+    return canEdit() && supported();
+}
 
-bool StructureWorkspaceModel::canCombine() const { return find(selected_) && canEdit(); }
+bool StructureWorkspaceModel::canCombine() const {
+    return find(selected_) && canEdit();
+}
 
 bool StructureWorkspaceModel::canSeparate() const {
     const StructureItem* element = find(selected_);
-    return element && ((element->merges && !element->merges->empty()) ||
-                       element->content.size() >= 2);
+    return element &&
+           ((element->merges && !element->merges->empty()) || element->content.size() >= 2);
 }
 
-bool StructureWorkspaceModel::canBuildGroup() const { return find(selected_) && canEdit(); }
+bool StructureWorkspaceModel::canBuildGroup() const {
+    return find(selected_) && canEdit();
+}
 
 bool StructureWorkspaceModel::canEditTableGrid() const {
     return canEdit() && std::any_of(plan_.begin(), plan_.end(), [](const StructureItem& element) {
@@ -248,13 +258,21 @@ bool StructureWorkspaceModel::canEditTableGrid() const {
            });
 }
 
-bool StructureWorkspaceModel::canSuggest() const { return find(selected_) && canEdit(); }
+bool StructureWorkspaceModel::canSuggest() const {
+    return find(selected_) && canEdit();
+}
 
-bool StructureWorkspaceModel::canReviewImages() const { return canEdit(); }
+bool StructureWorkspaceModel::canReviewImages() const {
+    return canEdit();
+}
 
-bool StructureWorkspaceModel::canPropose() const { return canEdit(); }
+bool StructureWorkspaceModel::canPropose() const {
+    return canEdit();
+}
 
-bool StructureWorkspaceModel::canSelectRegion() const { return canEdit(); }
+bool StructureWorkspaceModel::canSelectRegion() const {
+    return canEdit();
+}
 
 bool StructureWorkspaceModel::canSplitRuns() const {
     const StructureItem* element = find(selected_);
@@ -280,8 +298,9 @@ bool StructureWorkspaceModel::showsUntaggedTools() const {
 std::optional<std::string> StructureWorkspaceModel::tableFound() const {
     if (auto table = StructurePlan::tableID(selected_.value_or(""), plan_))
         return table;
-    const auto first = std::find_if(plan_.begin(), plan_.end(),
-                                    [](const StructureItem& element) { return element.role == "Table"; });
+    const auto first = std::find_if(plan_.begin(), plan_.end(), [](const StructureItem& element) {
+        return element.role == "Table";
+    });
     return first == plan_.end() ? std::nullopt : std::optional(first->id);
 }
 

@@ -22,6 +22,15 @@ void StructureWorkspaceModel::start() {
     if (!host_.project())
         return;
     const LocalProject project = *host_.project();
+    // Every showing starts afresh.
+    setError(std::nullopt);
+    setConfirmLeaving(false);
+    setAfterLeaving(nullptr);
+    restoringSelection_ = false;
+    if (!showing_.empty()) {
+        showing_.clear();
+        emit sheetsChanged();
+    }
     plan_ = project.edits.structure ? *project.edits.structure
                                     : StructurePlan::initial(*project.inspection, project.edits);
     baseline_.clear();
@@ -45,8 +54,9 @@ void StructureWorkspaceModel::start() {
 const StructureItem* StructureWorkspaceModel::find(const std::optional<std::string>& id) const {
     if (!id)
         return nullptr;
-    const auto found = std::find_if(plan_.begin(), plan_.end(),
-                                    [&](const StructureItem& element) { return element.id == *id; });
+    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
+        return element.id == *id;
+    });
     return found == plan_.end() ? nullptr : &*found;
 }
 
@@ -55,14 +65,28 @@ const PDFInspection* StructureWorkspaceModel::inspection() const {
     return project ? &*project->inspection : nullptr;
 }
 
+bool StructureWorkspaceModel::reporting(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const LocalError& refused) {
+        setError(refused.what());
+        return false;
+    }
+    return true;
+}
+
 std::optional<StructureItem> StructureWorkspaceModel::item() const {
     const StructureItem* found = find(selected_);
     return found ? std::optional(*found) : std::nullopt;
 }
 
-bool StructureWorkspaceModel::editsCell() const { return role_ == "TH" || role_ == "TD"; }
+bool StructureWorkspaceModel::editsCell() const {
+    return role_ == "TH" || role_ == "TD";
+}
 
-bool StructureWorkspaceModel::editsHeaderScope() const { return role_ == "TH"; }
+bool StructureWorkspaceModel::editsHeaderScope() const {
+    return role_ == "TH";
+}
 
 template <class T> void StructureWorkspaceModel::setField(T& field, T value) {
     if (field == value)
@@ -71,20 +95,30 @@ template <class T> void StructureWorkspaceModel::setField(T& field, T value) {
     emit fieldsChanged();
 }
 
-void StructureWorkspaceModel::setRole(std::string value) { setField(role_, std::move(value)); }
+void StructureWorkspaceModel::setRole(std::string value) {
+    setField(role_, std::move(value));
+}
 void StructureWorkspaceModel::setParentID(std::string value) {
     setField(parentID_, std::move(value));
 }
-void StructureWorkspaceModel::setAlt(std::string value) { setField(alt_, std::move(value)); }
+void StructureWorkspaceModel::setAlt(std::string value) {
+    setField(alt_, std::move(value));
+}
 void StructureWorkspaceModel::setLanguage(std::string value) {
     setField(language_, std::move(value));
 }
 void StructureWorkspaceModel::setActualText(std::string value) {
     setField(actualText_, std::move(value));
 }
-void StructureWorkspaceModel::setScope(std::string value) { setField(scope_, std::move(value)); }
-void StructureWorkspaceModel::setRowSpan(std::int64_t value) { setField(rowSpan_, value); }
-void StructureWorkspaceModel::setColSpan(std::int64_t value) { setField(colSpan_, value); }
+void StructureWorkspaceModel::setScope(std::string value) {
+    setField(scope_, std::move(value));
+}
+void StructureWorkspaceModel::setRowSpan(std::int64_t value) {
+    setField(rowSpan_, value);
+}
+void StructureWorkspaceModel::setColSpan(std::int64_t value) {
+    setField(colSpan_, value);
+}
 void StructureWorkspaceModel::setHeaders(std::set<std::string> value) {
     setField(headers_, std::move(value));
 }
@@ -150,8 +184,9 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     if (!id)
         return true;
     const PDFInspection* checked = inspection();
-    const auto found = std::find_if(plan_.begin(), plan_.end(),
-                                    [&](const StructureItem& element) { return element.id == *id; });
+    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
+        return element.id == *id;
+    });
     if (found == plan_.end() || !checked)
         return false;
     std::vector<StructureItem> next = plan_;
@@ -172,12 +207,8 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         element.colSpan.reset();
         element.headers.reset();
     }
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return false;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     return true;

@@ -258,6 +258,12 @@ signals:
     void closeRequested();
 
 private:
+    // The first element with the id; null when none.
+    const StructureItem* find(const std::optional<std::string>& id) const;
+    // The open project's inspection; null without a project.
+    const PDFInspection* inspection() const;
+    // Runs `step`; a LocalError it throws goes to `error` and gives false.
+    bool reporting(const std::function<void()>& step);
     void load();
     void setPlan(std::vector<StructureItem> next);
     void setError(std::optional<std::string> value);

@@ -18,13 +18,16 @@ constexpr const char* clearAlternativesFirst =
 constexpr const char* splitLeafOnly = "Split a leaf text element without table attributes or text "
                                       "alternatives. Review those properties first.";
 
-bool isTableCell(const StructureItem& element) {
+bool isWorkspaceCell(const StructureItem& element) {
     return element.role == "TH" || element.role == "TD";
 }
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool hasWorkspaceText(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
 
-std::size_t planIndex(const std::vector<StructureItem>& plan, const StructureItem& element) {
+std::size_t workspacePlanIndex(const std::vector<StructureItem>& plan,
+                               const StructureItem& element) {
     return static_cast<std::size_t>(&element - plan.data());
 }
 
@@ -97,12 +100,8 @@ void StructureWorkspaceModel::drag(const std::vector<std::int64_t>& from, std::i
         setError(movedInsideItself);
         return;
     }
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     if (selected_ == moved)
@@ -118,13 +117,11 @@ void StructureWorkspaceModel::combine() {
     if (!selected_ || !checked)
         return;
     std::vector<StructureItem> next;
-    try {
-        next = StructurePlan::combining(*selected_, plan_, *checked);
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] {
+            next = StructurePlan::combining(*selected_, plan_, *checked);
+            StructurePlan::validate(next, *checked);
+        }))
         return;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     load();
@@ -144,28 +141,24 @@ void StructureWorkspaceModel::split() {
     }
     if (element->content.size() < 2)
         return;
-    if (hasText(element->alt) || hasText(element->actualText)) {
+    if (hasWorkspaceText(element->alt) || hasWorkspaceText(element->actualText)) {
         setError(clearAlternativesFirst);
         return;
     }
     // A copied cell would add a cell to its row and change the table's grid.
-    if (isTableCell(*element)) {
+    if (isWorkspaceCell(*element)) {
         setError(splitLeafOnly);
         return;
     }
     std::vector<StructureItem> next = plan_;
-    const std::size_t index = planIndex(plan_, *element);
+    const std::size_t index = workspacePlanIndex(plan_, *element);
     StructureItem rest = next[index];
     rest.id = Uuid::random().text();
     rest.content.erase(rest.content.begin());
     next[index].content.resize(1);
     next.insert(next.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(rest));
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
-    }
     setPlan(std::move(next));
 }
 
@@ -173,8 +166,7 @@ void StructureWorkspaceModel::addContainer() {
     const StructureItem* element = find(selected_);
     std::string id = Uuid::random().text();
     std::vector<StructureItem> next = plan_;
-    next.push_back(
-        StructureItem::make(id, "Sect", element ? element->parent : std::nullopt, {}));
+    next.push_back(StructureItem::make(id, "Sect", element ? element->parent : std::nullopt, {}));
     setPlan(std::move(next));
     setSelected(std::move(id));
 }
@@ -192,12 +184,8 @@ void StructureWorkspaceModel::remove() {
             remaining.push_back(element.id);
     }
     std::vector<StructureItem> next;
-    try {
-        next = StructurePlan::removingEmpty(*selected_, plan_, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { next = StructurePlan::removingEmpty(*selected_, plan_, *checked); }))
         return;
-    }
     setPlan(std::move(next));
     setError(std::nullopt);
     std::optional<std::string> following;
@@ -236,11 +224,10 @@ void StructureWorkspaceModel::splitRuns() {
     }
     if (!source || !source->children || source->children->empty())
         return;
-    const bool parentOfOthers = std::any_of(plan_.begin(), plan_.end(), [&](const auto& other) {
-        return other.parent == element->id;
-    });
-    if (hasText(element->alt) || hasText(element->actualText) || parentOfOthers ||
-        isTableCell(*element)) {
+    const bool parentOfOthers = std::any_of(
+        plan_.begin(), plan_.end(), [&](const auto& other) { return other.parent == element->id; });
+    if (hasWorkspaceText(element->alt) || hasWorkspaceText(element->actualText) || parentOfOthers ||
+        isWorkspaceCell(*element)) {
         setError(splitLeafOnly);
         return;
     }
@@ -256,14 +243,10 @@ void StructureWorkspaceModel::splitRuns() {
         pieces.push_back(std::move(piece));
     }
     std::vector<StructureItem> next = plan_;
-    const auto at = next.begin() + static_cast<std::ptrdiff_t>(planIndex(plan_, *element));
+    const auto at = next.begin() + static_cast<std::ptrdiff_t>(workspacePlanIndex(plan_, *element));
     next.insert(next.erase(at), pieces.begin(), pieces.end());
-    try {
-        StructurePlan::validate(next, *checked);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
-    }
     setPlan(std::move(next));
     load();
 }
@@ -273,13 +256,9 @@ bool StructureWorkspaceModel::save() {
         return false;
     if (!changed())
         return true;
-    try {
+    return reporting([&] {
         host_.applyStructure(plan_, notes_.empty() ? std::nullopt : std::optional(notes_));
-    } catch (const LocalError& refused) {
-        setError(refused.what());
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace pelorin

@@ -52,19 +52,17 @@ void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspectio
     if (!content)
         return;
     std::pair<std::vector<StructureItem>, std::string> marked;
-    try {
-        marked = HiddenText::markingArtifact(*content, plan_, inspection);
-    } catch (const LocalError& refused) {
-        setError(refused.what());
+    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, plan_, inspection); }))
         return;
-    }
     setPlan(std::move(marked.first));
     // The artifact becomes the selection without the previous element's fields being applied.
     restoreSelection(std::move(marked.second));
     load();
 }
 
-bool StructureWorkspaceModel::showing(HostedSheet sheet) const { return showing_.contains(sheet); }
+bool StructureWorkspaceModel::showing(HostedSheet sheet) const {
+    return showing_.contains(sheet);
+}
 
 void StructureWorkspaceModel::open(HostedSheet sheet) {
     if (!apply() || showing_.contains(sheet))
@@ -147,7 +145,8 @@ void StructureWorkspaceModel::imageResult(const std::string& elementID,
     const PDFInspection* checked = inspection();
     if (!canEdit() || !checked)
         throw LocalError(sheetEditingUnavailable);
-    std::vector<StructureItem> next = ImageDescriptionDraft::accepting(description, elementID, plan_);
+    std::vector<StructureItem> next =
+        ImageDescriptionDraft::accepting(description, elementID, plan_);
     StructurePlan::validate(next, *checked);
     setPlan(std::move(next));
     load();

@@ -10,8 +10,7 @@
 
 namespace pelorin {
 
-LaterVersionSheet::LaterVersionSheet(const char* identifier, const QString& title,
-                                     QWidget* parent)
+LaterVersionSheet::LaterVersionSheet(const char* identifier, const QString& title, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QString::fromLatin1(identifier));
     setWindowTitle(title);

@@ -91,7 +91,8 @@ QSpinBox* groupingStepper(const char* name, const char* prefix, QWidget* parent)
 }
 
 // Sets a stepper's range and value without reporting them back as a choice.
-void showGroupingStepper(QSpinBox& box, std::int64_t lowest, std::int64_t highest, std::int64_t value) {
+void showGroupingStepper(QSpinBox& box, std::int64_t lowest, std::int64_t highest,
+                         std::int64_t value) {
     const QSignalBlocker quiet(&box);
     box.setRange(static_cast<int>(lowest), static_cast<int>(highest));
     box.setValue(static_cast<int>(value));
@@ -189,8 +190,7 @@ QWidget* StructureGroupingView::makePicker() {
     caption->setBuddy(kinds_->button(0));
     row->addStretch(1);
     connect(kinds_, &QButtonGroup::idClicked, this, [this](int chosen) {
-        model_->setKind(chosen == 0 ? GroupingSheetModel::tableKind
-                                    : GroupingSheetModel::listKind);
+        model_->setKind(chosen == 0 ? GroupingSheetModel::tableKind : GroupingSheetModel::listKind);
     });
     return picker;
 }
@@ -299,9 +299,10 @@ void StructureGroupingView::refresh() {
     showGroupingStepper(*rows_, 1, GroupingSheetModel::maximumSide, model.rows());
     showGroupingStepper(*columns_, 1, GroupingSheetModel::maximumSide, model.columns());
     // A header value above a lowered row or column count stays as it is, shown as it is.
-    showGroupingStepper(*headerRows_, 0, std::max(model.rows(), model.headerRows()), model.headerRows());
+    showGroupingStepper(*headerRows_, 0, std::max(model.rows(), model.headerRows()),
+                        model.headerRows());
     showGroupingStepper(*headerColumns_, 0, std::max(model.columns(), model.headerColumns()),
-         model.headerColumns());
+                        model.headerColumns());
     showGroupingStepper(*count_, 1, GroupingSheetModel::maximumCount, model.count());
     if (model.buildsTable())
         refreshPreview();

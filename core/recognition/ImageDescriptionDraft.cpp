@@ -15,9 +15,8 @@ std::vector<StructureItem> accepting(std::string_view description, std::string_v
     if (trimmed.empty() || (trimmed.size() > maximumDescriptionLength &&
                             Text::graphemeCount(trimmed) > maximumDescriptionLength))
         throw LocalError("Write a description of up to 10,000 characters first.");
-    const auto element = std::find_if(plan.begin(), plan.end(), [elementID](const auto& item) {
-        return item.id == elementID;
-    });
+    const auto element = std::find_if(
+        plan.begin(), plan.end(), [elementID](const auto& item) { return item.id == elementID; });
     if (element == plan.end() || (element->role != "Figure" && element->role != "Formula"))
         throw LocalError(
             "Only a Figure or Formula element can take this description. Change its role first.");

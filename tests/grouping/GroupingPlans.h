@@ -14,8 +14,8 @@ namespace pelorin::test {
 inline Plan paragraphPlan(int count) {
     Plan plan{element("D", "Document")};
     for (int index = 1; index <= count; ++index)
-        plan.push_back(element("p" + std::to_string(index), "P", "D",
-                               {"c" + std::to_string(index)}));
+        plan.push_back(
+            element("p" + std::to_string(index), "P", "D", {"c" + std::to_string(index)}));
     plan.push_back(element("S", "Sect", "D"));
     plan.push_back(element("fig", "Figure", "S", {"image"}));
     return plan;

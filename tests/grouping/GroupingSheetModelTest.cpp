@@ -28,12 +28,12 @@ protected:
     int changes = 0;
 
     std::unique_ptr<GroupingSheetModel> make(Plan plan, std::string selected = "p1") {
-        auto model = std::make_unique<GroupingSheetModel>(
-            std::move(plan), std::move(selected), idLabel(), [this](Plan next) {
-                if (refusal)
-                    throw LocalError(*refusal);
-                applied.push_back(std::move(next));
-            });
+        auto model = std::make_unique<GroupingSheetModel>(std::move(plan), std::move(selected),
+                                                          idLabel(), [this](Plan next) {
+                                                              if (refusal)
+                                                                  throw LocalError(*refusal);
+                                                              applied.push_back(std::move(next));
+                                                          });
         QObject::connect(model.get(), &GroupingSheetModel::changed, [this] { ++changes; });
         return model;
     }
@@ -50,9 +50,9 @@ TEST_F(GroupingModel, StartsWithATwoByTwoTableWhoseFirstRowIsHeader) {
     EXPECT_EQ(model->count(), 2);
     EXPECT_EQ(model->error(), std::nullopt);
     EXPECT_EQ(model->availableText(), "4 consecutive elements available");
-    EXPECT_EQ(model->previewCells(), (std::vector<std::vector<GroupingPreviewCell>>{
-                                         {cell("p1", true), cell("p2", true)},
-                                         {cell("p3", false), cell("p4", false)}}));
+    EXPECT_EQ(model->previewCells(),
+              (std::vector<std::vector<GroupingPreviewCell>>{
+                  {cell("p1", true), cell("p2", true)}, {cell("p3", false), cell("p4", false)}}));
     EXPECT_TRUE(model->canApply());
     EXPECT_FALSE(model->previewCut());
 }

@@ -57,7 +57,8 @@ TEST(LaterVersionSheet, EachSheetNamesItsToolAndClosesWithoutCallingBack) {
             QStringList texts;
             for (const QLabel* label : sheet->findChildren<QLabel*>())
                 texts << label->text();
-            EXPECT_EQ(texts, (QStringList{title, "This tool arrives in a later version of Pelorin."}));
+            EXPECT_EQ(texts,
+                      (QStringList{title, "This tool arrives in a later version of Pelorin."}));
             EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->closeButton())
                           ->text(QAccessible::Name),
                       "Close");

@@ -56,8 +56,8 @@ protected:
     // The preview's cells, row by row, as "text" or "*text*" for bold.
     std::vector<QStringList> preview() const {
         std::vector<QStringList> rows;
-        auto* grid = static_cast<QGridLayout*>(
-            part<QScrollArea>("grouping.preview")->widget()->layout());
+        auto* grid =
+            static_cast<QGridLayout*>(part<QScrollArea>("grouping.preview")->widget()->layout());
         for (int index = 0; index < grid->count(); ++index) {
             const auto* cell = static_cast<QLabel*>(grid->itemAt(index)->widget());
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
@@ -201,14 +201,14 @@ TEST_F(GroupingView, EveryControlIsReachedByTabAndNamed) {
     do {
         const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(current);
         reached << current->objectName();
-        EXPECT_FALSE(spoken->text(QAccessible::Name).isEmpty()) << current->objectName().toStdString();
+        EXPECT_FALSE(spoken->text(QAccessible::Name).isEmpty())
+            << current->objectName().toStdString();
         QTest::keyClick(current, Qt::Key_Tab);
         current = QApplication::focusWidget();
     } while (current != start && reached.size() < 40);
-    for (const char* name :
-         {"grouping.cancel", "grouping.kind.Table", "grouping.kind.List", "grouping.rows",
-          "grouping.columns", "grouping.headerRows", "grouping.headerColumns", "grouping.preview",
-          "grouping.apply"})
+    for (const char* name : {"grouping.cancel", "grouping.kind.Table", "grouping.kind.List",
+                             "grouping.rows", "grouping.columns", "grouping.headerRows",
+                             "grouping.headerColumns", "grouping.preview", "grouping.apply"})
         EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(", ").toStdString();
 }
 

@@ -77,11 +77,9 @@ TEST_F(WorkspaceTest, pageOfTheSelection) {
         std::int64_t page;
     };
     const Case cases[] = {
-        {taggedProject, "p2", 2},
-        {taggedProject, "fig", 1}, // the tag gives no page
-        {untaggedProject, "c", 2}, // the first content item's page
-        {untaggedProject, "img", 3},
-        {untaggedProject, "tbl", 1}, // no content and no tag
+        {taggedProject, "p2", 2},    {taggedProject, "fig", 1},   // the tag gives no page
+        {untaggedProject, "c", 2},                                // the first content item's page
+        {untaggedProject, "img", 3}, {untaggedProject, "tbl", 1}, // no content and no tag
     };
     for (const Case& row : cases) {
         start(row.project(), row.selected);
@@ -141,9 +139,9 @@ TEST(StructureWorkspaceSupport, taggedOrAuthorableDocumentsAreSupported) {
 
 TEST_F(WorkspaceTest, artifactIsACommonRoleOnlyWhereItCannotDropATag) {
     start(taggedProject(), "p1");
-    EXPECT_EQ(values(model.commonRoles()), (Ids{"P", "H1", "H2", "H3", "H4", "H5", "H6", "L", "LI",
-                                                "Table", "Figure", "Caption", "Link", "Form",
-                                                "Note", "Sect"}));
+    EXPECT_EQ(values(model.commonRoles()),
+              (Ids{"P", "H1", "H2", "H3", "H4", "H5", "H6", "L", "LI", "Table", "Figure", "Caption",
+                   "Link", "Form", "Note", "Sect"}));
     model.setRole("Artifact");
     EXPECT_EQ(values(model.commonRoles()).back(), "Artifact");
 

@@ -6,7 +6,6 @@
 namespace pelorin::test {
 namespace {
 
-constexpr const char* badLanguage = "Use a language code such as en-GB or hi.";
 constexpr const char* insideItself = "An element can't be moved inside itself.";
 constexpr const char* leafOnly = "Split a leaf text element without table attributes or text "
                                  "alternatives. Review those properties first.";
@@ -76,7 +75,7 @@ TEST_F(WorkspaceTest, applyWritesTheFieldsOfTheRole) {
          }},
         {"headerCellKeepsItsScope", "th", [](auto& m) { m.setScope("Column"); },
          [](const StructureItem& cell) { EXPECT_EQ(cell.scope, "Column"); }},
-        {"headersSorted", "td",
+        {"cellAttributes", "td",
          [](auto& m) {
              m.setHeader("th", true);
              m.setColSpan(2);
@@ -200,7 +199,11 @@ TEST_F(WorkspaceTest, moveSwapsWithTheNeighbouringSibling) {
         {"onlyChild", "t", 1, false, unchanged},
         {"later", "h", 1, true, {"doc", "p1", "h", "p2", "t", "tr", "th", "td", "fig"}},
         // Other elements stand between the figure and the table in the plan.
-        {"earlierPastOthers", "fig", -1, true, {"doc", "h", "p1", "p2", "fig", "tr", "th", "td", "t"}},
+        {"earlierPastOthers",
+         "fig",
+         -1,
+         true,
+         {"doc", "h", "p1", "p2", "fig", "tr", "th", "td", "t"}},
     };
     for (const Case& row : cases) {
         start(taggedProject(), row.selected);
@@ -235,13 +238,28 @@ TEST_F(WorkspaceTest, dragMovesRowsInListOrder) {
     const Case cases[] = {
         {"ontoItself", {2}, 2, unchanged, "p1", "doc", insideItself},
         {"underOwnDescendant", {4}, 6, unchanged, "t", "doc", insideItself},
-        {"afterTheLastRow", {2}, 9, {"doc", "h", "p2", "t", "tr", "th", "td", "fig", "p1"}, "p1",
-         "doc", std::nullopt},
+        {"afterTheLastRow",
+         {2},
+         9,
+         {"doc", "h", "p2", "t", "tr", "th", "td", "fig", "p1"},
+         "p1",
+         "doc",
+         std::nullopt},
         // The root has no parent: the row takes the last row's parent.
-        {"beforeARowWithoutParent", {1}, 0, {"h", "doc", "p1", "p2", "t", "tr", "th", "td", "fig"},
-         "h", "doc", std::nullopt},
-        {"intoAnotherLevel", {2}, 7, {"doc", "h", "p2", "t", "tr", "th", "p1", "td", "fig"}, "p1",
-         "tr", std::nullopt},
+        {"beforeARowWithoutParent",
+         {1},
+         0,
+         {"h", "doc", "p1", "p2", "t", "tr", "th", "td", "fig"},
+         "h",
+         "doc",
+         std::nullopt},
+        {"intoAnotherLevel",
+         {2},
+         7,
+         {"doc", "h", "p2", "t", "tr", "th", "p1", "td", "fig"},
+         "p1",
+         "tr",
+         std::nullopt},
         {"noRows", {}, 3, unchanged, "p1", "doc", std::nullopt},
         {"negative", {-1}, 3, unchanged, "p1", "doc", std::nullopt},
         {"pastTheEnd", {9}, 3, unchanged, "p1", "doc", std::nullopt},
@@ -430,22 +448,22 @@ TEST_F(WorkspaceTest, splitRunsRefusesElementsThatAreNotPlainLeaves) {
     struct Case {
         const char* name;
         std::string id;
-        std::function<void(WorkspaceTest&)> prepare;
+        std::function<void()> prepare;
     };
     const Case cases[] = {
-        {"dataCell", "cell", [](WorkspaceTest&) {}},
-        {"alternative", "a", [](WorkspaceTest& t) { t.model.setAlt("Intro"); }},
-        {"replacement", "a", [](WorkspaceTest& t) { t.model.setActualText("Intro"); }},
+        {"dataCell", "cell", [] {}},
+        {"alternative", "a", [this] { model.setAlt("Intro"); }},
+        {"replacement", "a", [this] { model.setActualText("Intro"); }},
         {"container", "a",
-         [](WorkspaceTest& t) {
-             t.select("b");
-             t.model.setParentID("a");
-             t.select("a");
+         [this] {
+             select("b");
+             model.setParentID("a");
+             select("a");
          }},
     };
     for (const Case& row : cases) {
         start(untaggedProject(), row.id);
-        row.prepare(*this);
+        row.prepare();
         const std::size_t size = model.plan().size();
         model.splitRuns();
         EXPECT_EQ(model.error(), leafOnly) << row.name;

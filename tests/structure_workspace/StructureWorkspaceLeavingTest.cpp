@@ -9,7 +9,6 @@ namespace pelorin::test {
 namespace {
 
 constexpr const char* unavailable = "Editing is unavailable.";
-constexpr const char* badLanguage = "Use a language code such as en-GB or hi.";
 
 // Counts the close requests and whether the text tools were already open at each.
 struct Closes {

@@ -15,6 +15,8 @@
 
 namespace pelorin::test {
 
+inline constexpr const char* badLanguage = "Use a language code such as en-GB or hi.";
+
 inline PDFNode pagedNode(const std::string& id, const std::string& role,
                          std::optional<std::string> parent, std::optional<std::int64_t> page) {
     PDFNode tag = node(id, role, std::move(parent));
@@ -63,16 +65,15 @@ inline LocalProject untaggedProject() {
     PDFInspection inspection = *project.inspection;
     PDFContentItem image = contentItem("c5", "image");
     image.page = 3;
-    inspection.content = std::vector<PDFContentItem>{
-        textItem("c1", 1, "First", {"r1", "r2", "r3"}),
-        textItem("c2", 1, "Second", {"c2a"}),
-        textItem("c3", 2, "Third"),
-        textItem("c4", 2, "Fourth"),
-        textItem("c9", 2, "Ninth"),
-        image,
-        textItem("c6", 3, "Cell", {"c6a", "c6b"}),
-        textItem("c7", 3, "Seventh"),
-        textItem("c8", 3, "Eighth")};
+    inspection.content = std::vector<PDFContentItem>{textItem("c1", 1, "First", {"r1", "r2", "r3"}),
+                                                     textItem("c2", 1, "Second", {"c2a"}),
+                                                     textItem("c3", 2, "Third"),
+                                                     textItem("c4", 2, "Fourth"),
+                                                     textItem("c9", 2, "Ninth"),
+                                                     image,
+                                                     textItem("c6", 3, "Cell", {"c6a", "c6b"}),
+                                                     textItem("c7", 3, "Seventh"),
+                                                     textItem("c8", 3, "Eighth")};
     inspection.authoringReason = "";
     project.inspection = std::move(inspection);
     project.edits.structure = Plan{element("doc", "Document"),
