@@ -1,6 +1,7 @@
 #include "Pelorin/model/RegionWorkspaceModel.h"
 
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 #include "core/pdf/PageTextSource.h"
 #include "core/structure/ContentItemQueries.h"
 #include "core/structure/RegionSelection.h"
@@ -69,8 +70,7 @@ RegionWorkspaceModel::indexPage(const std::vector<PDFContentItem>& items,
                           [&](const PDFContentItem& other) { return other.text == item.text; });
         if (sameText != 1)
             continue;
-        if (const std::optional<QRectF> rect =
-                onlyOccurrence(*text, QString::fromStdString(item.text).toStdU16String()))
+        if (const std::optional<QRectF> rect = onlyOccurrence(*text, Text::toUtf16(item.text)))
             bounds[item.id] = *rect;
     }
     return bounds;

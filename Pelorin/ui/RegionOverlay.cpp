@@ -32,6 +32,12 @@ RegionOverlay::RegionOverlay(PDFCanvas& canvas, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+std::optional<PageTransform> RegionOverlay::shownTransform() const {
+    if (!canvas_)
+        return std::nullopt;
+    return canvas_->pageTransform();
+}
+
 void RegionOverlay::setRegion(const QRectF& region) {
     if (region == region_)
         return;
@@ -47,8 +53,7 @@ void RegionOverlay::setHighlights(std::vector<QRectF> highlights) {
 }
 
 void RegionOverlay::paintEvent(QPaintEvent*) {
-    const std::optional<PageTransform> transform =
-        canvas_ ? canvas_->pageTransform() : std::nullopt;
+    const std::optional<PageTransform> transform = shownTransform();
     if (!transform)
         return;
     QPainter painter(this);
@@ -69,8 +74,7 @@ void RegionOverlay::paintEvent(QPaintEvent*) {
 
 void RegionOverlay::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    const std::optional<PageTransform> transform =
-        canvas_ ? canvas_->pageTransform() : std::nullopt;
+    const std::optional<PageTransform> transform = shownTransform();
     if (!transform || event->button() != Qt::LeftButton)
         return;
     tracker_.begin(transform->viewToPage(event->position()));
@@ -95,8 +99,7 @@ void RegionOverlay::wheelEvent(QWheelEvent* event) {
 }
 
 void RegionOverlay::track(QPointF point) {
-    const std::optional<PageTransform> transform =
-        canvas_ ? canvas_->pageTransform() : std::nullopt;
+    const std::optional<PageTransform> transform = shownTransform();
     if (!transform || !tracker_.dragging())
         return;
     const std::optional<QRectF> region =

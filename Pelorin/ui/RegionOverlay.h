@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Pelorin/model/RegionDragTracker.h"
+#include "Pelorin/ui/PageTransform.h"
 
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pelorin {
@@ -40,6 +42,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The canvas's page<->view transform of the shown page; none without a document.
+    std::optional<PageTransform> shownTransform() const;
     void track(QPointF point);
 
     QPointer<PDFCanvas> canvas_;

@@ -14,7 +14,6 @@ RegionPage::RegionPage(SharedBytes data, QWidget* parent, CanvasOpener opener)
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new RegionPDFView(this, std::move(opener));
     layout->addWidget(view_);
-    setCursor(Qt::CrossCursor);
     connect(&view_->canvas(), &PDFCanvas::pageTextShown, this, &RegionPage::textShown);
     showRequestedPage();
 }
