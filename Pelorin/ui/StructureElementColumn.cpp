@@ -54,6 +54,8 @@ StructureElementColumn::StructureElementColumn(StructureWorkspaceModel& workspac
     list_->setItemDelegate(new StructureElementDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setResizeMode(QListView::Adjust);
+    // Every row is measured for its height; a long document is laid out a batch at a time.
+    list_->setLayoutMode(QListView::Batched);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setDragEnabled(true);
@@ -84,8 +86,10 @@ StructureElementColumn::StructureElementColumn(StructureWorkspaceModel& workspac
     combine_ =
         addButton(tr("Combine with next"), "structure.combine", [this] { workspace_.combine(); });
     combine_->setToolTip(tr("Joins this element and the one after it into a single tag."));
+    combine_->setAccessibleDescription(combine_->toolTip());
     separate_ = addButton(tr("Separate"), "structure.separate", [this] { workspace_.split(); });
     separate_->setToolTip(tr("Undoes a combine."));
+    separate_->setAccessibleDescription(separate_->toolTip());
     joins->addWidget(combine_);
     joins->addWidget(separate_);
     column->addLayout(joins);

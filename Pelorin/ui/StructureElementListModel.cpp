@@ -7,6 +7,8 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace pelorin {
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 
+#include <string>
+
 namespace pelorin {
 
 class StructureWorkspaceModel;

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 

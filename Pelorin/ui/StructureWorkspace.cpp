@@ -78,8 +78,6 @@ StructureWorkspace::StructureWorkspace(std::unique_ptr<StructureWorkspaceHost> h
 }
 
 StructureWorkspace::~StructureWorkspace() {
-    if (watchedWindow_)
-        watchedWindow_->removeEventFilter(this);
     // The views read the workspace while they go; they go first.
     const QList<QObject*> children = this->children();
     for (QObject* child : children)
