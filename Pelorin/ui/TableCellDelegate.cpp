@@ -52,8 +52,8 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     outline.addRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter->fillPath(outline,
                       selected ? Brand::soft.in(dark) : option.palette.color(QPalette::Base));
-    painter->setPen(QPen(selected ? Brand::accent.in(dark) : option.palette.color(QPalette::Mid),
-                         selected ? 1.5 : 1));
+    painter->setPen(
+        QPen(selected ? Brand::accent.in(dark) : Brand::muted.in(dark), selected ? 1.5 : 1));
     painter->drawPath(outline);
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));

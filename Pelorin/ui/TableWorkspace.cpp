@@ -53,6 +53,7 @@ constexpr int sidePanelWidth = 260;
 constexpr int gridMinimumWidth = 550;
 constexpr int canvasMinimumWidth = 280;
 constexpr int pickerMaximumWidth = 350;
+constexpr int contentsMinimumHeight = 80;
 constexpr int contentsMaximumHeight = 140;
 constexpr int summaryLines = 3;
 
@@ -290,9 +291,14 @@ QWidget* TableWorkspace::makeGridPane() {
 }
 
 QWidget* TableWorkspace::makeSidePanel() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("table.side"));
-    panel->setFixedWidth(sidePanelWidth);
+    // The panel scrolls when the sheet is too short for it, so no text is cut off.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("table.side"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedWidth(sidePanelWidth);
+    auto* panel = new QWidget(scroll);
     auto* stack = new QVBoxLayout(panel);
     stack->setContentsMargins(itemSpacing, itemSpacing, itemSpacing, itemSpacing);
     stack->setSpacing(itemSpacing);
@@ -367,10 +373,12 @@ QWidget* TableWorkspace::makeSidePanel() {
     contents_->setReadOnly(true);
     contents_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     contents_->setFont(TextStyle::callout(contents_->font()));
+    contents_->setMinimumHeight(contentsMinimumHeight);
     contents_->setMaximumHeight(contentsMaximumHeight);
     contents_->setTabChangesFocus(true);
     stack->addWidget(contents_);
-    return panel;
+    scroll->setWidget(panel);
+    return scroll;
 }
 
 bool TableWorkspace::showsEmptyState() const {

@@ -5,7 +5,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
-#include "tests/structure/PlanTesting.h"
+#include "tests/model_document/TablePlans.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +16,33 @@ namespace {
 
 using Model = TableWorkspaceModel;
 
-// Every element of `plan` as an existing tag, so that the plan validates against it.
-PDFInspection inspectionOf(const Plan& plan) {
-    std::vector<PDFNode> nodes;
-    for (const StructureItem& item : plan)
-        nodes.push_back(node(item.id, item.role, item.parent));
-    return tagged(std::move(nodes));
-}
-
 // Tables "T" (2 × 2: a b / c d) and "T2" (one row: e f) below "Doc".
-Plan twoTables() {
-    Plan plan = tablePlan({{"a", "b"}, {"c", "d"}});
-    plan.push_back(element("T2", "Table", "Doc"));
-    plan.push_back(element("S0", "TR", "T2"));
-    plan.push_back(element("e", "TD", "S0"));
-    plan.push_back(element("f", "TD", "S0"));
+TablePlan twoTables() {
+    TablePlan plan = tableOfRows({{"a", "b"}, {"c", "d"}});
+    plan.push_back(planElement("T2", "Table", "Doc"));
+    plan.push_back(planElement("S0", "TR", "T2"));
+    plan.push_back(planElement("e", "TD", "S0"));
+    plan.push_back(planElement("f", "TD", "S0"));
     return plan;
 }
 
 struct Workspace {
-    Plan start;
+    TablePlan start;
     bool editable = true;
     std::map<std::string, std::string> labels;
-    std::vector<Plan> saved;
+    std::vector<TablePlan> saved;
     std::optional<std::string> refusal;
     std::unique_ptr<Model> model;
 
-    explicit Workspace(Plan plan, std::string tableID = "T", bool show = true) : start(plan) {
+    explicit Workspace(TablePlan plan, std::string tableID = "T", bool show = true) : start(plan) {
         model = std::make_unique<Model>(
-            inspectionOf(plan), PDFEdits{},
+            inspectionTagging(plan), PDFEdits{},
             [this](const StructureItem& item) {
                 const auto found = labels.find(item.id);
                 return found == labels.end() ? std::string() : found->second;
             },
             [this] { return editable; },
-            [this](const Plan& handed) {
+            [this](const TablePlan& handed) {
                 if (refusal)
                     throw LocalError(*refusal);
                 saved.push_back(handed);
@@ -67,12 +59,12 @@ std::set<std::string> ids(std::initializer_list<const char*> values) {
 }
 
 TEST(TableWorkspaceModel, FailedChangesKeepEveryValueAndShowTheirSentence) {
-    const Model::Transform duplicate = [](const Plan& plan) {
-        Plan changed = plan;
-        changed.push_back(element("a", "P", "a"));
+    const Model::Transform duplicate = [](const TablePlan& plan) {
+        TablePlan changed = plan;
+        changed.push_back(planElement("a", "P", "a"));
         return changed;
     };
-    const Model::Transform refuse = [](const Plan&) -> Plan {
+    const Model::Transform refuse = [](const TablePlan&) -> TablePlan {
         throw LocalError("Select two or more cells in this table.");
     };
     struct Case {
@@ -88,12 +80,12 @@ TEST(TableWorkspaceModel, FailedChangesKeepEveryValueAndShowTheirSentence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Workspace workspace(tablePlan({{"a", "b"}}));
+        Workspace workspace(tableOfRows({{"a", "b"}}));
         workspace->toggle("a");
         workspace->setRole(Model::CellRole::columnHeader);
         workspace->undo(); // one plan in the future, none in the history
         workspace->toggle("b");
-        const Plan before = workspace->plan();
+        const TablePlan before = workspace->plan();
         workspace.editable = c.editable;
         workspace->change(c.transform);
         EXPECT_EQ(workspace->error(), c.message);
@@ -105,8 +97,8 @@ TEST(TableWorkspaceModel, FailedChangesKeepEveryValueAndShowTheirSentence) {
 }
 
 TEST(TableWorkspaceModel, AnEqualResultAddsNoHistoryButClearsSelectionAndError) {
-    Plan plan = tablePlan({{"a", "b"}});
-    find(plan, "a").scope = find(plan, "b").scope = "";
+    TablePlan plan = tableOfRows({{"a", "b"}});
+    elementOf(plan, "a").scope = elementOf(plan, "b").scope = "";
     Workspace workspace(plan);
     workspace->toggle("b");
     workspace->setRole(Model::CellRole::columnHeader);
@@ -126,8 +118,8 @@ TEST(TableWorkspaceModel, AnEqualResultAddsNoHistoryButClearsSelectionAndError) 
 }
 
 TEST(TableWorkspaceModel, HistoryKeepsTheLastFiftyPlans) {
-    Workspace workspace(tablePlan({{"a", "b"}}));
-    const Plan first = workspace->plan();
+    Workspace workspace(tableOfRows({{"a", "b"}}));
+    const TablePlan first = workspace->plan();
     for (int i = 0; i < 51; ++i) {
         workspace->toggle("a");
         workspace->setRole(i % 2 == 0 ? Model::CellRole::rowHeader : Model::CellRole::data);
@@ -140,17 +132,17 @@ TEST(TableWorkspaceModel, HistoryKeepsTheLastFiftyPlans) {
     }
     EXPECT_EQ(undone, 50);
     EXPECT_NE(workspace->plan(), first);
-    EXPECT_EQ(find(workspace->plan(), "a").scope, "Row");
+    EXPECT_EQ(elementOf(workspace->plan(), "a").scope, "Row");
     EXPECT_EQ(workspace->future().size(), 50U);
 }
 
 TEST(TableWorkspaceModel, UndoThenAChangeEmptiesTheFuture) {
-    Workspace workspace(tablePlan({{"a", "b"}}));
+    Workspace workspace(tableOfRows({{"a", "b"}}));
     workspace->toggle("a");
     workspace->setRole(Model::CellRole::rowAndColumnHeader);
-    EXPECT_EQ(find(workspace->plan(), "a").role, "TH");
-    EXPECT_EQ(find(workspace->plan(), "a").scope, "Both");
-    const Plan headed = workspace->plan();
+    EXPECT_EQ(elementOf(workspace->plan(), "a").role, "TH");
+    EXPECT_EQ(elementOf(workspace->plan(), "a").scope, "Both");
+    const TablePlan headed = workspace->plan();
     workspace->toggle("b");
     workspace->undo();
     EXPECT_TRUE(workspace->selection().empty());
@@ -167,7 +159,7 @@ TEST(TableWorkspaceModel, UndoThenAChangeEmptiesTheFuture) {
 }
 
 TEST(TableWorkspaceModel, SummaryKeepsTwoThousandGraphemesAndDropsUndonePlans) {
-    Workspace workspace(tablePlan({{"a", "b"}}));
+    Workspace workspace(tableOfRows({{"a", "b"}}));
     workspace->toggle("a");
     workspace->setRole(Model::CellRole::rowHeader);
     workspace->undo();
@@ -178,7 +170,7 @@ TEST(TableWorkspaceModel, SummaryKeepsTwoThousandGraphemesAndDropsUndonePlans) {
     for (int i = 0; i < 2'500; ++i)
         typed += "e\u0301";
     workspace->setSummary(typed);
-    const std::optional<std::string>& summary = find(workspace->plan(), "T").summary;
+    const std::optional<std::string>& summary = elementOf(workspace->plan(), "T").summary;
     ASSERT_TRUE(summary);
     EXPECT_EQ(Text::graphemeCount(*summary), 2'000U);
     EXPECT_EQ(*summary, Text::graphemePrefix(typed, 2'000));
@@ -190,12 +182,12 @@ TEST(TableWorkspaceModel, SummaryKeepsTwoThousandGraphemesAndDropsUndonePlans) {
 
     workspace.editable = false; // the field is disabled instead
     workspace->setSummary("");
-    EXPECT_FALSE(find(workspace->plan(), "T").summary);
+    EXPECT_FALSE(elementOf(workspace->plan(), "T").summary);
     EXPECT_EQ(workspace->summary(), "");
 }
 
 TEST(TableWorkspaceModel, SummaryOfATableNotInThePlanChangesNothing) {
-    Workspace workspace(tablePlan({{"a"}}), "gone");
+    Workspace workspace(tableOfRows({{"a"}}), "gone");
     workspace->setSummary("Totals");
     EXPECT_EQ(workspace->plan(), workspace.start);
     EXPECT_EQ(workspace->summary(), "");
@@ -203,11 +195,11 @@ TEST(TableWorkspaceModel, SummaryOfATableNotInThePlanChangesNothing) {
 }
 
 TEST(TableWorkspaceModel, PositionsOfTheGridAreCellsOrContinuationsAndRangeChecked) {
-    Plan plan = tablePlan({{"a", "b", "c"}, {"d"}});
-    find(plan, "a").rowSpan = 2;
-    find(plan, "b").colSpan = 2;
-    find(plan, "d").colSpan = 2;
-    plan.erase(std::ranges::find(plan, "c", &StructureItem::id));
+    TablePlan plan = tableOfRows({{"a", "b", "c"}, {"d"}});
+    elementOf(plan, "a").rowSpan = 2;
+    elementOf(plan, "b").colSpan = 2;
+    elementOf(plan, "d").colSpan = 2;
+    removeElement(plan, "c");
     Workspace workspace(plan);
     ASSERT_TRUE(workspace->grid()) << workspace->gridError();
 
@@ -237,7 +229,7 @@ TEST(TableWorkspaceModel, PositionsOfTheGridAreCellsOrContinuationsAndRangeCheck
 }
 
 TEST(TableWorkspaceModel, TogglingFollowsTheLastAddedCell) {
-    Workspace workspace(tablePlan({{"a", "b"}}));
+    Workspace workspace(tableOfRows({{"a", "b"}}));
     EXPECT_EQ(workspace->followed(), "T");
     workspace->toggle("a");
     workspace->toggle("b");
@@ -252,11 +244,11 @@ TEST(TableWorkspaceModel, TogglingFollowsTheLastAddedCell) {
 
 TEST(TableWorkspaceModel, PageClicksLookThroughFiftyElementsAtMost) {
     // A chain of spans below cell "a": "s1" is its child, "s49" lies 49 levels below it.
-    Plan plan = tablePlan({{"a", "b"}});
-    plan.push_back(element("outside", "P", "Doc"));
+    TablePlan plan = tableOfRows({{"a", "b"}});
+    plan.push_back(planElement("outside", "P", "Doc"));
     for (int level = 1; level <= 50; ++level)
-        plan.push_back(element("s" + std::to_string(level), "Span",
-                               level == 1 ? "a" : "s" + std::to_string(level - 1)));
+        plan.push_back(planElement("s" + std::to_string(level), "Span",
+                                   level == 1 ? "a" : "s" + std::to_string(level - 1)));
     struct Case {
         const char* tag;
         std::set<std::string> selected;
@@ -277,10 +269,10 @@ TEST(TableWorkspaceModel, PageClicksLookThroughFiftyElementsAtMost) {
 }
 
 TEST(TableWorkspaceModel, EnablementFollowsSelectionTablesAndEditing) {
-    Plan plan = twoTables();
-    plan.push_back(element("T3", "Table", "Doc"));
-    plan.push_back(element("U0", "TR", "T3"));
-    plan.push_back(element("g", "TD", "U0"));
+    TablePlan plan = twoTables();
+    plan.push_back(planElement("T3", "Table", "Doc"));
+    plan.push_back(planElement("U0", "TR", "T3"));
+    plan.push_back(planElement("g", "TD", "U0"));
     Workspace workspace(plan, "T2");
     EXPECT_FALSE(workspace->canSetRole());
     EXPECT_FALSE(workspace->canSplit());
@@ -299,7 +291,7 @@ TEST(TableWorkspaceModel, EnablementFollowsSelectionTablesAndEditing) {
     EXPECT_FALSE(workspace->canAssociate());
     EXPECT_FALSE(workspace->canSeparate());
 
-    Workspace single(tablePlan({{"a"}}));
+    Workspace single(tableOfRows({{"a"}}));
     EXPECT_FALSE(single->canJoin());
     EXPECT_TRUE(single->joinTargets().empty());
 }
@@ -341,15 +333,15 @@ TEST(TableWorkspaceModel, JoinSeparateAndAnUndoneTable) {
 }
 
 TEST(TableWorkspaceModel, ContentLabelsAndCellContents) {
-    Plan plan = tablePlan({{"a", "b"}, {"c", "d"}});
-    plan.push_back(element("p1", "P", "b"));
-    plan.push_back(element("p2", "P", "b"));
-    plan.push_back(element("span", "Span", "p2"));
+    TablePlan plan = tableOfRows({{"a", "b"}, {"c", "d"}});
+    plan.push_back(planElement("p1", "P", "b"));
+    plan.push_back(planElement("p2", "P", "b"));
+    plan.push_back(planElement("span", "Span", "p2"));
     Workspace workspace(plan);
     workspace.labels = {{"a", "Region"}, {"p1", "North"}, {"span", "South"}, {"d", ""}};
-    EXPECT_EQ(workspace->contentLabel(find(plan, "a")), "Region");
-    EXPECT_EQ(workspace->contentLabel(find(plan, "b")), "North \u00B7 South");
-    EXPECT_EQ(workspace->contentLabel(find(plan, "d")), "");
+    EXPECT_EQ(workspace->contentLabel(elementOf(plan, "a")), "Region");
+    EXPECT_EQ(workspace->contentLabel(elementOf(plan, "b")), "North \u00B7 South");
+    EXPECT_EQ(workspace->contentLabel(elementOf(plan, "d")), "");
 
     workspace->toggle("d");
     workspace->toggle("b");
@@ -360,22 +352,22 @@ TEST(TableWorkspaceModel, ContentLabelsAndCellContents) {
 }
 
 TEST(TableWorkspaceModel, ContentLabelsStopOneHundredLevelsDown) {
-    Plan plan = tablePlan({{"a"}});
+    TablePlan plan = tableOfRows({{"a"}});
     for (int level = 1; level <= 101; ++level)
-        plan.push_back(element("s" + std::to_string(level), "Span",
-                               level == 1 ? "a" : "s" + std::to_string(level - 1)));
+        plan.push_back(planElement("s" + std::to_string(level), "Span",
+                                   level == 1 ? "a" : "s" + std::to_string(level - 1)));
     Workspace workspace(plan);
     workspace.labels = {{"s100", ""}, {"s101", "deep"}};
-    EXPECT_EQ(workspace->contentLabel(find(plan, "a")), "");
+    EXPECT_EQ(workspace->contentLabel(elementOf(plan, "a")), "");
     workspace.labels = {{"s100", "reached"}, {"s101", "deep"}};
-    EXPECT_EQ(workspace->contentLabel(find(plan, "a")), "reached");
+    EXPECT_EQ(workspace->contentLabel(elementOf(plan, "a")), "reached");
 }
 
 TEST(TableWorkspaceModel, CancelAsksOnlyWhenThePlanDiffersFromTheShownOne) {
-    Workspace notShown(tablePlan({{"a"}}), "T", false);
+    Workspace notShown(tableOfRows({{"a"}}), "T", false);
     EXPECT_EQ(notShown->cancel(), Model::Leaving::confirm);
 
-    Workspace workspace(tablePlan({{"a", "b"}}));
+    Workspace workspace(tableOfRows({{"a", "b"}}));
     EXPECT_EQ(workspace->cancel(), Model::Leaving::close);
     workspace->toggle("a");
     workspace->setRole(Model::CellRole::rowHeader);
@@ -390,7 +382,7 @@ TEST(TableWorkspaceModel, CancelAsksOnlyWhenThePlanDiffersFromTheShownOne) {
 }
 
 TEST(TableWorkspaceModel, BackHandsThePlanOverOnlyWhenEditingAndAccepted) {
-    Workspace workspace(tablePlan({{"a", "b"}}));
+    Workspace workspace(tableOfRows({{"a", "b"}}));
     workspace->toggle("a");
     workspace->setRole(Model::CellRole::columnHeader);
 
@@ -411,10 +403,10 @@ TEST(TableWorkspaceModel, BackHandsThePlanOverOnlyWhenEditingAndAccepted) {
 }
 
 TEST(TableWorkspaceModel, OverlayNumbersTheEditedPlanAndRenewsItsKey) {
-    Workspace notShown(tablePlan({{"a"}}), "T", false);
+    Workspace notShown(tableOfRows({{"a"}}), "T", false);
     EXPECT_FALSE(notShown->overlayModel());
 
-    Workspace workspace(tablePlan({{"a", "b"}}));
+    Workspace workspace(tableOfRows({{"a", "b"}}));
     ASSERT_TRUE(workspace->overlayModel());
     const std::string key = workspace->overlayKey();
     const auto first = workspace->overlayModel();

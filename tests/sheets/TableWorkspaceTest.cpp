@@ -8,7 +8,7 @@
 #include "Pelorin/ui/GrowingTextField.h"
 #include "Pelorin/ui/TableSlotModel.h"
 #include "core/base/LocalError.h"
-#include "tests/structure/PlanTesting.h"
+#include "tests/model_document/TablePlans.h"
 #include "tests/ui/UiDoubles.h"
 
 #include <QAccessible>
@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,21 +30,15 @@
 namespace pelorin::test {
 namespace {
 
-PDFInspection inspectionOf(const Plan& plan) {
-    std::vector<PDFNode> nodes;
-    for (const StructureItem& item : plan)
-        nodes.push_back(node(item.id, item.role, item.parent));
-    return tagged(std::move(nodes));
-}
-
 // 100 rows of ten cells, each spanning ten columns: 1,000 cells over 10,000 positions.
-Plan hundredByHundred() {
-    Plan plan{element("Doc", "Document"), element("T", "Table", "Doc")};
+TablePlan hundredByHundred() {
+    TablePlan plan{planElement("Doc", "Document"), planElement("T", "Table", "Doc")};
     for (int r = 0; r < 100; ++r) {
         const std::string row = "R" + std::to_string(r);
-        plan.push_back(element(row, "TR", "T"));
+        plan.push_back(planElement(row, "TR", "T"));
         for (int c = 0; c < 10; ++c) {
-            StructureItem cell = element(row + "C" + std::to_string(c), r == 0 ? "TH" : "TD", row);
+            StructureItem cell =
+                planElement(row + "C" + std::to_string(c), r == 0 ? "TH" : "TD", row);
             cell.colSpan = 10;
             plan.push_back(std::move(cell));
         }
@@ -56,16 +51,16 @@ protected:
     RecordingAnnouncer announcer;
     bool editable = true;
     std::optional<std::string> refusal;
-    std::vector<Plan> saved;
+    std::vector<TablePlan> saved;
     std::unique_ptr<TableWorkspace> sheet;
 
-    void build(Plan plan, std::string tableID = "T") {
-        PDFInspection inspection = inspectionOf(plan);
+    void build(TablePlan plan, std::string tableID = "T") {
+        PDFInspection inspection = inspectionTagging(plan);
         sheet = std::make_unique<TableWorkspace>(
             std::nullopt, Uuid::random(), std::move(inspection), PDFEdits{},
             [](const StructureItem& item) { return item.id == "a" ? "Region" : std::string(); },
             [this] { return editable; },
-            [this](const Plan& handed) {
+            [this](const TablePlan& handed) {
                 if (refusal)
                     throw LocalError(*refusal);
                 saved.push_back(handed);
@@ -111,11 +106,11 @@ TEST_F(TableWorkspaceSheet, HundredByHundredGridOpensAndScrollsWithoutAWidgetPer
 }
 
 TEST_F(TableWorkspaceSheet, CellsReadAsLabelSelectionAndIdentifier) {
-    Plan plan = tablePlan({{"a", "b", "c"}});
-    find(plan, "b").colSpan = 2;
-    find(plan, "a").role = "TH";
-    find(plan, "a").headers = Ids{};
-    plan.erase(std::ranges::find(plan, "c", &StructureItem::id));
+    TablePlan plan = tableOfRows({{"a", "b", "c"}});
+    elementOf(plan, "b").colSpan = 2;
+    elementOf(plan, "a").role = "TH";
+    elementOf(plan, "a").headers = std::vector<std::string>{};
+    removeElement(plan, "c");
     build(plan);
 
     QAccessibleInterface* first = cellInterface(0, 0);
@@ -141,7 +136,7 @@ TEST_F(TableWorkspaceSheet, CellsReadAsLabelSelectionAndIdentifier) {
 }
 
 TEST_F(TableWorkspaceSheet, PressesToggleCellsAndTheSidePanelFollows) {
-    Plan plan = tablePlan({{"a", "b", "c"}, {"d", "e", "f"}});
+    TablePlan plan = tableOfRows({{"a", "b", "c"}, {"d", "e", "f"}});
     build(plan);
     EXPECT_FALSE(sheet->roleMenuButton()->isEnabled());
 
@@ -174,11 +169,11 @@ TEST_F(TableWorkspaceSheet, PressesToggleCellsAndTheSidePanelFollows) {
 }
 
 TEST_F(TableWorkspaceSheet, AnUnbuildableTableShowsWhyAndKeepsThePicker) {
-    Plan plan = tablePlan({{"a", "b"}});
-    find(plan, "b").colSpan = 200;
-    plan.push_back(element("T2", "Table", "Doc"));
-    plan.push_back(element("S0", "TR", "T2"));
-    plan.push_back(element("e", "TD", "S0"));
+    TablePlan plan = tableOfRows({{"a", "b"}});
+    elementOf(plan, "b").colSpan = 200;
+    plan.push_back(planElement("T2", "Table", "Doc"));
+    plan.push_back(planElement("S0", "TR", "T2"));
+    plan.push_back(planElement("e", "TD", "S0"));
     build(plan);
     EXPECT_TRUE(sheet->showsEmptyState());
     EXPECT_EQ(sheet->tablePicker()->count(), 2);
@@ -190,14 +185,14 @@ TEST_F(TableWorkspaceSheet, AnUnbuildableTableShowsWhyAndKeepsThePicker) {
 }
 
 TEST_F(TableWorkspaceSheet, CancelClosesAtOnceOnlyWhileNothingChanged) {
-    build(tablePlan({{"a", "b"}}));
+    build(tableOfRows({{"a", "b"}}));
     QTest::keyClick(sheet.get(), Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Rejected);
 
-    build(tablePlan({{"a", "b"}}));
+    build(tableOfRows({{"a", "b"}}));
     sheet->summary()->setPlainText("Totals by region");
-    EXPECT_EQ(find(sheet->model().plan(), "T").summary, "Totals by region");
+    EXPECT_EQ(elementOf(sheet->model().plan(), "T").summary, "Totals by region");
     QTest::keyClick(sheet.get(), Qt::Key_Escape);
     QMessageBox* confirmation = sheet->discardConfirmation();
     ASSERT_NE(confirmation, nullptr);
@@ -223,11 +218,11 @@ TEST_F(TableWorkspaceSheet, CancelClosesAtOnceOnlyWhileNothingChanged) {
 }
 
 TEST_F(TableWorkspaceSheet, BackToStructureHandsThePlanOverOrShowsTheRefusal) {
-    build(tablePlan({{"a", "b"}}));
+    build(tableOfRows({{"a", "b"}}));
     EXPECT_TRUE(sheet->backButton()->isDefault());
     click(0, 0);
     sheet->roleMenuButton()->menu()->actions().at(1)->trigger(); // Column header
-    ASSERT_EQ(find(sheet->model().plan(), "a").scope, "Column");
+    ASSERT_EQ(elementOf(sheet->model().plan(), "a").scope, "Column");
     EXPECT_TRUE(sheet->undoButton()->isEnabled());
     EXPECT_FALSE(sheet->redoButton()->isEnabled());
 
@@ -249,7 +244,7 @@ TEST_F(TableWorkspaceSheet, BackToStructureHandsThePlanOverOrShowsTheRefusal) {
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     ASSERT_EQ(saved.size(), 1U);
-    EXPECT_EQ(find(saved[0], "a").role, "TH");
+    EXPECT_EQ(elementOf(saved[0], "a").role, "TH");
 }
 
 } // namespace
