@@ -252,7 +252,7 @@ QWidget* StructurePropertyEditor::makeCellSection(QWidget* parent) {
     });
 
     const auto stepper = [&](const char* identifier, const QString& name, QLabel*& label,
-                             QSpinBox*& box, void (StructureWorkspaceModel::*set)(std::int64_t)) {
+                             QSpinBox*& box) {
         auto* line = new QHBoxLayout;
         label = new QLabel(cell_);
         box = new QSpinBox(cell_);
@@ -263,13 +263,13 @@ QWidget* StructurePropertyEditor::makeCellSection(QWidget* parent) {
         line->addWidget(label, 1);
         line->addWidget(box);
         rows->addLayout(line);
-        connect(box, &QSpinBox::valueChanged, this,
-                [this, set](int value) { (workspace_.*set)(value); });
     };
-    stepper("structure.row-span", tr("Row span"), rowSpanLabel_, rowSpan_,
-            &StructureWorkspaceModel::setRowSpan);
-    stepper("structure.column-span", tr("Column span"), colSpanLabel_, colSpan_,
-            &StructureWorkspaceModel::setColSpan);
+    stepper("structure.row-span", tr("Row span"), rowSpanLabel_, rowSpan_);
+    connect(rowSpan_, &QSpinBox::valueChanged, this,
+            [this](int value) { workspace_.setRowSpan(value); });
+    stepper("structure.column-span", tr("Column span"), colSpanLabel_, colSpan_);
+    connect(colSpan_, &QSpinBox::valueChanged, this,
+            [this](int value) { workspace_.setColSpan(value); });
 
     headers_ = new QGroupBox(tr("Associated headers"), cell_);
     headers_->setObjectName(QStringLiteral("structure.headers"));

@@ -192,6 +192,9 @@ bool StructureWorkspace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StructureWorkspace::tintError() {
+    // The palette may change while the sheet is being built.
+    if (!error_)
+        return;
     QPalette danger = error_->palette();
     danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
     error_->setPalette(danger);

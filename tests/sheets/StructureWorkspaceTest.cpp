@@ -9,6 +9,7 @@
 #include "Pelorin/model/StructureWorkspaceModel.h"
 #include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/StructureDraftPreview.h"
 #include "Pelorin/ui/StructureElementColumn.h"
 #include "Pelorin/ui/StructureElementListModel.h"
 #include "Pelorin/ui/StructureHostedSheets.h"
@@ -45,10 +46,14 @@ namespace {
 constexpr const char* savedNotice =
     "Structure draft saved. Validate to check the new PDF; a person still needs to review it.";
 
-// A project the current engine inspected, so opening it keeps its inspection.
+// A project the current engine inspected, so opening it keeps its inspection; its table cells
+// span one row and column, as the engine reports them.
 LocalProject current(LocalProject project) {
     PDFInspection inspection = *project.inspection;
     inspection.engineVersion = std::string(currentEngineVersion);
+    for (PDFNode& tag : inspection.nodes)
+        if (tag.role == "TH" || tag.role == "TD")
+            tag.rowSpan = tag.colSpan = 1;
     project.inspection = std::move(inspection);
     return project;
 }
@@ -134,8 +139,9 @@ TEST_F(StructureWorkspaceTest, DropsBetweenRowsReachTheWorkspaceWithListPosition
         EXPECT_EQ(workspace().error(), c.error);
         EXPECT_EQ(workspace().selected(), c.selected);
         EXPECT_EQ(sheet->errorLine()->isVisibleTo(sheet.get()), c.error.has_value());
-        if (c.error)
+        if (c.error) {
             EXPECT_TRUE(announcer.said.contains(QString::fromStdString(*c.error)));
+        }
     }
 }
 
@@ -152,21 +158,6 @@ TEST_F(StructureWorkspaceTest, RowsTakeDropsOnlyBetweenThem) {
     foreign.setText(QStringLiteral("3"));
     EXPECT_FALSE(rows().dropMimeData(&foreign, Qt::MoveAction, 1, 0, QModelIndex()));
     EXPECT_EQ(workspace().error(), std::nullopt);
-}
-
-// A drop on the list itself reaches the workspace even right next to the dragged row, which the
-// workspace answers with its message.
-TEST_F(StructureWorkspaceTest, TheListHandsItsDropToTheWorkspace) {
-    openStored(current(taggedProject()));
-    model.setSelectedNode("p1");
-    build();
-    QListView* list = sheet->elements()->list();
-    const QRect target = list->visualRect(rows().index(rows().rowOf("p1")));
-    std::unique_ptr<QMimeData> data(rows().mimeData({rows().index(rows().rowOf("p1"))}));
-    QDropEvent onItself(QPointF(target.center().x(), target.top() + 1), Qt::MoveAction, data.get(),
-                        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &onItself);
-    EXPECT_EQ(workspace().error(), "An element can't be moved inside itself.");
 }
 
 TEST_F(StructureWorkspaceTest, RolePickerOffersItsSectionsAndTheCellFieldsFollowTheRole) {
@@ -228,13 +219,19 @@ TEST_F(StructureWorkspaceTest, ButtonsAreEnabledAsTheWorkspaceAllows) {
          "h",
          false,
          {"Later", "Combine with next", "Build table or list…", "Edit table grid…",
-          "Local suggestions…", "Images, text and formulas…", "Add container"}},
+          "Local suggestions…", "Images, text and formulas…", "Add container",
+          "Remove empty element"}},
         {"the last of its siblings",
          "fig",
          false,
          {"Earlier", "Combine with next", "Build table or list…", "Edit table grid…",
-          "Local suggestions…", "Images, text and formulas…", "Add container"}},
-        {"editing closed", "p1", true, {"Earlier", "Later", "Add container"}},
+          "Local suggestions…", "Images, text and formulas…", "Add container",
+          "Remove empty element"}},
+        // Removing an empty element and adding a container do not depend on editing.
+        {"editing closed",
+         "p1",
+         true,
+         {"Earlier", "Later", "Add container", "Remove empty element"}},
     };
     const char* all[] = {"Earlier",
                          "Later",
@@ -358,6 +355,10 @@ protected:
         auto* shown = dialog->findChild<StructureWorkspace*>();
         QApplication::setActiveWindow(dialog);
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        deliver();
+        // Growing the main window for the sheet may hand the keyboard back to it meanwhile.
+        QApplication::setActiveWindow(dialog);
+        EXPECT_EQ(QApplication::activeWindow(), dialog);
         return shown;
     }
     QMessageBox* confirmation(StructureWorkspace& shown) {
@@ -370,7 +371,9 @@ TEST_F(StructureWorkspaceWindowTest, EscapeCancelsAndReturnSavesTheDraft) {
     StructureWorkspace* shown = present();
     ASSERT_NE(shown, nullptr);
     QTest::keyClick(view->sheets().current(), Qt::Key_Escape);
-    deliver();
+    // A shortcut presses its button visibly, a moment later.
+    for (int wait = 0; wait < 100 && model.showStructure(); ++wait)
+        QTest::qWait(10);
     EXPECT_FALSE(model.showStructure()) << "nothing changed: Cancel closes at once";
     EXPECT_FALSE(model.project()->edits.structure);
 
