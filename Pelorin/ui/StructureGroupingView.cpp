@@ -41,7 +41,7 @@ constexpr int groupingTablePage = 0;
 constexpr int groupingListPage = 1;
 
 QString groupingText(const std::string& text) {
-    return QString::groupingText(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QLabel* groupingCaption(const char* text, QWidget* parent) {
@@ -132,6 +132,10 @@ StructureGroupingView::StructureGroupingView(std::vector<StructureItem> plan, st
     column->addWidget(makeFooter());
 
     new FittedSheet(*this, content, {wantedWidth, wantedHeight});
+    // The frame that scrolls the sheet on a small screen is no stop of its own: moving the focus
+    // through the controls scrolls it.
+    if (auto* frame = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        frame->setFocusPolicy(Qt::NoFocus);
     connect(model_.get(), &GroupingSheetModel::changed, this, &StructureGroupingView::refresh);
     refresh();
 }
@@ -226,13 +230,13 @@ QWidget* StructureGroupingView::makeTablePage() {
     scroll->setObjectName(QStringLiteral("grouping.preview"));
     scroll->setAccessibleName(tr("Preview of the table"));
     scroll->setFixedHeight(groupingPreviewHeight);
-    scroll->setWidgetResizable(true);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* grid = new QWidget(scroll);
     preview_ = new QGridLayout(grid);
     preview_->setContentsMargins(0, 0, 0, 0);
     preview_->setSpacing(groupingCellGap);
-    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The grid takes the size its cells need; the scroll area scrolls what does not fit.
+    preview_->setSizeConstraint(QLayout::SetFixedSize);
     scroll->setWidget(grid);
     stack->addWidget(scroll);
 
@@ -314,8 +318,9 @@ void StructureGroupingView::refresh() {
     }
     previewNote_->setVisible(model.previewCut());
     const QString message = model.error() ? groupingText(*model.error()) : QString();
-    error_->setVisible(model.error().has_value());
+    // The text comes first, so that showing the line announces the message once.
     error_->setMessage(message);
+    error_->setVisible(model.error().has_value());
     available_->setText(groupingText(model.availableText()));
     apply_->setEnabled(model.canApply());
 }

@@ -206,10 +206,18 @@ TEST_F(GroupingView, EveryControlIsReachedByTabAndNamed) {
         QTest::keyClick(current, Qt::Key_Tab);
         current = QApplication::focusWidget();
     } while (current != start && reached.size() < 40);
-    for (const char* name : {"grouping.cancel", "grouping.kind.Table", "grouping.kind.List",
-                             "grouping.rows", "grouping.columns", "grouping.headerRows",
-                             "grouping.headerColumns", "grouping.preview", "grouping.apply"})
+    for (const char* name :
+         {"grouping.cancel", "grouping.kind.Table", "grouping.rows", "grouping.columns",
+          "grouping.headerRows", "grouping.headerColumns", "grouping.preview", "grouping.apply"})
         EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(", ").toStdString();
+
+    // Tab stops at the chosen segment of the picker; the arrow keys choose the other.
+    auto* table = part<QToolButton>("grouping.kind.Table");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_TRUE(part<QToolButton>("grouping.kind.List")->hasFocus());
+    EXPECT_EQ(sheet->model().kind(), "List");
+    EXPECT_TRUE(part<QListView>("grouping.list")->isVisible());
 }
 
 } // namespace
