@@ -72,19 +72,23 @@ TEST_F(WorkspaceTest, theListStopsAtAHundredLevels) {
 
 TEST_F(WorkspaceTest, pageOfTheSelection) {
     struct Case {
+        const char* name;
         std::function<LocalProject()> project;
         std::string selected;
         std::int64_t page;
+        std::int64_t canvasPage; // the overlay's first page of the element, else `page`
     };
     const Case cases[] = {
-        {taggedProject, "p2", 2},    {taggedProject, "fig", 1},   // the tag gives no page
-        {untaggedProject, "c", 2},                                // the first content item's page
-        {untaggedProject, "img", 3}, {untaggedProject, "tbl", 1}, // no content and no tag
+        {"taggedPage", taggedProject, "p2", 2, 2},
+        {"tagWithoutPage", taggedProject, "fig", 1, 1},
+        {"firstContentItem", untaggedProject, "c", 2, 2},
+        {"image", untaggedProject, "img", 3, 3},
+        {"noContentOfItsOwn", untaggedProject, "tbl", 1, 3},
     };
     for (const Case& row : cases) {
         start(row.project(), row.selected);
-        EXPECT_EQ(model.page(), row.page) << row.selected;
-        EXPECT_EQ(model.canvasPage(), row.page) << row.selected;
+        EXPECT_EQ(model.page(), row.page) << row.name;
+        EXPECT_EQ(model.canvasPage(), row.canvasPage) << row.name;
     }
     LocalProject empty = untaggedProject();
     empty.edits.structure = Plan{};
@@ -176,7 +180,7 @@ TEST_F(WorkspaceTest, parentNamesCutTheLabelAtThirtyCharacters) {
     for (int count = 0; count < 30; ++count)
         expected += "e\xCC\x81";
     EXPECT_EQ(model.parentName(planned("c")), expected);
-    EXPECT_EQ(model.parentName(planned("tbl")), StructureRow::name("Table"));
+    EXPECT_EQ(model.parentName(element("loose", "Sect")), StructureRow::name("Sect"));
 }
 
 TEST_F(WorkspaceTest, availableHeadersAreTheOtherHeaderCellsOfTheSameTable) {

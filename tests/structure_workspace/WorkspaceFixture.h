@@ -21,6 +21,9 @@ inline PDFNode pagedNode(const std::string& id, const std::string& role,
                          std::optional<std::string> parent, std::optional<std::int64_t> page) {
     PDFNode tag = node(id, role, std::move(parent));
     tag.page = page;
+    // The engine reports a span of 1 for every table cell without one of its own.
+    if (role == "TH" || role == "TD")
+        tag.rowSpan = tag.colSpan = 1;
     return tag;
 }
 
