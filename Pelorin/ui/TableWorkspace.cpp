@@ -295,6 +295,7 @@ QWidget* TableWorkspace::makeSidePanel() {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("table.side"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(sidePanelWidth);

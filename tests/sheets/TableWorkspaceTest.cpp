@@ -6,6 +6,7 @@
 
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/GrowingTextField.h"
+#include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/TableSlotModel.h"
 #include "core/base/LocalError.h"
 #include "tests/model_document/TablePlans.h"
@@ -54,10 +55,11 @@ protected:
     std::vector<TablePlan> saved;
     std::unique_ptr<TableWorkspace> sheet;
 
-    void build(TablePlan plan, std::string tableID = "T") {
+    void build(TablePlan plan, std::string tableID = "T",
+               std::optional<SharedBytes> data = std::nullopt) {
         PDFInspection inspection = inspectionTagging(plan);
         sheet = std::make_unique<TableWorkspace>(
-            std::nullopt, Uuid::random(), std::move(inspection), PDFEdits{},
+            std::move(data), Uuid::random(), std::move(inspection), PDFEdits{},
             [](const StructureItem& item) { return item.id == "a" ? "Region" : std::string(); },
             [this] { return editable; },
             [this](const TablePlan& handed) {
@@ -168,6 +170,46 @@ TEST_F(TableWorkspaceSheet, PressesToggleCellsAndTheSidePanelFollows) {
     EXPECT_EQ(sheet->model().selection(), (std::set<std::string>{"a", "f"}));
 }
 
+TEST_F(TableWorkspaceSheet, TabReachesEveryEnabledControlAndEachIsNamed) {
+    TablePlan plan = tableOfRows({{"a", "b"}});
+    plan.push_back(planElement("T2", "Table", "Doc"));
+    plan.push_back(planElement("S0", "TR", "T2"));
+    plan.push_back(planElement("e", "TD", "S0"));
+    plan.push_back(planElement("f", "TD", "S0"));
+    build(plan);
+    click(0, 0);
+    click(0, 1);
+    sheet->activateWindow();
+    sheet->cancelButton()->setFocus();
+    std::vector<QWidget*> reached;
+    for (int step = 0; step < 40; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || std::ranges::find(reached, focused) != reached.end())
+            break;
+        reached.push_back(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    const std::vector<QWidget*> expected{
+        sheet->cancelButton(),   sheet->backButton(),
+        sheet->summary(),        sheet->tablePicker(),
+        sheet->grid(),           sheet->roleMenuButton(),
+        sheet->mergeButton(),    sheet->associateButton(),
+        sheet->joinMenuButton(), sheet->separateButton(),
+        sheet->cellContents(),
+    };
+    for (QWidget* control : expected) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_NE(std::ranges::find(reached, control), reached.end());
+    }
+    for (QWidget* control : reached) {
+        if (control->parentWidget() == sheet.get())
+            continue; // the sheet's own scroll area, which scrolls it on a small screen
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        EXPECT_FALSE(control->accessibleName().isEmpty() && (!button || button->text().isEmpty()))
+            << control->metaObject()->className();
+    }
+}
+
 TEST_F(TableWorkspaceSheet, AnUnbuildableTableShowsWhyAndKeepsThePicker) {
     TablePlan plan = tableOfRows({{"a", "b"}});
     elementOf(plan, "b").colSpan = 200;
@@ -182,6 +224,26 @@ TEST_F(TableWorkspaceSheet, AnUnbuildableTableShowsWhyAndKeepsThePicker) {
     EXPECT_EQ(sheet->model().tableID(), "T2");
     EXPECT_FALSE(sheet->showsEmptyState());
     EXPECT_EQ(sheet->canvas(), nullptr);
+}
+
+TEST_F(TableWorkspaceSheet, ThePageFollowsTheFocusedCellAndItsPicksToggleCells) {
+    TablePlan plan = tableOfRows({{"a", "b"}});
+    plan.push_back(planElement("p", "P", "b"));
+    build(plan, "T", SharedBytes(Bytes{'%', 'P', 'D', 'F'}));
+    ASSERT_NE(sheet->canvas(), nullptr);
+    EXPECT_TRUE(sheet->canvas()->isVisible());
+    std::shared_ptr<const ReadingOverlayContext> context =
+        sheet->canvas()->readingOverlay().context();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->selectedTag, "T");
+    EXPECT_EQ(context->modelKey, sheet->model().overlayKey());
+    EXPECT_TRUE(context->linked);
+    EXPECT_FALSE(context->showAll);
+
+    context->select("p", 1);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->model().selection(), std::set<std::string>{"b"});
+    EXPECT_EQ(sheet->canvas()->readingOverlay().context()->selectedTag, "b");
 }
 
 TEST_F(TableWorkspaceSheet, CancelClosesAtOnceOnlyWhileNothingChanged) {
