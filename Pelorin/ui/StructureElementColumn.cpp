@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pelorin {
 
 namespace {
@@ -36,7 +38,6 @@ protected:
 StructureElementColumn::StructureElementColumn(StructureWorkspaceModel& workspace, QWidget* parent)
     : QWidget(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("structure.elements"));
-    setMinimumWidth(minimumWidth);
     setMaximumWidth(maximumWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 8, 12);
@@ -130,6 +131,8 @@ StructureElementColumn::StructureElementColumn(StructureWorkspaceModel& workspac
             &StructureElementColumn::refresh);
     followSelection();
     refresh();
+    // Never narrower than its buttons need, so no label is cut off.
+    setMinimumWidth(std::max(minimumWidth, column->minimumSize().width()));
 }
 
 QPushButton* StructureElementColumn::addButton(const QString& text, const char* identifier,
