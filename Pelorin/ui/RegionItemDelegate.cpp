@@ -86,6 +86,8 @@ void RegionItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
+    // The check box is drawn with the texts below, where a click expects it.
+    item.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     drawItemBackground(painter, item);
     painter->save();
     layout(option, index, option.rect.width(), painter);

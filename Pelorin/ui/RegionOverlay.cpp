@@ -11,7 +11,7 @@ namespace pelorin {
 
 namespace {
 
-constexpr double highlightAlpha = 0.16;
+constexpr float highlightAlpha = 0.16f;
 constexpr double regionLine = 1.5;
 // Dashes of the region's outline, in points: 5 drawn, 3 left out.
 constexpr double dashOn = 5;

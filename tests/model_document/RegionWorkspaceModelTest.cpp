@@ -101,6 +101,8 @@ TEST(RegionWorkspaceModel, TitlesAreTheTextOrTheCapitalisedKind) {
 
 // Host of the sheet in tests: keeps the plan the sheet hands back, like the structure workspace.
 struct Host {
+    explicit Host(Plan start) : plan(std::move(start)) {}
+
     Plan plan;
     bool canEdit = true;
     std::optional<std::string> refusal;
