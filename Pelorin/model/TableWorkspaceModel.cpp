@@ -14,7 +14,7 @@ namespace {
 
 // The role and scope each entry of the "Set cell role" menu gives the selected cells; a data
 // cell's scope becomes the empty text.
-std::pair<const char*, const char*> roleAndScope(TableWorkspaceModel::CellRole role) {
+std::pair<const char*, const char*> tableRoleAndScope(TableWorkspaceModel::CellRole role) {
     switch (role) {
     case TableWorkspaceModel::CellRole::data:
         return {"TD", ""};
@@ -32,12 +32,12 @@ std::pair<const char*, const char*> roleAndScope(TableWorkspaceModel::CellRole r
 // must not meet.
 #pragma push_macro("slots")
 #undef slots
-const std::vector<std::vector<std::string>>& slotRows(const TableGrid& grid) {
+const std::vector<std::vector<std::string>>& tableSlotRows(const TableGrid& grid) {
     return grid.slots();
 }
 #pragma pop_macro("slots")
 
-std::string joinedWith(const std::vector<std::string>& parts, std::string_view separator) {
+std::string tableJoined(const std::vector<std::string>& parts, std::string_view separator) {
     std::string joined;
     for (const std::string& part : parts) {
         if (!joined.empty())
@@ -85,7 +85,7 @@ std::optional<TableWorkspaceModel::Slot> TableWorkspaceModel::slot(std::int64_t 
                                                                    std::int64_t column) const {
     if (!grid_ || row < 0 || column < 0)
         return std::nullopt;
-    const std::vector<std::vector<std::string>>& rows = slotRows(*grid_);
+    const std::vector<std::vector<std::string>>& rows = tableSlotRows(*grid_);
     const auto r = static_cast<std::size_t>(row);
     const auto c = static_cast<std::size_t>(column);
     if (r >= rows.size() || c >= rows[r].size())
@@ -117,7 +117,7 @@ std::string TableWorkspaceModel::contentLabel(const StructureItem& item, int dep
         if (!text.empty())
             parts.push_back(std::move(text));
     }
-    return joinedWith(parts, " \u00B7 ");
+    return tableJoined(parts, " \u00B7 ");
 }
 
 const std::string& TableWorkspaceModel::cellText(const std::string& cellID) const {
@@ -144,11 +144,11 @@ std::string TableWorkspaceModel::cellContents() const {
             for (const std::size_t child : index.childrenOf(cell.id()))
                 if (std::string text = label_ ? label_(plan_[child]) : std::string(); !text.empty())
                     lines.push_back(std::move(text));
-            entry += joinedWith(lines, "\n");
+            entry += tableJoined(lines, "\n");
         }
         entries.push_back(std::move(entry));
     }
-    return joinedWith(entries, "\n\n");
+    return tableJoined(entries, "\n\n");
 }
 
 std::string TableWorkspaceModel::summary() const {
@@ -255,7 +255,7 @@ void TableWorkspaceModel::change(const Transform& transform) {
 }
 
 void TableWorkspaceModel::setRole(CellRole role) {
-    const auto [code, scope] = roleAndScope(role);
+    const auto [code, scope] = tableRoleAndScope(role);
     const std::set<std::string> selected = selection_;
     change([&](const Plan& plan) {
         Plan result = plan;

@@ -12,14 +12,15 @@
 namespace pelorin {
 namespace {
 
-constexpr int padding = 6;
-constexpr int lineGap = 4;
-constexpr int symbolSide = 14;
-constexpr qreal radius = 6;
-constexpr int textLines = 2;
+constexpr int cellPadding = 6;
+constexpr int cellLineGap = 4;
+constexpr int cellSymbolSide = 14;
+constexpr qreal cellRadius = 6;
+constexpr int cellTextLines = 2;
 
 // Draws `lines` from `top` in `font` and answers the height they took.
-int drawLines(QPainter& painter, const QStringList& lines, const QFont& font, int left, int top) {
+int drawCellLines(QPainter& painter, const QStringList& lines, const QFont& font, int left,
+                  int top) {
     const QFontMetrics metrics(font);
     painter.setFont(font);
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -49,7 +50,7 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    outline.addRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), cellRadius, cellRadius);
     painter->fillPath(outline,
                       selected ? Brand::soft.in(dark) : option.palette.color(QPalette::Base));
     painter->setPen(
@@ -58,57 +59,59 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(frame).adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1,
-                                 radius + 1);
+        painter->drawRoundedRect(QRectF(frame).adjusted(-1.5, -1.5, 1.5, 1.5), cellRadius + 1,
+                                 cellRadius + 1);
     }
 
     const QColor primary = selected ? Brand::ink.in(dark) : option.palette.color(QPalette::Text);
     const QColor secondary =
         selected ? Brand::muted.in(dark) : option.palette.color(QPalette::PlaceholderText);
-    const QRect label = frame.adjusted(padding, padding, -padding, -padding);
+    const QRect label = frame.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
     const QFont caption = TextStyle::caption(option.font);
 
     if (index.data(TableSlotModel::continuationRole).toBool()) {
         const QFontMetrics metrics(caption);
-        continuation_.paint(painter,
-                            QRect(label.left(), label.top() + (metrics.height() - symbolSide) / 2,
-                                  symbolSide, symbolSide));
+        continuation_.paint(painter, QRect(label.left(),
+                                           label.top() + (metrics.height() - cellSymbolSide) / 2,
+                                           cellSymbolSide, cellSymbolSide));
         painter->setPen(secondary);
-        drawLines(*painter,
-                  {metrics.elidedText(index.data(TableSlotModel::textRole).toString(),
-                                      Qt::ElideRight, label.width() - symbolSide - lineGap)},
-                  caption, label.left() + symbolSide + lineGap, label.top());
+        drawCellLines(
+            *painter,
+            {metrics.elidedText(index.data(TableSlotModel::textRole).toString(), Qt::ElideRight,
+                                label.width() - cellSymbolSide - cellLineGap)},
+            caption, label.left() + cellSymbolSide + cellLineGap, label.top());
         painter->restore();
         return;
     }
 
     QFont roleFont = caption;
     roleFont.setWeight(QFont::DemiBold);
-    const int nameWidth = label.width() - (selected ? symbolSide + lineGap : 0);
+    const int nameWidth = label.width() - (selected ? cellSymbolSide + cellLineGap : 0);
     painter->setPen(primary);
     int y = label.top();
-    y += drawLines(
+    y += drawCellLines(
         *painter,
         {QFontMetrics(roleFont).elidedText(index.data(TableSlotModel::roleNameRole).toString(),
                                            Qt::ElideRight, nameWidth)},
         roleFont, label.left(), y);
     if (selected)
-        check_.paint(painter,
-                     QRect(label.right() + 1 - symbolSide, label.top(), symbolSide, symbolSide));
+        check_.paint(painter, QRect(label.right() + 1 - cellSymbolSide, label.top(), cellSymbolSide,
+                                    cellSymbolSide));
     const QFont callout = TextStyle::callout(option.font);
-    y += lineGap;
-    y += drawLines(*painter,
-                   StructurePreviewDelegate::lines(index.data(TableSlotModel::textRole).toString(),
-                                                   callout, label.width(), textLines),
-                   callout, label.left(), y);
+    y += cellLineGap;
+    y += drawCellLines(
+        *painter,
+        StructurePreviewDelegate::lines(index.data(TableSlotModel::textRole).toString(), callout,
+                                        label.width(), cellTextLines),
+        callout, label.left(), y);
     const QFont caption2 = TextStyle::caption(caption);
     const QFontMetrics spansMetrics(caption2);
     painter->setPen(secondary);
-    drawLines(*painter,
-              {spansMetrics.elidedText(index.data(TableSlotModel::spansRole).toString(),
-                                       Qt::ElideRight, label.width())},
-              caption2, label.left(),
-              std::max(y + lineGap, label.bottom() + 1 - spansMetrics.lineSpacing()));
+    drawCellLines(*painter,
+                  {spansMetrics.elidedText(index.data(TableSlotModel::spansRole).toString(),
+                                           Qt::ElideRight, label.width())},
+                  caption2, label.left(),
+                  std::max(y + cellLineGap, label.bottom() + 1 - spansMetrics.lineSpacing()));
     painter->restore();
 }
 

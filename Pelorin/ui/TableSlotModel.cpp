@@ -8,44 +8,44 @@
 namespace pelorin {
 namespace {
 
-QString text(const std::string& value) {
+QString slotText(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-QString tr(const char* source) {
+QString slotTr(const char* source) {
     return QCoreApplication::translate("TableSlotModel", source);
 }
 
-QString cellLabel(const TableGrid::Cell& cell, const QString& content) {
-    return tr("Row %1, column %2, %3, spans %4 rows and %5 columns, %6")
+QString slotCellLabel(const TableGrid::Cell& cell, const QString& content) {
+    return slotTr("Row %1, column %2, %3, spans %4 rows and %5 columns, %6")
         .arg(cell.row + 1)
         .arg(cell.column + 1)
-        .arg(text(cell.item.role))
+        .arg(slotText(cell.item.role))
         .arg(cell.rows)
         .arg(cell.columns)
         .arg(content);
 }
 
-QString spansLine(const TableGrid::Cell& cell) {
+QString slotSpansLine(const TableGrid::Cell& cell) {
     const std::size_t headers = cell.item.headers ? cell.item.headers->size() : 0;
-    return tr("%1 \u00D7 %2 \u00B7 %3 headers").arg(cell.rows).arg(cell.columns).arg(headers);
+    return slotTr("%1 \u00D7 %2 \u00B7 %3 headers").arg(cell.rows).arg(cell.columns).arg(headers);
 }
 
-QVariant cellData(const TableWorkspaceModel::Slot& slot, const QString& content, int row,
-                  int column, int role) {
+QVariant slotCellData(const TableWorkspaceModel::Slot& slot, const QString& content, int row,
+                      int column, int role) {
     const TableGrid::Cell& cell = *slot.cell;
     switch (role) {
     case Qt::DisplayRole:
     case TableSlotModel::roleNameRole:
-        return text(StructureRow::name(cell.item.role));
+        return slotText(StructureRow::name(cell.item.role));
     case TableSlotModel::textRole:
-        return content.isEmpty() ? tr("Retained content") : content;
+        return content.isEmpty() ? slotTr("Retained content") : content;
     case TableSlotModel::spansRole:
-        return spansLine(cell);
+        return slotSpansLine(cell);
     case Qt::AccessibleTextRole:
-        return cellLabel(cell, content);
+        return slotCellLabel(cell, content);
     case Qt::AccessibleDescriptionRole:
-        return slot.selected ? tr("Selected") : tr("Not selected");
+        return slot.selected ? slotTr("Selected") : slotTr("Not selected");
     case TableSlotModel::identifierRole:
         return QStringLiteral("table.cell.%1.%2").arg(row).arg(column);
     default:
@@ -53,13 +53,15 @@ QVariant cellData(const TableWorkspaceModel::Slot& slot, const QString& content,
     }
 }
 
-QVariant continuationData(int row, int column, int role) {
+QVariant slotContinuationData(int row, int column, int role) {
     switch (role) {
     case Qt::DisplayRole:
     case TableSlotModel::textRole:
-        return tr("Spanned cell");
+        return slotTr("Spanned cell");
     case Qt::AccessibleTextRole:
-        return tr("Row %1, column %2, continuation of spanned cell").arg(row + 1).arg(column + 1);
+        return slotTr("Row %1, column %2, continuation of spanned cell")
+            .arg(row + 1)
+            .arg(column + 1);
     default:
         return {};
     }
@@ -104,7 +106,7 @@ QVariant TableSlotModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case idRole:
-        return text(slot->id);
+        return slotText(slot->id);
     case continuationRole:
         return slot->cell == nullptr;
     case selectedRole:
@@ -113,8 +115,9 @@ QVariant TableSlotModel::data(const QModelIndex& index, int role) const {
         break;
     }
     if (!slot->cell)
-        return continuationData(index.row(), index.column(), role);
-    return cellData(*slot, text(workspace_.cellText(slot->id)), index.row(), index.column(), role);
+        return slotContinuationData(index.row(), index.column(), role);
+    return slotCellData(*slot, slotText(workspace_.cellText(slot->id)), index.row(), index.column(),
+                        role);
 }
 
 QVariant TableSlotModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -123,14 +126,14 @@ QVariant TableSlotModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal) {
         if (section >= columns_ || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
             return {};
-        return tr("Column %1").arg(section + 1);
+        return slotTr("Column %1").arg(section + 1);
     }
     if (section >= rows_)
         return {};
     if (role == Qt::DisplayRole)
         return QString::number(section + 1);
     if (role == Qt::AccessibleTextRole)
-        return tr("Row %1").arg(section + 1);
+        return slotTr("Row %1").arg(section + 1);
     return {};
 }
 

@@ -45,35 +45,35 @@
 namespace pelorin {
 namespace {
 
-constexpr int sheetPadding = 24;
-constexpr int itemSpacing = 16;
-constexpr int gridPadding = 12;
-constexpr int rowColumn = 36;
-constexpr int sidePanelWidth = 260;
-constexpr int gridMinimumWidth = 550;
-constexpr int canvasMinimumWidth = 280;
-constexpr int pickerMaximumWidth = 350;
-constexpr int contentsMinimumHeight = 80;
-constexpr int contentsMaximumHeight = 140;
-constexpr int summaryLines = 3;
+constexpr int tableSheetPadding = 24;
+constexpr int tableItemSpacing = 16;
+constexpr int tableGridPadding = 12;
+constexpr int tableRowColumn = 36;
+constexpr int tableSidePanelWidth = 260;
+constexpr int tableGridMinimumWidth = 550;
+constexpr int tableCanvasMinimumWidth = 280;
+constexpr int tablePickerMaximumWidth = 350;
+constexpr int tableContentsMinimumHeight = 80;
+constexpr int tableContentsMaximumHeight = 140;
+constexpr int tableSummaryLines = 3;
 
-QString qText(const std::string& value) {
+QString tableText(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-QLabel* leadingWrapped(const QString& value, QWidget* parent) {
+QLabel* tableWrapped(const QString& value, QWidget* parent) {
     QLabel* label = wrappingLabel(value, parent);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     return label;
 }
 
-QLabel* helpText(const QString& value, QWidget* parent) {
-    QLabel* label = leadingWrapped(value, parent);
+QLabel* tableHelp(const QString& value, QWidget* parent) {
+    QLabel* label = tableWrapped(value, parent);
     TextStyle::secondaryCaption(*label);
     return label;
 }
 
-QLabel* headline(const QString& value, QWidget* parent) {
+QLabel* tableHeadline(const QString& value, QWidget* parent) {
     auto* label = new QLabel(value, parent);
     label->setFont(TextStyle::headline(label->font()));
     return label;
@@ -106,21 +106,22 @@ QWidget* TableWorkspace::makeContent() {
     content->setBackgroundRole(QPalette::Window);
     content->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
-    column->setSpacing(itemSpacing);
+    column->setContentsMargins(tableSheetPadding, tableSheetPadding, tableSheetPadding,
+                               tableSheetPadding);
+    column->setSpacing(tableItemSpacing);
     column->addWidget(makeTitleRow());
 
     QLabel* explanation =
-        leadingWrapped(tr("The grid follows tag order and declared spans. Select cells to merge "
-                          "content, set headers or link them. The printed page stays in place. "
-                          "Your changes go back to the structure workspace; save the draft "
-                          "there."),
-                       content);
+        tableWrapped(tr("The grid follows tag order and declared spans. Select cells to merge "
+                        "content, set headers or link them. The printed page stays in place. "
+                        "Your changes go back to the structure workspace; save the draft "
+                        "there."),
+                     content);
     explanation->setFont(TextStyle::callout(explanation->font()));
     TextStyle::secondary(*explanation);
     column->addWidget(explanation);
 
-    summary_ = new GrowingTextField(summaryLines, content);
+    summary_ = new GrowingTextField(tableSummaryLines, content);
     summary_->setObjectName(QStringLiteral("table.summary"));
     summary_->setAccessibleName(tr("Table summary"));
     summary_->setPlaceholderText(
@@ -173,7 +174,7 @@ QWidget* TableWorkspace::makeTableRow() {
     tables_ = new QComboBox(row);
     tables_->setObjectName(QStringLiteral("table.picker"));
     tables_->setAccessibleName(tr("Table"));
-    tables_->setMaximumWidth(pickerMaximumWidth);
+    tables_->setMaximumWidth(tablePickerMaximumWidth);
     tables_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     caption->setBuddy(tables_);
     connect(tables_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -204,7 +205,7 @@ QWidget* TableWorkspace::makeWorkArea() {
         canvas_ = new PDFCanvas(*canvasState_, panes_);
         canvas_->setObjectName(QStringLiteral("table.canvas"));
         canvas_->setAccessibleName(CanvasArguments::accessibleName(false));
-        canvas_->setMinimumWidth(canvasMinimumWidth);
+        canvas_->setMinimumWidth(tableCanvasMinimumWidth);
         panes_->addWidget(canvas_);
     }
     panes_->setStretchFactor(0, 1);
@@ -223,7 +224,7 @@ QWidget* TableWorkspace::makeEmptyState() {
                                             QStyle::SP_FileDialogDetailedView, Brand::muted),
                                      32, empty),
                      0, Qt::AlignHCenter);
-    QLabel* title = headline(tr("Review table structure"), empty);
+    QLabel* title = tableHeadline(tr("Review table structure"), empty);
     title->setAlignment(Qt::AlignHCenter);
     stack->addWidget(title);
     emptyText_ = wrappingLabel(QString(), empty);
@@ -236,11 +237,12 @@ QWidget* TableWorkspace::makeEmptyState() {
 
 QWidget* TableWorkspace::makeGridPane() {
     auto* pane = new QWidget(this);
-    pane->setMinimumWidth(gridMinimumWidth);
+    pane->setMinimumWidth(tableGridMinimumWidth);
     pane->setBackgroundRole(QPalette::Window);
     pane->setAutoFillBackground(true);
     auto* around = new QVBoxLayout(pane);
-    around->setContentsMargins(gridPadding, gridPadding, gridPadding, gridPadding);
+    around->setContentsMargins(tableGridPadding, tableGridPadding, tableGridPadding,
+                               tableGridPadding);
 
     slotModel_ = new TableSlotModel(*model_, this);
     grid_ = new QTableView(pane);
@@ -271,7 +273,7 @@ QWidget* TableWorkspace::makeGridPane() {
     QHeaderView* rows = grid_->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(TableCellDelegate::cell.height());
-    rows->setFixedWidth(rowColumn + TableCellDelegate::spacing);
+    rows->setFixedWidth(tableRowColumn + TableCellDelegate::spacing);
     rows->setDefaultAlignment(Qt::AlignCenter);
     rows->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     rows->setPalette(secondary);
@@ -298,13 +300,14 @@ QWidget* TableWorkspace::makeSidePanel() {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setFixedWidth(sidePanelWidth);
+    scroll->setFixedWidth(tableSidePanelWidth);
     auto* panel = new QWidget(scroll);
     auto* stack = new QVBoxLayout(panel);
-    stack->setContentsMargins(itemSpacing, itemSpacing, itemSpacing, itemSpacing);
-    stack->setSpacing(itemSpacing);
+    stack->setContentsMargins(tableItemSpacing, tableItemSpacing, tableItemSpacing,
+                              tableItemSpacing);
+    stack->setSpacing(tableItemSpacing);
 
-    dimensions_ = headline(QString(), panel);
+    dimensions_ = tableHeadline(QString(), panel);
     stack->addWidget(dimensions_);
     selected_ = new QLabel(panel);
     TextStyle::secondary(*selected_);
@@ -338,10 +341,10 @@ QWidget* TableWorkspace::makeSidePanel() {
     connect(associate_, &QPushButton::clicked, model_.get(),
             &TableWorkspaceModel::associateHeaders);
     stack->addWidget(associate_);
-    stack->addWidget(helpText(tr("Associates scoped headers within each row group and global "
-                                 "table headers. Repeated body headers stay with their own "
-                                 "section."),
-                              panel));
+    stack->addWidget(tableHelp(tr("Associates scoped headers within each row group and global "
+                                  "table headers. Repeated body headers stay with their own "
+                                  "section."),
+                               panel));
     join_ = new QToolButton(panel);
     join_->setText(tr("Join next table section"));
     join_->setPopupMode(QToolButton::InstantPopup);
@@ -352,7 +355,7 @@ QWidget* TableWorkspace::makeSidePanel() {
     connect(separate_, &QPushButton::clicked, model_.get(),
             &TableWorkspaceModel::separateLastSection);
     stack->addWidget(separate_);
-    stack->addWidget(helpText(
+    stack->addWidget(tableHelp(
         tr("Joins consecutive sibling tables with matching columns, retaining every cell and its "
            "content. Continued tables need reader testing: macOS PDFKit repeats or garbles cell "
            "text when one Table spans pages, even after a machine pass. Leaving sections as "
@@ -366,7 +369,7 @@ QWidget* TableWorkspace::makeSidePanel() {
     }
     stack->addStretch(1);
 
-    auto* heading = headline(tr("Cell contents"), panel);
+    auto* heading = tableHeadline(tr("Cell contents"), panel);
     stack->addWidget(heading);
     contents_ = new QPlainTextEdit(panel);
     contents_->setObjectName(QStringLiteral("table.contents"));
@@ -374,8 +377,8 @@ QWidget* TableWorkspace::makeSidePanel() {
     contents_->setReadOnly(true);
     contents_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     contents_->setFont(TextStyle::callout(contents_->font()));
-    contents_->setMinimumHeight(contentsMinimumHeight);
-    contents_->setMaximumHeight(contentsMaximumHeight);
+    contents_->setMinimumHeight(tableContentsMinimumHeight);
+    contents_->setMaximumHeight(tableContentsMaximumHeight);
     contents_->setTabChangesFocus(true);
     stack->addWidget(contents_);
     scroll->setWidget(panel);
@@ -395,7 +398,7 @@ void TableWorkspace::refresh() {
     const bool editable = model.canEdit();
     back_->setEnabled(editable);
     summary_->setEnabled(editable);
-    const QString summary = qText(model.summary());
+    const QString summary = tableText(model.summary());
     if (summary_->toPlainText() != summary) {
         const QSignalBlocker quiet(summary_);
         summary_->setPlainText(summary);
@@ -405,12 +408,17 @@ void TableWorkspace::refresh() {
     undo_->setEnabled(model.canUndo());
     redo_->setEnabled(model.canRedo());
 
-    const std::optional<std::string>& error = model.error();
-    error_->setVisible(error.has_value());
-    error_->setMessage(error ? qText(*error) : QString());
+    // A message is announced when the line shows it or it changes; a cleared line says nothing.
+    if (const std::optional<std::string>& error = model.error()) {
+        error_->setMessage(tableText(*error));
+        error_->setVisible(true);
+    } else {
+        error_->setVisible(false);
+        error_->setText(QString());
+    }
 
     const bool gridShown = model.grid().has_value();
-    emptyText_->setText(qText(model.gridError()));
+    emptyText_->setText(tableText(model.gridError()));
     work_->setCurrentIndex(gridShown ? 1 : 0);
     slotModel_->refresh();
     refreshSidePanel();
@@ -422,13 +430,13 @@ void TableWorkspace::refreshTables() {
     const std::vector<TableWorkspaceModel::TableEntry> tables = model_->tables();
     bool same = tables_->count() == static_cast<int>(tables.size());
     for (int i = 0; same && i < tables_->count(); ++i)
-        same = tables_->itemData(i).toString() == qText(tables[static_cast<std::size_t>(i)].id);
+        same = tables_->itemData(i).toString() == tableText(tables[static_cast<std::size_t>(i)].id);
     if (!same) {
         tables_->clear();
         for (const TableWorkspaceModel::TableEntry& entry : tables)
-            tables_->addItem(tr("Table %1").arg(entry.number), qText(entry.id));
+            tables_->addItem(tr("Table %1").arg(entry.number), tableText(entry.id));
     }
-    tables_->setCurrentIndex(tables_->findData(qText(model_->tableID())));
+    tables_->setCurrentIndex(tables_->findData(tableText(model_->tableID())));
 }
 
 void TableWorkspace::refreshSidePanel() {
@@ -449,7 +457,7 @@ void TableWorkspace::refreshSidePanel() {
     for (const TableWorkspaceModel::TableEntry& entry : model.joinTargets())
         menu->addAction(tr("Table %1").arg(entry.number), this,
                         [this, id = entry.id] { model_->join(id); });
-    const QString contents = qText(model.cellContents());
+    const QString contents = tableText(model.cellContents());
     if (contents_->toPlainText() != contents)
         contents_->setPlainText(contents);
 }

@@ -166,7 +166,7 @@ TEST_F(TableWorkspaceSheet, PressesToggleCellsAndTheSidePanelFollows) {
     sheet->mergeButton()->click();
     EXPECT_TRUE(sheet->error()->isVisible());
     EXPECT_EQ(sheet->error()->text(), rectangle);
-    EXPECT_TRUE(announcer.said.contains(rectangle));
+    EXPECT_EQ(announcer.said, QStringList{rectangle});
     EXPECT_EQ(sheet->model().selection(), (std::set<std::string>{"a", "f"}));
 }
 
