@@ -292,6 +292,42 @@ TEST_F(StructureWorkspaceTest, WithoutAuthoringTheEmptyStateShowsTheReason) {
               "The page content could not be mapped.");
 }
 
+// A flagged proposal note marks the element's row and shows, with its reason, under its fields.
+TEST_F(StructureWorkspaceTest, AFlaggedProposalShowsInTheRowAndTheEditor) {
+    LocalProject project = current(taggedProject());
+    project.taggingNotes = std::map<std::string, TaggingNote>{
+        {"p1", TaggingNote{"high", "Starts a new column", true, 1}},
+        {"p2", TaggingNote{"low", "Reads on", false, 2}}};
+    openStored(project);
+    model.setSelectedNode("p1");
+    build();
+    EXPECT_TRUE(
+        rows().index(rows().rowOf("p1")).data(StructureElementListModel::flaggedRole).toBool());
+    EXPECT_FALSE(
+        rows().index(rows().rowOf("p2")).data(StructureElementListModel::flaggedRole).toBool());
+    EXPECT_TRUE(rows()
+                    .index(rows().rowOf("p1"))
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .endsWith(", Flagged"));
+    auto* note = sheet->properties()->findChild<QWidget*>("structure.note");
+    ASSERT_NE(note, nullptr);
+    QStringList texts;
+    for (QLabel* label : note->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Proposal: High confidence, flagged"))
+        << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Starts a new column"));
+
+    select("p2");
+    texts.clear();
+    for (QLabel* label : note->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Proposal: Low confidence"));
+    select("h");
+    EXPECT_FALSE(note->isVisibleTo(sheet.get())) << "an element without a note";
+}
+
 // Values that do not validate keep the row selected: the list goes back to it on the next turn.
 TEST_F(StructureWorkspaceTest, AFailedApplyPutsTheSelectionBack) {
     openStored(current(taggedProject()));
