@@ -15,6 +15,7 @@
 #include "Pelorin/ui/StructureHostedSheets.h"
 #include "Pelorin/ui/StructurePageColumn.h"
 #include "Pelorin/ui/StructurePropertyEditor.h"
+#include "Pelorin/ui/TableWorkspace.h"
 #include "core/model/EngineVersion.h"
 #include "core/structure/StructurePlan.h"
 #include "tests/model_document/ModelFixture.h"
@@ -529,8 +530,15 @@ TEST_F(StructureWorkspaceWindowTest, AHostedSheetShowsWhileItsFlagIsOn) {
     EXPECT_FALSE(shown->model().showing(Sheet::grouping));
     EXPECT_EQ(shown->hostedSheets().shown(Sheet::grouping), nullptr);
 
+    // An open sheet reads again whether editing is allowed when agent control starts and ends.
     shown->elements()->button("Edit table grid…")->click();
-    EXPECT_NE(shown->hostedSheets().shown(Sheet::tableWorkspace), nullptr);
+    auto* grid = qobject_cast<TableWorkspace*>(shown->hostedSheets().shown(Sheet::tableWorkspace));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->backButton()->isEnabled());
+    model.setAgentControlEnabled(true);
+    EXPECT_FALSE(grid->backButton()->isEnabled());
+    model.setAgentControlEnabled(false);
+    EXPECT_TRUE(grid->backButton()->isEnabled());
 }
 
 } // namespace
