@@ -72,16 +72,19 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
         return workspace.label(item);
     };
     const EditingAllowed canEdit = [&workspace] { return workspace.canEdit(); };
-    const LocalProject& project = *workspace_.project();
     QWidget* parent = &anchor_;
-    switch (sheet) {
-    case Sheet::grouping:
+    if (sheet == Sheet::grouping)
         return new StructureGroupingView(
             workspace_.plan(), workspace_.selected().value_or(std::string()), label,
             [&workspace](std::vector<StructureItem> plan) {
                 workspace.groupingResult(std::move(plan));
             },
             announcer_, parent);
+    // Every other sheet has content only while a project is open.
+    const LocalProject& project = *workspace_.project();
+    switch (sheet) {
+    case Sheet::grouping:
+        break;
     case Sheet::suggestions:
         return new LocalSuggestionsView(
             workspace_.plan(), project.inspection, project.edits, label, canEdit,
