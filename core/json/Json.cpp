@@ -55,6 +55,28 @@ void failWithin(const JsonError& error, const std::string& step) {
     throw JsonError(joined ? step + inner : step + "." + inner, error.problem());
 }
 
+ObjectWriter& ObjectWriter::addValue(std::string_view key, OrderedValue value) {
+    for (auto& [existing, member] : members_) {
+        if (existing == key) {
+            member = std::move(value);
+            return *this;
+        }
+    }
+    members_.emplace_back(std::string(key), std::move(value));
+    return *this;
+}
+
+OrderedValue ObjectWriter::take() {
+    OrderedValue result = OrderedValue::object();
+    auto& entries =
+        static_cast<OrderedValue::object_t::Container&>(result.get_ref<OrderedValue::object_t&>());
+    entries.reserve(members_.size());
+    for (auto& [key, member] : members_)
+        entries.emplace_back(std::move(key), std::move(member));
+    members_.clear();
+    return result;
+}
+
 std::string Codec<std::string>::read(const Value& value, const Path& path) {
     if (!value.is_string())
         failKind(path, value, "a text");

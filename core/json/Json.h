@@ -104,18 +104,21 @@ private:
     Path path_;
 };
 
-// Builds one JSON object, keeping the order in which members are added.
+// Builds one JSON object, keeping the order in which members are added. A member added again under
+// the same key replaces the earlier one in its place. The members wait in a list of movable pairs
+// until `take`: the ordered object's own list holds each key as a constant beside its value, so
+// growing that list copies every value added so far, subtrees included, and a record holding a
+// large list would be copied whole for each member added after it.
 class ObjectWriter {
 public:
-    ObjectWriter() : value_(OrderedValue::object()) {}
-
     template <class T> ObjectWriter& add(std::string_view key, const T& value) {
+        OrderedValue written;
         try {
-            value_[std::string(key)] = Codec<T>::write(value);
+            written = Codec<T>::write(value);
         } catch (const JsonError& error) {
             failWithin(error, std::string(key));
         }
-        return *this;
+        return addValue(key, std::move(written));
     }
 
     template <class T> ObjectWriter& add(std::string_view key, const std::optional<T>& value) {
@@ -124,15 +127,12 @@ public:
         return *this;
     }
 
-    ObjectWriter& addValue(std::string_view key, OrderedValue value) {
-        value_[std::string(key)] = std::move(value);
-        return *this;
-    }
+    ObjectWriter& addValue(std::string_view key, OrderedValue value);
 
-    OrderedValue take() { return std::move(value_); }
+    OrderedValue take();
 
 private:
-    OrderedValue value_;
+    std::vector<std::pair<std::string, OrderedValue>> members_;
 };
 
 template <> struct Codec<std::string> {

@@ -17,6 +17,16 @@ TEST(JsonWrite, RecordsKeepTheirKeyOrder) {
     EXPECT_EQ(encode(value), R"({"zeta":1,"alpha":"a/b"})");
 }
 
+TEST(JsonWrite, AKeyAddedAgainReplacesItsMemberInPlace) {
+    const auto value = ObjectWriter()
+                           .add("first", std::int64_t{1})
+                           .add("second", std::int64_t{2})
+                           .add("first", std::string("again"))
+                           .take();
+    EXPECT_EQ(encode(value), R"({"first":"again","second":2})");
+    EXPECT_EQ(encode(ObjectWriter().take()), "{}");
+}
+
 TEST(JsonWrite, SortedEncodersSortEveryLevelAndLeaveSlashes) {
     OrderedValue inner = ObjectWriter().add("b", true).add("a", false).take();
     OrderedValue list = OrderedValue::array();
