@@ -20,12 +20,17 @@ GrowingTextField::GrowingTextField(int maximumLines, QWidget* parent)
     fitHeight();
 }
 
+void GrowingTextField::setMinimumLines(int lines) {
+    minimumLines_ = std::clamp(lines, 1, maximumLines_);
+    fitHeight();
+}
+
 QSize GrowingTextField::sizeHint() const {
     return {QPlainTextEdit::sizeHint().width(), height()};
 }
 
 QSize GrowingTextField::minimumSizeHint() const {
-    return {QPlainTextEdit::minimumSizeHint().width(), heightFor(1)};
+    return {QPlainTextEdit::minimumSizeHint().width(), heightFor(minimumLines_)};
 }
 
 void GrowingTextField::keyPressEvent(QKeyEvent* event) {
@@ -62,7 +67,7 @@ void GrowingTextField::fitHeight() {
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    const int height = heightFor(std::clamp(lines, 1, maximumLines_));
+    const int height = heightFor(std::clamp(lines, minimumLines_, maximumLines_));
     if (height != this->height()) {
         setFixedHeight(height);
         updateGeometry();

@@ -1,10 +1,12 @@
 #include "Pelorin/ui/SheetContents.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/DocumentStructureHost.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/StructurePreviewSheet.h"
+#include "Pelorin/ui/StructureWorkspace.h"
 #include "Pelorin/ui/WalkthroughIntro.h"
 
 #include <QVBoxLayout>
@@ -35,6 +37,9 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     const std::string_view identifier = entry.identifier;
     if (identifier == "sheet.structure-preview")
         return new StructurePreviewSheet(editor_, std::move(close));
+    if (identifier == "sheet.structure")
+        return new StructureWorkspace(std::make_unique<DocumentStructureHost>(editor_), announcer_,
+                                      std::move(close));
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));
