@@ -1,10 +1,8 @@
 #include "Pelorin/ui/RegionItemDelegate.h"
 
-#include "Pelorin/ui/ItemBackground.h"
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 #include "Pelorin/ui/TextStyle.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,27 +80,6 @@ int RegionItemDelegate::layout(const QStyleOptionViewItem& option, const QModelI
     return std::max(y, top + box) + rowMargin - option.rect.top();
 }
 
-void RegionItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    // The check box is drawn with the texts below, where a click expects it.
-    item.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    drawItemBackground(painter, item);
-    painter->save();
-    layout(option, index, option.rect.width(), painter);
-    painter->restore();
-}
-
-QSize RegionItemDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int width = view ? view->viewport()->width() : option.rect.width();
-    QStyleOptionViewItem measured = option;
-    measured.rect = QRect(0, 0, width, 0);
-    return {width, layout(measured, index, width, nullptr)};
-}
-
 bool RegionItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
     bool toggles = false;
@@ -116,9 +93,13 @@ bool RegionItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     }
     if (!toggles || !(index.flags() & Qt::ItemIsUserCheckable) ||
         !(index.flags() & Qt::ItemIsEnabled))
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
+        return WrappedRowDelegate::editorEvent(event, model, option, index);
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void RegionItemDelegate::prepareBackground(QStyleOptionViewItem& item) const {
+    item.features &= ~QStyleOptionViewItem::HasCheckIndicator;
 }
 
 } // namespace pelorin

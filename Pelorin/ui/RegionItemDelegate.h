@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "Pelorin/ui/WrappedRowDelegate.h"
 
 namespace pelorin {
 
 // Draws one content item of the page-region list, as tall as its texts need: its check box, its
 // title over at most three lines and, for an item whose position is not known, a caption in the
 // secondary colour. A click anywhere on the row, or Space, toggles the check box.
-class RegionItemDelegate final : public QStyledItemDelegate {
+class RegionItemDelegate final : public WrappedRowDelegate {
     Q_OBJECT
 
 public:
@@ -15,20 +15,17 @@ public:
     // The caption under the title, empty for none.
     static constexpr int captionRole = Qt::UserRole + 1;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    using WrappedRowDelegate::WrappedRowDelegate;
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
 private:
-    // Lays out the row within `width`, drawing it when `painter` is given; answers its height.
+    // The check box is drawn with the texts, where a click expects it, not by the style.
+    void prepareBackground(QStyleOptionViewItem& item) const override;
     int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
-               QPainter* painter) const;
+               QPainter* painter) const override;
 };
 
 } // namespace pelorin

@@ -1,13 +1,11 @@
 #include "Pelorin/ui/StructureElementDelegate.h"
 
 #include "Pelorin/ui/Brand.h"
-#include "Pelorin/ui/ItemBackground.h"
 #include "Pelorin/ui/StructureElementListModel.h"
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 
-#include <QAbstractItemView>
 #include <QPainter>
 
 #include <algorithm>
@@ -29,7 +27,7 @@ QFont roleFont(const QFont& base) {
 } // namespace
 
 StructureElementDelegate::StructureElementDelegate(QObject* parent)
-    : QStyledItemDelegate(parent),
+    : WrappedRowDelegate(parent),
       flag_(symbol(QStringLiteral("flag"), QStyle::SP_MessageBoxWarning, Brand::warning)) {}
 
 int StructureElementDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
@@ -97,26 +95,6 @@ int StructureElementDelegate::layout(const QStyleOptionViewItem& option, const Q
     }
     y += static_cast<int>(std::max<qsizetype>(1, lines.size())) * labelMetrics.lineSpacing();
     return y + elementVerticalMargin - option.rect.top();
-}
-
-void StructureElementDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) const {
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    drawItemBackground(painter, item);
-    painter->save();
-    layout(option, index, option.rect.width(), painter);
-    painter->restore();
-}
-
-QSize StructureElementDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const {
-    // Labels wrap to the list's width, which is the viewport's.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int width = view ? view->viewport()->width() : option.rect.width();
-    QStyleOptionViewItem measured = option;
-    measured.rect = QRect(0, 0, width, 0);
-    return {width, layout(measured, index, width, nullptr)};
 }
 
 } // namespace pelorin

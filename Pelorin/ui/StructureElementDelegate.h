@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pelorin/ui/WrappedRowDelegate.h"
 #include <QIcon>
-#include <QStyledItemDelegate>
 
 namespace pelorin {
 
@@ -10,7 +10,7 @@ namespace pelorin {
 // text colour while selected), followed by a "Flagged" mark with its flag when a proposal note
 // flags the element; under it the element's preview label, at most two lines, or the placeholder
 // in the secondary colour when it has none. Selection and keyboard focus are drawn by the style.
-class StructureElementDelegate final : public QStyledItemDelegate {
+class StructureElementDelegate final : public WrappedRowDelegate {
     Q_OBJECT
 
 public:
@@ -18,14 +18,9 @@ public:
 
     explicit StructureElementDelegate(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
 private:
-    // Lays out the row within `width` and draws it when `painter` is given; answers its height.
     int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
-               QPainter* painter) const;
+               QPainter* painter) const override;
 
     QIcon flag_;
 };

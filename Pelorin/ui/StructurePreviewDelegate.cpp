@@ -1,12 +1,10 @@
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 
 #include "Pelorin/ui/Brand.h"
-#include "Pelorin/ui/ItemBackground.h"
 #include "Pelorin/ui/StructurePreviewRowModel.h"
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 
-#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QTextLayout>
@@ -39,8 +37,8 @@ int drawLines(QPainter* painter, const QStringList& lines, const QFont& font, in
 } // namespace
 
 StructurePreviewDelegate::StructurePreviewDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), warning_(symbol(QStringLiteral("dialog-warning"),
-                                                   QStyle::SP_MessageBoxWarning, Brand::warning)) {}
+    : WrappedRowDelegate(parent), warning_(symbol(QStringLiteral("dialog-warning"),
+                                                  QStyle::SP_MessageBoxWarning, Brand::warning)) {}
 
 QStringList StructurePreviewDelegate::lines(const QString& text, const QFont& font, int width,
                                             int maxLines) {
@@ -148,27 +146,6 @@ int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const Q
                        y);
     }
     return y + verticalMargin - option.rect.top();
-}
-
-void StructurePreviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) const {
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    // Selection, hover and focus come from the style, the content from here.
-    drawItemBackground(painter, item);
-    painter->save();
-    layout(option, index, option.rect.width(), painter);
-    painter->restore();
-}
-
-QSize StructurePreviewDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const {
-    // Rows wrap to the list's width, which is the viewport's.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int width = view ? view->viewport()->width() : option.rect.width();
-    QStyleOptionViewItem measured = option;
-    measured.rect = QRect(0, 0, width, 0);
-    return {width, layout(measured, index, width, nullptr)};
 }
 
 } // namespace pelorin

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Pelorin/ui/WrappedRowDelegate.h"
 #include <QFont>
 #include <QIcon>
 #include <QStringList>
-#include <QStyledItemDelegate>
 
 namespace pelorin {
 
@@ -12,7 +12,7 @@ namespace pelorin {
 // details and one "Check: …" line with a warning symbol per warning, and the page at the
 // trailing edge. Number, role and page share the first baseline. Selection and keyboard focus
 // are drawn by the style.
-class StructurePreviewDelegate final : public QStyledItemDelegate {
+class StructurePreviewDelegate final : public WrappedRowDelegate {
     Q_OBJECT
 
 public:
@@ -21,19 +21,14 @@ public:
 
     explicit StructurePreviewDelegate(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
     // `text` broken into the lines it takes within `width`; with `maxLines` above 0 at most that
     // many, the last one shortened with "…" when text is left over. Line breaks in the text are
     // kept.
     static QStringList lines(const QString& text, const QFont& font, int width, int maxLines = 0);
 
 private:
-    // Lays out the row within `width` and draws it when `painter` is given; answers its height.
     int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
-               QPainter* painter) const;
+               QPainter* painter) const override;
 
     QIcon warning_;
 };

@@ -1,0 +1,31 @@
+#include "Pelorin/ui/WrappedRowDelegate.h"
+
+#include "Pelorin/ui/ItemBackground.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+namespace pelorin {
+
+void WrappedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    prepareBackground(item);
+    drawItemBackground(painter, item);
+    painter->save();
+    layout(option, index, option.rect.width(), painter);
+    painter->restore();
+}
+
+QSize WrappedRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    // Rows wrap to the list's width, which is the viewport's.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    QStyleOptionViewItem measured = option;
+    measured.rect = QRect(0, 0, width, 0);
+    return {width, layout(measured, index, width, nullptr)};
+}
+
+} // namespace pelorin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace pelorin {
+
+// A list row whose texts wrap to the list's width: the style draws selection, hover and focus,
+// and the subclass lays out and draws the content, the same code measuring and painting.
+class WrappedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Lays out the row within `width` and draws it when `painter` is given; answers its height.
+    virtual int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
+                       QPainter* painter) const = 0;
+    // Changes what the style draws behind the row before it draws it.
+    virtual void prepareBackground(QStyleOptionViewItem&) const {}
+};
+
+} // namespace pelorin
