@@ -9,6 +9,7 @@
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/inspector/InspectorDocument.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/TabWalk.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -206,38 +207,7 @@ TEST_F(InspectorPanel, TabReachesEveryControlAndEachHasAName) {
         showWith(inspectorProject(), selection);
         panel.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
-        std::vector<QWidget*> controls;
-        for (QWidget* child : panel.findChildren<QWidget*>()) {
-            const bool control =
-                qobject_cast<QAbstractButton*>(child) || qobject_cast<QLineEdit*>(child) ||
-                qobject_cast<QPlainTextEdit*>(child) || qobject_cast<QComboBox*>(child) ||
-                qobject_cast<QAbstractSpinBox*>(child);
-            if (control && child->isVisibleTo(&panel) && child->isEnabled() &&
-                !qobject_cast<QAbstractSpinBox*>(child->parentWidget()) &&
-                !qobject_cast<QComboBox*>(child->parentWidget()))
-                controls.push_back(child);
-        }
-        ASSERT_FALSE(controls.empty());
-        controls.front()->setFocus(Qt::TabFocusReason);
-        std::set<QWidget*> reached;
-        for (int i = 0; i < 200 && QApplication::focusWidget(); ++i) {
-            QWidget* at = QApplication::focusWidget();
-            while (at && std::find(controls.begin(), controls.end(), at) == controls.end())
-                at = at->parentWidget();
-            if (at)
-                reached.insert(at);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        for (QWidget* control : controls) {
-            EXPECT_TRUE(reached.count(control))
-                << "not reached by Tab: " << control->objectName().toStdString() << " "
-                << control->metaObject()->className();
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-            ASSERT_NE(accessible, nullptr);
-            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
-                << "unnamed: " << control->objectName().toStdString() << " "
-                << control->metaObject()->className();
-        }
+        expectTabReachesNamedControls(panel);
     }
 }
 

@@ -3,6 +3,7 @@
 // how the main window presents it.
 
 #include "Pelorin/ui/StructureWorkspace.h"
+#include "tests/support/TabWalk.h"
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentStructureHost.h"
@@ -482,38 +483,7 @@ TEST_F(StructureWorkspaceWindowTest, ClosingTheWindowIsCancel) {
 TEST_F(StructureWorkspaceWindowTest, TabReachesEveryControlAndEachHasAName) {
     StructureWorkspace* shown = present("th");
     ASSERT_NE(shown, nullptr);
-    std::vector<QWidget*> controls;
-    for (QWidget* child : shown->findChildren<QWidget*>()) {
-        const bool control =
-            qobject_cast<QAbstractButton*>(child) || qobject_cast<QLineEdit*>(child) ||
-            qobject_cast<QPlainTextEdit*>(child) || qobject_cast<QComboBox*>(child) ||
-            qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QAbstractItemView*>(child);
-        if (control && child->isVisibleTo(shown) && child->isEnabled() &&
-            !qobject_cast<QAbstractSpinBox*>(child->parentWidget()) &&
-            !qobject_cast<QComboBox*>(child->parentWidget()))
-            controls.push_back(child);
-    }
-    ASSERT_FALSE(controls.empty());
-    controls.front()->setFocus(Qt::TabFocusReason);
-    std::set<QWidget*> reached;
-    for (int i = 0; i < 300 && QApplication::focusWidget(); ++i) {
-        QWidget* at = QApplication::focusWidget();
-        while (at && std::find(controls.begin(), controls.end(), at) == controls.end())
-            at = at->parentWidget();
-        if (at)
-            reached.insert(at);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    for (QWidget* control : controls) {
-        EXPECT_TRUE(reached.count(control))
-            << "not reached by Tab: " << control->objectName().toStdString() << " "
-            << control->metaObject()->className();
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
-            << "unnamed: " << control->objectName().toStdString() << " "
-            << control->metaObject()->className();
-    }
+    expectTabReachesNamedControls(*shown);
 }
 
 TEST_F(StructureWorkspaceWindowTest, AHostedSheetShowsWhileItsFlagIsOn) {
