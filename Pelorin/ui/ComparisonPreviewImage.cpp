@@ -1,0 +1,32 @@
+#include "Pelorin/ui/ComparisonPreviewImage.h"
+
+#include <QPainter>
+
+namespace pelorin {
+
+ComparisonPreviewImage::ComparisonPreviewImage(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(120, 120);
+}
+
+void ComparisonPreviewImage::setImage(QImage image) {
+    image_ = std::move(image);
+    update();
+}
+
+QRect ComparisonPreviewImage::pictureRect() const {
+    if (image_.isNull())
+        return {};
+    const QSize fitted = image_.size().scaled(size(), Qt::KeepAspectRatio);
+    return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
+}
+
+void ComparisonPreviewImage::paintEvent(QPaintEvent*) {
+    if (image_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(pictureRect(), image_);
+}
+
+} // namespace pelorin
