@@ -39,8 +39,8 @@ std::string changedShare(int page, std::int64_t changed, std::int64_t total) {
 ComparisonWorkspaceModel::ComparisonWorkspaceModel(LocalProject project,
                                                    std::shared_ptr<AppearancePages> pages,
                                                    Executor& executor, QObject* parent)
-    : QObject(parent), project_(std::move(project)), pages_(std::move(pages)),
-      executor_(executor) {}
+    : QObject(parent), project_(std::move(project)), pages_(std::move(pages)), executor_(executor) {
+}
 
 std::int64_t ComparisonWorkspaceModel::pageCount() const {
     return project_.inspection->pageCount;
@@ -96,8 +96,8 @@ std::optional<std::string> ComparisonWorkspaceModel::pageLine() const {
     const AppearanceComparison* recorded = comparison();
     if (!recorded)
         return std::nullopt;
-    const auto entry = std::ranges::find(recorded->pages, std::int64_t{page_},
-                                         &PageAppearanceChange::page);
+    const auto entry =
+        std::ranges::find(recorded->pages, std::int64_t{page_}, &PageAppearanceChange::page);
     if (entry == recorded->pages.end())
         return std::nullopt;
     if (entry->geometryChanged)

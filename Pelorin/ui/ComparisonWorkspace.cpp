@@ -15,7 +15,6 @@
 #include "core/evidence/VisualComparison.h"
 #include "core/pdf/AppearancePageSource.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,8 +62,8 @@ QToolButton* pageStepButton(const QString& name, const QString& icon, QStyle::St
 
 CanvasContent canvasContent(const LocalProject& project, std::optional<SharedBytes> data,
                             std::string identity, int page) {
-    return {std::move(data), std::move(identity), project.id, page, std::to_string(page), nullptr,
-            {}};
+    return {
+        std::move(data), std::move(identity), project.id, page, std::to_string(page), nullptr, {}};
 }
 
 Executor& sharedPool() {
@@ -141,9 +140,8 @@ QWidget* ComparisonWorkspace::makeToolbar() {
     pagePicker_->setFixedWidth(pagePickerWidth);
     for (std::int64_t page = 1; page <= model_->pageCount(); ++page)
         pagePicker_->addItem(tr("Page %1").arg(page), static_cast<int>(page));
-    connect(pagePicker_, &QComboBox::activated, this, [this](int index) {
-        model_->setPage(pagePicker_->itemData(index).toInt());
-    });
+    connect(pagePicker_, &QComboBox::activated, this,
+            [this](int index) { model_->setPage(pagePicker_->itemData(index).toInt()); });
     row->addWidget(pagePicker_, 0, Qt::AlignVCenter);
 
     next_ = pageStepButton(tr("Next page"), QStringLiteral("go-next"), QStyle::SP_ArrowRight, bar);
@@ -167,11 +165,10 @@ QWidget* ComparisonWorkspace::makeModePicker() {
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    modes_ = new QButtonGroup(picker);
-    modes_->setExclusive(true);
-    const std::pair<Model::Mode, QString> choices[] = {{Model::Mode::pages, tr("Side by side")},
-                                                       {Model::Mode::changes,
-                                                        tr("Highlight changes")}};
+    // The model keeps one segment checked. No button group joins them: a group lets Tab reach
+    // only the segment focused last, and every segment must be reachable.
+    const std::pair<Model::Mode, QString> choices[] = {
+        {Model::Mode::pages, tr("Side by side")}, {Model::Mode::changes, tr("Highlight changes")}};
     for (const auto& [mode, title] : choices) {
         auto* segment = new QToolButton(picker);
         segment->setText(title);
@@ -179,11 +176,13 @@ QWidget* ComparisonWorkspace::makeModePicker() {
         segment->setFocusPolicy(Qt::StrongFocus);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         AccentStyle::apply(*segment);
-        modes_->addButton(segment, static_cast<int>(mode));
+        connect(segment, &QToolButton::clicked, this, [this, chosen = mode] {
+            model_->setMode(chosen);
+            refreshMode();
+        });
+        modes_[static_cast<std::size_t>(mode)] = segment;
         row->addWidget(segment);
     }
-    connect(modes_, &QButtonGroup::idClicked, this,
-            [this](int mode) { model_->setMode(static_cast<Model::Mode>(mode)); });
     return picker;
 }
 
@@ -332,9 +331,9 @@ void ComparisonWorkspace::refreshPage() {
     const int page = model_->page();
     originalCanvas_->setContent(
         canvasContent(project, project.original, project.inspection->sha256, page));
-    outputCanvas_->setContent(canvasContent(
-        project, project.candidate,
-        project.evidence ? project.evidence->outputSHA256 : std::string(), page));
+    outputCanvas_->setContent(
+        canvasContent(project, project.candidate,
+                      project.evidence ? project.evidence->outputSHA256 : std::string(), page));
     originalCanvas_->setAccessibleName(tr("Original page %1").arg(page));
     outputCanvas_->setAccessibleName(tr("Checked output page %1").arg(page));
     {
@@ -352,10 +351,8 @@ void ComparisonWorkspace::refreshPage() {
 
 void ComparisonWorkspace::refreshMode() {
     const Model::Mode mode = model_->mode();
-    {
-        const QSignalBlocker quiet(modes_);
-        modes_->button(static_cast<int>(mode))->setChecked(true);
-    }
+    for (std::size_t index = 0; index < modes_.size(); ++index)
+        modes_[index]->setChecked(index == static_cast<std::size_t>(mode));
     content_->setCurrentIndex(mode == Model::Mode::pages ? 0 : 1);
 }
 

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -64,7 +64,8 @@ private:
     std::unique_ptr<ComparisonWorkspaceModel> model_;
     PDFCanvasState original_;
     PDFCanvasState output_;
-    QButtonGroup* modes_ = nullptr;
+    // The segments of the view picker, in the order of the modes.
+    std::array<QToolButton*, 2> modes_{};
     QToolButton* previous_ = nullptr;
     QComboBox* pagePicker_ = nullptr;
     QToolButton* next_ = nullptr;
