@@ -45,7 +45,7 @@ QString comparisonText(std::string_view value) {
 QIcon verdictSymbol(Model::Verdict verdict) {
     if (verdict == Model::Verdict::identical)
         return namedSymbol("checkmark.circle", Brand::success);
-    return symbol(QStringLiteral("view-dual"), QStyle::SP_FileDialogDetailedView);
+    return namedSymbol("doc.text.magnifyingglass", Brand::accent);
 }
 
 QToolButton* pageStepButton(const QString& name, const QString& icon, QStyle::StandardPixmap other,
@@ -89,7 +89,7 @@ ComparisonWorkspace::ComparisonWorkspace(std::unique_ptr<ComparisonWorkspaceMode
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new SheetHeader(tr("Compare checked output"), QString(),
-                                      QStringLiteral("view-dual"), std::move(close), this));
+                                      QStringLiteral("document-preview"), std::move(close), this));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(comparisonMargin, 0, comparisonMargin, comparisonMargin);
@@ -229,6 +229,10 @@ QWidget* ComparisonWorkspace::makeEvidence() {
                             [this, page] { model_->setPage(static_cast<int>(page)); });
         }
         changedPages_->setMenu(menu);
+        // The style draws the menu arrow in the button's corner: room for it beside the text.
+        changedPages_->setMinimumWidth(
+            changedPages_->sizeHint().width() +
+            2 * changedPages_->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
         stack->addWidget(changedPages_, 0, Qt::AlignLeft);
     }
     return panel;
@@ -305,10 +309,9 @@ QWidget* ComparisonWorkspace::makeUnavailable() {
     auto* unavailable = new QWidget(previewArea_);
     auto* stack = new QVBoxLayout(unavailable);
     stack->addStretch(1);
-    stack->addWidget(new SymbolLabel(symbol(QStringLiteral("view-dual"),
-                                            QStyle::SP_FileDialogDetailedView, Brand::muted),
-                                     32, unavailable),
-                     0, Qt::AlignHCenter);
+    stack->addWidget(
+        new SymbolLabel(namedSymbol("doc.text.magnifyingglass", Brand::muted), 32, unavailable), 0,
+        Qt::AlignHCenter);
     auto* title = new QLabel(tr("Preview unavailable"), unavailable);
     title->setFont(TextStyle::headline(title->font()));
     title->setAlignment(Qt::AlignHCenter);

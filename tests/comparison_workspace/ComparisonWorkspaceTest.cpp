@@ -6,6 +6,7 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/ComparisonWorkspaceModel.h"
+#include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/ComparisonPreviewImage.h"
 #include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/PDFCanvas.h"
@@ -72,7 +73,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return sheet->originalCanvas()->currentPageIndex() == page - 1 &&
                    sheet->outputCanvas()->currentPageIndex() == page - 1;
-        })) << "both canvases on page " << page;
+        })) << "both canvases on page "
+            << page;
         EXPECT_EQ(sheet->model().page(), page);
         EXPECT_EQ(sheet->pagePicker()->currentText(), QString("Page %1").arg(page));
         EXPECT_EQ(sheet->originalCanvas()->accessibleName(), QString("Original page %1").arg(page));
@@ -83,9 +85,8 @@ protected:
 
 TEST_F(ComparisonWorkspaceTest, TheCanvasesThePickerAndTheMenuTurnTogether) {
     build(tenPagesCompared());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return shows(*sheet->originalCanvas(), 10) && shows(*sheet->outputCanvas(), 10);
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shows(*sheet->originalCanvas(), 10) && shows(*sheet->outputCanvas(), 10); }));
     EXPECT_FALSE(button("comparison.previous")->isEnabled());
 
     sheet->originalCanvas()->goToPage(3);
@@ -115,9 +116,8 @@ TEST_F(ComparisonWorkspaceTest, TheCanvasesThePickerAndTheMenuTurnTogether) {
 
 TEST_F(ComparisonWorkspaceTest, FitPagesScalesBothCanvasesToTheirPage) {
     build(tenPagesCompared());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return shows(*sheet->originalCanvas(), 10) && shows(*sheet->outputCanvas(), 10);
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shows(*sheet->originalCanvas(), 10) && shows(*sheet->outputCanvas(), 10); }));
     sheet->originalCanvas()->setScaleFactor(3);
     sheet->outputCanvas()->setScaleFactor(0.5);
     ASSERT_FALSE(sheet->originalCanvas()->autoScales());
