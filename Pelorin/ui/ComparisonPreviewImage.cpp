@@ -1,10 +1,27 @@
 #include "Pelorin/ui/ComparisonPreviewImage.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace pelorin {
 
+namespace {
+
+// Assistive technology meets the picture as a graphic with the name the sheet gives it.
+QAccessibleInterface* previewImageFactory(const QString&, QObject* object) {
+    if (auto* image = qobject_cast<ComparisonPreviewImage*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 ComparisonPreviewImage::ComparisonPreviewImage(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(previewImageFactory);
+        return true;
+    }();
+    (void)installed;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(120, 120);
 }

@@ -18,6 +18,7 @@
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -134,6 +135,11 @@ TEST_F(ComparisonWorkspaceTest, HighlightChangesShowsThePageDifferencePicture) {
     ASSERT_EQ(sheet->previewPage(), 1);
     const QImage& picture = sheet->previewImage()->image();
     ASSERT_FALSE(picture.isNull());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(sheet->previewImage());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Graphic);
+    EXPECT_EQ(read->text(QAccessible::Name), "Difference preview. Magenta marks changed pixels; "
+                                             "remaining content is shown in gray.");
     EXPECT_LE(std::max(picture.width(), picture.height()), 1600);
     const QRect drawn = sheet->previewImage()->pictureRect();
     EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(),
