@@ -41,7 +41,8 @@ public:
     };
 
     static constexpr const char* title = "Accessibility review";
-    static constexpr const char* subtitle = "WCAG 2.2 A/AA \u00B7 PDF integrity \u00B7 Reader testing";
+    static constexpr const char* subtitle =
+        "WCAG 2.2 A/AA \u00B7 PDF integrity \u00B7 Reader testing";
     static constexpr const char* searchPlaceholder = "Find a review item";
     static constexpr const char* notReviewed = "Not reviewed";
     static constexpr const char* assessNote =

@@ -15,9 +15,9 @@ StatementWorkspaceModel::StatementWorkspaceModel(ReviewHost& host, QObject* pare
 void StatementWorkspaceModel::load() {
     const std::optional<LocalProject>& project = host_.project();
     if (project && project->evidence) {
-        draft_ = project->statementDraft ? *project->statementDraft
-                                         : AccessibilityStatementDraft::create(
-                                               *project->evidence, project->filename);
+        draft_ = project->statementDraft
+                     ? *project->statementDraft
+                     : AccessibilityStatementDraft::create(*project->evidence, project->filename);
     }
     emit changed();
 }
@@ -122,8 +122,8 @@ void StatementWorkspaceModel::recordClaim() {
         return;
     if (draft_) {
         try {
-            draft_->personStatement = PersonConformanceStatement::create(
-                claimText_, claimPerson_, current->outputSHA256);
+            draft_->personStatement =
+                PersonConformanceStatement::create(claimText_, claimPerson_, current->outputSHA256);
         } catch (const LocalError& refused) {
             error_ = refused.what();
             emit changed();

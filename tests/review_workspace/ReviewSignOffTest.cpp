@@ -8,7 +8,8 @@
 namespace pelorin::test {
 namespace {
 
-constexpr const char* nameRefusal = "Record the reviewer's name and role, up to 200 characters each.";
+constexpr const char* nameRefusal =
+    "Record the reviewer's name and role, up to 200 characters each.";
 
 ReviewerSignOff signedOff(std::string hash) {
     return {Uuid::random(), std::move(hash), "Grace", "Auditor", "", "", Date(757390000)};
@@ -37,7 +38,10 @@ TEST_F(ReviewSignOffTest, ShowsForAReadyGateOrASignOffOfThisOutput) {
         {"nothingRecorded", [](ValidationEvidence&) {}, false, false, 0},
         {"ready", [](ValidationEvidence& e) { reviewAll(e, "pass"); }, true, true, 0},
         {"signOffForAnotherOutput",
-         [](ValidationEvidence& e) { e.signOffs = std::vector<ReviewerSignOff>{signedOff(earlierHash)}; }, false, false, 0},
+         [](ValidationEvidence& e) {
+             e.signOffs = std::vector<ReviewerSignOff>{signedOff(earlierHash)};
+         },
+         false, false, 0},
         // A later failure closes the gate; the sign-off made before keeps the section shown.
         {"signedThenFailed",
          [](ValidationEvidence& e) {

@@ -205,8 +205,8 @@ TEST_F(ReviewWorkspaceModelTest, TypingTheRecordedValuesBackForgetsAKeptEntry) {
 
 TEST_F(ReviewWorkspaceModelTest, ReviewerAndMethodCarryOverOnlyToCriteriaWithoutARecord) {
     start(reviewedProject([](ValidationEvidence& evidence) {
-        evidence.reviews.push_back(review(requiredCriterion, "pass", outputHash,
-                                          "Read every page.", "Grace"));
+        evidence.reviews.push_back(
+            review(requiredCriterion, "pass", outputHash, "Read every page.", "Grace"));
     }));
     model.setReviewer("Ada");
     model.setMethod("Keyboard only");
@@ -274,7 +274,7 @@ TEST_F(ReviewWorkspaceModelTest, TheModelGatesRecordingAndTheStatementButton) {
 
 TEST_F(ReviewWorkspaceModelTest, ListsAgentObservationsOfThisCriterionAndOutput) {
     auto observation = [](std::string criterion, std::string hash, std::string notes) {
-        return AgentObservation{Uuid::random(),   Date(757390000),  "Claude",
+        return AgentObservation{Uuid::random(),       Date(757390000), "Claude",
                                 std::move(criterion), std::move(hash), std::move(notes)};
     };
     start(reviewedProject([&](ValidationEvidence& evidence) {

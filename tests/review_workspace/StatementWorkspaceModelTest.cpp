@@ -150,8 +150,7 @@ TEST_F(StatementWorkspaceModelTest, AFailedSaveOnCloseKeepsTheTypedWording) {
         {"busy", [this] { host.isBusy = true; }, saveRefusal},
         {"agentControl", [this] { host.agents = true; }, saveRefusal},
         {"overlongField",
-         [this] { model.setField(Field::additionalNotes, std::string(20001, 'x')); },
-         fieldRefusal},
+         [this] { model.setField(Field::additionalNotes, std::string(20001, 'x')); }, fieldRefusal},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
