@@ -485,8 +485,7 @@ void ReviewWorkspace::refreshSignOff() {
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new SymbolLabel(
-            symbol(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView), 14,
-            line));
+            symbol(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView), 14, line));
         auto* label = new QLabel(QString::fromStdString(text), line);
         label->setFont(TextStyle::caption(label->font()));
         row->addWidget(label, 1);

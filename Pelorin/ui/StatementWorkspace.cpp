@@ -56,10 +56,9 @@ StatementWorkspace::StatementWorkspace(std::shared_ptr<ReviewHost> host, Announc
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SheetHeader(tr(StatementWorkspaceModel::title),
-                                      tr(StatementWorkspaceModel::subtitle),
-                                      QStringLiteral("text-x-generic"),
-                                      [this] { model_->close(); }, this));
+    column->addWidget(new SheetHeader(
+        tr(StatementWorkspaceModel::title), tr(StatementWorkspaceModel::subtitle),
+        QStringLiteral("text-x-generic"), [this] { model_->close(); }, this));
     column->addWidget(divider(this));
     column->addWidget(makeForm(), 1);
     error_ = new AnnouncingLabel(announcer, this);
@@ -163,10 +162,9 @@ QGroupBox* StatementWorkspace::makeWording(QWidget* parent) {
     auto* box = new QGroupBox(tr("Your wording"), parent);
     auto* stack = new QVBoxLayout(box);
     auto* fields = new QFormLayout;
-    const std::pair<Field, const char*> lineFields[] = {
-        {Field::title, "Statement title"},
-        {Field::organization, "Organization"},
-        {Field::contact, "Contact for feedback"}};
+    const std::pair<Field, const char*> lineFields[] = {{Field::title, "Statement title"},
+                                                        {Field::organization, "Organization"},
+                                                        {Field::contact, "Contact for feedback"}};
     for (const auto& [field, caption] : lineFields) {
         auto* line = new QLineEdit(box);
         line->setAccessibleName(tr(caption));
@@ -178,10 +176,10 @@ QGroupBox* StatementWorkspace::makeWording(QWidget* parent) {
         });
     }
     stack->addLayout(fields);
-    const std::pair<Field, const char*> editorFields[] = {{Field::scope, "Scope"},
-                                                           {Field::knownIssues, "Known issues"},
-                                                           {Field::additionalNotes,
-                                                            "Additional notes"}};
+    const std::pair<Field, const char*> editorFields[] = {
+        {Field::scope, "Scope"},
+        {Field::knownIssues, "Known issues"},
+        {Field::additionalNotes, "Additional notes"}};
     for (const auto& [field, caption] : editorFields) {
         QPlainTextEdit* editor = labelled(tr(caption), *stack, box);
         editor->setObjectName(QStringLiteral("statement.field.%1").arg(static_cast<int>(field)));
