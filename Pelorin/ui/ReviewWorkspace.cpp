@@ -149,6 +149,7 @@ QWidget* ReviewWorkspace::makeColumns() {
     list_->setAccessibleName(tr("Review items"));
     list_->setWordWrap(true);
     list_->setUniformItemSizes(false);
+    list_->setSpacing(4);
     list_->setFrameShape(QFrame::NoFrame);
     left->addWidget(list_, 1);
     connect(search_, &QLineEdit::textEdited, this,

@@ -150,7 +150,9 @@ QPlainTextEdit* StatementWorkspace::labelled(const QString& caption, QVBoxLayout
     auto* editor = new QPlainTextEdit(parent);
     editor->setAccessibleName(caption);
     editor->setTabChangesFocus(true);
+    // At least 70 pixels; the form scrolls rather than one editor taking the whole sheet.
     editor->setMinimumHeight(70);
+    editor->setMaximumHeight(140);
     editor->setFrameShape(QFrame::Box);
     label->setBuddy(editor);
     group->addWidget(editor);

@@ -4,7 +4,6 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentReviewHost.h"
-#include "Pelorin/ui/AlertPresenter.h"
 #include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -68,8 +67,8 @@ protected:
     std::pair<std::unique_ptr<QDialog>, StatementWorkspace*> statement() {
         auto dialog = std::make_unique<QDialog>();
         QDialog* raw = dialog.get();
-        auto* sheet = new StatementWorkspace(std::make_shared<DocumentReviewHost>(model),
-                                             announcer, [this, raw] {
+        auto* sheet = new StatementWorkspace(std::make_shared<DocumentReviewHost>(model), announcer,
+                                             [this, raw] {
                                                  ++closed;
                                                  raw->reject();
                                              });
