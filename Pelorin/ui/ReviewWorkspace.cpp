@@ -495,7 +495,10 @@ void ReviewWorkspace::refreshSignOff() {
 }
 
 void ReviewWorkspace::refreshAlert() {
+    // The alert opens over the sheet, so not before the sheet is shown.
     const std::optional<std::string>& error = model_->alert();
+    if (!started_)
+        return;
     if (!error) {
         if (alert_)
             alert_->done(QMessageBox::Ok);
