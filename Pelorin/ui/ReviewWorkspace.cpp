@@ -102,7 +102,13 @@ ReviewWorkspace::ReviewWorkspace(std::shared_ptr<ReviewHost> host, Announcer& an
     refresh();
 }
 
-ReviewWorkspace::~ReviewWorkspace() = default;
+ReviewWorkspace::~ReviewWorkspace() {
+    // An alert or nested sheet that goes with this sheet answers nothing.
+    if (alert_)
+        alert_->disconnect(this);
+    if (statementSheet_)
+        statementSheet_->disconnect(this);
+}
 
 QWidget* ReviewWorkspace::makeSummary() {
     summaryBar_ = new QWidget(this);

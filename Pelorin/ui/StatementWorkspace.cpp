@@ -93,7 +93,11 @@ StatementWorkspace::StatementWorkspace(std::shared_ptr<ReviewHost> host, Announc
     refresh();
 }
 
-StatementWorkspace::~StatementWorkspace() = default;
+StatementWorkspace::~StatementWorkspace() {
+    // A question that goes with this sheet answers nothing.
+    if (confirmation_)
+        confirmation_->disconnect(this);
+}
 
 QLineEdit* StatementWorkspace::wordingLine(Field field) const {
     for (const auto& [which, line] : lines_)
