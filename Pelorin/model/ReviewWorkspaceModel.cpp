@@ -98,14 +98,18 @@ bool ReviewWorkspaceModel::canOpenStatement() const {
     return !host_.busy() && !host_.agentControlEnabled();
 }
 
-std::vector<const ReviewCriterion*> ReviewWorkspaceModel::visibleCriteria() const {
+const std::vector<const ReviewCriterion*>& ReviewWorkspaceModel::visibleCriteria() const {
+    // The catalogue is fixed, so the rows change only with the search text.
+    if (filtered_ && filtered_->first == search_)
+        return filtered_->second;
     std::vector<const ReviewCriterion*> shown;
     for (const ReviewCriterion& item : ReviewCatalog::criteria) {
         const std::string searched = std::string(item.title) + " " + std::string(item.category);
         if (localizedCaseInsensitiveContains(searched, search_, locale_.c_str()))
             shown.push_back(&item);
     }
-    return shown;
+    filtered_.emplace(search_, std::move(shown));
+    return filtered_->second;
 }
 
 std::string ReviewWorkspaceModel::rowCaption(const ReviewCriterion& item) const {

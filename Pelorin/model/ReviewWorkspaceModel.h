@@ -82,7 +82,7 @@ public:
     bool canOpenStatement() const;
 
     // The criteria list: the catalogue criteria the search lets through, in catalogue order.
-    std::vector<const ReviewCriterion*> visibleCriteria() const;
+    const std::vector<const ReviewCriterion*>& visibleCriteria() const;
     // "<category> · <result>": the last record's status with hyphens as spaces, or "Not
     // reviewed".
     std::string rowCaption(const ReviewCriterion& criterion) const;
@@ -166,6 +166,8 @@ private:
     std::string signOffNotes_;
     bool statement_ = false;
     std::map<std::string, Typed> unrecorded_;
+    // The last search text and the criteria it lets through.
+    mutable std::optional<std::pair<std::string, std::vector<const ReviewCriterion*>>> filtered_;
 };
 
 } // namespace pelorin

@@ -382,7 +382,7 @@ void ReviewWorkspace::refresh() {
 }
 
 void ReviewWorkspace::refreshList() {
-    const std::vector<const ReviewCriterion*> visible = model_->visibleCriteria();
+    const std::vector<const ReviewCriterion*>& visible = model_->visibleCriteria();
     std::vector<std::string> ids;
     for (const ReviewCriterion* criterion : visible)
         ids.emplace_back(criterion->id);
