@@ -6,6 +6,7 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/FittedSheet.h"
+#include "Pelorin/ui/ReviewCriterionDelegate.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/StatementWorkspace.h"
 #include "Pelorin/ui/Symbol.h"
@@ -155,7 +156,7 @@ QWidget* ReviewWorkspace::makeColumns() {
     list_->setAccessibleName(tr("Review items"));
     list_->setWordWrap(true);
     list_->setUniformItemSizes(false);
-    list_->setSpacing(4);
+    list_->setItemDelegate(new ReviewCriterionDelegate(list_));
     list_->setFrameShape(QFrame::NoFrame);
     left->addWidget(list_, 1);
     connect(search_, &QLineEdit::textEdited, this,
@@ -400,7 +401,8 @@ void ReviewWorkspace::refreshList() {
         const QString title = fromStd(criterion.title);
         const QString caption = QString::fromStdString(model_->rowCaption(criterion));
         QListWidgetItem* item = list_->item(row);
-        item->setText(title + QLatin1Char('\n') + caption);
+        item->setText(title);
+        item->setData(ReviewCriterionDelegate::captionRole, caption);
         item->setData(Qt::AccessibleTextRole, title + QStringLiteral(", ") + caption);
         if (criterion.id == model_->selected())
             list_->setCurrentItem(item);

@@ -111,7 +111,8 @@ TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
     ASSERT_EQ(model.project()->evidence->reviews.size(), 1u);
     EXPECT_EQ(model.project()->evidence->reviews[0].status, "pass");
     EXPECT_TRUE(sheet->findChild<QWidget*>("review.saved")->isVisibleTo(sheet.get()));
-    EXPECT_TRUE(sheet->criteria()->item(0)->text().endsWith("Perception \u00B7 pass"));
+    EXPECT_EQ(sheet->criteria()->item(0)->data(Qt::AccessibleTextRole).toString(),
+              "1.1.1 \u00B7 Meaningful alternatives, Perception \u00B7 pass");
     EXPECT_EQ(sheet->summary()->text(), "1 of 64 recorded");
 
     model.setAgentControlEnabled(true);
