@@ -262,6 +262,8 @@ std::optional<std::size_t> ReviewWorkspaceModel::recordCount() const {
 
 void ReviewWorkspaceModel::recordReview() {
     const std::optional<std::size_t> before = recordCount();
+    // Whatever the host reports while it records belongs to this action, not to the last one.
+    recorded_ = false;
     host_.recordReview(selected_, status_, reviewer_, method_, notes_);
     recorded_ = recordCount() != before;
     emit changed();

@@ -31,19 +31,19 @@ int ReviewCriterionDelegate::layout(const QStyleOptionViewItem& option, const QM
     if (painter)
         painter->setPen(
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    y += drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(), title,
-                                                   textWidth),
-                   title, left, y);
+    y += drawLines(
+        painter,
+        StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(), title, textWidth),
+        title, left, y);
     y += criterionLineGap;
     if (painter)
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                              : QPalette::PlaceholderText));
     const QFont caption = TextStyle::caption(option.font);
-    y += drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(captionRole).toString(), caption,
-                                                   textWidth),
-                   caption, left, y);
+    y += drawLines(
+        painter,
+        StructurePreviewDelegate::lines(index.data(captionRole).toString(), caption, textWidth),
+        caption, left, y);
     return y + criterionRowMargin - option.rect.top();
 }
 

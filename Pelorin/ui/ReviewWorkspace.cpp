@@ -261,7 +261,10 @@ QWidget* ReviewWorkspace::makeDetail() {
     recordRow->addWidget(record_);
     recordRow->addStretch(1);
     stack->addLayout(recordRow);
-    connect(record_, &QPushButton::clicked, this, [this] { model_->recordReview(); });
+    connect(record_, &QPushButton::clicked, this, [this] {
+        savedShown_ = false;
+        model_->recordReview();
+    });
 
     saved_ = new QWidget(detail);
     saved_->setObjectName(QStringLiteral("review.saved"));
@@ -432,7 +435,11 @@ void ReviewWorkspace::refreshDetail() {
         notes_->setPlainText(notes);
     }
     record_->setEnabled(model_->canRecord());
-    saved_->setVisible(model_->recorded());
+    // The confirmation is spoken each time a record action adds a record.
+    if (model_->recorded() && !savedShown_)
+        announcer_.announce(tr(ReviewWorkspaceModel::savedLine));
+    savedShown_ = model_->recorded();
+    saved_->setVisible(savedShown_);
     const std::optional<std::string> last = model_->lastRecordedLine();
     lastRecorded_->setVisible(last.has_value());
     lastRecorded_->setText(last ? QString::fromStdString(*last) : QString());

@@ -73,6 +73,8 @@ private:
     Announcer& announcer_;
     std::function<void()> close_;
     bool started_ = false;
+    // The record confirmation as last shown.
+    bool savedShown_ = false;
     std::vector<std::string> shownIDs_;
     std::vector<AgentObservation> shownObservations_;
     std::vector<std::string> shownSignOffs_;

@@ -110,10 +110,20 @@ TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
     sheet->recordButton()->click();
     ASSERT_EQ(model.project()->evidence->reviews.size(), 1u);
     EXPECT_EQ(model.project()->evidence->reviews[0].status, "pass");
+    EXPECT_EQ(model.project()->evidence->reviews[0].notes,
+              "Every figure has a fitting description.");
     EXPECT_TRUE(sheet->findChild<QWidget*>("review.saved")->isVisibleTo(sheet.get()));
+    sheet->recordButton()->click();
+    EXPECT_EQ(announcer.said, QStringList(2, "Review saved for the exact checked output."))
+        << "spoken for each record added";
+    sheet->findChild<QPlainTextEdit*>("review.notes")->setPlainText("Too short");
+    sheet->recordButton()->click();
+    EXPECT_EQ(announcer.said.size(), 2) << "a refused record is not confirmed";
+    EXPECT_FALSE(sheet->findChild<QWidget*>("review.saved")->isVisibleTo(sheet.get()));
+    model.setError(std::nullopt);
     EXPECT_EQ(sheet->criteria()->item(0)->data(Qt::AccessibleTextRole).toString(),
               "1.1.1 \u00B7 Meaningful alternatives, Perception \u00B7 pass");
-    EXPECT_EQ(sheet->summary()->text(), "1 of 64 recorded");
+    EXPECT_EQ(sheet->summary()->text(), "1 of 64 recorded") << "two records of one item";
 
     model.setAgentControlEnabled(true);
     EXPECT_FALSE(sheet->recordButton()->isEnabled());
