@@ -207,7 +207,8 @@ void ColorWorkspaceModel::check() {
     // The checked output is measured with the colours its saved draft drew it with.
     const bool output = open->candidate.has_value();
     SharedBytes pdf = output ? *open->candidate : open->original;
-    std::vector<GraphicFact> facts = open->inspection->graphics.value_or(std::vector<GraphicFact>{});
+    std::vector<GraphicFact> facts =
+        open->inspection->graphics.value_or(std::vector<GraphicFact>{});
     std::map<std::string, std::string> drawn;
     if (output && open->edits.colors)
         for (const ColorEdit& edit : *open->edits.colors)
@@ -221,8 +222,7 @@ void ColorWorkspaceModel::check() {
     emit changedState();
 
     auto measured = detached(executor_, [measure = measure_, pdf = std::move(pdf),
-                                         facts = std::move(facts), drawn = std::move(drawn),
-                                         flag] {
+                                         facts = std::move(facts), drawn = std::move(drawn), flag] {
         return measure(pdf, facts, drawn, [flag] { return flag->isCancelled(); });
     });
     await(
@@ -240,8 +240,8 @@ void ColorWorkspaceModel::finishCheck(std::uint64_t run, const ContrastResults& 
         return;
     report_ = results.report;
     graphics_ = results.graphics;
-    selectedIssue_ = report_->issues.empty() ? std::nullopt
-                                             : std::optional(report_->issues.front().id);
+    selectedIssue_ =
+        report_->issues.empty() ? std::nullopt : std::optional(report_->issues.front().id);
     selectedGraphic_ =
         graphics_->items.empty() ? std::nullopt : std::optional(graphics_->items.front().id());
     checking_ = false;
@@ -330,9 +330,9 @@ void ColorWorkspaceModel::suggest() {
         return;
     }
     for (const PDFColorInstruction& other : colors()) {
-        const bool chosen = changeMatching_ ? other.color == instruction->color &&
-                                                  other.usage == instruction->usage
-                                            : other.id == instruction->id;
+        const bool chosen =
+            changeMatching_ ? other.color == instruction->color && other.usage == instruction->usage
+                            : other.id == instruction->id;
         if (!chosen)
             continue;
         removeEdits(other.id);

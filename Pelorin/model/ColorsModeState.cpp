@@ -49,8 +49,7 @@ ColorsModeState::Editor editorOf(const ColorWorkspaceModel& workspace,
 ColorsModeState ColorsModeState::of(const ColorWorkspaceModel& workspace) {
     ColorsModeState state;
     const std::optional<LocalProject>& project = workspace.project();
-    if (project && project->inspection->colorReason &&
-        !project->inspection->colorReason->empty()) {
+    if (project && project->inspection->colorReason && !project->inspection->colorReason->empty()) {
         state.view = View::unavailable;
         state.title = "Color editing unavailable";
         state.description = *project->inspection->colorReason;

@@ -26,8 +26,8 @@ bool pageFixDrafted(const ColorWorkspaceModel& workspace, std::int64_t page) {
 FixEntry fixEntry(const ColorWorkspaceModel& workspace, const ContrastIssue& issue) {
     std::vector<ColorEdit> fixes = workspace.fix(issue);
     if (!fixes.empty()) {
-        std::string sentence = "Changes this text from " + issue.foreground + " to about " +
-                               fixes.front().color + ".";
+        std::string sentence =
+            "Changes this text from " + issue.foreground + " to about " + fixes.front().color + ".";
         return {std::move(sentence), std::move(fixes), workspace.canEdit()};
     }
     if (pageFixDrafted(workspace, issue.page))
@@ -44,8 +44,7 @@ FixEntry fixEntry(const ColorWorkspaceModel& workspace, const ContrastIssue& iss
 std::vector<std::string> reportNotes(const ContrastReport& report) {
     std::vector<std::string> notes;
     if (const auto complex = static_cast<std::int64_t>(report.complexBackgrounds.size()))
-        notes.push_back(std::to_string(complex) + " " +
-                        plural(complex, "line sits", "lines sit") +
+        notes.push_back(std::to_string(complex) + " " + plural(complex, "line sits", "lines sit") +
                         " over an image or gradient. Check these by eye on pages " +
                         ColorWorkspaceTexts::pages(report.complexBackgrounds) + ".");
     if (report.hiddenLines >= 1)

@@ -22,8 +22,8 @@ std::optional<std::string> factsNotice(const std::optional<LocalProject>& projec
 FixEntry graphicFix(const ColorWorkspaceModel& workspace, const GraphicIssue& issue) {
     std::vector<ColorEdit> fixes = workspace.fix(issue);
     if (!fixes.empty()) {
-        std::string sentence = "Changes " + issue.foreground + " to about " +
-                               fixes.front().color + " wherever these instructions draw.";
+        std::string sentence = "Changes " + issue.foreground + " to about " + fixes.front().color +
+                               " wherever these instructions draw.";
         return {std::move(sentence), std::move(fixes), workspace.canEdit()};
     }
     if (issue.kind == "widget")
@@ -59,10 +59,10 @@ GraphicsPanelState GraphicsPanelState::of(const ColorWorkspaceModel& workspace) 
                          : std::to_string(report->items.size()) + " to review, of " +
                                std::to_string(report->measured) + " measured";
     if (const std::optional<GraphicIssue> issue = workspace.graphic())
-        state.decision = Decision{
-            graphicFix(workspace, *issue),
-            workspace.isDismissed(*issue) ? "Restore to review" : "Dismiss as not meaningful",
-            workspace.canEdit()};
+        state.decision = Decision{graphicFix(workspace, *issue),
+                                  workspace.isDismissed(*issue) ? "Restore to review"
+                                                                : "Dismiss as not meaningful",
+                                  workspace.canEdit()};
     if (const auto complex = static_cast<std::int64_t>(report->complex.size()))
         state.complexCaption = std::to_string(complex) + " " +
                                plural(complex, "drawing sits", "drawings sit") +
@@ -70,8 +70,7 @@ GraphicsPanelState GraphicsPanelState::of(const ColorWorkspaceModel& workspace) 
                                ColorWorkspaceTexts::pages(report->complex) + ".";
     state.notListed = "Not listed: " + std::to_string(report->rules) + " straight rules, " +
                       std::to_string(report->textPanels) + " panels behind text, " +
-                      std::to_string(report->unmeasured) +
-                      " covered or transparent drawings and " +
+                      std::to_string(report->unmeasured) + " covered or transparent drawings and " +
                       std::to_string(report->invisible) + " that match their surroundings.";
     return state;
 }
