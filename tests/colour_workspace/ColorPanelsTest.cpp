@@ -82,7 +82,8 @@ TEST_F(ColorPanels, TextPanelCountsLinesAndFixes) {
 
 TEST_F(ColorPanels, TextPanelWithoutFixesOrIssues) {
     ContrastResults none;
-    none.report.issues = {test::textIssue("1:0", 1, "#00AA00"), test::textIssue("2:0", 2, "#00AA00")};
+    none.report.issues = {test::textIssue("1:0", 1, "#00AA00"),
+                          test::textIssue("2:0", 2, "#00AA00")};
     checkWith(none);
     EXPECT_EQ(text().addAllTitle, "Add 0 fixes to draft");
     EXPECT_FALSE(text().addAllEnabled);
@@ -143,7 +144,9 @@ TEST_F(ColorPanels, TextPanelNotes) {
          {"2 lines have text that does not show on the page. This is normal for OCR layers; "
           "otherwise, check for hidden text."}},
         {"pages without text, unsorted",
-         [](ContrastReport& report) { report.pagesWithoutText = {5, 3}; },
+         [](ContrastReport& report) {
+             report.pagesWithoutText = {5, 3};
+         },
          {"Not measured, no selectable text: pages 5, 3. Text inside images cannot be recolored "
           "here."}},
         {"truncated",
@@ -238,8 +241,7 @@ TEST_F(ColorPanels, GraphicsPanelSingularAndEmpty) {
     const GraphicsPanelState state = graphics();
     EXPECT_EQ(state.headline, "Nothing below 3:1 to review");
     EXPECT_FALSE(state.decision);
-    EXPECT_EQ(state.complexCaption,
-              "1 drawing sits over mixed colors. Check by eye on pages 6.");
+    EXPECT_EQ(state.complexCaption, "1 drawing sits over mixed colors. Check by eye on pages 6.");
     EXPECT_EQ(state.notListed, "Not listed: 1 straight rules, 2 panels behind text, 3 covered or "
                                "transparent drawings and 4 that match their surroundings.");
 }
@@ -287,9 +289,9 @@ TEST_F(ColorsModeView, EditorOfTheSelectedInstruction) {
     cmyk.space = "DeviceCMYK";
     PDFColorInstruction approximate = instruction("p", "#777777", {});
     approximate.approximate = true;
-    host.open = projectWith({instruction("a", "#777777", {1, 3}), cmyk, approximate},
-                            std::vector<GraphicFact>{
-                                {"1", 2, "fill", {0, 0, 10, 10}, "#00A0E0", false, "k"}});
+    host.open = projectWith(
+        {instruction("a", "#777777", {1, 3}), cmyk, approximate},
+        std::vector<GraphicFact>{{"1", 2, "fill", {0, 0, 10, 10}, "#00A0E0", false, "k"}});
     start();
     ColorsModeState shown = state();
     ASSERT_EQ(shown.rows.size(), 3u);

@@ -90,10 +90,14 @@ TEST_F(ColorDraft, RefusedSaveKeepsTheSheetTheSentenceAndEveryEdit) {
         const char* sentence;
     };
     const Case cases[] = {
-        {"incomplete colour", true, {edit("c", "#12")},
+        {"incomplete colour",
+         true,
+         {edit("c", "#12")},
          "Choose unique color instructions from this PDF and use six-digit colors such as "
          "#18202B."},
-        {"unknown instruction", true, {edit("zz", "#000000")},
+        {"unknown instruction",
+         true,
+         {edit("zz", "#000000")},
          "Choose unique color instructions from this PDF and use six-digit colors such as "
          "#18202B."},
         {"editing closed", false, {edit("c", "#000000")}, "Editing is not available."},
@@ -119,9 +123,9 @@ TEST(ColorSwatch, ReadsSevenCharactersDigitByDigit) {
         std::optional<std::uint32_t> rgb;
     };
     const Case cases[] = {
-        {"#18202B", 0x18202B}, {"#ffffff", 0xFFFFFF}, {"x000000", 0x000000},
-        {"18202B", std::nullopt}, {"#18202B0", std::nullopt}, {"#18202G", std::nullopt},
-        {"#+12345", std::nullopt}, {"# 12345", std::nullopt}, {"#0x1234", std::nullopt},
+        {"#18202B", 0x18202B},     {"#ffffff", 0xFFFFFF},      {"x000000", 0x000000},
+        {"18202B", std::nullopt},  {"#18202B0", std::nullopt}, {"#18202G", std::nullopt},
+        {"#+12345", std::nullopt}, {"# 12345", std::nullopt},  {"#0x1234", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases)
@@ -132,9 +136,9 @@ TEST(ColorSwatch, ReadsSevenCharactersDigitByDigit) {
 class ColorsModeEditing : public test::WorkspaceTest {
 protected:
     void SetUp() override {
-        host.open = projectWith({instruction("a", "#777777"), instruction("b", "#777777", {2}),
-                                 instruction("s", "#777777", {1}, "Stroke"),
-                                 instruction("d", "#999999")});
+        host.open =
+            projectWith({instruction("a", "#777777"), instruction("b", "#777777", {2}),
+                         instruction("s", "#777777", {1}, "Stroke"), instruction("d", "#999999")});
         start();
     }
 };
@@ -210,8 +214,8 @@ protected:
     }
 
     void SetUp() override {
-        host.open =
-            projectWith(threeColors, std::vector<GraphicFact>{{"f", 1, "fill", {0, 0, 5, 5}, {}, false, {}}});
+        host.open = projectWith(
+            threeColors, std::vector<GraphicFact>{{"f", 1, "fill", {0, 0, 5, 5}, {}, false, {}}});
         start();
     }
 };

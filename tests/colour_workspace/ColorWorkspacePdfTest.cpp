@@ -39,16 +39,15 @@ LocalProject greyProject(int rotate = 0) {
     bar.drawsText = false;
     return test::projectWith(
         {test::instruction("c-black", "#000000"), text, bar},
-        std::vector<GraphicFact>{{"g1", 1, "fill", {72, 500, 272, 540}, "#DDDDDD", false,
-                                  "c-bar"}},
+        std::vector<GraphicFact>{{"g1", 1, "fill", {72, 500, 272, 540}, "#DDDDDD", false, "c-bar"}},
         greyTextAndPaleBar(rotate));
 }
 
 class ColorWorkspacePdf : public test::WorkspaceTest {
 protected:
     void startMeasuring() {
-        workspace = std::make_unique<ColorWorkspaceModel>(host, executor,
-                                                          PageLayerContrast::measure);
+        workspace =
+            std::make_unique<ColorWorkspaceModel>(host, executor, PageLayerContrast::measure);
         QObject::connect(workspace.get(), &ColorWorkspaceModel::closeRequested,
                          [this] { ++closes; });
     }
@@ -71,9 +70,10 @@ TEST_F(ColorWorkspacePdf, OutlineOfALowContrastLineIsItsBoxOnThePage) {
         ASSERT_TRUE(source);
         const CanvasPageText page = source->pageText(static_cast<int>(issue.page - 1));
         ASSERT_TRUE(page.source);
-        const PageRects outline = ColorWorkspaceModel::rects(
-            issue, page.source->text(),
-            [&](const TextRange& range) { return page.source->rects(range); });
+        const PageRects outline =
+            ColorWorkspaceModel::rects(issue, page.source->text(), [&](const TextRange& range) {
+                return page.source->rects(range);
+            });
 
         const auto line = std::find_if(
             page.lines.begin(), page.lines.end(), [&](const CanvasTextLine& candidate) {

@@ -37,7 +37,8 @@ public:
     void setGraphicDismissed(const std::string& id, bool dismissed) override {
         if (!canEdit())
             return;
-        std::vector<std::string> list = open->dismissedGraphics.value_or(std::vector<std::string>{});
+        std::vector<std::string> list =
+            open->dismissedGraphics.value_or(std::vector<std::string>{});
         std::erase(list, id);
         if (dismissed)
             list.push_back(id);

@@ -19,7 +19,7 @@ inline PDFColorInstruction instruction(std::string id, std::string color,
                                        std::vector<std::int64_t> pages = {1},
                                        std::string usage = "Fill") {
     return {std::move(id), std::move(pages), std::move(usage), "DeviceRGB", std::move(color),
-            true, std::nullopt};
+            true,          std::nullopt};
 }
 
 inline ColorEdit edit(std::string id, std::string color) {
@@ -28,8 +28,8 @@ inline ColorEdit edit(std::string id, std::string color) {
 
 inline ContrastIssue textIssue(std::string id, std::int64_t page, std::string foreground,
                                std::string text = "Grey body text") {
-    return {std::move(id), page, std::move(text), std::move(foreground), "#FFFFFF", 2.5, 4.5,
-            false};
+    return {std::move(id), page, std::move(text), std::move(foreground), "#FFFFFF", 2.5,
+            4.5,           false};
 }
 
 inline GraphicIssue graphicIssue(std::int64_t page, std::string foreground,
@@ -46,10 +46,10 @@ inline GraphicIssue graphicIssue(std::int64_t page, std::string foreground,
     return issue;
 }
 
-inline LocalProject projectWith(std::vector<PDFColorInstruction> colors,
-                                std::optional<std::vector<GraphicFact>> graphics =
-                                    std::vector<GraphicFact>{},
-                                Bytes original = Bytes{'o', 'r', 'i', 'g'}) {
+inline LocalProject
+projectWith(std::vector<PDFColorInstruction> colors,
+            std::optional<std::vector<GraphicFact>> graphics = std::vector<GraphicFact>{},
+            Bytes original = Bytes{'o', 'r', 'i', 'g'}) {
     PDFInspection inspection;
     inspection.sha256 = std::string(64, 'a');
     inspection.pageCount = 3;
@@ -57,6 +57,12 @@ inline LocalProject projectWith(std::vector<PDFColorInstruction> colors,
     inspection.graphics = std::move(graphics);
     return LocalProject::make("Report.pdf", SharedBytes(std::move(original)),
                               std::move(inspection));
+}
+
+// Delivers the results that finished work queued for the GUI thread.
+inline void deliverEvents() {
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
 }
 
 // A colour workspace over a fake host, whose checks run on a manual executor through a measurer
@@ -91,10 +97,7 @@ protected:
                          [this] { ++closes; });
     }
 
-    static void deliver() {
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
-    }
+    static void deliver() { deliverEvents(); }
     void settle() {
         deliver();
         while (executor.runNext())
