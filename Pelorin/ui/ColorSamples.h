@@ -19,8 +19,7 @@ QColor color(std::string_view hex);
 QIcon text(const std::string& foreground, const std::string& background, const QFont& font,
            const QColor& separator);
 // A rounded 18-point square of `foreground` padded by 8 on `background`, outlined.
-QIcon shape(const std::string& foreground, const std::string& background,
-            const QColor& separator);
+QIcon shape(const std::string& foreground, const std::string& background, const QColor& separator);
 // A rounded square of `hex`, `size` points wide, outlined.
 QIcon swatch(const std::string& hex, int size, qreal radius, const QColor& separator);
 

@@ -51,8 +51,7 @@ ColorWorkspace::ColorWorkspace(std::unique_ptr<ColorWorkspaceHost> host, Executo
                                std::function<void()> close, QWidget* parent)
     : QWidget(parent), host_(std::move(host)),
       model_(std::make_unique<ColorWorkspaceModel>(*host_, executor, std::move(measure))),
-      canvas_(std::make_unique<PDFCanvasState>()), close_(std::move(close)),
-      announcer_(announcer) {
+      canvas_(std::make_unique<PDFCanvasState>()), close_(std::move(close)), announcer_(announcer) {
     setObjectName(QStringLiteral("colors-workspace"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -88,8 +87,7 @@ ColorWorkspace::ColorWorkspace(std::unique_ptr<ColorWorkspaceHost> host, Executo
     column->addWidget(content_, 1);
 
     connect(model_.get(), &ColorWorkspaceModel::changedState, this, &ColorWorkspace::refresh);
-    connect(model_.get(), &ColorWorkspaceModel::errorChanged, this,
-            &ColorWorkspace::refreshError);
+    connect(model_.get(), &ColorWorkspaceModel::errorChanged, this, &ColorWorkspace::refreshError);
     connect(model_.get(), &ColorWorkspaceModel::confirmCancelChanged, this,
             &ColorWorkspace::refreshConfirmation);
     connect(model_.get(), &ColorWorkspaceModel::closeRequested, this, &ColorWorkspace::leave);
@@ -229,7 +227,8 @@ void ColorWorkspace::refreshConfirmation() {
     if (model_->confirmCancel() && !confirmation_) {
         ColorWorkspaceModel& workspace = *model_;
         confirmation_ = openColorDiscardConfirmation(
-            *this, [&workspace] { workspace.discard(); }, [&workspace] { workspace.keepEditing(); });
+            *this, [&workspace] { workspace.discard(); },
+            [&workspace] { workspace.keepEditing(); });
     }
 }
 

@@ -123,8 +123,8 @@ QWidget* ColorsMode::makeEditor() {
     target_ = new QComboBox(pane);
     target_->setObjectName(QStringLiteral("color.target"));
     target_->setAccessibleName(tr("Target contrast"));
-    target_->addItems({tr("Normal text · 4.5:1"), tr("Large text / graphics · 3:1"),
-                       tr("Enhanced text · 7:1")});
+    target_->addItems(
+        {tr("Normal text · 4.5:1"), tr("Large text / graphics · 3:1"), tr("Enhanced text · 7:1")});
     connect(target_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < 3)
             workspace_.setTarget(targets[index]);
@@ -206,9 +206,8 @@ void ColorsMode::refresh() {
         }
         const auto selected = std::find(rowIds_.begin(), rowIds_.end(),
                                         workspace_.selected().value_or(std::string()));
-        list_->setCurrentRow(selected == rowIds_.end()
-                                 ? -1
-                                 : static_cast<int>(selected - rowIds_.begin()));
+        list_->setCurrentRow(
+            selected == rowIds_.end() ? -1 : static_cast<int>(selected - rowIds_.begin()));
     }
     editor_->setVisible(state.editor.has_value());
     preview_->setVisible(state.editor.has_value());

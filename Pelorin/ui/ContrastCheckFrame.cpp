@@ -53,7 +53,8 @@ PageMarkers pageMarkers(const PageRects& rects) {
 }
 
 ContrastCheckFrame::ContrastCheckFrame(const char* identifier, Placeholder placeholder,
-                                       PDFCanvasState& canvas, QWidget* parent)
+                                       ColorWorkspaceModel& workspace, PDFCanvasState& canvas,
+                                       QWidget* parent)
     : QWidget(parent), canvasState_(canvas) {
     setObjectName(QString::fromLatin1(identifier));
     auto* column = new QVBoxLayout(this);
@@ -65,7 +66,7 @@ ContrastCheckFrame::ContrastCheckFrame(const char* identifier, Placeholder place
     check_ = new QPushButton(this);
     check_->setObjectName(named(identifier, "check"));
     check_->setAutoDefault(false);
-    connect(check_, &QPushButton::clicked, this, &ContrastCheckFrame::checkPressed);
+    connect(check_, &QPushButton::clicked, this, [&workspace] { workspace.check(); });
     controls->addWidget(check_);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 0);
@@ -76,7 +77,7 @@ ContrastCheckFrame::ContrastCheckFrame(const char* identifier, Placeholder place
     cancel_ = new QPushButton(tr("Cancel check"), this);
     cancel_->setObjectName(named(identifier, "cancel"));
     cancel_->setAutoDefault(false);
-    connect(cancel_, &QPushButton::clicked, this, &ContrastCheckFrame::cancelPressed);
+    connect(cancel_, &QPushButton::clicked, this, [&workspace] { workspace.cancelCheck(); });
     controls->addWidget(cancel_);
     panelButton_ = new QPushButton(this);
     panelButton_->setObjectName(named(identifier, "add-all"));
@@ -131,6 +132,9 @@ QWidget* ContrastCheckFrame::makeResults() {
     detail_ = new QVBoxLayout(inner);
     detail_->setContentsMargins(16, 16, 16, 16);
     detail_->setSpacing(12);
+    headline_ = detailLabel(inner, false);
+    headline_->setFont(TextStyle::headline(headline_->font()));
+    detail_->addWidget(headline_);
     scroll->setWidget(inner);
     split->addWidget(scroll);
 
@@ -142,6 +146,17 @@ QWidget* ContrastCheckFrame::makeResults() {
     split->setStretchFactor(2, 1);
     split->setSizes({340, 290, 400});
     return split;
+}
+
+CanvasContent ContrastCheckFrame::measuredPage(const std::optional<LocalProject>& project,
+                                               const std::string& prefix) {
+    CanvasContent content;
+    content.identity = prefix + std::to_string(project ? project->revision : 0);
+    if (project) {
+        content.data = project->candidate ? *project->candidate : project->original;
+        content.projectId = project->id;
+    }
+    return content;
 }
 
 PanelContent ContrastCheckFrame::content() const {

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/ColorWorkspaceModel.h"
 #include "Pelorin/model/ContrastPanelState.h"
+#include "Pelorin/ui/CanvasContent.h"
 #include "Pelorin/ui/CanvasOverlay.h"
 
 #include <QIcon>
@@ -38,7 +39,9 @@ public:
         QString description;
     };
 
-    ContrastCheckFrame(const char* identifier, Placeholder placeholder, PDFCanvasState& canvas,
+    // "Check" and "Cancel check" start and cancel the workspace's check.
+    ContrastCheckFrame(const char* identifier, Placeholder placeholder,
+                       ColorWorkspaceModel& workspace, PDFCanvasState& canvas,
                        QWidget* parent = nullptr);
 
     QPushButton* checkButton() const { return check_; }
@@ -48,6 +51,8 @@ public:
     QLabel* notice() const { return notice_; }
     QListWidget* list() const { return list_; }
     QVBoxLayout* detail() const { return detail_; }
+    // The first entry of the detail column.
+    QLabel* headline() const { return headline_; }
     PDFCanvas* canvas() const { return canvas_; }
     PanelContent content() const;
 
@@ -58,9 +63,12 @@ public:
                   const std::function<QIcon(const IssueRow&)>& sample,
                   const std::optional<std::string>& selected);
 
+    // The checked output (else the original) of `project` under an identity made of `prefix`
+    // and the project's revision, so that the canvas reloads with every revision.
+    static CanvasContent measuredPage(const std::optional<LocalProject>& project,
+                                      const std::string& prefix);
+
 signals:
-    void checkPressed();
-    void cancelPressed();
     // The user selected another row (its id).
     void rowSelected(const std::string& id);
 
@@ -76,6 +84,7 @@ private:
     QStackedWidget* content_ = nullptr;
     QListWidget* list_ = nullptr;
     QVBoxLayout* detail_ = nullptr;
+    QLabel* headline_ = nullptr;
     PDFCanvas* canvas_ = nullptr;
     PDFCanvasState& canvasState_;
     std::vector<IssueRow> rows_;

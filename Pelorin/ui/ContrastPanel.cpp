@@ -22,16 +22,13 @@ ContrastPanel::ContrastPanel(ColorWorkspaceModel& workspace, PDFCanvasState& can
           {QStringLiteral("preferences-desktop-theme"), tr("Check this PDF's text contrast"),
            tr("Measures every line of selectable text against what is drawn behind it, then "
               "proposes the smallest color change that meets WCAG.")},
-          canvas, this)) {
+          workspace, canvas, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(frame_);
 
     QVBoxLayout* detail = frame_->detail();
     QWidget* pane = detail->parentWidget();
-    headline_ = detailLabel(pane, false);
-    headline_->setFont(TextStyle::headline(font()));
-    detail->addWidget(headline_);
     fixSentence_ = detailLabel(pane, false);
     detail->addWidget(fixSentence_);
     addFix_ = new QPushButton(tr("Add fix to draft"), pane);
@@ -51,14 +48,10 @@ ContrastPanel::ContrastPanel(ColorWorkspaceModel& workspace, PDFCanvasState& can
     detail->addWidget(graphics);
     detail->addStretch(1);
 
-    connect(frame_, &ContrastCheckFrame::checkPressed, this, [this] { workspace_.check(); });
-    connect(frame_, &ContrastCheckFrame::cancelPressed, this,
-            [this] { workspace_.cancelCheck(); });
     connect(frame_, &ContrastCheckFrame::rowSelected, this,
             [this](const std::string& id) { workspace_.setSelectedIssue(id); });
-    connect(addAllButton(), &QPushButton::clicked, this, [this] {
-        workspace_.addToDraft(ContrastPanelState::of(workspace_).allFixes);
-    });
+    connect(addAllButton(), &QPushButton::clicked, this,
+            [this] { workspace_.addToDraft(ContrastPanelState::of(workspace_).allFixes); });
     connect(addFix_, &QPushButton::clicked, this, [this] {
         if (const std::optional<FixEntry> fix = ContrastPanelState::of(workspace_).fix)
             workspace_.addToDraft(fix->fixes);
@@ -80,11 +73,11 @@ void ContrastPanel::refresh() {
     frame_->showRows(
         state.rows,
         [this](const IssueRow& row) {
-            return ColorSamples::text(row.foreground, row.background,
-                                      TextStyle::callout(font()), palette().color(QPalette::Mid));
+            return ColorSamples::text(row.foreground, row.background, TextStyle::callout(font()),
+                                      palette().color(QPalette::Mid));
         },
         workspace_.selectedIssue());
-    headline_->setText(QString::fromStdString(state.headline));
+    frame_->headline()->setText(QString::fromStdString(state.headline));
     fixSentence_->setVisible(state.fix.has_value());
     fixSentence_->setText(state.fix ? QString::fromStdString(state.fix->sentence) : QString());
     addFix_->setVisible(state.fix && !state.fix->fixes.empty());
@@ -93,7 +86,7 @@ void ContrastPanel::refresh() {
         delete note;
     notes_.clear();
     for (const std::string& text : state.notes) {
-        QLabel* note = detailLabel(headline_->parentWidget(), true);
+        QLabel* note = detailLabel(frame_->headline()->parentWidget(), true);
         note->setText(QString::fromStdString(text));
         notesColumn_->addWidget(note);
         notes_.push_back(note);
@@ -104,12 +97,7 @@ void ContrastPanel::refresh() {
 void ContrastPanel::refreshCanvas() {
     const std::optional<LocalProject>& project = workspace_.project();
     const std::optional<ContrastIssue> issue = workspace_.issue();
-    CanvasContent content;
-    content.identity = "contrast-" + std::to_string(project ? project->revision : 0);
-    if (project) {
-        content.data = project->candidate ? *project->candidate : project->original;
-        content.projectId = project->id;
-    }
+    CanvasContent content = ContrastCheckFrame::measuredPage(project, "contrast-");
     if (issue) {
         content.page = issue->page;
         content.selectionId = issue->id;
@@ -117,9 +105,10 @@ void ContrastPanel::refreshCanvas() {
         const CanvasPageText* text = frame_->canvas()->shownText();
         if (text && text->source && text->page == issue->page - 1) {
             const PageTextSource& source = *text->source;
-            content.markers = pageMarkers(ColorWorkspaceModel::rects(
-                *issue, source.text(),
-                [&](const TextRange& range) { return source.rects(range); }));
+            content.markers = pageMarkers(
+                ColorWorkspaceModel::rects(*issue, source.text(), [&](const TextRange& range) {
+                    return source.rects(range);
+                }));
         }
     }
     // Reading the page's text calls here again: only a change reaches the canvas.

@@ -33,7 +33,6 @@ public:
     ContrastCheckFrame* frame() const { return frame_; }
     QPushButton* addAllButton() const;
     QPushButton* addFixButton() const { return addFix_; }
-    QLabel* headline() const { return headline_; }
     QLabel* fixSentence() const { return fixSentence_; }
     const std::vector<QLabel*>& notes() const { return notes_; }
 
@@ -44,7 +43,6 @@ private:
 
     ColorWorkspaceModel& workspace_;
     ContrastCheckFrame* frame_;
-    QLabel* headline_ = nullptr;
     QLabel* fixSentence_ = nullptr;
     QPushButton* addFix_ = nullptr;
     QVBoxLayout* notesColumn_ = nullptr;

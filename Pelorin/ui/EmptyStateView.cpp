@@ -17,9 +17,9 @@ EmptyStateView::EmptyStateView(const QString& symbolName, const QString& title,
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(32, 32, 32, 32);
     stack->addStretch(1);
-    stack->addWidget(new SymbolLabel(symbol(symbolName, QStyle::SP_FileDialogInfoView, Brand::muted),
-                                     32, this),
-                     0, Qt::AlignHCenter);
+    stack->addWidget(
+        new SymbolLabel(symbol(symbolName, QStyle::SP_FileDialogInfoView, Brand::muted), 32, this),
+        0, Qt::AlignHCenter);
     auto* heading = new HeadingLabel(title, this);
     heading->setFont(TextStyle::headline(heading->font()));
     heading->setAlignment(Qt::AlignHCenter);

@@ -23,16 +23,13 @@ GraphicsPanel::GraphicsPanel(ColorWorkspaceModel& workspace, PDFCanvasState& can
           {QStringLiteral("x-office-spreadsheet"), tr("Check this PDF's graphics"),
            tr("Compares chart shapes, icons and form borders with what surrounds them. You "
               "decide which ones carry meaning.")},
-          canvas, this)) {
+          workspace, canvas, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(frame_);
 
     QVBoxLayout* detail = frame_->detail();
     QWidget* pane = detail->parentWidget();
-    headline_ = detailLabel(pane, false);
-    headline_->setFont(TextStyle::headline(font()));
-    detail->addWidget(headline_);
     QLabel* decide = detailLabel(pane, false);
     decide->setText(tr("These may be decorative, which cannot be detected automatically. If one "
                        "carries meaning, fix it. If it does not, dismiss it."));
@@ -62,9 +59,6 @@ GraphicsPanel::GraphicsPanel(ColorWorkspaceModel& workspace, PDFCanvasState& can
     detail->addWidget(scope);
     detail->addStretch(1);
 
-    connect(frame_, &ContrastCheckFrame::checkPressed, this, [this] { workspace_.check(); });
-    connect(frame_, &ContrastCheckFrame::cancelPressed, this,
-            [this] { workspace_.cancelCheck(); });
     connect(frame_, &ContrastCheckFrame::rowSelected, this,
             [this](const std::string& id) { workspace_.setSelectedGraphic(id); });
     connect(addFix_, &QPushButton::clicked, this, [this] {
@@ -90,7 +84,7 @@ void GraphicsPanel::refresh() {
                                        palette().color(QPalette::Mid));
         },
         workspace_.selectedGraphic());
-    headline_->setText(QString::fromStdString(state.headline));
+    frame_->headline()->setText(QString::fromStdString(state.headline));
     const bool decided = state.decision.has_value();
     fixSentence_->setVisible(decided);
     addFix_->setVisible(decided && !state.decision->fix.fixes.empty());
@@ -107,12 +101,7 @@ void GraphicsPanel::refresh() {
     notListed_->setText(QString::fromStdString(state.notListed));
 
     const std::optional<LocalProject>& project = workspace_.project();
-    CanvasContent content;
-    content.identity = "graphics-" + std::to_string(project ? project->revision : 0);
-    if (project) {
-        content.data = project->candidate ? *project->candidate : project->original;
-        content.projectId = project->id;
-    }
+    CanvasContent content = ContrastCheckFrame::measuredPage(project, "graphics-");
     if (const std::optional<GraphicIssue> issue = workspace_.graphic()) {
         content.page = issue->page;
         content.selectionId = issue->id();

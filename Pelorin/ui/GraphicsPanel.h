@@ -22,7 +22,6 @@ public:
                   QWidget* parent = nullptr);
 
     ContrastCheckFrame* frame() const { return frame_; }
-    QLabel* headline() const { return headline_; }
     QLabel* fixSentence() const { return fixSentence_; }
     QPushButton* addFixButton() const { return addFix_; }
     QPushButton* dismissButton() const { return dismiss_; }
@@ -34,7 +33,6 @@ public:
 private:
     ColorWorkspaceModel& workspace_;
     ContrastCheckFrame* frame_;
-    QLabel* headline_ = nullptr;
     QLabel* fixSentence_ = nullptr;
     QPushButton* addFix_ = nullptr;
     QPushButton* dismiss_ = nullptr;

@@ -49,8 +49,9 @@ protected:
             results.report.measuredLines = 3;
             return results;
         };
-        sheet = new ColorWorkspace(std::move(fake), executor, std::move(measure), announcer,
-                                   [this] { ++closes; }, &dialog);
+        sheet = new ColorWorkspace(
+            std::move(fake), executor, std::move(measure), announcer, [this] { ++closes; },
+            &dialog);
         auto* layout = new QVBoxLayout(&dialog);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(sheet);
