@@ -1,6 +1,7 @@
 #include "Pelorin/ui/ColorWorkspace.h"
 
 #include "Pelorin/model/DocumentColorHost.h"
+#include "Pelorin/model/SharedPoolExecutor.h"
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
@@ -19,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -27,15 +27,6 @@ namespace pelorin {
 namespace {
 
 using Mode = ColorWorkspaceModel::Mode;
-
-// Checks run on the application's shared thread pool, which outlives every sheet, so a sheet
-// that closes (and so cancels its check) never waits for it.
-class SharedPoolExecutor final : public Executor {
-public:
-    void post(std::function<void()> work) override {
-        QThreadPool::globalInstance()->start(std::move(work));
-    }
-};
 
 constexpr Mode modeOrder[] = {Mode::contrast, Mode::graphics, Mode::colors};
 
@@ -97,6 +88,7 @@ ColorWorkspace::ColorWorkspace(std::unique_ptr<ColorWorkspaceHost> host, Executo
 
 ColorWorkspace* ColorWorkspace::make(DocumentModel& editor, Announcer& announcer,
                                      std::function<void()> close) {
+    // The pool, not the sheet, waits for a check: closing the sheet cancels it and lets it go.
     static SharedPoolExecutor checks;
     return new ColorWorkspace(std::make_unique<DocumentColorHost>(editor), checks,
                               PageLayerContrast::measure, announcer, std::move(close));
