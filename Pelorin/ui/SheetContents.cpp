@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
@@ -53,6 +54,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.statement")
         return new StatementWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
                                       std::move(close));
+    if (identifier == "sheet.colors")
+        return ColorWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
