@@ -1,9 +1,9 @@
 // The colour workspace over the open document model: a whole round of checking, fixing and
 // saving on a real page, dismissal in the project, and saving while editing is closed.
 
+#include "Pelorin/model/DocumentColorHost.h"
 #include "Pelorin/model/ColorWorkspaceModel.h"
 #include "Pelorin/model/ContrastPanelState.h"
-#include "Pelorin/model/DocumentColorHost.h"
 #include "Pelorin/model/GraphicsPanelState.h"
 #include "Pelorin/ui/PageLayerContrast.h"
 #include "core/checks/Contrast.h"
@@ -29,8 +29,7 @@ LocalProject greyTextAndPaleBarProject() {
     bar.drawsText = false;
     LocalProject project = projectWith(
         {instruction("c-text", "#777777"), bar},
-        std::vector<GraphicFact>{
-            {"g1", 1, "fill", {72, 500, 272, 540}, "#DDDDDD", false, "c-bar"}},
+        std::vector<GraphicFact>{{"g1", 1, "fill", {72, 500, 272, 540}, "#DDDDDD", false, "c-bar"}},
         document.bytes());
     PDFInspection inspection = *project.inspection;
     inspection.pageCount = 1;
