@@ -40,7 +40,7 @@ std::string PDFPageSource::text(std::size_t pageIndex) {
     }
 }
 
-PageImage PDFPageSource::image(std::size_t pageIndex) {
+RecognitionImage PDFPageSource::image(std::size_t pageIndex) {
     auto bitmap = OCRPageRenderer::image(*document_, pageIndex);
     const auto frame = PageFrame::of(*document_, pageIndex);
     const double scale = OCRPageRenderer::scale({frame.displayWidth(), frame.displayHeight()});

@@ -19,7 +19,7 @@ public:
 
     std::size_t pageCount() override;
     std::string text(std::size_t pageIndex) override;
-    PageImage image(std::size_t pageIndex) override;
+    RecognitionImage image(std::size_t pageIndex) override;
 
 private:
     std::unique_ptr<PDFDocument> document_;

@@ -8,7 +8,7 @@
 namespace pelorin {
 
 // A page rendered for text recognition, with the resolution it was rendered at.
-struct PageImage {
+struct RecognitionImage {
     PageBitmap bitmap;
     int pixelsPerInch = 0;
 };
@@ -24,7 +24,7 @@ public:
     // cannot be read. `pageIndex` is 0-based, below pageCount().
     virtual std::string text(std::size_t pageIndex) = 0;
     // The page as displayed, rendered for recognition. Throws the renderer's LocalError.
-    virtual PageImage image(std::size_t pageIndex) = 0;
+    virtual RecognitionImage image(std::size_t pageIndex) = 0;
 };
 
 } // namespace pelorin

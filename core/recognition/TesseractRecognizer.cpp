@@ -93,7 +93,7 @@ TesseractRecognizer::TesseractRecognizer(const std::vector<std::string>& languag
 
 TesseractRecognizer::~TesseractRecognizer() = default;
 
-std::vector<RecognizedLine> TesseractRecognizer::read(const PageImage& image,
+std::vector<RecognizedLine> TesseractRecognizer::read(const RecognitionImage& image,
                                                       const CancellationFlag& cancellation) {
     const auto& bitmap = image.bitmap;
     if (bitmap.width <= 0 || bitmap.height <= 0 ||

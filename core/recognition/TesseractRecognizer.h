@@ -31,7 +31,7 @@ public:
     // The image's text lines in Tesseract's reading order, the engine cleared afterwards.
     // Tesseract's progress monitor asks `cancellation` between words, so a cancelled page ends
     // within moments (CancellationError). Throws LocalError when Tesseract fails on the image.
-    std::vector<RecognizedLine> read(const PageImage& image,
+    std::vector<RecognizedLine> read(const RecognitionImage& image,
                                      const CancellationFlag& cancellation) override;
 
     // The languages to try for a setting (such as "deu+eng", from PELORIN_OCR_LANGUAGES): the

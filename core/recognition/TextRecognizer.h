@@ -31,7 +31,7 @@ public:
     // The lines of text on the image in the engine's reading order. The engine reads
     // `cancellation` as it works and stops soon after it is set, throwing CancellationError.
     // Throws LocalError when the engine fails on the image.
-    virtual std::vector<RecognizedLine> read(const PageImage& image,
+    virtual std::vector<RecognizedLine> read(const RecognitionImage& image,
                                              const CancellationFlag& cancellation) = 0;
 };
 

@@ -55,7 +55,7 @@ public:
     }
     std::size_t pageCount() override { return document_.pages.size(); }
     std::string text(std::size_t pageIndex) override { return document_.pages.at(pageIndex).text; }
-    PageImage image(std::size_t pageIndex) override {
+    RecognitionImage image(std::size_t pageIndex) override {
         const auto& page = document_.pages.at(pageIndex);
         if (page.renderFailure) {
             throw LocalError(*page.renderFailure);
@@ -77,7 +77,7 @@ public:
     explicit FakeRecognizer(FakeDocument& document) : document_(document) {
         ++document_.recognizersMade;
     }
-    std::vector<RecognizedLine> read(const PageImage& image,
+    std::vector<RecognizedLine> read(const RecognitionImage& image,
                                      const CancellationFlag& cancellation) override {
         std::size_t index = 0;
         for (std::size_t i = 4; i-- > 0;) {

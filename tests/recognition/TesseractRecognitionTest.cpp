@@ -117,7 +117,7 @@ TEST_F(TesseractRecognition, keepsTheTextOfTextPagesUnlessForced) {
 
 TEST_F(TesseractRecognition, stopsAPageOfACancelledRunAndThenReadsTheNext) {
     PDFPageSource pages(SharedBytes(scan(false)));
-    const PageImage image = pages.image(0);
+    const RecognitionImage image = pages.image(0);
     TesseractRecognizer recognizer({"eng"});
     CancellationFlag cancelled;
     cancelled.cancel();

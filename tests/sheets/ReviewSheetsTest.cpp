@@ -13,6 +13,7 @@
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
 
@@ -131,7 +132,8 @@ TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
 }
 
 TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     agents.setEditor(&model);
     ContentView view(model, agents);
     view.setGeometry(100, 50, 1000, 700);
