@@ -35,12 +35,11 @@ std::string text(bool codex, std::string_view helperPath, std::string_view token
                server + "]\ncommand = " + AgentProtocol::tomlString(helperPath) +
                "\nstartup_timeout_sec = 20\ntool_timeout_sec = 30\n\n[mcp_servers." + server +
                ".env]\n" + variable + " = " + AgentProtocol::tomlString(token) + "\n";
-    const json::Value entry{
-        {"mcpServers",
-         {{server,
-           {{"args", json::Value::array()},
-            {"command", helperPath},
-            {"env", {{variable, token}}}}}}}};
+    const json::Value entry{{"mcpServers",
+                             {{server,
+                               {{"args", json::Value::array()},
+                                {"command", helperPath},
+                                {"env", {{variable, token}}}}}}}};
     return entry.dump(2);
 }
 

@@ -51,13 +51,14 @@ bool isRegularEntry(int folder, const std::string& name) {
 }
 
 [[noreturn]] void notARegularPdf() {
-    throw AgentFailure("file_not_allowed", "Only regular PDFs in the selected folder may be opened.");
+    throw AgentFailure("file_not_allowed",
+                       "Only regular PDFs in the selected folder may be opened.");
 }
 
 // Opens a regular file for reading: a link or a socket at the name, or anything that is not a
 // regular file once opened, is refused with `refuse`.
-template <class Refuse> FileDescriptor openRegularAt(int folder, const std::string& name,
-                                                     Refuse refuse) {
+template <class Refuse>
+FileDescriptor openRegularAt(int folder, const std::string& name, Refuse refuse) {
     FileDescriptor file(
         openAtRetrying(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0 && (errno == ELOOP || errno == ENXIO))

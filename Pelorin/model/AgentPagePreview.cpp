@@ -46,7 +46,8 @@ Bytes render(const SharedBytes& pdf, std::int64_t page) {
     const double scale = longerSide / std::max(frame.displayWidth(), frame.displayHeight());
     Bytes png;
     try {
-        png = PngEncoder::encode(PageRenderer::render(*document, index, RenderOptions::atScale(scale)));
+        png = PngEncoder::encode(
+            PageRenderer::render(*document, index, RenderOptions::atScale(scale)));
     } catch (const std::exception&) {
         imageTooLarge();
     }

@@ -553,8 +553,8 @@ private:
     void showOpenedProject(LocalProject opened);
     // Opening's common road: `read` runs on the executor and gives the PDF's bytes (nothing to
     // read refuses the open), the engine inspects them and the new project is saved and shown.
-    void openInspected(std::string filename, std::function<Bytes()> read,
-                       std::optional<QUrl> url, Completion completion);
+    void openInspected(std::string filename, std::function<Bytes()> read, std::optional<QUrl> url,
+                       Completion completion);
     QFuture<LocalProject> completingMigration(LocalProject project);
     QFuture<LocalProject> refreshingPageMap(LocalProject project);
 
@@ -672,6 +672,11 @@ public:
     // then nothing is published.
     QFuture<void> commitAgent(LocalProject changed, const std::string& client,
                               const std::string& action);
+    // The SHA-256 of `output` when it is the open project's checked output (a copy of the project
+    // shares it) and its hash has been worked out off the GUI thread; nothing otherwise.
+    std::optional<std::string> knownOutputSHA256(const SharedBytes& output) const {
+        return candidateHash_.of(output);
+    }
 
     // The most agent history lines one project holds.
     static constexpr std::size_t agentHistoryLimit = 5000;

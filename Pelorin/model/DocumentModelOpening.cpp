@@ -65,8 +65,7 @@ void DocumentModel::startOpen(std::shared_ptr<const FileDescriptor> file, std::s
     openInspected(
         std::move(filename),
         [file] {
-            return readBoundedDescriptor(file->get(), DocumentLimits::maximumBytes,
-                                         pdfSizeRefusal);
+            return readBoundedDescriptor(file->get(), DocumentLimits::maximumBytes, pdfSizeRefusal);
         },
         std::nullopt, std::move(completion));
 }

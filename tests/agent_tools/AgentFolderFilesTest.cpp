@@ -84,8 +84,8 @@ TEST_F(AgentFolderFilesTest, CreatesPrivateNewFilesAndNeverReplacesOrFollows) {
     struct stat facts {};
     ASSERT_EQ(::stat((folder / "new.pdf").c_str(), &facts), 0);
     EXPECT_EQ(facts.st_mode & 0777, 0600U);
-    EXPECT_EQ(files.readBack(grant.get(), "new.pdf", 100), Bytes(byteView("written").begin(),
-                                                                  byteView("written").end()));
+    EXPECT_EQ(files.readBack(grant.get(), "new.pdf", 100),
+              Bytes(byteView("written").begin(), byteView("written").end()));
     EXPECT_THROW(files.readBack(grant.get(), "new.pdf", 3), std::system_error);
 
     EXPECT_EQ(failureCode([&] { files.createNew(grant.get(), "new.pdf", byteView("other")); }),

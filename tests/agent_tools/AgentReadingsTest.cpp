@@ -26,13 +26,18 @@ LocalProject validatedProject() {
     output.checks = {check("output-check", "pass")};
     project.evidence->inspection = output;
     project.evidence->executionStatus = std::string(ValidationEvidence::executionComplete);
-    project.evidence->machine =
-        MachineValidation{"fail", "PDF/UA-1", {{std::nullopt, "ISO 14289-1:2014", "7.1", "3",
-                                                "Content shall be tagged"}},
-                          "required", "required"};
+    project.evidence->machine = MachineValidation{
+        "fail",
+        "PDF/UA-1",
+        {{std::nullopt, "ISO 14289-1:2014", "7.1", "3", "Content shall be tagged"}},
+        "required",
+        "required"};
     project.evidence->appearanceComparison =
-        AppearanceComparison{project.inspection->sha256, project.evidence->outputSHA256, "changed",
-                             "Compared.", {{1, 0, 100, false}, {2, 5, 100, false}}};
+        AppearanceComparison{project.inspection->sha256,
+                             project.evidence->outputSHA256,
+                             "changed",
+                             "Compared.",
+                             {{1, 0, 100, false}, {2, 5, 100, false}}};
     project.evidence->agentObservations = std::vector{AgentObservations::create(
         "Client", "WCAG-1.1.1", project.evidence->outputSHA256, "Alt text looks plausible.")};
     return project;
