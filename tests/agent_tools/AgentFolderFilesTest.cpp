@@ -50,11 +50,15 @@ TEST_F(AgentFolderFilesTest, SortsByCodePointAfterCompositionAndStopsAtTheLimit)
     folder.write("alpha.pdf", "%PDF");
     folder.write("Zeta.pdf", "%PDF");
     folder.write("e\xCC\x81t\xC3\xA9.pdf", "%PDF"); // decomposed é sorts as the precomposed one
-    folder.write("\xC3\xA9a.pdf", "%PDF");
+    folder.write("\xC3\xA9"
+                 "a.pdf",
+                 "%PDF");
     folder.write("f.pdf", "%PDF");
 
     EXPECT_EQ(files.listPdfs(grant.get(), 500).names,
-              (std::vector<std::string>{"Zeta.pdf", "alpha.pdf", "f.pdf", "\xC3\xA9a.pdf",
+              (std::vector<std::string>{"Zeta.pdf", "alpha.pdf", "f.pdf",
+                                        "\xC3\xA9"
+                                        "a.pdf",
                                         "e\xCC\x81t\xC3\xA9.pdf"}));
     const AgentFolderListing first = files.listPdfs(grant.get(), 2);
     EXPECT_EQ(first.names, (std::vector<std::string>{"Zeta.pdf", "alpha.pdf"}));

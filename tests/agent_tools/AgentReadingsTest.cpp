@@ -10,8 +10,8 @@
 namespace pelorin::test {
 namespace {
 
-Finding check(std::string id, std::string status) {
-    return {std::move(id), "Title of " + id, std::move(status), "Detail of " + id};
+Finding check(const std::string& id, const std::string& status) {
+    return {id, "Title of " + id, status, "Detail of " + id};
 }
 
 // A project whose original has one failing check and whose checked output has another check, a

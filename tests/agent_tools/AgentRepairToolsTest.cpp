@@ -9,7 +9,11 @@ namespace {
 class AgentRepairTools : public AgentToolsFixture {
 protected:
     void SetUp() override {
-        openStored(paragraphAndFigure());
+        LocalProject project = paragraphAndFigure();
+        PDFInspection inspection = *project.inspection;
+        inspection.nodes[2].canChangeAlt = true; // the figure
+        project.inspection = std::move(inspection);
+        openStored(project);
         switchOn();
     }
     json::Value repair(const json::Value& edits) {

@@ -30,12 +30,14 @@ protected:
 TEST_F(AgentReviewTools, NavigationShowsWhatItAcceptsUntilARefusal) {
     openStored(paragraphAndFigure());
     switchOn();
+    const auto shown = model.selectedPage();
     EXPECT_EQ(code(call("pelorin_navigate", {{"page", 4}})), "page_unavailable");
-    EXPECT_FALSE(model.selectedPage());
+    EXPECT_EQ(model.selectedPage(), shown);
 
+    const auto selected = model.selectedNode();
     EXPECT_EQ(code(call("pelorin_navigate", {{"page", 2}, {"node_id", "9"}})), "unknown_element");
     EXPECT_EQ(model.selectedPage(), 2);
-    EXPECT_FALSE(model.selectedNode());
+    EXPECT_EQ(model.selectedNode(), selected);
 
     EXPECT_EQ(call("pelorin_navigate", {{"panel", "Checks"}, {"node_id", "3"}}),
               (json::Value{{"shown", true}}));
@@ -45,15 +47,18 @@ TEST_F(AgentReviewTools, NavigationShowsWhatItAcceptsUntilARefusal) {
     EXPECT_FALSE(model.showCandidate());
 }
 
-TEST_F(AgentReviewTools, ObservationsNeedTheExactOutputAndStopAtTheLimit) {
+TEST_F(AgentReviewTools, ObservationsNeedTheExactOutput) {
     openStored(paragraphAndFigure());
     switchOn();
     EXPECT_EQ(code(observe()), "validate_first");
+}
 
+TEST_F(AgentReviewTools, TheFiveHundredthObservationIsTheLast) {
     LocalProject project = paragraphAndFigure();
     validate(project);
     project.evidence->agentObservations = std::vector<AgentObservation>(499, AgentObservation{});
     openStored(project);
+    switchOn();
     const json::Value done = finishJob(observe());
     ASSERT_EQ(done["status"], "complete") << done.dump();
     EXPECT_EQ(done["result"]["human_review_changed"], false);
