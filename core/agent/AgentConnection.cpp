@@ -20,8 +20,8 @@ constexpr std::size_t readChunk = 65536;
 
 // Milliseconds left until `deadline`, at least 0, rounded up so that a wait never ends early.
 int remaining(AgentConnection::Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - AgentConnection::Clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - AgentConnection::Clock::now());
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
 }
 
@@ -118,7 +118,8 @@ std::string AgentConnection::exchange(std::string_view request) {
     std::string chunk(readChunk, '\0');
     while (reader.state() == AgentFrameReader::State::collecting) {
         await(POLLIN);
-        const ssize_t count = ::recv(descriptor_, chunk.data(), std::min(readChunk, reader.wanted()), 0);
+        const ssize_t count =
+            ::recv(descriptor_, chunk.data(), std::min(readChunk, reader.wanted()), 0);
         if (count < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;

@@ -46,8 +46,8 @@ TEST(AgentFrame, ReaderGathersPiecesAndRefusesOversizedHeaders) {
         {"bytes after the frame are left", 100, frame + "tail", 100,
          AgentFrameReader::State::complete, frame.size()},
         {"length exactly the limit", 7, frame, 3, AgentFrameReader::State::complete, frame.size()},
-        {"one byte over the limit: body unread", 6, frame, 100,
-         AgentFrameReader::State::oversized, 4},
+        {"one byte over the limit: body unread", 6, frame, 100, AgentFrameReader::State::oversized,
+         4},
         {"header cut short", 100, frame.substr(0, 3), 1, AgentFrameReader::State::collecting, 3},
         {"empty body", 100, agentFrame(""), 2, AgentFrameReader::State::complete, 4},
     };
@@ -78,7 +78,8 @@ UserFolders::Sources runtimeEnvironment(std::map<std::string, std::string> varia
 
 TEST(AgentRuntimeFolder, UsesTheRuntimeVariableElseTheUsersRunFolder) {
     const std::string run = "/run/user/" + std::to_string(::geteuid()) + "/pelorin";
-    EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({{"XDG_RUNTIME_DIR", "/x/y"}})), "/x/y/pelorin");
+    EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({{"XDG_RUNTIME_DIR", "/x/y"}})),
+              "/x/y/pelorin");
     EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({})), run);
     // A relative value would depend on where the program was started; it is ignored.
     EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({{"XDG_RUNTIME_DIR", "tmp"}})), run);
