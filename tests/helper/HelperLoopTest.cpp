@@ -16,8 +16,7 @@ namespace {
 
 constexpr std::size_t lineLimit = 1'048'576;
 const std::string pingLine = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
-const std::string initializedLine =
-    R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
+const std::string initializedLine = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
 const std::string pingReply =
     R"({"error":{"code":-32602,"message":"Supply per-request metadata or initialize a legacy MCP connection first."},"id":1,"jsonrpc":"2.0"})";
 const std::string sizeReply =
@@ -64,7 +63,9 @@ TEST(HelperLoop, CutsInputIntoLines) {
          std::string(lineLimit + 1, 'x') + "\n" + pingLine + "\n",
          4096,
          {sizeReply + "\n", reply}},
-        {"much longer line answered once", std::string(3 * lineLimit, 'x') + "\n", 65536,
+        {"much longer line answered once",
+         std::string(3 * lineLimit, 'x') + "\n",
+         65536,
          {sizeReply + "\n"}},
         {"oversized last line without line feed", std::string(lineLimit + 1, 'x'), 4096, {}},
     };
@@ -91,8 +92,7 @@ TEST(HelperProgram, ExitsZeroWhenItsOutputIsClosedAndAtEndOfInput) {
     ::close(output[1]);
     ::close(output[0]);
     const std::string lines = pingLine + "\n" + pingLine + "\n";
-    ASSERT_EQ(::write(input[1], lines.data(), lines.size()),
-              static_cast<ssize_t>(lines.size()));
+    ASSERT_EQ(::write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     ::close(input[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -97,7 +97,9 @@ TEST(HelperRelay, NothingIsWrittenUnlessEveryCheckPasses) {
         std::string code;
     } cases[] = {
         {"configured for another application",
-         [](RelayTree& t) { t.configure(R"({"PelorinTarget":"org.other","PelorinTeam":"PLRNLINUX1"})"); },
+         [](RelayTree& t) {
+             t.configure(R"({"PelorinTarget":"org.other","PelorinTeam":"PLRNLINUX1"})");
+         },
          "connection_not_configured"},
         {"token of 42 bytes",
          [](RelayTree& t) { (*t.variables)["PELORINVELLUM_AGENT_TOKEN"] = std::string(42, 'A'); },
@@ -108,23 +110,32 @@ TEST(HelperRelay, NothingIsWrittenUnlessEveryCheckPasses) {
         {"no token", [](RelayTree& t) { t.variables->erase("PELORINVELLUM_AGENT_TOKEN"); },
          "connection_not_configured"},
         {"helper outside the installed layout",
-         [](RelayTree& t) { t.system.helper = t.folder / "pelorin-mcp"; }, "invalid_helper_location"},
+         [](RelayTree& t) { t.system.helper = t.folder / "pelorin-mcp"; },
+         "invalid_helper_location"},
         {"listener runs another program",
          [](RelayTree& t) {
              t.system.executableOf = [](pid_t) { return std::optional(fs::path("/usr/bin/nc")); };
          },
          "untrusted_app"},
         {"listener's program unknown",
-         [](RelayTree& t) { t.system.executableOf = [](pid_t) { return std::optional<fs::path>(); }; },
+         [](RelayTree& t) {
+             t.system.executableOf = [](pid_t) { return std::optional<fs::path>(); };
+         },
          "app_not_running"},
         {"team in lower case",
-         [](RelayTree& t) { t.configure(R"({"PelorinTarget":"io.pelorin.Pelorin","PelorinTeam":"plrnlinux1"})"); },
+         [](RelayTree& t) {
+             t.configure(R"({"PelorinTarget":"io.pelorin.Pelorin","PelorinTeam":"plrnlinux1"})");
+         },
          "unsigned_bridge"},
         {"team of nine characters",
-         [](RelayTree& t) { t.configure(R"({"PelorinTarget":"io.pelorin.Pelorin","PelorinTeam":"PLRNLINUX"})"); },
+         [](RelayTree& t) {
+             t.configure(R"({"PelorinTarget":"io.pelorin.Pelorin","PelorinTeam":"PLRNLINUX"})");
+         },
          "unsigned_bridge"},
         {"team with a space",
-         [](RelayTree& t) { t.configure(R"({"PelorinTarget":"io.pelorin.Pelorin","PelorinTeam":" PLRNLINUX1"})"); },
+         [](RelayTree& t) {
+             t.configure(R"({"PelorinTarget":"io.pelorin.Pelorin","PelorinTeam":" PLRNLINUX1"})");
+         },
          "unsigned_bridge"},
         {"no configuration file: preview target, no team",
          [](RelayTree& t) { fs::remove(t.root / "libexec/pelorin/pelorin-mcp.json"); },
@@ -132,7 +143,8 @@ TEST(HelperRelay, NothingIsWrittenUnlessEveryCheckPasses) {
         {"listener of another user",
          [](RelayTree& t) { t.system.user = [] { return ::geteuid() + 1; }; }, "untrusted_app"},
         {"runtime folder open to others",
-         [](RelayTree& t) { ::chmod((t.folder / "run/pelorin").c_str(), 0755); }, "app_unavailable"},
+         [](RelayTree& t) { ::chmod((t.folder / "run/pelorin").c_str(), 0755); },
+         "app_unavailable"},
     };
     for (const auto& c : cases) {
         RelayTree tree;
