@@ -11,6 +11,7 @@
 #include "Pelorin/ui/WindowRoom.h"
 #include "Pelorin/ui/WindowTitle.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,7 +23,8 @@ namespace {
 
 class ContentViewTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     ContentView view{model, agents};
 
     ContentViewTest() {
