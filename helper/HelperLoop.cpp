@@ -63,7 +63,8 @@ void HelperLoop::process(std::string_view line) {
 
 int HelperLoop::run(int input, int output, const MCPDispatcher::Call& call) {
     MCPDispatcher dispatcher;
-    HelperLoop loop(dispatcher, call, [output](std::string_view line) { writeWhole(output, line); });
+    HelperLoop loop(dispatcher, call,
+                    [output](std::string_view line) { writeWhole(output, line); });
     char buffer[readSize];
     for (;;) {
         const ssize_t count = ::read(input, buffer, sizeof buffer);

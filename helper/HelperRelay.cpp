@@ -85,8 +85,8 @@ HelperSystem HelperSystem::current() {
     return {"/proc/self/exe", UserFolders::system(),
             [](pid_t pid) -> std::optional<std::filesystem::path> {
                 std::error_code error;
-                auto path = std::filesystem::read_symlink(
-                    "/proc/" + std::to_string(pid) + "/exe", error);
+                auto path =
+                    std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
                 if (error)
                     return std::nullopt;
                 return path;
@@ -116,10 +116,8 @@ json::Value HelperRelay::invoke(const std::string& tool, const json::Value& argu
     } catch (const LocalError&) {
         throw AgentConnection::unavailable(EACCES);
     }
-    const auto socket =
-        folder / AgentProtocol::Transport::socketName(application.native());
-    auto connection =
-        AgentConnection::open(socket, AgentConnection::Clock::now() + system_.wait);
+    const auto socket = folder / AgentProtocol::Transport::socketName(application.native());
+    auto connection = AgentConnection::open(socket, AgentConnection::Clock::now() + system_.wait);
     std::vector<std::optional<std::filesystem::path>> candidates;
     std::optional<AgentPeer> peer;
     if (connection) {

@@ -6,6 +6,7 @@
 #include "core/agent/AgentRuntimeFolder.h"
 #include "core/base/LocalError.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -70,8 +71,8 @@ private:
         std::string chunk(serverReadChunk, '\0');
         while (reader_.state() == AgentFrameReader::State::collecting) {
             // Never more than the frame needs: the body of a refused frame stays unread.
-            const ssize_t count = ::recv(descriptor_, chunk.data(),
-                                         std::min(serverReadChunk, reader_.wanted()), 0);
+            const ssize_t count =
+                ::recv(descriptor_, chunk.data(), std::min(serverReadChunk, reader_.wanted()), 0);
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -83,10 +84,20 @@ private:
             reader_.feed(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
         }
         readable_.setEnabled(false);
-        const std::string reply = reader_.state() == AgentFrameReader::State::oversized
-                                      ? deniedReply()
-                                      : server_.answer(reader_.body());
-        if (descriptor_ < 0)
+        if (reader_.state() == AgentFrameReader::State::oversized) {
+            respond(deniedReply());
+            return;
+        }
+        // The reply may come in a later turn, after the deadline dropped this connection.
+        server_.answer(reader_.body(),
+                       [connection = QPointer<Connection>(this)](std::string reply) {
+                           if (connection)
+                               connection->respond(std::move(reply));
+                       });
+    }
+
+    void respond(std::string reply) {
+        if (descriptor_ < 0 || !reply_.empty())
             return;
         reply_ = agentFrame(reply);
         write();
@@ -192,15 +203,15 @@ void AgentServer::accept() {
     }
 }
 
-std::string AgentServer::answer(std::string_view body) const {
+void AgentServer::answer(std::string_view body, const Reply& reply) const {
     try {
-        return receive_(body);
+        receive_(body, reply);
     } catch (const std::exception&) {
         // The intake answers every request itself; this keeps a fault in it from leaving the
         // helper without a reply.
-        return AgentProtocol::encoded(
+        reply(AgentProtocol::encoded(
             AgentFailure("operation_failed", "The operation failed. Check the app for details.")
-                .object());
+                .object()));
     }
 }
 

@@ -18,14 +18,17 @@ namespace pelorin {
 // It never blocks the GUI thread: connections are read and written as the socket allows, each
 // request frame is gathered from however many pieces it arrives in, and a connection that has
 // not finished within the deadline is dropped. Only a peer of this user is served. Each request
-// body goes to `receive`, whose reply text is sent back as one frame; a request announced longer
-// than the message limit is answered "connection_denied" without its body being read.
+// body goes to `receive`, whose reply text, given now or in a later GUI turn, is sent back as one
+// frame; a request announced longer than the message limit is answered "connection_denied"
+// without its body being read.
 class AgentServer final : public QObject {
     Q_OBJECT
 
 public:
-    // The application's handling of one request body: the reply JSON text.
-    using Receive = std::function<std::string(std::string_view requestBody)>;
+    // Receives the reply JSON text of one request, once.
+    using Reply = std::function<void(std::string)>;
+    // The application's handling of one request body.
+    using Receive = std::function<void(std::string_view requestBody, Reply reply)>;
 
     enum class Outcome {
         serving,
@@ -58,7 +61,7 @@ private:
     class Connection;
 
     void accept();
-    std::string answer(std::string_view body) const;
+    void answer(std::string_view body, const Reply& reply) const;
     void drop(Connection* connection);
 
     Receive receive_;

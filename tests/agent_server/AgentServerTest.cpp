@@ -7,6 +7,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,14 @@ std::string readAll(int descriptor) {
 struct ServedFolder {
     test::TemporaryFolder folder;
     std::vector<std::string> bodies;
-    AgentServer server{[this](std::string_view body) {
+    AgentServer server{[this](std::string_view body, const AgentServer::Reply& reply) {
         bodies.emplace_back(body);
-        return std::string(R"({"reply":true})");
+        reply(R"({"reply":true})");
     }};
 
-    ServedFolder() { EXPECT_EQ(server.listen(folder.path(), installation), AgentServer::Outcome::serving); }
+    ServedFolder() {
+        EXPECT_EQ(server.listen(folder.path(), installation), AgentServer::Outcome::serving);
+    }
 };
 
 TEST(AgentServer, AnswersOneRequestPerConnection) {
@@ -91,6 +94,20 @@ TEST(AgentServer, AnswersOneRequestPerConnection) {
     });
     EXPECT_EQ(reply, R"({"reply":true})");
     EXPECT_EQ(served.bodies, std::vector<std::string>{R"({"tool":"pelorin_status"})"});
+}
+
+TEST(AgentServer, SendsAReplyGivenInALaterTurn) {
+    const test::TemporaryFolder folder;
+    AgentServer server([](std::string_view, const AgentServer::Reply& reply) {
+        QTimer::singleShot(20, [reply] { reply(R"({"later":true})"); });
+    });
+    ASSERT_EQ(server.listen(folder.path(), installation), AgentServer::Outcome::serving);
+    std::string reply;
+    whileServing([&] {
+        reply = AgentConnection::open(server.socketPath(), AgentConnection::Clock::now() + 5s)
+                    ->exchange("{}");
+    });
+    EXPECT_EQ(reply, R"({"later":true})");
 }
 
 TEST(AgentServer, GathersAFrameSentInPieces) {
@@ -143,14 +160,16 @@ TEST(AgentServer, DropsAConnectionThatStalls) {
 
 TEST(AgentServer, OneCopyOfAnInstallationServesAndRemovesItsSocketAtTheEnd) {
     const test::TemporaryFolder folder;
-    auto first = std::make_unique<AgentServer>([](std::string_view) { return std::string("{}"); });
+    auto first = std::make_unique<AgentServer>(
+        [](std::string_view, const AgentServer::Reply& reply) { reply("{}"); });
     ASSERT_EQ(first->listen(folder.path(), installation), AgentServer::Outcome::serving);
     const auto socket = first->socketPath();
 
-    AgentServer second([](std::string_view) { return std::string("{}"); });
+    AgentServer second([](std::string_view, const AgentServer::Reply& reply) { reply("{}"); });
     EXPECT_EQ(second.listen(folder.path(), installation), AgentServer::Outcome::anotherCopyServes);
     EXPECT_FALSE(second.serving());
-    AgentServer otherInstallation([](std::string_view) { return std::string("{}"); });
+    AgentServer otherInstallation(
+        [](std::string_view, const AgentServer::Reply& reply) { reply("{}"); });
     EXPECT_EQ(otherInstallation.listen(folder.path(), "/usr/bin/pelorin"),
               AgentServer::Outcome::serving);
 
