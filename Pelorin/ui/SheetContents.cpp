@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/ui/AgentControls.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -48,6 +49,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
     if (identifier == "sheet.recovery-offer" && editor_.recoveryOffer())
         return new RecoveryOfferSheet(editor_, draft_, *editor_.recoveryOffer());
+    if (identifier == "sheet.agent-controls" && agents_)
+        return new AgentControls(*agents_, editor_, announcer_, std::move(close));
     return placeholderSheet(entry, std::move(close));
 }
 
