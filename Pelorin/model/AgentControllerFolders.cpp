@@ -11,7 +11,8 @@ namespace pelorin {
 
 namespace {
 
-const char* const folderWhileJobRuns = "Finish or cancel the agent operation before changing folders.";
+const char* const folderWhileJobRuns =
+    "Finish or cancel the agent operation before changing folders.";
 
 AgentFailure localFolderRequired() {
     return AgentFailure("local_folder_required",

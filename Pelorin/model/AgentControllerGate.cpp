@@ -45,8 +45,7 @@ std::optional<AgentProjectRevision> revisionOf(const std::optional<LocalProject>
 
 } // namespace
 
-QFuture<json::Value> AgentController::perform(const std::string& tool,
-                                              const json::Value& arguments,
+QFuture<json::Value> AgentController::perform(const std::string& tool, const json::Value& arguments,
                                               const std::string& client) {
     DocumentModel* model = editor_;
     if (model == nullptr)
@@ -160,8 +159,8 @@ const std::string& AgentController::sourceHash(const LocalProject& project) {
     const void* original = project.original.data();
     if (!sourceHash_ || sourceHash_->project != project.id || sourceHash_->original != original ||
         sourceHash_->size != project.original.size())
-        sourceHash_ =
-            SourceHash{project.id, original, project.original.size(), sha256(project.original.view())};
+        sourceHash_ = SourceHash{project.id, original, project.original.size(),
+                                 sha256(project.original.view())};
     return sourceHash_->sha256;
 }
 

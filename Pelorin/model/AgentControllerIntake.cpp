@@ -30,8 +30,8 @@ AgentFailure intakeFailed() {
     return AgentFailure("operation_failed", "The operation failed. Check the app for details.");
 }
 
-constexpr std::array<std::string_view, 5> envelopeKeys{"arguments", "client", "request_id",
-                                                       "token", "tool"};
+constexpr std::array<std::string_view, 5> envelopeKeys{"arguments", "client", "request_id", "token",
+                                                       "tool"};
 
 bool hasEnvelopeKeys(const json::Value& request) {
     if (request.size() != envelopeKeys.size())
@@ -90,8 +90,7 @@ void AgentController::receive(std::string_view requestBody, Reply reply) {
 
 AgentController::CheckedRequest AgentController::admit(std::string_view requestBody) {
     // A body that is not UTF-8 text has no text value to read.
-    if (requestBody.size() > AgentProtocol::maximumMessageBytes ||
-        !Text::isValidUtf8(requestBody))
+    if (requestBody.size() > AgentProtocol::maximumMessageBytes || !Text::isValidUtf8(requestBody))
         throw connectionDenied();
     json::Value request;
     try {

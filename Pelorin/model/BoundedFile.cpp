@@ -2,6 +2,10 @@
 
 #include "core/base/LocalError.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace pelorin {
@@ -20,6 +24,33 @@ Bytes readBoundedFile(FileSystem& fileSystem, const std::filesystem::path& path,
     } catch (const std::exception&) {
         throw LocalError(unreadableSentence);
     }
+}
+
+Bytes readBoundedDescriptor(int descriptor, std::uint64_t maximumBytes,
+                            const std::string& refusal) {
+    struct stat facts {};
+    if (::fstat(descriptor, &facts) != 0)
+        throw LocalError(unreadableSentence);
+    if (!S_ISREG(facts.st_mode) || facts.st_size < 0 ||
+        static_cast<std::uint64_t>(facts.st_size) > maximumBytes)
+        throw LocalError(refusal);
+    // Read by position, so a descriptor read before is read again from its start; a file that
+    // grew since it was examined gives no more than its examined size.
+    Bytes bytes(static_cast<std::size_t>(facts.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw LocalError(unreadableSentence);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 } // namespace pelorin

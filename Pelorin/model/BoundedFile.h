@@ -17,6 +17,11 @@ namespace pelorin {
 Bytes readBoundedFile(FileSystem& fileSystem, const std::filesystem::path& path,
                       std::uint64_t maximumBytes, const std::string& refusal);
 
+// Reads the file open at `descriptor` from its start, as `readBoundedFile` reads a path: its type
+// and size are checked on the descriptor. Fails with LocalError `refusal` or `unreadableSentence`
+// as that does.
+Bytes readBoundedDescriptor(int descriptor, std::uint64_t maximumBytes, const std::string& refusal);
+
 inline constexpr const char* unreadableSentence =
     "The chosen file could not be read. Check that it still exists and that you may open it.";
 

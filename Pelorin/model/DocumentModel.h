@@ -10,6 +10,7 @@
 #include "Pelorin/model/UserActivity.h"
 #include "core/base/Uuid.h"
 #include "core/bridge/CancellationFlag.h"
+#include "core/bridge/FileDescriptor.h"
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
 #include "core/guidance/FixIssue.h"
@@ -292,6 +293,11 @@ public:
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.
     void startOpen(const QUrl& url, Completion completion = {});
+    // As `startOpen`, for a file that is already open, such as one an agent chose by identifier
+    // in a granted folder: its type and size are checked on the descriptor, and `filename` names
+    // the project. The original's place stays unknown, so exports find it by its bytes.
+    void startOpen(std::shared_ptr<const FileDescriptor> file, std::string filename,
+                   Completion completion);
     // The guided first document: writes the made-up sample into a new private folder (0700) of
     // the temporary folder, opens it through `startOpen` as a project of its own and removes the
     // folder again whatever the outcome. Once it is open, `walkthroughStep` becomes 1. Nothing
@@ -545,6 +551,10 @@ private:
     // Ends a long operation with its failure in `error`.
     void fail(std::exception_ptr failure);
     void showOpenedProject(LocalProject opened);
+    // Opening's common road: `read` runs on the executor and gives the PDF's bytes (nothing to
+    // read refuses the open), the engine inspects them and the new project is saved and shown.
+    void openInspected(std::string filename, std::function<Bytes()> read, std::optional<QUrl> url,
+                       Completion completion);
     QFuture<LocalProject> completingMigration(LocalProject project);
     QFuture<LocalProject> refreshingPageMap(LocalProject project);
 
@@ -662,6 +672,11 @@ public:
     // then nothing is published.
     QFuture<void> commitAgent(LocalProject changed, const std::string& client,
                               const std::string& action);
+    // The SHA-256 of `output` when it is the open project's checked output (a copy of the project
+    // shares it) and its hash has been worked out off the GUI thread; nothing otherwise.
+    std::optional<std::string> knownOutputSHA256(const SharedBytes& output) const {
+        return candidateHash_.of(output);
+    }
 
     // The most agent history lines one project holds.
     static constexpr std::size_t agentHistoryLimit = 5000;

@@ -46,7 +46,33 @@ std::string openedNotice(const LocalProject& project) {
 } // namespace
 
 void DocumentModel::startOpen(const QUrl& url, Completion completion) {
-    if (busy_ || !url.isLocalFile()) {
+    if (!url.isLocalFile()) {
+        openInspected({}, nullptr, url, std::move(completion));
+        return;
+    }
+    const std::filesystem::path path = url.toLocalFile().toStdString();
+    auto& files = services_.fileSystem;
+    openInspected(
+        path.filename().string(),
+        [path, &files] {
+            return readBoundedFile(files, path, DocumentLimits::maximumBytes, pdfSizeRefusal);
+        },
+        url, std::move(completion));
+}
+
+void DocumentModel::startOpen(std::shared_ptr<const FileDescriptor> file, std::string filename,
+                              Completion completion) {
+    openInspected(
+        std::move(filename),
+        [file] {
+            return readBoundedDescriptor(file->get(), DocumentLimits::maximumBytes, pdfSizeRefusal);
+        },
+        std::nullopt, std::move(completion));
+}
+
+void DocumentModel::openInspected(std::string filename, std::function<Bytes()> read,
+                                  std::optional<QUrl> url, Completion completion) {
+    if (busy_ || !read) {
         if (completion)
             completion(
                 std::make_exception_ptr(AgentFailure("unavailable", "Opening is unavailable.")));
@@ -56,22 +82,20 @@ void DocumentModel::startOpen(const QUrl& url, Completion completion) {
     begin("Inspecting your PDF locally…");
     setNotice(std::nullopt);
     const auto flag = freshCancellation();
-    const std::filesystem::path path = url.toLocalFile().toStdString();
     auto& engine = services_.engine;
-    auto& files = services_.fileSystem;
     const auto failed = [this, completion](std::exception_ptr failure) {
         finish(completion, std::move(failure), openingCancelled);
     };
-    auto inspected = detached(services_.executor, [path, flag, &engine, &files] {
-        Bytes bytes = readBoundedFile(files, path, DocumentLimits::maximumBytes, pdfSizeRefusal);
+    auto inspected = detached(services_.executor, [read = std::move(read), flag, &engine] {
+        Bytes bytes = read();
         PDFInspection inspection = engine.inspect(bytes, *flag);
         return InspectedFile{SharedBytes(std::move(bytes)), std::move(inspection)};
     });
     await(
         inspected, this,
-        [this, url, path, flag, completion, failed](InspectedFile file) {
+        [this, url, filename, flag, completion, failed](InspectedFile file) {
             flag->check();
-            auto project = LocalProject::make(path.filename().string(), std::move(file.bytes),
+            auto project = LocalProject::make(filename, std::move(file.bytes),
                                               std::move(file.inspection), services_.clock);
             auto& store = services_.store;
             await(

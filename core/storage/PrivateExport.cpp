@@ -53,11 +53,6 @@ std::optional<std::string> decodedPath(std::string_view encoded) {
     return path;
 }
 
-[[noreturn]] void notCreated() {
-    throw AgentFailure("export_not_created", "An export could not be created safely. Existing "
-                                             "files are never overwritten.");
-}
-
 // The local path a "file:" URL names ("file:///path", "file://localhost/path" or "file:/path").
 std::string localPath(std::string_view url) {
     if (!equalsIgnoringCase(url.substr(0, 5), "file:"))
@@ -74,11 +69,21 @@ std::string localPath(std::string_view url) {
     const std::size_t end = rest.find_first_of("?#");
     auto path = decodedPath(rest.substr(0, end));
     if (!path)
-        notCreated();
+        failNotCreated();
     return *path;
 }
 
 } // namespace
+
+void failNotCreated() {
+    throw AgentFailure("export_not_created", "An export could not be created safely. Existing "
+                                             "files are never overwritten.");
+}
+
+void failIncomplete() {
+    throw AgentFailure("export_incomplete", "An export could not finish. A partial file may "
+                                            "remain in the chosen folder.");
+}
 
 void write(ByteView bytes, std::string_view destinationUrl, FileSystem& fileSystem) {
     writeFrom(
@@ -95,7 +100,7 @@ void writeFrom(std::string_view destinationUrl, const Producer& produce, FileSys
         try {
             file = fileSystem.createNew(path);
         } catch (const std::exception&) {
-            notCreated();
+            failNotCreated();
         }
     };
     // Runs a step of writing the created file; its failure ends the export as incomplete.
@@ -104,8 +109,7 @@ void writeFrom(std::string_view destinationUrl, const Producer& produce, FileSys
             step();
         } catch (const std::exception&) {
             file.reset(); // a second close, whose failure is ignored
-            throw AgentFailure("export_incomplete", "An export could not finish. A partial file "
-                                                    "may remain in the chosen folder.");
+            failIncomplete();
         }
     };
     produce([&](ByteView piece) {

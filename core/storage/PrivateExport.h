@@ -28,6 +28,11 @@ using Producer = std::function<void(const std::function<void(ByteView)>& sink)>;
 void writeFrom(std::string_view destinationUrl, const Producer& produce,
                FileSystem& fileSystem = FileSystem::real());
 
+// The two failures of writing an export, for writers that create the file another way: it could
+// not be created exclusively, or it could not be written, synchronised or closed completely.
+[[noreturn]] void failNotCreated();
+[[noreturn]] void failIncomplete();
+
 } // namespace PrivateExport
 
 } // namespace pelorin

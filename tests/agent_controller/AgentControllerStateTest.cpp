@@ -10,9 +10,9 @@ namespace {
 class AgentControllerState : public AgentFixture {
 protected:
     void storeItem(const std::string& bytes) {
-        doubles.secrets->add("io.pelorin.Pelorin.agent", "connection-token",
-                             ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size()));
+        doubles.secrets->add(
+            "io.pelorin.Pelorin.agent", "connection-token",
+            ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
 };
 
@@ -45,11 +45,11 @@ TEST_F(AgentControllerState, SwitchingOnNeedsAnIdleSavedDocumentModel) {
         openStored(currentProject());
         agents.setEditor(nullptr);
         c.arrange();
-        int signals = 0;
-        QObject::connect(&agents, &AgentController::enabledChanged, [&signals] { ++signals; });
+        int springs = 0;
+        QObject::connect(&agents, &AgentController::enabledChanged, [&springs] { ++springs; });
         agents.setEnabled(true);
         EXPECT_FALSE(agents.enabled());
-        EXPECT_EQ(signals, 1) << "a switch bound to it springs back";
+        EXPECT_EQ(springs, 1) << "a switch bound to it springs back";
         EXPECT_EQ(agents.message(), refusal);
         EXPECT_EQ(storedToken(), "") << "no token is made for a refused switch";
         EXPECT_FALSE(model.agentControlEnabled());
@@ -100,9 +100,9 @@ TEST_F(AgentControllerState, AStoredTokenIsUsedOnlyAsItWasMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AgentDoubles fresh;
-        fresh.secrets->add("io.pelorin.Pelorin.agent", "connection-token",
-                           ByteView(reinterpret_cast<const std::uint8_t*>(c.stored.data()),
-                                    c.stored.size()));
+        fresh.secrets->add(
+            "io.pelorin.Pelorin.agent", "connection-token",
+            ByteView(reinterpret_cast<const std::uint8_t*>(c.stored.data()), c.stored.size()));
         AgentController controller{fresh.services()};
         const std::string token = controller.connectionToken();
         EXPECT_EQ(token == c.stored, c.kept);
@@ -139,9 +139,10 @@ TEST_F(AgentControllerState, SwitchingOffEndsSharingAndCancelsOnlyARunningJob) {
     switchOn();
     engine.prepared = std::pair(SharedBytes(byteView("%PDF-1.7 out")),
                                 evidenceFor(*model.project(), "%PDF-1.7 out"));
-    const json::Value started = agents.beginCallback(
-        "pelorin_validate", "Claude",
-        [this](DocumentModel::Completion done) { model.startValidation(std::move(done)); });
+    const json::Value started =
+        agents.beginCallback("pelorin_validate", "Claude", [this](DocumentModel::Completion done) {
+            model.startValidation(std::move(done));
+        });
     agents.setEnabled(false);
     runTurns();
     EXPECT_EQ(engine.calls, 1);

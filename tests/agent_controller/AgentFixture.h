@@ -41,7 +41,7 @@ protected:
     }
 
     // The reply to a body, which must come before `receive` returns.
-    json::Value send(std::string_view body) {
+    json::Value sendText(std::string_view body) {
         std::optional<std::string> reply;
         agents.receive(body, [&reply](std::string text) {
             EXPECT_FALSE(reply) << "replied twice";
@@ -50,7 +50,7 @@ protected:
         EXPECT_TRUE(reply) << "no reply before receive returned";
         return json::parse(reply.value_or("{}"));
     }
-    json::Value send(const json::Value& request) { return send(request.dump()); }
+    json::Value send(const json::Value& request) { return sendText(request.dump()); }
     json::Value call(const std::string& tool, json::Value arguments = json::Value::object()) {
         return send(envelope(tool, std::move(arguments)));
     }

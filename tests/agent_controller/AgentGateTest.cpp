@@ -22,9 +22,9 @@ TEST_F(AgentGate, StatusAnswersInEveryStateOnceTheWorkspaceIsThere) {
     EXPECT_EQ(code(call("pelorin_status")), "app_starting");
     agents.setEditor(&model);
     EXPECT_EQ(call("pelorin_status"), (json::Value{{"enabled", false},
-                                                  {"content_sharing", false},
-                                                  {"input_folder_allowed", false},
-                                                  {"output_folder_allowed", false}}));
+                                                   {"content_sharing", false},
+                                                   {"input_folder_allowed", false},
+                                                   {"output_folder_allowed", false}}));
     EXPECT_EQ(code(call("pelorin_findings")), "control_paused");
 }
 
@@ -85,12 +85,10 @@ TEST_F(AgentGate, ContentIsSharedOnlyWhenTheUserAllowsIt) {
     openStored(currentProject());
     switchOn();
     EXPECT_EQ(code(call("pelorin_findings", {{"include_content", true}})), "content_not_shared");
-    EXPECT_NE(code(call("pelorin_findings", {{"include_content", false}})),
-              "content_not_shared");
+    EXPECT_NE(code(call("pelorin_findings", {{"include_content", false}})), "content_not_shared");
     EXPECT_NE(code(call("pelorin_findings")), "content_not_shared");
     agents.setAllowContent(true);
-    EXPECT_NE(code(call("pelorin_findings", {{"include_content", true}})),
-              "content_not_shared");
+    EXPECT_NE(code(call("pelorin_findings", {{"include_content", true}})), "content_not_shared");
 }
 
 TEST_F(AgentGate, AFullAgentHistoryRefusesOnlyCommittingTools) {
@@ -124,6 +122,23 @@ TEST_F(AgentGate, ChangingToolsNeedTheCurrentRevision) {
     stale = revision();
     stale["project_id"] = Uuid::random().text();
     EXPECT_EQ(code(call("pelorin_undo", stale)), "stale_document");
+}
+
+TEST_F(AgentGate, TheFirstFailingCheckAnswers) {
+    LocalProject project = currentProject();
+    project.agentActivity = std::vector<AgentActivity>(
+        DocumentModel::agentHistoryLimit, AgentActivity::create("Claude", "pelorin_undo", 1));
+    openStored(project);
+    switchOn();
+    json::Value stale = revision();
+    stale["expected_revision"] = 99;
+    // Each check answers before the ones after it: paused, busy, content, history, revision.
+    EXPECT_EQ(code(call("pelorin_validate", stale)), "history_limit");
+    EXPECT_EQ(code(call("pelorin_findings", {{"include_content", true}})), "content_not_shared");
+    agents.newJob("pelorin_validate");
+    EXPECT_EQ(code(call("pelorin_findings", {{"include_content", true}})), "busy");
+    agents.setEnabled(false);
+    EXPECT_EQ(code(call("pelorin_findings", {{"include_content", true}})), "control_paused");
 }
 
 TEST_F(AgentGate, RecordsTheLastCallThatPassedTheSharedChecks) {

@@ -54,17 +54,17 @@ TEST_F(AgentIntake, RefusesMalformedEnvelopes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(code(send(c.body)), c.code);
+        EXPECT_EQ(code(sendText(c.body)), c.code);
     }
-    EXPECT_EQ(send(with("client", std::string(80, 'c')))["enabled"], true)
+    EXPECT_EQ(sendText(with("client", std::string(80, 'c')))["enabled"], true)
         << "80 characters are allowed";
 }
 
 TEST_F(AgentIntake, ReadsBodiesUpToTheMessageLimit) {
     std::string body = envelope("pelorin_status").dump();
     body.append(AgentProtocol::maximumMessageBytes - body.size(), ' ');
-    EXPECT_EQ(send(body)["enabled"], true);
-    EXPECT_EQ(code(send(body + " ")), "connection_denied");
+    EXPECT_EQ(sendText(body)["enabled"], true);
+    EXPECT_EQ(code(sendText(body + " ")), "connection_denied");
 }
 
 TEST_F(AgentIntake, RefusesEveryRequestUntilATokenWasMade) {

@@ -36,10 +36,11 @@ protected:
 };
 
 TEST_F(AgentJobs, ARunningJobShowsItsActionAndACompleteOneItsResultWithTheStatus) {
-    const std::string job = beginCounting(
-        [] { return readyFuture(json::Value{{"output_sha256", "from the work"}, {"files", 3}}); });
-    EXPECT_EQ(poll(job), (json::Value{{"job_id", job}, {"status", "running"},
-                                      {"action", "pelorin_undo"}}));
+    const std::string job = beginCounting([] {
+        return readyFuture(json::Value{{"output_sha256", "from the work"}, {"files", 3}});
+    });
+    EXPECT_EQ(poll(job),
+              (json::Value{{"job_id", job}, {"status", "running"}, {"action", "pelorin_undo"}}));
     runTurns();
     const json::Value record = poll(job);
     EXPECT_EQ(runs, 1);
@@ -144,9 +145,8 @@ TEST_F(AgentJobs, ACallbackJobCommitsTheOpenProjectAsTheAgentsAction) {
     const auto before = model.project()->revision;
     DocumentModel::Completion completion;
     const std::string job =
-        agents.beginCallback("pelorin_validate", "Claude", [&completion](auto done) {
-            completion = std::move(done);
-        })["job_id"];
+        agents.beginCallback("pelorin_validate", "Claude",
+                             [&completion](auto done) { completion = std::move(done); })["job_id"];
     completion(nullptr);
     EXPECT_EQ(poll(job)["status"], "running") << "the completion is handled in a later turn";
     runTurns();
@@ -185,9 +185,10 @@ TEST_F(AgentJobs, ACallbackJobCompletingAfterTheUserTookOverCommitsNothing) {
 TEST_F(AgentJobs, ACallbackJobRecordsTheOperationsOrTheCommitsFailure) {
     DocumentModel::Completion completion;
     auto start = [&] {
-        return agents.beginCallback("pelorin_validate", "Claude", [&completion](auto done) {
-            completion = std::move(done);
-        })["job_id"].get<std::string>();
+        return agents
+            .beginCallback("pelorin_validate", "Claude",
+                           [&completion](auto done) { completion = std::move(done); })["job_id"]
+            .get<std::string>();
     };
     std::string job = start();
     completion(std::make_exception_ptr(AgentFailure("unavailable", "Validation is unavailable.")));
