@@ -44,15 +44,17 @@ AgentFailure untrusted() {
 // missing, unreadable or not a JSON object configures nothing.
 json::Value configuration(const std::filesystem::path& helper) {
     std::error_code error;
-    const auto path = std::filesystem::canonical(helper, error).parent_path() / configurationName;
-    std::ifstream file(path, std::ios::binary);
+    const auto program = std::filesystem::canonical(helper, error);
+    if (error)
+        return json::Value::object();
+    std::ifstream file(program.parent_path() / configurationName, std::ios::binary);
     std::string text;
     char chunk[4096];
     while (file && text.size() <= configurationLimit) {
         file.read(chunk, sizeof chunk);
         text.append(chunk, static_cast<std::size_t>(file.gcount()));
     }
-    if (error || text.size() > configurationLimit)
+    if (text.size() > configurationLimit)
         return json::Value::object();
     try {
         json::Value value = json::parse(text, configurationNesting);
