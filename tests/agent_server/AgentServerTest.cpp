@@ -195,7 +195,8 @@ TEST(AgentServer, ServesOnlyItsOwnUser) {
             if (descriptor < 0)
                 ::_exit(4);
             const std::string frame = agentFrame("{}");
-            (void)::write(descriptor, frame.data(), frame.size());
+            // The server may already have closed the connection: no SIGPIPE.
+            (void)::send(descriptor, frame.data(), frame.size(), MSG_NOSIGNAL);
             ::_exit(readAll(descriptor).empty() ? 0 : 1);
         }
         ::waitpid(child, &status, 0);
