@@ -84,7 +84,8 @@ json::Value AgentController::beginCallback(const std::string& tool, const std::s
                                            CallbackWork work) {
     const std::string job = newJob(tool);
     QPointer<AgentController> self(this);
-    work([self, job, tool, client, startedUnder = generation_](std::exception_ptr failure) {
+    auto completion = [self, job, tool, client,
+                       startedUnder = generation_](std::exception_ptr failure) {
         if (!self)
             return;
         // Also a completion called at once, inside `work`, is handled in a later turn, after
@@ -93,7 +94,14 @@ json::Value AgentController::beginCallback(const std::string& tool, const std::s
             if (self)
                 self->completeCallback(job, tool, client, startedUnder, failure);
         });
-    });
+    };
+    try {
+        work(std::move(completion));
+    } catch (...) {
+        // An operation that fails before it could report ends the job as well, so the job
+        // table never keeps a job running that nothing will finish.
+        finishFailed(job, std::current_exception());
+    }
     return runningJob(job);
 }
 

@@ -3,6 +3,7 @@
 #include "tests/agent_controller/AgentFixture.h"
 
 #include <functional>
+#include <memory>
 
 namespace pelorin::test {
 namespace {
@@ -56,6 +57,20 @@ TEST_F(AgentControllerState, SwitchingOnNeedsAnIdleSavedDocumentModel) {
         settle();
         QObject::disconnect(&agents, &AgentController::enabledChanged, nullptr, nullptr);
     }
+}
+
+TEST_F(AgentControllerState, HoldsTheDocumentModelWeakly) {
+    auto other = std::make_unique<DocumentModel>(
+        DocumentServices{engine, store, panels, preferences, systemLog, clock, executor,
+                         diagnostics, FileSystem::real(), recognition});
+    agents.setEditor(other.get());
+    other.reset();
+    EXPECT_EQ(agents.editor(), nullptr);
+    agents.setEnabled(true);
+    EXPECT_FALSE(agents.enabled()) << "no document model to put under agent control";
+    agents.setEnabled(false); // nothing left to change or cancel
+    agents.connectionToken();
+    EXPECT_EQ(code(call("pelorin_status")), "app_starting");
 }
 
 TEST_F(AgentControllerState, SwitchingOnMakesOneTokenAndClosesTheToolSheets) {

@@ -69,6 +69,18 @@ TEST_F(AgentGate, SnapshotOfAValidatedProjectAndOfNoProject) {
     EXPECT_EQ(status["job_id"], job);
 }
 
+TEST_F(AgentGate, TheSourceHashFollowsTheOpenProject) {
+    const LocalProject first = currentProject({}, "first.pdf");
+    const LocalProject second = currentProject({}, "second.pdf");
+    openStored(first);
+    switchOn();
+    EXPECT_EQ(call("pelorin_status")["source_sha256"], sha256(first.original.view()));
+    agents.setEnabled(false);
+    openStored(second);
+    switchOn();
+    EXPECT_EQ(call("pelorin_status")["source_sha256"], sha256(second.original.view()));
+}
+
 TEST_F(AgentGate, BusyRefusesAllButTheJobToolsAndTheChecklist) {
     openStored(currentProject());
     switchOn();

@@ -114,5 +114,14 @@ TEST_F(AgentIntake, SpendsARequestIdentifierOnlyOnceItPassedTheChecks) {
     EXPECT_EQ(code(send(request)), "");
 }
 
+TEST_F(AgentIntake, AReplyThatIsNotJsonTextIsSentAsAnEmptyObject) {
+    const std::string job = agents.newJob("pelorin_export");
+    agents.finish(job, {{"files", "name not UTF-8 \xff"}});
+    std::optional<std::string> reply;
+    agents.receive(envelope("pelorin_job", {{"job_id", job}}).dump(),
+                   [&reply](std::string text) { reply = std::move(text); });
+    EXPECT_EQ(reply, "{}");
+}
+
 } // namespace
 } // namespace pelorin::test

@@ -195,6 +195,13 @@ TEST_F(AgentJobs, ACallbackJobRecordsTheOperationsOrTheCommitsFailure) {
     runTurns();
     EXPECT_EQ(poll(job)["error"]["code"], "unavailable");
 
+    // An operation that throws instead of reporting does not leave the job running.
+    job = agents.beginCallback("pelorin_open_document", "Claude", [](auto) {
+        throw AgentFailure("file_not_allowed", "Only regular PDFs may be opened.");
+    })["job_id"];
+    EXPECT_FALSE(agents.activeJob());
+    EXPECT_EQ(poll(job)["error"]["code"], "file_not_allowed");
+
     job = start();
     store.failures.push_back("The disk is full.");
     completion(nullptr);

@@ -72,6 +72,24 @@ TEST_F(AgentConfigurationExport, AnExistingFileIsNeverReplaced) {
     EXPECT_EQ(contentOf(root / "claude.json"), "the user's own settings");
 }
 
+TEST_F(AgentConfigurationExport, ARevocationChangesTheTokenOfLaterExportsOnly) {
+    install();
+    AgentController controller{doubles.services()};
+    controller.exportConfiguration(false);
+    answer(root / "first.json");
+    controller.exportConfiguration(false);
+    answer(root / "second.json");
+    const std::string first = contentOf(root / "first.json");
+    EXPECT_EQ(contentOf(root / "second.json"), first);
+
+    controller.revokeConnection();
+    controller.exportConfiguration(false);
+    answer(root / "third.json");
+    EXPECT_NE(contentOf(root / "third.json"), first);
+    EXPECT_NE(contentOf(root / "third.json").find(storedToken()), std::string::npos);
+    EXPECT_EQ(contentOf(root / "first.json"), first);
+}
+
 TEST_F(AgentConfigurationExport, ACancelledPanelChangesNothing) {
     install();
     AgentController controller{doubles.services()};

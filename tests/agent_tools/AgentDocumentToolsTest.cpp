@@ -1,7 +1,9 @@
 // Listing the input folder's PDFs under opaque identifiers and opening one of them.
 
 #include "core/base/Hashing.h"
+
 #include "tests/agent_tools/AgentToolsFixture.h"
+#include <unistd.h>
 
 namespace pelorin::test {
 namespace {
@@ -101,6 +103,24 @@ TEST_F(AgentDocumentTools, RefusesWhatIsNoLongerTheListedFile) {
 
     grant(false, "other");
     EXPECT_EQ(message(call("pelorin_open_document", revision({{"file_id", id}}))), notListed);
+    EXPECT_FALSE(model.project());
+}
+
+TEST_F(AgentDocumentTools, TheModelChecksTheOpenedFileItselfBeforeReadingIt) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor writing(ends[1]);
+    std::optional<std::string> failure;
+    model.startOpen(std::make_shared<const FileDescriptor>(ends[0]), "pipe.pdf",
+                    [&failure](std::exception_ptr error) {
+                        try {
+                            std::rethrow_exception(error);
+                        } catch (const std::exception& refused) {
+                            failure = refused.what();
+                        }
+                    });
+    settle();
+    EXPECT_EQ(failure, "Choose a PDF no larger than 250 MB.");
     EXPECT_FALSE(model.project());
 }
 

@@ -38,8 +38,9 @@ TEST_F(AgentFileDialogsTest, AsksForOneFolderToAllowWithoutWaitingForIt) {
     EXPECT_EQ(dialog->accessibleDescription(), "Allow agents to open PDFs here.");
     EXPECT_FALSE(answer) << "the call returned before the answer";
 
-    dialog->setDirectory(QString::fromStdString(folder.path().parent_path()));
-    dialog->selectFile(QString::fromStdString(folder.path()));
+    // Allowing the folder the dialog shows.
+    dialog->setDirectory(QString::fromStdString(folder.path()));
+    QTest::qWait(20);
     QMetaObject::invokeMethod(dialog, "accept");
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, folder.path());
