@@ -75,6 +75,7 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
                            [this](bool shown) { inspector_->setVisible(shown); }, this);
     contents_ = std::make_unique<SheetContents>(editor_, typedEdits_,
                                                 DiagnosticsSources::installed(), *announcer_);
+    contents_->setAgents(agents_);
     sheets_ = new SheetPresenter(
         *this, sheetRegistry(editor_, agents_),
         [this](const SheetEntry& entry, std::function<void()> close) {

@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
+#include <utility>
+
 namespace pelorin {
 
 MainWindow::MainWindow(DocumentModel& editor, AgentController& agents, OpenRequests& requests,
@@ -50,6 +52,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::launch() {
     agents_.setEditor(&editor_);
+    if (installAgentListener_)
+        std::exchange(installAgentListener_, nullptr)();
     if (hooks_)
         return;
     auto* content = static_cast<ContentView*>(centralWidget());

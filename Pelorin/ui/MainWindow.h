@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include <functional>
+
 namespace pelorin {
 
 class AgentController;
@@ -28,6 +30,12 @@ public:
     // The menu bar's and the toolbar's commands.
     DocumentCommands& commands() const { return *commands_; }
 
+    // What starts listening for agent requests; the launch task runs it the first time the
+    // window is shown, so the listener is installed once per process.
+    void setAgentListener(std::function<void()> install) {
+        installAgentListener_ = std::move(install);
+    }
+
 signals:
     // Quit (Ctrl+Q) or closing the window: the window stays until the application quits.
     void quitRequested();
@@ -44,7 +52,7 @@ private:
     // The menus and the workspace toolbar over the content's canvas.
     void addCommands(ContentView& content);
     // Runs each time the window is shown: links the agent controller to the document, and the
-    // first time also starts the window's hooks.
+    // first time also installs the agent listener and starts the window's hooks.
     void launch();
 
     DocumentModel& editor_;
@@ -52,6 +60,7 @@ private:
     OpenRequests& requests_;
     DocumentCommands* commands_ = nullptr;
     DesktopHooks* hooks_ = nullptr;
+    std::function<void()> installAgentListener_;
 };
 
 } // namespace pelorin

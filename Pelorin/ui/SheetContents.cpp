@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/ui/AgentControls.h"
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
@@ -61,6 +62,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
     if (identifier == "sheet.recovery-offer" && editor_.recoveryOffer())
         return new RecoveryOfferSheet(editor_, draft_, *editor_.recoveryOffer());
+    if (identifier == "sheet.agent-controls" && agents_)
+        return new AgentControls(*agents_, editor_, announcer_, std::move(close));
     // The comparison reads a copy of the project as it is when the sheet opens.
     if (identifier == "sheet.comparison" && editor_.project())
         return new ComparisonWorkspace(*editor_.project(), std::move(close));

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace pelorin {
 
+class AgentController;
 class Announcer;
 class DocumentModel;
 class RecoveryDraft;
@@ -22,11 +23,15 @@ public:
 
     QWidget* build(const SheetEntry& entry, std::function<void()> close) const;
 
+    // The agent controller of the agent controls sheet.
+    void setAgents(AgentController& agents) { agents_ = &agents; }
+
 private:
     DocumentModel& editor_;
     RecoveryDraft& draft_;
     DiagnosticsSources sources_;
     Announcer& announcer_;
+    AgentController* agents_ = nullptr;
 };
 
 } // namespace pelorin

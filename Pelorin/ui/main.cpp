@@ -2,6 +2,7 @@
 // of this user serves; a later launch hands its files to it and ends.
 
 #include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/AgentServer.h"
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/MainTurnExecutor.h"
 #include "Pelorin/model/ThreadPoolExecutor.h"
@@ -56,8 +57,14 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
                                          AgentFolderProbe::real(), agentPanels,
                                          SystemClock::shared(), agentTurns, agentWorker,
                                          QCoreApplication::applicationDirPath().toStdString()});
+    // The application's end of the agent bridge socket, serving once the main window is shown;
+    // it ends before the controller it hands requests to.
+    AgentServer agentServer([&agents](std::string_view body, AgentServer::Reply reply) {
+        agents.receive(body, std::move(reply));
+    });
     PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),
                    [] { QCoreApplication::exit(0); });
+    app.window().setAgentListener([&agentServer] { agentServer.listenForThisInstallation(); });
     desktop->panels().setWindow(&app.window());
     agentPanels.setWindow(&app.window());
     QObject::connect(&guard, &InstanceGuard::requested, &app, &PelorinApp::reopen);

@@ -18,33 +18,30 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
     return result;
 }
 
-// The installation's application for a helper at its installed place, or nothing.
-std::optional<std::filesystem::path> hostOf(const std::filesystem::path& helper) {
+} // namespace
+
+std::filesystem::path host(const std::filesystem::path& helper) {
     const std::filesystem::path program = resolved(helper);
     const std::filesystem::path folder = program.parent_path();
     const std::filesystem::path libexec = folder.parent_path();
     if (program.filename() != "pelorin-mcp" || folder.filename() != "pelorin" ||
-        libexec.filename() != "libexec")
-        return std::nullopt;
-    return resolved(libexec.parent_path() / "bin" / "pelorin");
-}
-
-} // namespace
-
-std::size_t targetIndex(const std::filesystem::path& helper,
-                        const std::vector<std::optional<std::filesystem::path>>& candidates) {
-    const auto host = hostOf(helper);
-    if (!host) {
+        libexec.filename() != "libexec") {
         throw AgentFailure("invalid_helper_location",
                            "Keep the MCP helper inside the complete Pelorin installation, then "
                            "export new connection settings.");
     }
+    return resolved(libexec.parent_path() / "bin" / "pelorin");
+}
+
+std::size_t targetIndex(const std::filesystem::path& helper,
+                        const std::vector<std::optional<std::filesystem::path>>& candidates) {
+    const std::filesystem::path application = host(helper);
     std::vector<std::size_t> matches;
     bool foreign = false;
     for (std::size_t index = 0; index < candidates.size(); ++index) {
         if (!candidates[index])
             continue;
-        if (resolved(*candidates[index]) == *host)
+        if (resolved(*candidates[index]) == application)
             matches.push_back(index);
         else
             foreign = true;
@@ -53,7 +50,7 @@ std::size_t targetIndex(const std::filesystem::path& helper,
         return matches.front();
     if (matches.empty() && foreign) {
         throw AgentFailure("untrusted_app",
-                           "The running app does not match the signed Pelorin installation.");
+                           "The running app does not match the Pelorin installation.");
     }
     throw AgentFailure("app_not_running",
                        "Open the Pelorin installation that exported these connection settings. If "

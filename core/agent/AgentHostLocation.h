@@ -7,6 +7,11 @@
 
 namespace pelorin::AgentHostLocation {
 
+// The application of the installation this helper belongs to: "<root>/bin/pelorin", resolved, for
+// a helper whose resolved path ends in "libexec/pelorin/pelorin-mcp" (exact case). Throws
+// AgentFailure "invalid_helper_location" for a helper outside that layout.
+std::filesystem::path host(const std::filesystem::path& helper);
+
 // Finds the one running copy of the application this helper belongs to. The helper's resolved
 // path must end in "libexec/pelorin/pelorin-mcp" (exact case) of an installed tree whose
 // application is "<root>/bin/pelorin"; `candidates` are the resolved executables of the peers

@@ -176,6 +176,15 @@ TEST_F(PelorinAppTest, TheShownWindowLinksTheAgentControllerToTheDocument) {
     EXPECT_EQ(agents.editor(), &model);
 }
 
+TEST_F(PelorinAppTest, TheAgentListenerIsInstalledOncePerProcess) {
+    int installs = 0;
+    app.window().setAgentListener([&installs] { ++installs; });
+    app.start({});
+    app.window().hide();
+    app.window().show();
+    EXPECT_EQ(installs, 1);
+}
+
 TEST_F(PelorinAppTest, CtrlCommaOpensOneSettingsWindow) {
     app.start({});
     auto* action = app.window().findChild<QAction*>(QStringLiteral("app.settings"));
