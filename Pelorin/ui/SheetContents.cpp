@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/ui/AdvisoryWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -43,6 +44,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));
+    if (identifier == "sheet.advisories")
+        return new AdvisoryWorkspace(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

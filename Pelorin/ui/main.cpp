@@ -45,13 +45,18 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     const std::unique_ptr<DesktopMotion> systemMotion = DesktopMotion::installed();
     Appearance appearance(desktop->preferences(), *systemMotion);
     DocumentModel editor(desktop->services());
+    editor.advisoryExecutor = &desktop->advisoryExecutor();
     AgentController agents;
     PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),
                    [] { QCoreApplication::exit(0); });
     desktop->panels().setWindow(&app.window());
     QObject::connect(&guard, &InstanceGuard::requested, &app, &PelorinApp::reopen);
     app.start(request);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // An advisory scan still running has nobody left to report to.
+    if (editor.advisoryCancellation)
+        editor.advisoryCancellation->cancel();
+    return status;
 }
 
 } // namespace
