@@ -65,7 +65,7 @@ QFuture<void> DocumentModel::refreshAdvisories() {
         return run == advisoryRun_ && !outcome->isCanceled() && project_ &&
                project_->inspection->sha256 == source;
     };
-    const auto end = [outcome] { outcome->finish(); };
+    const auto finished = [outcome] { outcome->finish(); };
 
     const EngineService& engine = services_.engine;
     QFuture<FactsOutcome> facts =
@@ -81,9 +81,9 @@ QFuture<void> DocumentModel::refreshAdvisories() {
         });
     await(
         std::move(facts), this,
-        [this, current, end, flag, pdf, inspection, edits](const FactsOutcome& gathered) {
+        [this, current, finished, flag, pdf, inspection, edits](const FactsOutcome& gathered) {
             if (flag->isCancelled()) {
-                end();
+                finished();
                 return;
             }
             Executor& scanner = advisoryExecutor ? *advisoryExecutor : services_.executor;
@@ -94,15 +94,15 @@ QFuture<void> DocumentModel::refreshAdvisories() {
                 });
             await(
                 std::move(scanned), this,
-                [this, current, end](const AdvisoryReport& report) {
+                [this, current, finished](const AdvisoryReport& report) {
                     if (current()) {
                         setAdvisoryReport(report);
                         setAdvisoryStatus(std::nullopt);
                         advisoryCache.reset();
                     }
-                    end();
+                    finished();
                 },
-                [this, current, end](std::exception_ptr failure) {
+                [this, current, finished](std::exception_ptr failure) {
                     bool cancelled = false;
                     try {
                         std::rethrow_exception(failure);
@@ -114,10 +114,10 @@ QFuture<void> DocumentModel::refreshAdvisories() {
                     if (!cancelled && current())
                         setAdvisoryStatus(advisoryFailedStatus);
                     advisoryCache.reset();
-                    end();
+                    finished();
                 });
         },
-        [end](std::exception_ptr) { end(); });
+        [finished](std::exception_ptr) { finished(); });
     return outcome->future();
 }
 

@@ -3,9 +3,10 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/LineLimitedLabel.h"
-#include "Pelorin/ui/NamedSymbol.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
 
@@ -42,13 +43,18 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     setObjectName(QStringLiteral("advisories"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    column->addWidget(new SheetHeader(
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(new SheetHeader(
         tr("Advisory checks"),
         tr("On-device prompts for a person. None of these records a review result."),
         QStringLiteral("dialog-information"), close, this));
+    frame->addWidget(divider(this));
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(12);
+    frame->addLayout(column, 1);
 
     auto* pickerRow = new QWidget(this);
     pickerRow->setObjectName(QStringLiteral("advisories.check"));
@@ -77,8 +83,10 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     statusRow_ = new QWidget(this);
     auto* statusLayout = new QHBoxLayout(statusRow_);
     statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->addWidget(
-        new SymbolLabel(namedSymbol("info.circle", Brand::muted), 16, statusRow_), 0, Qt::AlignTop);
+    statusLayout->addWidget(new SymbolLabel(symbol(QStringLiteral("dialog-information"),
+                                                   QStyle::SP_MessageBoxInformation, Brand::muted),
+                                            16, statusRow_),
+                            0, Qt::AlignTop);
     status_ = new QLabel(statusRow_);
     status_->setObjectName(QStringLiteral("advisories.status"));
     status_->setWordWrap(true);
@@ -109,7 +117,7 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     showAgain_ = new QPushButton(tr("Show them again"), asideRow_);
     showAgain_->setObjectName(QStringLiteral("advisories.show-again"));
     showAgain_->setFont(TextStyle::caption(showAgain_->font()));
-    AccentStyle::apply(*showAgain_);
+    showAgain_->setAutoDefault(false);
     asideLayout->addWidget(showAgain_);
     connect(showAgain_, &QPushButton::clicked, this, [this] { model_.showThemAgain(); });
     column->addWidget(asideRow_);
@@ -258,7 +266,9 @@ QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, con
             edit->setAccessibleName(tr("Language code for this passage"));
             edit->setFixedWidth(90);
             connect(edit, &QLineEdit::textEdited, this,
-                    [edit = field->edit](const QString& typed) { edit(typed.toStdString()); });
+                    [typedCode = field->edit](const QString& typed) {
+                        typedCode(typed.toStdString());
+                    });
             row->addWidget(edit);
         } else {
             row->addWidget(button(std::get<AdvisoryButton>(control), controlName, holder));

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/HeadingProposalView.h"
 
 #include "Pelorin/ui/AccentStyle.h"
+#include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
 
@@ -21,13 +22,18 @@ HeadingProposalView::HeadingProposalView(HeadingOutlineProposal proposal,
     setObjectName(QStringLiteral("heading-proposal"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    column->addWidget(new SheetHeader(
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(new SheetHeader(
         tr("Bookmarks from headings"),
         tr("Choose the headings to add. You still save the navigation draft."),
         QStringLiteral("format-text-heading"), [this] { model_.close(); }, this));
+    frame->addWidget(divider(this));
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(12);
+    frame->addLayout(column, 1);
 
     auto* summary = new QLabel(QString::fromStdString(model_.summary()), this);
     summary->setObjectName(QStringLiteral("heading-proposal.summary"));

@@ -19,8 +19,6 @@ class HeadingProposalView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize wanted{680, 600};
-
     // `add` receives the approved entries; `close` dismisses the sheet.
     HeadingProposalView(HeadingOutlineProposal proposal, HeadingProposalModel::Add add,
                         std::function<void()> close, QWidget* parent = nullptr);

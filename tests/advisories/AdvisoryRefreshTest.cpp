@@ -172,7 +172,10 @@ TEST_F(AdvisoryFindingsCache, ComputesOnceAndAgainAfterEachInputChanges) {
     EXPECT_FALSE(computedAgain());
 
     mark();
-    preferences.setValue(QString::fromUtf8(PlainLanguage::settingKey.data()), true);
+    preferences.setValue(
+        QString::fromUtf8(PlainLanguage::settingKey.data(),
+                          static_cast<qsizetype>(PlainLanguage::settingKey.size())),
+        true);
     EXPECT_TRUE(computedAgain());
     EXPECT_EQ(finding(Advisories::plain).state.outcome != AdvisoryFinding::Outcome::off, true);
 

@@ -103,11 +103,10 @@ protected:
         return std::make_unique<AdvisorySheetModel>(model, [this] { ++dismissed; });
     }
     // Publishes a report of the open inspection, as a finished run does.
-    AdvisoryReport& publish(std::function<void(AdvisoryReport&)> fill) {
+    void publish(const std::function<void(AdvisoryReport&)>& fill) {
         AdvisoryReport report(model.project()->inspection->sha256, AdvisoryFacts{});
         fill(report);
         model.setAdvisoryReport(report);
-        return const_cast<AdvisoryReport&>(*model.advisoryReport());
     }
     std::vector<AdvisoryBlock> shown(AdvisorySheetModel& advisories, std::string_view check) {
         advisories.setCheck(std::string(check));
