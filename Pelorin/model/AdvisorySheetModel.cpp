@@ -384,7 +384,8 @@ std::vector<AdvisoryBlock> AdvisorySheetModel::plain() {
         for (const std::string& advice : hint.advice)
             row.parts.emplace_back(text(advice, Look::caption));
         row.parts.emplace_back(text("Advice only. " + std::to_string(hint.words) + " words in " +
-                                        std::to_string(hint.sentences) + " sentences.",
+                                        std::to_string(hint.sentences) +
+                                        (hint.sentences == 1 ? " sentence." : " sentences."),
                                     Look::footnote));
         if (hint.page)
             row.parts.emplace_back(AdvisoryControls{pageButton(*hint.page)});

@@ -10,7 +10,6 @@
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -62,22 +60,22 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     auto* segments = new QHBoxLayout(pickerRow);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
-    picker_ = new QButtonGroup(pickerRow);
     for (const AdvisorySheetModel::Segment& segment : AdvisorySheetModel::segments) {
         auto* choice = new QPushButton(tr(segment.title), pickerRow);
-        const QString id =
-            QString::fromUtf8(segment.id.data(), static_cast<qsizetype>(segment.id.size()));
-        choice->setObjectName(QStringLiteral("advisories.check.") + id);
-        choice->setProperty("check", id);
+        const std::string id(segment.id);
+        choice->setObjectName(QStringLiteral("advisories.check.") + QString::fromStdString(id));
         choice->setCheckable(true);
         AccentStyle::apply(*choice);
-        picker_->addButton(choice);
+        // Segments in one button group would be one stop for Tab; each is a stop of its own. The
+        // model's check alone decides which one shows chosen, also after a click on it.
+        connect(choice, &QPushButton::clicked, this, [this, id] {
+            model_.setCheck(id);
+            showCheck();
+        });
         segments->addWidget(choice);
+        segments_.push_back({choice, id});
     }
     segments->addStretch(1);
-    connect(picker_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* choice) {
-        model_.setCheck(choice->property("check").toString().toStdString());
-    });
     column->addWidget(pickerRow);
 
     statusRow_ = new QWidget(this);
@@ -146,16 +144,14 @@ void AdvisoryWorkspace::later(std::function<void()> action) {
     QMetaObject::invokeMethod(&model_, std::move(action), Qt::QueuedConnection);
 }
 
+void AdvisoryWorkspace::showCheck() {
+    // A check that is none of the six leaves every segment unselected.
+    for (const auto& [choice, id] : segments_)
+        choice->setChecked(id == model_.check());
+}
+
 void AdvisoryWorkspace::refresh() {
-    {
-        const QSignalBlocker blocker(picker_);
-        // A check that is none of the six leaves every segment unselected.
-        picker_->setExclusive(false);
-        for (QAbstractButton* choice : picker_->buttons())
-            choice->setChecked(choice->property("check").toString().toStdString() ==
-                               model_.check());
-        picker_->setExclusive(true);
-    }
+    showCheck();
     const std::optional<std::string> status = model_.statusLine();
     statusRow_->setVisible(status.has_value());
     status_->setText(qText(status.value_or(std::string())));
@@ -190,8 +186,10 @@ void AdvisoryWorkspace::drawSection() {
     if (!focusName.isEmpty()) {
         if (auto* again = section_->findChild<QWidget*>(focusName))
             again->setFocus();
-        else if (QAbstractButton* chosen = picker_->checkedButton())
-            chosen->setFocus();
+        else
+            for (const auto& [choice, id] : segments_)
+                if (choice->isChecked())
+                    choice->setFocus();
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
-class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -29,13 +31,15 @@ public:
                       QWidget* parent = nullptr);
 
     AdvisorySheetModel& model() { return model_; }
-    QButtonGroup* picker() const { return picker_; }
+    // The six segments of the picker, in order, with the check each shows.
+    const std::vector<std::pair<QPushButton*, std::string>>& segments() const { return segments_; }
     QLabel* status() const { return status_; }
     // The widget holding the drawn section.
     QWidget* section() const { return section_; }
 
 private:
     void later(std::function<void()> action);
+    void showCheck();
     void refresh();
     void drawSection();
     QWidget* blockWidget(const AdvisoryBlock& block, const QString& name, QWidget* parent);
@@ -45,7 +49,7 @@ private:
     QPushButton* button(const AdvisoryButton& button, const QString& name, QWidget* parent);
 
     AdvisorySheetModel model_;
-    QButtonGroup* picker_ = nullptr;
+    std::vector<std::pair<QPushButton*, std::string>> segments_;
     QWidget* statusRow_ = nullptr;
     QLabel* status_ = nullptr;
     AnnouncingLabel* error_ = nullptr;

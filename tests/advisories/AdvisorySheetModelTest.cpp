@@ -407,9 +407,8 @@ TEST_F(AdvisorySheet, AnArtifactBarrierIsShownOnceAndTakesEveryStructureButton) 
 
 TEST_F(AdvisorySheet, PlainLanguageHintsFollowTheToggleAndAHintWithoutAPageHasNoPageButton) {
     std::string longText;
-    for (int sentence = 0; sentence < 2; ++sentence)
-        for (int word = 0; word < 45; ++word)
-            longText += (word == 44 ? std::string("ending. ") : std::string("considerable "));
+    for (int word = 0; word < 90; ++word)
+        longText += "considerable ";
     LocalProject wordy = *model.project();
     PDFInspection inspection = *wordy.inspection;
     inspection.language = "en";
@@ -433,7 +432,10 @@ TEST_F(AdvisorySheet, PlainLanguageHintsFollowTheToggleAndAHintWithoutAPageHasNo
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].page, std::nullopt);
     EXPECT_TRUE(buttonsOf(plain, "Show page").empty());
-    EXPECT_TRUE(contains(textsOf(plain), "Advice only. 90 words in 2 sentences."));
+    const auto texts = textsOf(plain);
+    // A count of one takes the singular.
+    EXPECT_TRUE(contains(texts, "Advice only. 90 words in 1 sentence."))
+        << ::testing::PrintToString(texts);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
 
-#include <QButtonGroup>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +43,15 @@ protected:
         auto sheet = std::make_unique<AdvisoryWorkspace>(model, announcer, [this] { ++closed; });
         sheet->resize(800, 660);
         sheet->show();
+        QApplication::setActiveWindow(sheet.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
         return sheet;
     }
     static QString checked(const AdvisoryWorkspace& sheet) {
-        QAbstractButton* chosen = sheet.picker()->checkedButton();
-        return chosen ? chosen->property("check").toString() : QString();
+        for (const auto& [choice, id] : sheet.segments())
+            if (choice->isChecked())
+                return QString::fromStdString(id);
+        return QString();
     }
     static QPushButton* button(const AdvisoryWorkspace& sheet, const QString& text) {
         for (auto* each : sheet.section()->findChildren<QPushButton*>())
@@ -73,7 +77,7 @@ TEST_F(AdvisoryWorkspaceSheet, OpenedFromTheFixQueueOnHiddenShowsTheHiddenSectio
     EXPECT_EQ(sheet->status()->text().left(12), "1 to check. ");
 
     // Picking another segment redraws; an unknown check selects none and has no status line.
-    sheet->picker()->buttons().at(1)->click();
+    sheet->segments().at(1).first->click();
     EXPECT_EQ(rowNames(*sheet), QStringList{"Page 2: \"click here\""});
     sheet->model().setCheck("advisory-unknown");
     EXPECT_EQ(checked(*sheet), QString());

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/SheetHeader.h"
 #include "tests/support/TabWalk.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +82,8 @@ TEST(HeadingProposal, RowsAreIndentedByLevelAndNamedForAssistiveTechnology) {
               "tag really is a heading.");
     EXPECT_EQ(HeadingProposalModel::detail({"x", 2, "Beta", 7}), "H2 · Page 7");
     sheet.view.show();
+    QApplication::setActiveWindow(&sheet.view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet.view));
     expectTabReachesNamedControls(sheet.view);
 }
 
