@@ -2,6 +2,8 @@
 
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
+#include "engine/ReplyText.h"
+#include "engine/inspect/InspectionWorkers.h"
 
 #include <iostream>
 
@@ -14,8 +16,9 @@ std::string failure(const std::string& sentence) {
 }
 
 std::string success(json::OrderedValue result) {
-    return json::encode(
-        json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take());
+    return encodeReply(
+        json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take(),
+        InspectionWorkers::forReply());
 }
 
 } // namespace

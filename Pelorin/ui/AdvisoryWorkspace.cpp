@@ -126,6 +126,8 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // At the sheet's smallest size at least one item stays in view.
+    scroll->setMinimumHeight(220);
     auto* content = new QWidget;
     sectionLayout_ = new QVBoxLayout(content);
     sectionLayout_->setContentsMargins(0, 0, 8, 0);

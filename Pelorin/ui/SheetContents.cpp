@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentStructureHost.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
+#include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -51,6 +52,9 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
     if (identifier == "sheet.recovery-offer" && editor_.recoveryOffer())
         return new RecoveryOfferSheet(editor_, draft_, *editor_.recoveryOffer());
+    // The comparison reads a copy of the project as it is when the sheet opens.
+    if (identifier == "sheet.comparison" && editor_.project())
+        return new ComparisonWorkspace(*editor_.project(), std::move(close));
     return placeholderSheet(entry, std::move(close));
 }
 

@@ -3,6 +3,8 @@
 #include "engine/inspect/ContentIds.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 namespace pelorin::engine {
 
@@ -77,42 +79,64 @@ std::string ColorSection::idOf(const PageContent& content, int setting) {
                : std::string();
 }
 
-void ColorSection::add(const CollectedPage& page) {
-    const auto& content = page.content;
+ColorSection::Page ColorSection::read(const PageContent& content) {
     const SettingUse use(content);
+    Page page;
     for (std::size_t i = 0; i < content.colorSettings.size(); ++i) {
         const auto& setting = content.colorSettings[i];
         const auto* color = colorOf(content, setting);
         if (color == nullptr || (selectsSpace(setting) && !use.paints[i])) {
             continue;
         }
-        const Key key{setting.op.stream, setting.op.generation, setting.op.index};
-        auto [found, added] = index_.try_emplace(key, instructions_.size());
+        Setting listed{{setting.op.stream, setting.op.generation, setting.op.index}, {}, false};
+        auto& instruction = listed.instruction;
+        instruction.id = "color " + ContentIds::op(setting.op);
+        instruction.usage = setting.stroke ? "Stroke" : "Fill";
+        instruction.space = color->space;
+        instruction.color = color->srgb;
+        if (color->space != "DeviceGray" && color->space != "DeviceRGB") {
+            instruction.approximate = true;
+        }
+        listed.paintsText = use.paintsText[i];
+        page.push_back(std::move(listed));
+    }
+    return page;
+}
+
+std::size_t ColorSection::KeyHash::operator()(const Key& key) const {
+    const auto& [stream, generation, index] = key;
+    auto hash = std::hash<std::int64_t>{}(index);
+    for (const auto part : {stream, generation}) {
+        hash ^= std::hash<int>{}(part) + 0x9e3779b97f4a7c15U + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+}
+
+void ColorSection::add(Page page, std::int64_t number) {
+    for (auto& setting : page) {
+        auto [found, added] = index_.try_emplace(setting.key, instructions_.size());
         if (added) {
-            PDFColorInstruction instruction;
-            instruction.id = "color " + ContentIds::op(setting.op);
-            instruction.usage = setting.stroke ? "Stroke" : "Fill";
-            instruction.space = color->space;
-            instruction.color = color->srgb;
-            if (color->space != "DeviceGray" && color->space != "DeviceRGB") {
-                instruction.approximate = true;
-            }
-            instructions_.push_back(std::move(instruction));
-            pages_.emplace_back();
+            instructions_.push_back(std::move(setting.instruction));
         }
         auto& instruction = instructions_[found->second];
-        if (use.paintsText[i]) {
+        if (setting.paintsText) {
             instruction.drawsText = true;
         }
-        pages_[found->second].insert(page.number);
+        auto& pages = instruction.pages; // ascending, each page once
+        const auto at = std::lower_bound(pages.begin(), pages.end(), number);
+        if (at == pages.end() || *at != number) {
+            pages.insert(at, number);
+        }
     }
 }
 
 std::vector<PDFColorInstruction> ColorSection::take() {
-    for (std::size_t i = 0; i < instructions_.size(); ++i) {
-        instructions_[i].pages.assign(pages_[i].begin(), pages_[i].end());
-    }
-    return std::move(instructions_);
+    index_.clear();
+    std::vector<PDFColorInstruction> taken;
+    taken.reserve(instructions_.size());
+    std::move(instructions_.begin(), instructions_.end(), std::back_inserter(taken));
+    instructions_.clear();
+    return taken;
 }
 
 } // namespace pelorin::engine

@@ -3,10 +3,12 @@
 #include "core/model/PDFColorInstruction.h"
 #include "engine/inspect/PageAnnotations.h"
 
-#include <map>
-#include <set>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace pelorin::engine {
@@ -22,7 +24,22 @@ namespace pelorin::engine {
 // and are left out.
 class ColorSection {
 public:
-    void add(const CollectedPage& page);
+    using Key = std::tuple<int, int, std::int64_t>;
+
+    // The instructions of one page, each with the operator it names, before they are added: read
+    // on the thread that collected the page, so that only the joining is left to the reader.
+    struct Setting {
+        Key key;
+        PDFColorInstruction instruction; // without its pages
+        bool paintsText = false;
+    };
+    using Page = std::vector<Setting>;
+
+    static Page read(const PageContent& content);
+
+    // Adds the instructions of page `number`, read by `read`.
+    void add(Page page, std::int64_t number);
+    void add(const CollectedPage& page) { add(read(page.content), page.number); }
 
     std::vector<PDFColorInstruction> take();
 
@@ -31,10 +48,14 @@ public:
     static std::string idOf(const PageContent& content, int setting);
 
 private:
-    using Key = std::tuple<int, int, std::int64_t>;
-    std::map<Key, std::size_t> index_;
-    std::vector<PDFColorInstruction> instructions_;
-    std::vector<std::set<std::int64_t>> pages_;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    std::unordered_map<Key, std::size_t, KeyHash> index_; // by key, the instruction's position
+    // A deque, since a long document has hundreds of thousands of instructions and a vector
+    // would move them all each time it grows.
+    std::deque<PDFColorInstruction> instructions_;
 };
 
 } // namespace pelorin::engine

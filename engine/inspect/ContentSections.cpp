@@ -76,7 +76,7 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
     Problems problems;
     const auto& pages = document.objects().getAllPages();
     PageCollection collection(
-        document, InspectionWorkers::forDocument(pages.size(), document.bytes().size()));
+        document, InspectionWorkers::forDocument(pages.size(), document.bytes().size()), owners);
     for (std::size_t i = 0; i < document.pageCount() && i < pages.size(); ++i) {
         auto collected = unlessDamaged([&] {
             return std::tuple{collection.take(i), readPageAnnotations(pages[i]),
@@ -86,7 +86,8 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
             problems.unreadable = true;
             break;
         }
-        const auto& [content, annotations, appearanceFonts] = *collected;
+        auto& [prepared, annotations, appearanceFonts] = *collected;
+        const auto& content = prepared.content;
         problems.truncated |= content.truncated;
         problems.unnumbered |= !content.unindexedStreams.empty();
         problems.unparsed |= !content.damagedStreams.empty();
@@ -94,11 +95,11 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
             break;
         }
         const CollectedPage page{content, static_cast<std::int64_t>(i) + 1, annotations};
-        marks.add(page);
+        marks.add(std::move(prepared.marks), annotations, page.number);
         if (!tagged) {
             items.add(page);
         }
-        colors.add(page);
+        colors.add(std::move(prepared.colors), page.number);
         graphics.add(page);
         fonts.add(page);
         for (const auto& selected : appearanceFonts) {

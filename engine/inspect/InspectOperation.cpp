@@ -8,6 +8,8 @@
 #include "engine/checks/InspectionChecks.h"
 #include "engine/inspect/AnnotationMarks.h"
 #include "engine/inspect/DocumentReading.h"
+#include "engine/inspect/InspectionReply.h"
+#include "engine/inspect/InspectionWorkers.h"
 #include "engine/inspect/NodeLabels.h"
 #include "engine/inspect/PageNumbers.h"
 
@@ -89,7 +91,11 @@ void countUntagged(const InteractiveReader::Result& interactive,
 } // namespace
 
 json::OrderedValue InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
-    return inspect(SharedBytes(readSource(folder / sourceName))).toJson();
+    return reply(SharedBytes(readSource(folder / sourceName)));
+}
+
+json::OrderedValue InspectOperation::reply(const SharedBytes& bytes) {
+    return inspectionReply(inspect(bytes), InspectionWorkers::forReply());
 }
 
 PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {

@@ -103,4 +103,9 @@ std::size_t InspectionWorkers::forDocument(std::size_t pages, std::uint64_t docu
     return choose(current(), pages, documentBytes);
 }
 
+std::size_t InspectionWorkers::forReply() {
+    const auto machine = current();
+    return std::max<std::size_t>(machine.requested.value_or(machine.cores), 1);
+}
+
 } // namespace pelorin::engine

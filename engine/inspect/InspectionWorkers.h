@@ -38,6 +38,10 @@ struct InspectionWorkers {
 
     // choose(current(), ...).
     static std::size_t forDocument(std::size_t pages, std::uint64_t documentBytes);
+
+    // Threads that write a reply side by side: the requested count, else one per core. Writing
+    // needs no copy of the document, so memory does not bound them.
+    static std::size_t forReply();
 };
 
 } // namespace pelorin::engine

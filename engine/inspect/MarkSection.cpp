@@ -7,6 +7,7 @@
 #include "engine/inspect/PageBoxes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace pelorin::engine {
@@ -45,15 +46,19 @@ int runMarkedContent(const PageContent& content, const TextGlyph& glyph) {
     return glyph.run >= 0 && run < content.runs.size() ? content.runs[run].markedContent : -1;
 }
 
-} // namespace
-
-const MarkOwners::value_type* MarkSection::ownerOf(const PageContent& content,
-                                                   int markedContent) const {
-    return MarkedContent::owner(owners_, content, markedContent);
+// The lines of text that `glyphs` of the page draw.
+std::vector<TextLine> linesOf(const PageContent& content, const std::vector<std::size_t>& glyphs) {
+    TextLines lines(content);
+    for (auto glyph : glyphs) {
+        lines.add(glyph);
+    }
+    return lines.take();
 }
 
-void MarkSection::add(const CollectedPage& page) {
-    const auto& content = page.content;
+} // namespace
+
+MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent& content,
+                                    std::int64_t number) {
     std::map<int, Drawn> owned; // by the sequence that holds the MCID, in drawing order
     Drawn unowned;
     std::vector<std::pair<DrawingOrder, PDFMark>> loose; // unmarked marks of this page
@@ -64,7 +69,7 @@ void MarkSection::add(const CollectedPage& page) {
             return nullptr;
         }
         Drawn* drawn = &unowned;
-        if (ownerOf(content, markedContent) != nullptr) {
+        if (MarkedContent::owner(owners, content, markedContent) != nullptr) {
             drawn =
                 &owned[content.markedContent[static_cast<std::size_t>(markedContent)].mcidOwner];
         }
@@ -82,7 +87,7 @@ void MarkSection::add(const CollectedPage& page) {
             drawn->images = true;
             if (drawn == &unowned) {
                 loose.emplace_back(drawingOrder(image.op, image.pageOperator),
-                                   mark(page.number, "image", "", image.box, std::nullopt));
+                                   mark(number, "image", "", image.box, std::nullopt));
             }
         }
     }
@@ -101,47 +106,44 @@ void MarkSection::add(const CollectedPage& page) {
         } else {
             series = path.box;
             loose.emplace_back(drawingOrder(path.op, path.pageOperator),
-                               mark(page.number, "graphic", "", path.box, std::nullopt));
+                               mark(number, "graphic", "", path.box, std::nullopt));
         }
     }
-    addOwned(page, owned);
 
-    TextLines lines(content);
-    for (auto glyph : unowned.glyphs) {
-        lines.add(glyph);
+    Page page;
+    for (const auto& [entryIndex, drawn] : owned) {
+        const auto& entry = content.markedContent[static_cast<std::size_t>(entryIndex)];
+        page.owned.push_back({MarkedContent::owner(owners, content, entryIndex),
+                              mark(number, kindOf(drawn), joinLines(linesOf(content, drawn.glyphs)),
+                                   drawn.box, "mc " + ContentIds::op(entry.op))});
     }
-    for (const auto& line : lines.take()) {
+    for (auto& line : linesOf(content, unowned.glyphs)) {
         const auto& run = content.runs[line.segments.front().run];
         loose.emplace_back(drawingOrder(run.op, run.pageOperator),
-                           mark(page.number, "text", joinLines({line}), line.box, std::nullopt));
+                           mark(number, "text", joinLines({line}), line.box, std::nullopt));
     }
     std::stable_sort(loose.begin(), loose.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, found] : loose) {
-        unmarked_.push_back(std::move(found));
+        page.unmarked.push_back(std::move(found));
     }
-    for (const auto& annotation : page.annotations) {
-        if (annotation.kind == PageAnnotation::Kind::link && !annotation.structParent) {
-            unmarked_.push_back(
-                mark(page.number, "link", annotation.text, annotation.rect, annotation.ref));
-        }
-    }
+    return page;
 }
 
-void MarkSection::addOwned(const CollectedPage& page, const std::map<int, Drawn>& owned) {
-    const auto& content = page.content;
-    for (const auto& [entryIndex, drawn] : owned) {
-        const auto& entry = content.markedContent[static_cast<std::size_t>(entryIndex)];
-        TextLines lines(content);
-        for (auto glyph : drawn.glyphs) {
-            lines.add(glyph);
-        }
-        const auto& [key, owner] = *ownerOf(content, entryIndex);
-        auto text = joinLines(lines.take());
+void MarkSection::add(Page page, const std::vector<PageAnnotation>& annotations,
+                      std::int64_t number) {
+    for (auto& [owner, found] : page.owned) {
+        const auto& [key, tag] = *owner;
         auto& known = texts_[key];
-        known += known.empty() || text.empty() ? text : " " + text;
-        nodeMarks_[owner].push_back(mark(page.number, kindOf(drawn), std::move(text), drawn.box,
-                                         "mc " + ContentIds::op(entry.op)));
+        known += known.empty() || found.text.empty() ? found.text : " " + found.text;
+        nodeMarks_[tag].push_back(std::move(found));
+    }
+    std::move(page.unmarked.begin(), page.unmarked.end(), std::back_inserter(unmarked_));
+    for (const auto& annotation : annotations) {
+        if (annotation.kind == PageAnnotation::Kind::link && !annotation.structParent) {
+            unmarked_.push_back(
+                mark(number, "link", annotation.text, annotation.rect, annotation.ref));
+        }
     }
 }
 

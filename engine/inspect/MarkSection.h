@@ -4,6 +4,7 @@
 #include "engine/inspect/MarkOwners.h"
 #include "engine/inspect/PageAnnotations.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,7 +25,26 @@ class MarkSection {
 public:
     explicit MarkSection(const MarkOwners& owners) : owners_(owners) {}
 
-    void add(const CollectedPage& page);
+    // The marks of one page before they are added, read on the thread that collected the page,
+    // so that only the joining is left to the reader: the marks of the sequences a tag owns, in
+    // drawing order, each with its sequence's owner, and the unmarked content in drawing order
+    // (without the page's links, which come from its annotations when the page is added).
+    struct Owned {
+        const MarkOwners::value_type* owner = nullptr; // an entry of the owners read from
+        PDFMark mark;
+    };
+    struct Page {
+        std::vector<Owned> owned;
+        std::vector<PDFMark> unmarked;
+    };
+
+    static Page read(const MarkOwners& owners, const PageContent& content, std::int64_t number);
+
+    // Adds page `number`, read by `read` over this section's owners, with its annotations.
+    void add(Page page, const std::vector<PageAnnotation>& annotations, std::int64_t number);
+    void add(const CollectedPage& page) {
+        add(read(owners_, page.content, page.number), page.annotations, page.number);
+    }
 
     std::map<std::string, std::vector<PDFMark>> takeNodeMarks() { return std::move(nodeMarks_); }
     std::vector<PDFMark> takeUnmarked() { return std::move(unmarked_); }
@@ -34,9 +54,6 @@ public:
     struct Drawn;
 
 private:
-    void addOwned(const CollectedPage& page, const std::map<int, Drawn>& owned);
-    const MarkOwners::value_type* ownerOf(const PageContent& content, int markedContent) const;
-
     const MarkOwners& owners_;
     std::map<std::string, std::vector<PDFMark>> nodeMarks_;
     std::vector<PDFMark> unmarked_;

@@ -16,7 +16,8 @@ constexpr std::size_t pagesAheadPerWorker = 2;
 
 } // namespace
 
-PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : document_(document) {
+PageCollection::PageCollection(PDFDocument& document, std::size_t workers, const MarkOwners& owners)
+    : document_(document), owners_(owners) {
     if (workers <= 1) {
         return;
     }
@@ -28,7 +29,7 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : doc
             auto& slot = slots_[page];
             const auto warnings = own.objects().numWarnings();
             try {
-                slot.content = ContentCollector::collect(own, page);
+                slot.page = prepare(own, page);
             } catch (...) {
                 slot.warned = own.objects().numWarnings() > warnings;
                 throw;
@@ -39,9 +40,17 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : doc
 
 PageCollection::~PageCollection() = default;
 
-PageContent PageCollection::take(std::size_t pageIndex) {
+PreparedPage PageCollection::prepare(PDFDocument& document, std::size_t pageIndex) const {
+    PreparedPage page;
+    page.content = ContentCollector::collect(document, pageIndex);
+    page.marks = MarkSection::read(owners_, page.content, static_cast<std::int64_t>(pageIndex) + 1);
+    page.colors = ColorSection::read(page.content);
+    return page;
+}
+
+PreparedPage PageCollection::take(std::size_t pageIndex) {
     if (!stream_) {
-        return ContentCollector::collect(document_, pageIndex);
+        return prepare(document_, pageIndex);
     }
     bool collected = false;
     try {
@@ -51,13 +60,13 @@ PageContent PageCollection::take(std::size_t pageIndex) {
         throw;
     }
     if (!collected) {
-        return ContentCollector::collect(document_, pageIndex);
+        return prepare(document_, pageIndex);
     }
     auto& slot = slots_[pageIndex];
     recovered_ |= slot.warned;
-    PageContent content = std::move(*slot.content);
-    slot.content.reset();
-    return content;
+    PreparedPage page = std::move(*slot.page);
+    slot.page.reset();
+    return page;
 }
 
 } // namespace pelorin::engine

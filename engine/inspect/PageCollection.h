@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/pdf/PageContent.h"
+#include "engine/inspect/ColorSection.h"
+#include "engine/inspect/MarkOwners.h"
+#include "engine/inspect/MarkSection.h"
 
 #include <cstddef>
 #include <memory>
@@ -14,21 +17,29 @@ class PageStream;
 
 namespace pelorin::engine {
 
-// The content of a document's pages as the content collector reads them, for one reader that
-// takes them in page order. With more than one worker, worker threads collect pages ahead of
-// the reader, each over its own copy of the document opened from the same bytes; with one, the
-// reader's document collects each page as it is taken. The content of a page is the same
-// either way, since it depends only on the bytes.
+// One page as it is handed to the reader: its content as the content collector reads it, and
+// what the marks and colour sections read from it, so that the reader is left only to join them.
+struct PreparedPage {
+    PageContent content;
+    MarkSection::Page marks;
+    ColorSection::Page colors;
+};
+
+// The pages of a document, prepared for one reader that takes them in page order. With more
+// than one worker, worker threads prepare pages ahead of the reader, each over its own copy of
+// the document opened from the same bytes; with one, the reader's document prepares each page
+// as it is taken. A prepared page is the same either way, since it depends only on the bytes
+// and on the marks' `owners`, which must outlive the collection.
 class PageCollection {
 public:
-    PageCollection(PDFDocument& document, std::size_t workers);
+    PageCollection(PDFDocument& document, std::size_t workers, const MarkOwners& owners);
     ~PageCollection();
     PageCollection(const PageCollection&) = delete;
     PageCollection& operator=(const PageCollection&) = delete;
 
-    // The content of page `pageIndex` (0-based; pages are taken in increasing order). Throws
-    // what ContentCollector::collect throws for it.
-    PageContent take(std::size_t pageIndex);
+    // Page `pageIndex` (0-based; pages are taken in increasing order). Throws what
+    // ContentCollector::collect throws for it.
+    PreparedPage take(std::size_t pageIndex);
 
     // qpdf had to recover from damage (it warned) while a worker's copy collected one of the
     // pages taken so far. Warnings while the reader's own document collects stay on that
@@ -36,12 +47,15 @@ public:
     bool recovered() const { return recovered_; }
 
 private:
+    PreparedPage prepare(PDFDocument& document, std::size_t pageIndex) const;
+
     struct Slot {
-        std::optional<PageContent> content;
+        std::optional<PreparedPage> page;
         bool warned = false;
     };
 
     PDFDocument& document_;
+    const MarkOwners& owners_;
     std::vector<Slot> slots_;
     std::unique_ptr<PageStream> stream_;
     bool recovered_ = false;

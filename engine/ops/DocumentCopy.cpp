@@ -68,7 +68,7 @@ json::OrderedValue DocumentCopy::finish(QPDF& document, const std::filesystem::p
     } catch (const std::exception&) {
         throw LocalError("The new PDF could not be written." + intact);
     }
-    return InspectOperation::inspect(candidate).toJson();
+    return InspectOperation::reply(candidate);
 }
 
 } // namespace pelorin::engine

@@ -87,7 +87,7 @@ json::OrderedValue repair(const json::Value& request, const std::filesystem::pat
     DraftValidation::validateValues(edits, InspectOperation::of(source, pages, reading).inspection);
     DraftEdits::apply(objects, pages, reading, edits);
     const auto candidate = CandidateWriter::write(objects, folder / RepairOperation::candidateName);
-    return InspectOperation::inspect(candidate).toJson();
+    return InspectOperation::reply(candidate);
 }
 
 } // namespace

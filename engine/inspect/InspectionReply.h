@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/json/Json.h"
+#include "core/model/PDFInspection.h"
+
+#include <cstddef>
+
+namespace pelorin::engine {
+
+// An inspection as a reply writes it: exactly PDFInspection::toJson, with the two lists that grow
+// with every page (the marks of the tags and the colour instructions) written on up to `threads`
+// threads, so that a long document's reply does not keep every other core idle at the end.
+json::OrderedValue inspectionReply(PDFInspection inspection, std::size_t threads);
+
+} // namespace pelorin::engine
