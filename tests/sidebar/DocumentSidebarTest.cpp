@@ -156,6 +156,8 @@ TEST_F(DocumentSidebarTest, AnAdvisoryStatusAloneRedrawsTheAdvisoryChecks) {
     const QString failed =
         "These checks could not finish on this computer. Review this area by hand.";
     model.setAdvisoryStatus(failed.toStdString());
+    // The checks drawn before go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList texts;
     for (auto* label :
          part(QStringLiteral("checks.advisory.advisory-links"))->findChildren<QLabel*>())
