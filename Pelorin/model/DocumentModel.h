@@ -447,6 +447,9 @@ public:
     std::optional<QUrl> pendingOpen;
     // Commits the inspector's typed but unapplied edits to the draft; installed by the window.
     std::function<void()> saveTypedEdits;
+    // An agent job is running: its commit stores the project, so the periodic quiet save of
+    // working time waits until it has ended.
+    bool agentJobActive = false;
 
     static constexpr const char* typedRecoveryKey = "typedRecoveryProject";
 

@@ -48,7 +48,7 @@ void DocumentModel::periodicCycle(ActiveWorkClock& clock, std::int64_t& unsaved,
     copy.activeWork = record;
     setProject(std::move(copy));
     unsaved += seconds;
-    if (unsaved > workSaveThreshold && !busy_) {
+    if (unsaved > workSaveThreshold && !busy_ && !agentJobActive) {
         saveQuietly();
         unsaved = 0;
     }

@@ -69,6 +69,13 @@ void AlertPresenter::showError() {
         error_->setInformativeText(message);
         return;
     }
+    // A sheet that shows the document's errors in an alert of its own takes this one's place;
+    // what it leaves unanswered reappears over the window below once it has closed.
+    if (QWidget* sheet = topmost_(); sheet && sheet->property("showsDocumentErrors").toBool()) {
+        connect(sheet, &QObject::destroyed, this,
+                [this] { QTimer::singleShot(0, this, &AlertPresenter::showError); });
+        return;
+    }
     error_ = alert(QStringLiteral("Pelorin"), message);
     error_->setObjectName(QStringLiteral("alert.error"));
     error_->setIcon(QMessageBox::Warning);

@@ -23,20 +23,6 @@ constexpr int captionGap = 3;
 QStyle* styleOf(const QStyleOptionViewItem& option) {
     return option.widget ? option.widget->style() : QApplication::style();
 }
-
-int drawRegionLines(QPainter* painter, const QStringList& lines, const QFont& font, int left,
-                    int top) {
-    const QFontMetrics metrics(font);
-    if (painter) {
-        painter->setFont(font);
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            painter->drawText(
-                QPoint(left, top + static_cast<int>(i) * metrics.lineSpacing() + metrics.ascent()),
-                lines[i]);
-    }
-    return static_cast<int>(lines.size()) * metrics.lineSpacing();
-}
-
 } // namespace
 
 int RegionItemDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
@@ -63,19 +49,19 @@ int RegionItemDelegate::layout(const QStyleOptionViewItem& option, const QModelI
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     }
     int y = top;
-    y += drawRegionLines(painter,
-                         StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
-                                                         option.font, textWidth, titleLines),
-                         option.font, textLeft, y);
+    y += drawLines(painter,
+                   StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
+                                                   option.font, textWidth, titleLines),
+                   option.font, textLeft, y);
     const QString caption = index.data(captionRole).toString();
     if (!caption.isEmpty()) {
         const QFont font = TextStyle::caption(option.font);
         if (painter)
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                                  : QPalette::PlaceholderText));
-        y += captionGap + drawRegionLines(painter,
-                                          StructurePreviewDelegate::lines(caption, font, textWidth),
-                                          font, textLeft, y + captionGap);
+        y += captionGap + drawLines(painter,
+                                    StructurePreviewDelegate::lines(caption, font, textWidth), font,
+                                    textLeft, y + captionGap);
     }
     return std::max(y, top + box) + rowMargin - option.rect.top();
 }

@@ -1,12 +1,16 @@
 #include "Pelorin/ui/SheetContents.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
+#include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
+#include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/StatementWorkspace.h"
 #include "Pelorin/ui/StructurePreviewSheet.h"
 #include "Pelorin/ui/StructureWorkspace.h"
 #include "Pelorin/ui/WalkthroughIntro.h"
@@ -47,6 +51,14 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
                                     std::move(close));
     if (identifier == "sheet.advisories")
         return new AdvisoryWorkspace(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.review")
+        return new ReviewWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
+                                   std::move(close));
+    if (identifier == "sheet.statement")
+        return new StatementWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
+                                      std::move(close));
+    if (identifier == "sheet.colors")
+        return ColorWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

@@ -21,19 +21,6 @@ constexpr int previewLineGap = 2;
 constexpr int warningSide = 12;
 constexpr int warningGap = 4;
 
-// Draws `lines` from `top` and answers the height they take.
-int drawLines(QPainter* painter, const QStringList& lines, const QFont& font, int left, int top) {
-    const QFontMetrics metrics(font);
-    if (painter) {
-        painter->setFont(font);
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            painter->drawText(
-                QPoint(left, top + static_cast<int>(i) * metrics.lineSpacing() + metrics.ascent()),
-                lines[i]);
-    }
-    return static_cast<int>(lines.size()) * metrics.lineSpacing();
-}
-
 } // namespace
 
 StructurePreviewDelegate::StructurePreviewDelegate(QObject* parent)

@@ -18,6 +18,19 @@ void WrappedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
+int WrappedRowDelegate::drawLines(QPainter* painter, const QStringList& lines, const QFont& font,
+                                  int left, int top) {
+    const QFontMetrics metrics(font);
+    if (painter) {
+        painter->setFont(font);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            painter->drawText(
+                QPoint(left, top + static_cast<int>(i) * metrics.lineSpacing() + metrics.ascent()),
+                lines[i]);
+    }
+    return static_cast<int>(lines.size()) * metrics.lineSpacing();
+}
+
 QSize WrappedRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
     // Rows wrap to the list's width, which is the viewport's.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 namespace pelorin {
@@ -13,6 +14,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Draws `lines` in `font` from `top` at `left` when `painter` is given; answers the height
+    // they take.
+    static int drawLines(QPainter* painter, const QStringList& lines, const QFont& font, int left,
+                         int top);
 
 protected:
     // Lays out the row within `width` and draws it when `painter` is given; answers its height.

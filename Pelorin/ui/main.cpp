@@ -3,6 +3,9 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/MainTurnExecutor.h"
+#include "Pelorin/model/ThreadPoolExecutor.h"
+#include "Pelorin/ui/AgentFileDialogs.h"
 #include "Pelorin/ui/AppIcon.h"
 #include "Pelorin/ui/AppVersion.h"
 #include "Pelorin/ui/Appearance.h"
@@ -12,6 +15,7 @@
 #include "Pelorin/ui/OpenRequests.h"
 #include "Pelorin/ui/PelorinApp.h"
 #include "core/base/LocalError.h"
+#include "core/storage/LibsecretBackend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,10 +50,17 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     Appearance appearance(desktop->preferences(), *systemMotion);
     DocumentModel editor(desktop->services());
     editor.advisoryExecutor = &desktop->advisoryExecutor();
-    AgentController agents;
+    AgentFileDialogs agentPanels;
+    MainTurnExecutor agentTurns(&editor);
+    ThreadPoolExecutor agentWorker;
+    AgentController agents(AgentServices{std::make_shared<LibsecretBackend>(),
+                                         AgentFolderProbe::real(), agentPanels,
+                                         SystemClock::shared(), agentTurns, agentWorker,
+                                         QCoreApplication::applicationDirPath().toStdString()});
     PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),
                    [] { QCoreApplication::exit(0); });
     desktop->panels().setWindow(&app.window());
+    agentPanels.setWindow(&app.window());
     QObject::connect(&guard, &InstanceGuard::requested, &app, &PelorinApp::reopen);
     app.start(request);
     const int status = QApplication::exec();

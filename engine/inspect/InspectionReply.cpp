@@ -21,8 +21,7 @@ std::size_t partsFor(std::size_t entries, std::size_t threads) {
 }
 
 // json::write of a list.
-template <class T>
-json::OrderedValue listReply(const std::vector<T>& values, std::size_t threads) {
+template <class T> json::OrderedValue listReply(const std::vector<T>& values, std::size_t threads) {
     const auto parts = partsFor(values.size(), threads);
     std::vector<std::vector<json::OrderedValue>> written(parts);
     sideBySide(parts, [&](std::size_t part) {

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/AgentController.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QAccessible>
@@ -16,7 +17,8 @@ namespace {
 
 class WelcomeTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     bool reduced = false;
     Welcome welcome{model, agents, [this] { return reduced; }};
     TemporaryFolder folder;

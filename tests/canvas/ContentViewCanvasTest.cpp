@@ -3,6 +3,7 @@
 #include "Pelorin/ui/PDFCanvas.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/PdfFixture.h"
 
 #include <QTest>
@@ -13,7 +14,8 @@ namespace {
 // The main window's canvas, fed by the open document model.
 class ContentViewCanvasTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     ContentView view{model, agents};
 
     ContentViewCanvasTest() {

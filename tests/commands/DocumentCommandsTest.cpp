@@ -9,6 +9,7 @@
 #include "Pelorin/ui/WorkspaceToolbar.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,8 @@ public:
 
 class DocumentCommandsTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     OpenRequests requests;
     MainWindow window{model, agents, requests};
 

@@ -15,6 +15,7 @@
 #include "core/pdf/AppearancePageSource.h"
 #include "tests/comparison_workspace/ComparisonProjects.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"
 
@@ -189,7 +190,8 @@ TEST_F(ComparisonWorkspaceTest, TheWindowPresentsItAndDoneClosesIt) {
     const LocalProject validated =
         comparedProject(2, pdf, pdf, recorded("identical", {{1, 0, 9, false}, {2, 0, 9, false}}));
     const LocalProject unvalidated = comparedProject(2, pdf, std::nullopt);
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     agents.setEditor(&model);
     ContentView view(model, agents);
     view.setGeometry(100, 50, 1000, 700);

@@ -113,9 +113,9 @@ TEST(InspectionReply, IsTheInspectionsOwnJsonWithItsListsWrittenSideBySide) {
     PDFInspection emptyLists = inspection;
     emptyLists.nodeMarks.emplace();
     emptyLists.colors.emplace();
-    for (const auto& [name, value] : {std::pair{"lists absent", inspection},
-                                      std::pair{"lists empty", emptyLists},
-                                      std::pair{"long lists", withLists}}) {
+    for (const auto& [name, value] :
+         {std::pair{"lists absent", inspection}, std::pair{"lists empty", emptyLists},
+          std::pair{"long lists", withLists}}) {
         const auto expected = json::encode(value.toJson());
         for (const std::size_t threads : {1, 8}) {
             EXPECT_EQ(json::encode(inspectionReply(value, threads)), expected)

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/MainWindow.h"
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QLabel>
 #include <QTest>
@@ -13,7 +14,8 @@ namespace {
 
 class DesktopHooksTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     OpenRequests requests;
     MainWindow window{model, agents, requests};
 };

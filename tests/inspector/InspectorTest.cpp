@@ -9,6 +9,7 @@
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/inspector/InspectorDocument.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/TabWalk.h"
 
 #include <QAbstractButton>
@@ -160,7 +161,8 @@ TEST_F(InspectorPanel, AnUndoUnderneathShowsTheProjectsValuesAgain) {
 // The running window's hooks reach the inspector's draft: the model commits typed values
 // before it opens, validates or quits, and the periodic cycle keeps them for recovery.
 TEST_F(InspectorPanel, TheWindowsHooksCommitTheInspectorsTypedValues) {
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     OpenRequests requests;
     MainWindow window{model, agents, requests};
     openStored(inspectorProject());

@@ -11,6 +11,7 @@
 #include "core/evidence/ValidatorIdentity.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/UiDoubles.h"
 
@@ -147,7 +148,8 @@ TEST_F(Diagnostics, ASheetClosedBeforeThePanelAnswersWritesNothing) {
 }
 
 TEST_F(Diagnostics, TheMainWindowsDiagnosticsFlagPresentsTheSheet) {
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     agents.setEditor(&model);
     ContentView view(model, agents);
     view.show();

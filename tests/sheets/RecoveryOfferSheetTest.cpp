@@ -7,6 +7,7 @@
 #include "Pelorin/ui/SheetPresenter.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -45,7 +46,8 @@ public:
 
 class RecoveryOffer : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     ContentView view{model, agents};
     LocalProject project = currentProject();
 

@@ -13,6 +13,7 @@
 #include "Pelorin/ui/StructurePreviewRowModel.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -196,7 +197,8 @@ TEST_F(StructurePreviewSheetTest, RowsAreAsTallAsWhatTheyShow) {
 }
 
 TEST_F(StructurePreviewSheetTest, TheWindowPresentsItAndDoneClosesIt) {
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     agents.setEditor(&model);
     ContentView view(model, agents);
     view.setGeometry(100, 50, 1000, 700);

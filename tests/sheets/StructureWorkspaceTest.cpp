@@ -3,6 +3,7 @@
 // how the main window presents it.
 
 #include "Pelorin/ui/StructureWorkspace.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/TabWalk.h"
 
 #include "Pelorin/model/AgentController.h"
@@ -368,7 +369,8 @@ TEST_F(StructureWorkspaceTest, TheReadingPreviewShowsThePlanInReadingOrder) {
 
 class StructureWorkspaceWindowTest : public StructureWorkspaceTest {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     std::unique_ptr<ContentView> view;
 
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include "core/guidance/FirstRunWalkthrough.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -20,7 +21,8 @@ namespace {
 
 class WalkthroughIntroTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     ContentView view{model, agents};
 
     WalkthroughIntroTest() {

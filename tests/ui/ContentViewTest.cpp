@@ -11,6 +11,7 @@
 #include "Pelorin/ui/WindowRoom.h"
 #include "Pelorin/ui/WindowTitle.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,7 +23,8 @@ namespace {
 
 class ContentViewTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     ContentView view{model, agents};
 
     ContentViewTest() {
@@ -123,13 +125,15 @@ TEST_F(ContentViewTest, OkAndEscapeBothClearTheError) {
     button(alert, "OK")->click();
     EXPECT_FALSE(model.error());
 
-    model.setShowReview(true);
+    // The diagnostics sheet has no alert of its own (the review sheet shows errors itself).
+    model.setShowDiagnostics(true);
     model.setError("Saving failed.");
     alert = view.alerts().errorAlert();
+    ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->parentWidget(), sheet()) << "over the topmost sheet";
     QTest::keyClick(alert, Qt::Key_Escape);
     EXPECT_FALSE(model.error());
-    EXPECT_TRUE(model.showReview());
+    EXPECT_TRUE(model.showDiagnostics());
 }
 
 TEST_F(ContentViewTest, AnAlertHasRoomForItsSentence) {

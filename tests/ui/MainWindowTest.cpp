@@ -3,13 +3,15 @@
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/support/AgentDoubles.h"
 
 namespace pelorin::test {
 namespace {
 
 class MainWindowTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     OpenRequests requests;
 };
 

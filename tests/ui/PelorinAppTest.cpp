@@ -4,6 +4,7 @@
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/storage/ProjectFixture.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QAction>
@@ -21,7 +22,8 @@ namespace {
 
 class PelorinAppTest : public ModelFixture {
 protected:
-    AgentController agents;
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
     OpenRequests requests;
     int quits = 0;
     PelorinApp app{model, agents, preferences, requests, [this] { ++quits; }};

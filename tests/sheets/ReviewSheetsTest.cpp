@@ -1,0 +1,227 @@
+// The review checklist and statement sheets over the open document model: they open with and
+// without evidence, record through the model, show the document's error in the review alert, nest
+// the statement sheet, and keep typed wording when closing cannot save it.
+
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/DocumentReviewHost.h"
+#include "Pelorin/ui/ContentView.h"
+#include "Pelorin/ui/ReviewWorkspace.h"
+#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/StatementWorkspace.h"
+#include "core/base/Hashing.h"
+#include "tests/evidence/EvidenceFixture.h"
+#include "tests/model_document/ModelFixture.h"
+#include "tests/model_document/ModelProjects.h"
+#include "tests/support/TabWalk.h"
+#include "tests/ui/UiDoubles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace pelorin::test {
+namespace {
+
+constexpr const char* reviewedOutput = "%PDF-1.7 reviewed output";
+
+class ReviewSheetsTest : public ModelFixture {
+protected:
+    RecordingAnnouncer announcer;
+    int closed = 0;
+
+    // Opens a project whose stored checked output matches its evidence.
+    void openReviewed() {
+        LocalProject project = currentProject();
+        const std::string hash = sha256(byteView(std::string(reviewedOutput)));
+        ValidationEvidence evidence = cleanEvidence();
+        evidence.outputSHA256 = hash;
+        editInspection(evidence, [&](PDFInspection& inspection) { inspection.sha256 = hash; });
+        project.candidate = SharedBytes(byteView(std::string(reviewedOutput)));
+        project.evidence = std::move(evidence);
+        openStored(project);
+    }
+    // Keyboard focus moves only within the active window.
+    static void activate(QWidget& window) {
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    std::unique_ptr<ReviewWorkspace> review() {
+        auto sheet = std::make_unique<ReviewWorkspace>(std::make_shared<DocumentReviewHost>(model),
+                                                       announcer, [this] { ++closed; });
+        sheet->resize(920, 680);
+        sheet->show();
+        activate(*sheet);
+        return sheet;
+    }
+    // The statement sheet in a dialog of its own, as the window presents it.
+    std::pair<std::unique_ptr<QDialog>, StatementWorkspace*> statement() {
+        auto dialog = std::make_unique<QDialog>();
+        QDialog* raw = dialog.get();
+        auto* sheet = new StatementWorkspace(std::make_shared<DocumentReviewHost>(model), announcer,
+                                             [this, raw] {
+                                                 ++closed;
+                                                 raw->reject();
+                                             });
+        auto* layout = new QVBoxLayout(raw);
+        layout->addWidget(sheet);
+        raw->resize(760, 700);
+        raw->show();
+        activate(*raw);
+        return {std::move(dialog), sheet};
+    }
+};
+
+TEST_F(ReviewSheetsTest, TheReviewSheetOpensWithAndWithoutEvidence) {
+    {
+        auto sheet = review();
+        EXPECT_FALSE(sheet->summary()->isVisibleTo(sheet.get()));
+        EXPECT_FALSE(sheet->signOffSection()->isVisibleTo(sheet.get()));
+        EXPECT_EQ(sheet->criteria()->count(), 64);
+        EXPECT_EQ(sheet->statusPicker()->count(), 4);
+    }
+    openReviewed();
+    auto sheet = review();
+    EXPECT_TRUE(sheet->summary()->isVisibleTo(sheet.get()));
+    EXPECT_EQ(sheet->summary()->text(), "0 of 64 recorded");
+    EXPECT_FALSE(sheet->pdfaLine()->isVisibleTo(sheet.get()));
+    EXPECT_TRUE(sheet->statementButton()->isEnabled());
+    expectTabReachesNamedControls(*sheet);
+}
+
+TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
+    openReviewed();
+    auto sheet = review();
+    sheet->statusPicker()->setCurrentIndex(1);
+    emit sheet->statusPicker()->activated(1);
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("review.reviewer"), "Ada");
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("review.method"), "Screen reader 2024.4");
+    QTest::keyClicks(sheet->findChild<QPlainTextEdit*>("review.notes"),
+                     "Every figure has a fitting description.");
+    sheet->recordButton()->click();
+    ASSERT_EQ(model.project()->evidence->reviews.size(), 1u);
+    EXPECT_EQ(model.project()->evidence->reviews[0].status, "pass");
+    EXPECT_EQ(model.project()->evidence->reviews[0].notes,
+              "Every figure has a fitting description.");
+    EXPECT_TRUE(sheet->findChild<QWidget*>("review.saved")->isVisibleTo(sheet.get()));
+    sheet->recordButton()->click();
+    EXPECT_EQ(announcer.said, QStringList(2, "Review saved for the exact checked output."))
+        << "spoken for each record added";
+    sheet->findChild<QPlainTextEdit*>("review.notes")->setPlainText("Too short");
+    sheet->recordButton()->click();
+    EXPECT_EQ(announcer.said.size(), 2) << "a refused record is not confirmed";
+    EXPECT_FALSE(sheet->findChild<QWidget*>("review.saved")->isVisibleTo(sheet.get()));
+    model.setError(std::nullopt);
+    EXPECT_EQ(sheet->criteria()->item(0)->data(Qt::AccessibleTextRole).toString(),
+              "1.1.1 \u00B7 Meaningful alternatives, Perception \u00B7 pass");
+    EXPECT_EQ(sheet->summary()->text(), "1 of 64 recorded") << "two records of one item";
+
+    model.setAgentControlEnabled(true);
+    EXPECT_FALSE(sheet->recordButton()->isEnabled());
+    EXPECT_FALSE(sheet->statementButton()->isEnabled());
+}
+
+TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
+    AgentController agents;
+    agents.setEditor(&model);
+    ContentView view(model, agents);
+    view.setGeometry(100, 50, 1000, 700);
+    view.show();
+    openReviewed();
+    model.setShowReview(true);
+    QDialog* dialog = view.sheets().current();
+    ASSERT_NE(dialog, nullptr);
+    auto* sheet = dialog->findChild<ReviewWorkspace*>();
+    ASSERT_NE(sheet, nullptr);
+
+    model.setError("The project could not be saved. Your work is still open.");
+    ASSERT_NE(sheet->alert(), nullptr);
+    EXPECT_EQ(sheet->alert()->text(), "Review could not be saved");
+    EXPECT_EQ(sheet->alert()->informativeText(),
+              "The project could not be saved. Your work is still open.");
+    EXPECT_EQ(view.findChild<QMessageBox*>("alert.error"), nullptr) << "one alert, not two";
+    sheet->alert()->buttons().front()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.error(), std::nullopt);
+
+    sheet->findChild<SheetHeader*>()->done()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.showReview());
+}
+
+TEST_F(ReviewSheetsTest, TheNestedStatementSheetOpensAndClosesBackToTheReview) {
+    openReviewed();
+    auto sheet = review();
+    sheet->statementButton()->click();
+    QDialog* nested = sheet->statementSheet();
+    ASSERT_NE(nested, nullptr);
+    auto* statement = nested->findChild<StatementWorkspace*>();
+    ASSERT_NE(statement, nullptr);
+    EXPECT_TRUE(statement->form()->widget()->isVisibleTo(statement));
+    statement->findChild<SheetHeader*>()->done()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->statementSheet(), nullptr);
+    EXPECT_FALSE(sheet->model().statementShown());
+    EXPECT_EQ(closed, 0) << "the review sheet stays";
+    ASSERT_TRUE(model.project()->statementDraft) << "closing saved the draft";
+}
+
+TEST_F(ReviewSheetsTest, TheStatementSheetWithoutEvidenceShowsNoFormAndCloses) {
+    openStored(currentProject());
+    auto [dialog, sheet] = statement();
+    EXPECT_FALSE(sheet->form()->widget()->isVisibleTo(sheet));
+    sheet->exportButton()->click();
+    EXPECT_EQ(panels.savePanel, std::nullopt);
+    sheet->findChild<SheetHeader*>()->done()->click();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(model.project()->statementDraft, std::nullopt);
+}
+
+// Closing while the draft cannot be saved keeps the sheet and every typed field and asks;
+// "Keep editing" stays, "Discard changes" closes without saving. The window's own close does
+// the same as Done.
+TEST_F(ReviewSheetsTest, AStatementThatCannotBeSavedIsKeptUntilDiscarded) {
+    openReviewed();
+    auto [dialog, sheet] = statement();
+    QLineEdit* organization = sheet->wordingLine(StatementWorkspaceModel::Field::organization);
+    QTest::keyClicks(organization, "City library");
+    model.setAgentControlEnabled(true);
+
+    sheet->findChild<SheetHeader*>()->done()->click();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(sheet->error()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->error()->text(), "The statement draft cannot be saved right now.");
+    ASSERT_NE(sheet->confirmation(), nullptr);
+    sheet->confirmation()->findChild<QPushButton*>("statement.discard.keep")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(organization->text(), "City library");
+    EXPECT_EQ(closed, 0);
+
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_NE(sheet->confirmation(), nullptr);
+    sheet->confirmation()->findChild<QPushButton*>("statement.discard.discard")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(model.project()->statementDraft, std::nullopt);
+}
+
+TEST_F(ReviewSheetsTest, TheStatementSheetIsReachableByKeyboard) {
+    openReviewed();
+    auto [dialog, sheet] = statement();
+    expectTabReachesNamedControls(*sheet);
+}
+
+} // namespace
+} // namespace pelorin::test
