@@ -250,9 +250,35 @@ public:
     void open(const FixTool& tool);
     // Whether `open` would present a sheet for `tool`.
     bool opensSheet(const FixTool& tool) const;
-    // The advisory findings of the open project, in the order of the advisory identifiers; none
-    // are derived yet, so the queue and the sidebar list none.
+    // The advisory findings of the open project, in the order of the advisory identifiers;
+    // computed again only when the project, its revision, the plain-language setting, the
+    // report, the status or the number of set-aside keys changed (`advisoryCache`). Writers of
+    // the set-aside keys and of the setting clear the cache, since a list of the same length
+    // keeps the key. None without a project.
     std::vector<AdvisoryFinding> advisoryFindings() const;
+    // Runs the advisory checks of the open project afresh: the engine's layout facts, then the
+    // scan on `advisoryExecutor`, on copies of the project. Starting a run cancels the one
+    // before (killing its engine child); only the newest run publishes, and only while the
+    // inspection it started from is still open. The future ends when the run has published or
+    // dropped its outcome; cancelling it drops the outcome too. Outcomes go to
+    // `advisoryReport` and `advisoryStatus` only.
+    QFuture<void> refreshAdvisories();
+    // The advisory scan of a copy of the project, run off the GUI thread.
+    using AdvisoryScan = std::function<AdvisoryReport(
+        const SharedBytes& pdf, const PDFInspection& inspection, const PDFEdits& edits,
+        const std::optional<AdvisoryFacts>& facts, const std::optional<std::string>& factsReason,
+        const std::function<bool()>& isCancelled)>;
+    // The on-device scan: the page layer and the language recogniser of this computer.
+    static AdvisoryReport scanOnThisComputer(const SharedBytes& pdf,
+                                             const PDFInspection& inspection, const PDFEdits& edits,
+                                             const std::optional<AdvisoryFacts>& facts,
+                                             const std::optional<std::string>& factsReason,
+                                             const std::function<bool()>& isCancelled);
+    static constexpr const char* advisoryRunningStatus = "Running on this computer.";
+    static constexpr const char* advisoryFailedStatus =
+        "These checks could not finish on this computer. Review this area by hand.";
+    static constexpr const char* advisoryFactsUnavailable =
+        "The page layout facts could not be read on this computer.";
     // The PDF the canvas shows: the checked output while it is shown and present, else the
     // original; nothing without a project.
     std::optional<SharedBytes> displayData() const;
@@ -411,7 +437,11 @@ public:
     std::optional<std::string> toolsLink;
     std::optional<std::string> pendingArtifact;
     std::shared_ptr<CancellationFlag> advisoryCancellation;
-    std::optional<std::pair<std::string, std::vector<AdvisoryFinding>>> advisoryCache;
+    mutable std::optional<std::pair<std::string, std::vector<AdvisoryFinding>>> advisoryCache;
+    // The scan `refreshAdvisories` runs, and where it runs: a low-priority worker of the
+    // application's, or the services' executor when none is given.
+    AdvisoryScan advisoryScan = &DocumentModel::scanOnThisComputer;
+    Executor* advisoryExecutor = nullptr;
     std::optional<std::int64_t> fixIssuePosition;
     std::optional<std::int64_t> pendingSelectionPage;
     std::optional<std::pair<std::string, std::shared_ptr<const ReadingOverlayModel>>> overlayCache;
@@ -613,6 +643,8 @@ private:
     std::optional<std::int64_t> walkthroughStep_;
     // The gate's value at its last signal.
     bool canStepFixQueue_ = false;
+    // Raised by every advisory run: only the run of the current number publishes.
+    std::uint64_t advisoryRun_ = 0;
 
     std::optional<std::pair<Uuid, PDFEdits>> acknowledgedPDFA_;
     std::shared_ptr<CancellationFlag> cancellation_ = std::make_shared<CancellationFlag>();

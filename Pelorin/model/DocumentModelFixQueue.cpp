@@ -6,10 +6,6 @@
 
 namespace pelorin {
 
-std::vector<AdvisoryFinding> DocumentModel::advisoryFindings() const {
-    return {};
-}
-
 std::vector<FixIssue> DocumentModel::fixIssues() const {
     if (!project_)
         return {};

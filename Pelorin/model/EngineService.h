@@ -2,11 +2,13 @@
 
 #include "core/base/Bytes.h"
 #include "core/bridge/CancellationFlag.h"
+#include "core/checks/AdvisoryFacts.h"
 #include "core/evidence/ValidationEvidence.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
 #include "core/project/LocalProject.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace pelorin {
@@ -29,6 +31,9 @@ public:
     virtual std::pair<SharedBytes, PDFInspection>
     pageCopy(const LocalProject& project, const PagePlan& plan,
              CancellationFlag& cancellation) const = 0;
+    // The page layout facts of a PDF of `pages` pages for the advisory checks.
+    virtual AdvisoryFacts advisoryFacts(ByteView pdf, std::int64_t pages,
+                                        CancellationFlag& cancellation) const = 0;
 };
 
 } // namespace pelorin

@@ -26,6 +26,10 @@ public:
                                                    CancellationFlag& cancellation) const override {
         return engine_.pageCopy(project, plan, cancellation);
     }
+    AdvisoryFacts advisoryFacts(ByteView pdf, std::int64_t pages,
+                                CancellationFlag& cancellation) const override {
+        return engine_.advisoryFacts(pdf, pages, cancellation);
+    }
 
 private:
     const LocalEngine& engine_;

@@ -9,8 +9,6 @@ DesktopHooks::DesktopHooks(QWidget& window, DocumentModel& editor, OpenRequests&
     : QObject(&window), activity_(SystemClock::shared()),
       hooks_(editor, requests,
              WindowHooks::Services{editor.preferences(), announcer, activity_, timer_, typedEdits,
-                                   // The advisory checks come with their workspace; until then
-                                   // a refresh has nothing to do.
-                                   [] { return QtFuture::makeReadyFuture(); }}) {}
+                                   [&editor] { return editor.refreshAdvisories(); }}) {}
 
 } // namespace pelorin

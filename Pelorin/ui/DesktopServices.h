@@ -4,6 +4,7 @@
 #include "Pelorin/model/LocalEngineService.h"
 #include "Pelorin/model/LocalRecognitionService.h"
 #include "Pelorin/model/LocalStoreService.h"
+#include "Pelorin/model/LowPriorityExecutor.h"
 #include "Pelorin/model/Preferences.h"
 #include "Pelorin/model/SettingsBackend.h"
 #include "Pelorin/model/SystemLog.h"
@@ -28,6 +29,8 @@ public:
     const LocalEngine& engine() const { return engine_; }
     FileDialogPanels& panels() { return panels_; }
     Preferences& preferences() { return preferences_; }
+    // Where the advisory scan runs, below the priority of the rest of the work.
+    Executor& advisoryExecutor() { return advisoryExecutor_; }
 
 private:
     LocalEngine engine_;
@@ -41,6 +44,7 @@ private:
     LocalRecognitionService recognition_;
     // Last: it finishes the work it holds, which uses the services above, before they go.
     ThreadPoolExecutor executor_;
+    LowPriorityExecutor advisoryExecutor_;
 };
 
 } // namespace pelorin

@@ -88,6 +88,7 @@ DocumentSidebar::DocumentSidebar(DocumentModel& editor, std::optional<LocalProje
     for (auto changed : {&DocumentModel::busyChanged, &DocumentModel::agentControlEnabledChanged})
         connect(&editor_, changed, this, &DocumentSidebar::refresh);
     connect(&editor_, &DocumentModel::advisoryReportChanged, this, &DocumentSidebar::refresh);
+    connect(&editor_, &DocumentModel::advisoryStatusChanged, this, &DocumentSidebar::refresh);
     // The advisory findings depend on the plain-language setting; the sidebar never reads it.
     connect(&editor_.preferences(), &Preferences::changed, this, [this](const QString& key) {
         if (key.toStdString() == PlainLanguage::settingKey)

@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/ui/AdvisoryWorkspace.h"
 #include "Pelorin/ui/AgentControls.h"
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
@@ -49,6 +50,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));
+    if (identifier == "sheet.advisories")
+        return new AdvisoryWorkspace(editor_, announcer_, std::move(close));
     if (identifier == "sheet.review")
         return new ReviewWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
                                    std::move(close));

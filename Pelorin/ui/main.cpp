@@ -50,6 +50,7 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     const std::unique_ptr<DesktopMotion> systemMotion = DesktopMotion::installed();
     Appearance appearance(desktop->preferences(), *systemMotion);
     DocumentModel editor(desktop->services());
+    editor.advisoryExecutor = &desktop->advisoryExecutor();
     AgentFileDialogs agentPanels;
     MainTurnExecutor agentTurns(&editor);
     ThreadPoolExecutor agentWorker;
@@ -69,7 +70,11 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     agentPanels.setWindow(&app.window());
     QObject::connect(&guard, &InstanceGuard::requested, &app, &PelorinApp::reopen);
     app.start(request);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // An advisory scan still running has nobody left to report to.
+    if (editor.advisoryCancellation)
+        editor.advisoryCancellation->cancel();
+    return status;
 }
 
 } // namespace

@@ -84,6 +84,13 @@ public:
         run(cancellation);
         return copied.value();
     }
+    // The facts the advisory checks receive, or `failure`.
+    AdvisoryFacts facts;
+    AdvisoryFacts advisoryFacts(ByteView, std::int64_t,
+                                CancellationFlag& cancellation) const override {
+        run(cancellation);
+        return facts;
+    }
 
 private:
     void run(CancellationFlag& cancellation) const {

@@ -150,6 +150,21 @@ TEST_F(DocumentSidebarTest, TheSectionSwitchFollowsTheModelBothWays) {
     EXPECT_TRUE(list()->isVisible());
 }
 
+TEST_F(DocumentSidebarTest, AnAdvisoryStatusAloneRedrawsTheAdvisoryChecks) {
+    open(tagged());
+    model.setSidebarSection("Checks");
+    const QString failed =
+        "These checks could not finish on this computer. Review this area by hand.";
+    model.setAdvisoryStatus(failed.toStdString());
+    // The checks drawn before go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (auto* label :
+         part(QStringLiteral("checks.advisory.advisory-links"))->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(failed)) << texts.join(" | ").toStdString();
+}
+
 TEST_F(DocumentSidebarTest, WithoutTagsTheEmptyStateSaysWhy) {
     LocalProject project = currentProject();
     PDFInspection inspection = *project.inspection;
