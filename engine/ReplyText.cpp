@@ -98,6 +98,9 @@ void encodeInto(std::string& text, const json::OrderedValue& value, std::size_t 
 } // namespace
 
 std::string encodeReply(const json::OrderedValue& value, std::size_t threads) {
+    if (threads <= 1) {
+        return json::encode(value);
+    }
     std::string text;
     encodeInto(text, value, threads);
     return text;
