@@ -3,6 +3,7 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/LineLimitedLabel.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -99,9 +100,7 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     error_->setTextFormat(Qt::PlainText);
     error_->setFont(TextStyle::callout(error_->font()));
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
     column->addWidget(error_);
 
     asideRow_ = new QWidget(this);

@@ -8,10 +8,12 @@
 #include "Pelorin/ui/ColorDiscardConfirmation.h"
 #include "Pelorin/ui/ColorsMode.h"
 #include "Pelorin/ui/ContrastPanel.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/GraphicsPanel.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/PageLayerContrast.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetWindowGuard.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
 
@@ -43,6 +45,8 @@ ColorWorkspace::ColorWorkspace(std::unique_ptr<ColorWorkspaceHost> host, Executo
     : QWidget(parent), host_(std::move(host)),
       model_(std::make_unique<ColorWorkspaceModel>(*host_, executor, std::move(measure))),
       canvas_(std::make_unique<PDFCanvasState>()), close_(std::move(close)), announcer_(announcer) {
+    // Closing the sheet's window is Cancel: it asks before unsaved changes are dropped.
+    windowGuard_ = new SheetWindowGuard(*this, [this] { model_->cancel(); });
     setObjectName(QStringLiteral("colors-workspace"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -160,10 +164,7 @@ QAbstractButton* ColorWorkspace::modeButton(Mode mode) const {
 
 void ColorWorkspace::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!watchedWindow_ && window() != this) {
-        watchedWindow_ = window();
-        watchedWindow_->installEventFilter(this);
-    }
+    windowGuard_->watch();
 }
 
 void ColorWorkspace::changeEvent(QEvent* event) {
@@ -172,22 +173,10 @@ void ColorWorkspace::changeEvent(QEvent* event) {
         tintError();
 }
 
-bool ColorWorkspace::eventFilter(QObject* watched, QEvent* event) {
-    // Closing the sheet's window is Cancel: it asks before unsaved changes are dropped.
-    if (watched == watchedWindow_ && event->type() == QEvent::Close && !leaving_) {
-        event->ignore();
-        model_->cancel();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ColorWorkspace::tintError() {
     if (!error_)
         return;
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
 }
 
 void ColorWorkspace::refresh() {
@@ -225,7 +214,7 @@ void ColorWorkspace::refreshConfirmation() {
 }
 
 void ColorWorkspace::leave() {
-    leaving_ = true;
+    windowGuard_->leave();
     close_();
 }
 

@@ -17,6 +17,8 @@ class QStackedWidget;
 
 namespace pelorin {
 
+class SheetWindowGuard;
+
 class AnnouncingLabel;
 class Announcer;
 class ColorsMode;
@@ -58,7 +60,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -84,8 +85,7 @@ private:
     GraphicsPanel* graphics_ = nullptr;
     ColorsMode* colors_ = nullptr;
     QPointer<QMessageBox> confirmation_;
-    QPointer<QWidget> watchedWindow_;
-    bool leaving_ = false;
+    SheetWindowGuard* windowGuard_ = nullptr;
 };
 
 } // namespace pelorin

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/DiagnosticsSources.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -61,9 +62,7 @@ DiagnosticsSheet::DiagnosticsSheet(DocumentModel& editor, FilePanels& panels,
     error_ = new AnnouncingLabel(announcer, footer);
     error_->setObjectName(QStringLiteral("diagnostics.error"));
     error_->setWordWrap(true);
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
     row->addWidget(error_, 1);
     save_ = new QPushButton(tr("Save…"), footer);
     save_->setObjectName(QStringLiteral("diagnostics.save"));

@@ -3,6 +3,7 @@
 #include "Pelorin/model/CoordinateText.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/RegionItemDelegate.h"
 #include "Pelorin/ui/RegionPage.h"
@@ -118,9 +119,7 @@ RegionWorkspace::RegionWorkspace(SharedBytes data, PDFInspection inspection,
     announcer_ = std::make_unique<AccessibleAnnouncer>(*error_);
     error_->setObjectName(QStringLiteral("region.error"));
     error_->setWordWrap(true);
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
     error_->hide();
     column->addWidget(error_);
 

@@ -4,9 +4,11 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/DisclosureGroup.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetWindowGuard.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
 
@@ -50,6 +52,8 @@ StatementWorkspace::StatementWorkspace(std::shared_ptr<ReviewHost> host, Announc
                                        std::function<void()> close, QWidget* parent)
     : QWidget(parent), host_(std::move(host)),
       model_(std::make_unique<StatementWorkspaceModel>(*host_)), close_(std::move(close)) {
+    // Closing the sheet's window is Done: it saves, and asks when that fails.
+    windowGuard_ = new SheetWindowGuard(*this, [this] { model_->close(); });
     setObjectName(QStringLiteral("statement"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -260,10 +264,7 @@ QGroupBox* StatementWorkspace::makeLeftOpen(QWidget* parent) {
 
 void StatementWorkspace::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!watchedWindow_ && window() != this) {
-        watchedWindow_ = window();
-        watchedWindow_->installEventFilter(this);
-    }
+    windowGuard_->watch();
     if (started_)
         return;
     started_ = true;
@@ -276,22 +277,10 @@ void StatementWorkspace::changeEvent(QEvent* event) {
         tintError();
 }
 
-bool StatementWorkspace::eventFilter(QObject* watched, QEvent* event) {
-    // Closing the sheet's window is Done: it saves, and asks when that fails.
-    if (watched == watchedWindow_ && event->type() == QEvent::Close && !leaving_) {
-        event->ignore();
-        model_->close();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void StatementWorkspace::tintError() {
     if (!error_)
         return;
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
 }
 
 void StatementWorkspace::refresh() {
@@ -367,7 +356,7 @@ void StatementWorkspace::refreshConfirmation() {
 }
 
 void StatementWorkspace::leave() {
-    leaving_ = true;
+    windowGuard_->leave();
     close_();
 }
 

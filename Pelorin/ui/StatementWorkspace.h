@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace pelorin {
 
+class SheetWindowGuard;
+
 class Announcer;
 class AnnouncingLabel;
 class DisclosureGroup;
@@ -55,7 +57,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeForm();
@@ -72,8 +73,7 @@ private:
     std::unique_ptr<StatementWorkspaceModel> model_;
     std::function<void()> close_;
     bool started_ = false;
-    bool leaving_ = false;
-    QPointer<QWidget> watchedWindow_;
+    SheetWindowGuard* windowGuard_ = nullptr;
     std::vector<std::pair<StatementWorkspaceModel::Field, QLineEdit*>> lines_;
     std::vector<std::pair<StatementWorkspaceModel::Field, QPlainTextEdit*>> editors_;
     std::vector<std::string> shownOpenItems_;

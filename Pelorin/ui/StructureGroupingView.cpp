@@ -4,6 +4,7 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -288,9 +289,7 @@ QWidget* StructureGroupingView::makeFooter() {
 }
 
 void StructureGroupingView::tintError() {
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
 }
 
 void StructureGroupingView::refresh() {

@@ -5,8 +5,10 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetWindowGuard.h"
 #include "Pelorin/ui/StructureElementColumn.h"
 #include "Pelorin/ui/StructureHostedSheets.h"
 #include "Pelorin/ui/StructureLeaveConfirmation.h"
@@ -39,6 +41,8 @@ StructureWorkspace::StructureWorkspace(std::unique_ptr<StructureWorkspaceHost> h
     : QWidget(parent), host_(std::move(host)),
       model_(std::make_unique<StructureWorkspaceModel>(*host_)), close_(std::move(close)),
       announcer_(announcer) {
+    // Closing the sheet's window is Cancel: it asks before unsaved changes are dropped.
+    windowGuard_ = new SheetWindowGuard(*this, [this] { model_->cancel(); });
     setObjectName(QStringLiteral("structure-workspace"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -165,10 +169,7 @@ bool StructureWorkspace::showsEmptyState() const {
 
 void StructureWorkspace::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!watchedWindow_ && window() != this) {
-        watchedWindow_ = window();
-        watchedWindow_->installEventFilter(this);
-    }
+    windowGuard_->watch();
     if (started_)
         return;
     started_ = true;
@@ -181,23 +182,11 @@ void StructureWorkspace::changeEvent(QEvent* event) {
         tintError();
 }
 
-bool StructureWorkspace::eventFilter(QObject* watched, QEvent* event) {
-    // Closing the sheet's window is Cancel: it asks before unsaved changes are dropped.
-    if (watched == watchedWindow_ && event->type() == QEvent::Close && !leaving_) {
-        event->ignore();
-        model_->cancel();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void StructureWorkspace::tintError() {
     // The palette may change while the sheet is being built.
     if (!error_)
         return;
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
 }
 
 void StructureWorkspace::refresh() {
@@ -231,7 +220,7 @@ void StructureWorkspace::refreshLeaving() {
 }
 
 void StructureWorkspace::leave() {
-    leaving_ = true;
+    windowGuard_->leave();
     close_();
 }
 

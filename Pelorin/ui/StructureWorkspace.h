@@ -15,6 +15,8 @@ class QStackedWidget;
 
 namespace pelorin {
 
+class SheetWindowGuard;
+
 class AnnouncingLabel;
 class Announcer;
 class StructureElementColumn;
@@ -58,7 +60,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -85,9 +86,8 @@ private:
     StructurePropertyEditor* properties_ = nullptr;
     StructureHostedSheets* sheets_ = nullptr;
     QPointer<QMessageBox> confirmation_;
-    QWidget* watchedWindow_ = nullptr;
     bool started_ = false;
-    bool leaving_ = false;
+    SheetWindowGuard* windowGuard_ = nullptr;
 };
 
 } // namespace pelorin

@@ -6,6 +6,7 @@
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/CanvasArguments.h"
 #include "Pelorin/ui/CanvasContent.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/GrowingTextField.h"
@@ -490,9 +491,7 @@ void TableWorkspace::refreshCanvas() {
 }
 
 void TableWorkspace::refreshErrorColour() {
-    QPalette danger = error_->palette();
-    danger.setColor(QPalette::WindowText, Brand::danger.in(Brand::isDark(palette())));
-    error_->setPalette(danger);
+    tintDanger(*error_, palette());
 }
 
 void TableWorkspace::showEvent(QShowEvent* event) {
