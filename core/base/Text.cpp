@@ -173,6 +173,18 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, static_cast<std::size_t>(end)));
 }
 
+std::vector<std::string_view> graphemes(std::string_view text) {
+    icu::BreakIterator& breaks = graphemeBreaks(text);
+    std::vector<std::string_view> clusters;
+    int32_t begin = 0;
+    for (int32_t end = breaks.next(); end != icu::BreakIterator::DONE; end = breaks.next()) {
+        clusters.push_back(
+            text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+        begin = end;
+    }
+    return clusters;
+}
+
 bool forEachScalar(std::string_view text,
                    const std::function<bool(std::int32_t, std::size_t, std::size_t)>& visit) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -193,6 +205,10 @@ std::size_t scalarCount(std::string_view text) {
     std::size_t count = 0;
     forEachScalar(text, [&count](UChar32, std::size_t, std::size_t) { return ++count, true; });
     return count;
+}
+
+bool isLetterOrNumber(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 bool isWhiteSpace(char32_t c) {

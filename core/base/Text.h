@@ -25,6 +25,9 @@ std::size_t graphemeCount(std::string_view text);
 // a cluster.
 std::string graphemePrefix(std::string_view text, std::size_t count);
 
+// The grapheme clusters of `text` in order, as views into it.
+std::vector<std::string_view> graphemes(std::string_view text);
+
 // Number of Unicode scalar values (code points other than surrogates).
 std::size_t scalarCount(std::string_view text);
 
@@ -39,6 +42,9 @@ bool forEachScalar(
 // The white-space-and-newline set: general category Z (Zs, Zl, Zp), U+0009 to U+000D and U+0085.
 // ZERO WIDTH SPACE (U+200B) and the byte order mark (U+FEFF) are format characters, not space.
 bool isWhiteSpace(char32_t c);
+
+// True for a letter or a number: general category L (Lu, Ll, Lt, Lm, Lo) or N (Nd, Nl, No).
+bool isLetterOrNumber(char32_t c);
 
 // True when the first (last) scalar of `text` is white space; false for an empty text and for an
 // ill-formed sequence there.

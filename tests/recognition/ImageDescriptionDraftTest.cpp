@@ -1,5 +1,6 @@
 #include "core/recognition/ImageDescriptionDraft.h"
 
+#include "tests/recognition/RepeatedText.h"
 #include "tests/structure/PlanTesting.h"
 #include "tests/support/Sentence.h"
 
@@ -22,13 +23,6 @@ Plan described() {
     plan[2].alt = "old words";
     plan[2].language = "en";
     return plan;
-}
-
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t index = 0; index < times; ++index)
-        text += piece;
-    return text;
 }
 
 TEST(ImageDescriptionDraft, StoresTheTrimmedDescriptionAndNothingElse) {
