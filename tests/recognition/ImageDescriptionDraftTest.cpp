@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -23,6 +25,43 @@ Plan described() {
     plan[2].alt = "old words";
     plan[2].language = "en";
     return plan;
+}
+
+TEST(ImageDescriptionDraft, ComposesLabelsTextAndNearbyTextInThatOrder) {
+    const std::vector<ImageLabel> labels{
+        {"document", 0.9F}, {"text", 0.3F}, {"paper_product", 0.6F}, {"chart", 0.5F}};
+    const std::vector<ImageTextLine> words{{"Sales 2024", 0.8F}, {"x", 0.2F}};
+    const struct {
+        const char* name;
+        ImageAnalysis analysis;
+        std::string nearby;
+        std::optional<std::string> draft;
+    } cases[] = {
+        {"no evidence at all", {"r", {{"tree", 0.399F}}, {{"a", 0.9F}}}, " \n ", std::nullopt},
+        {"only nearby text", {}, "  Figure 3: sales  ", "Nearby text: Figure 3: sales"},
+        {"labels in order, low ones skipped, underscores as spaces",
+         {"r", labels, {}},
+         "",
+         "Image that may show: document, paper product, chart."},
+        {"exactly 0.4 named, a fourth qualifying label not",
+         {"r", {{"tree_trunk", 0.4F}, {"b", 0.5F}, {"c", 0.5F}, {"d", 0.9F}}, {}},
+         "",
+         "Image that may show: tree trunk, b, c."},
+        {"all three sentences",
+         {"r", {{"chart", 0.9F}}, words},
+         "\nFigure 1\n",
+         "Image that may show: chart. Text in the image: Sales 2024 Nearby text: Figure 1"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(ImageDescriptionDraft::compose(row.analysis, row.nearby), row.draft) << row.name;
+}
+
+TEST(ImageDescriptionDraft, ComposedDraftIsCutToTwoThousandCharacters) {
+    // "Nearby text: " is 13 characters; 2,487 combined letters make 2,500 characters in all.
+    const std::string accented = "e\u0301";
+    const auto draft = ImageDescriptionDraft::compose({}, repeated(accented, 2487));
+    ASSERT_TRUE(draft.has_value());
+    EXPECT_EQ(*draft, "Nearby text: " + repeated(accented, 1987));
 }
 
 TEST(ImageDescriptionDraft, StoresTheTrimmedDescriptionAndNothingElse) {
