@@ -73,7 +73,7 @@ std::size_t unresolvedCodes(const PDFInspection& inspection, const PDFEdits& edi
     return count;
 }
 
-std::size_t tables(const std::vector<StructureItem>& plan) {
+std::size_t tableCount(const std::vector<StructureItem>& plan) {
     return static_cast<std::size_t>(std::ranges::count(plan, "Table", &StructureItem::role));
 }
 
@@ -106,7 +106,7 @@ std::vector<ReviewNote> reviewNotes(const std::vector<StructureItem>& plan,
                              (count == 1 ? "code" : "codes"),
                          "Fonts & tag roles can recover supported mappings locally. Compare every "
                          "recovered character with its visible glyph."});
-    if (const std::size_t count = tables(plan); count > 0)
+    if (const std::size_t count = tableCount(plan); count > 0)
         notes.push_back({"tables", "Review " + std::to_string(count) + " table structures",
                          "Use Table workspace to inspect every row, cell span and header "
                          "association, including page continuations."});
