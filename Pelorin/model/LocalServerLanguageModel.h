@@ -16,8 +16,9 @@ class Preferences;
 // The language model that the person runs on this computer behind the OpenAI-compatible HTTP
 // interface (a llama.cpp server, Ollama, LocalAI, vLLM). Its address and model name come from the
 // preferences; only loopback addresses are ever contacted (LanguageModelEndpoint), so documents
-// never leave the computer. The preferences are read on the GUI thread when they change; the
-// model's calls block their own thread and may run on any one thread at a time off the GUI thread.
+// never leave the computer. Made on the GUI thread, which also reads the preferences again when
+// they change; both calls block their own thread, so they belong on a worker thread (the
+// availability read waits at most `probeLimit`, a request until the model answers or is cancelled).
 class LocalServerLanguageModel final : public LanguageModelBackend {
 public:
     // The server's address; `defaultURL` when unset.
