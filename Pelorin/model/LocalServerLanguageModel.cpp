@@ -7,7 +7,9 @@
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin {
