@@ -115,11 +115,6 @@ TEST_F(LocalServerLanguageModelTest, AvailabilityFollowsWhatTheServerLists) {
          "http://127.0.0.1:%1", "", Availability::unavailable},
         {"models not in a list", [&](auto& s) { s.answer(models, 200, R"({"data":{"id":"a"}})"); },
          "http://127.0.0.1:%1", "", Availability::unavailable},
-        {"silent past the time limit",
-         [&](auto& s) {
-             s.answer(models, FakeModelServer::Answer{200, {}, true, {}});
-         },
-         "http://127.0.0.1:%1", "", Availability::unavailable},
         {"not http", [&](auto& s) { s.answer(models, 200, modelList({"a"})); },
          "ftp://127.0.0.1:%1", "", Availability::unavailable},
     };
@@ -128,9 +123,15 @@ TEST_F(LocalServerLanguageModelTest, AvailabilityFollowsWhatTheServerLists) {
         ASSERT_TRUE(server.listening());
         row.script(server);
         pointAt(row.url.arg(server.port()), row.model);
-        LocalServerLanguageModel model(preferences, std::chrono::milliseconds(300));
-        EXPECT_EQ(model.availability(), row.expected) << row.name;
+        EXPECT_EQ(LocalServerLanguageModel(preferences).availability(), row.expected) << row.name;
     }
+
+    FakeModelServer silent;
+    silent.answer(models, FakeModelServer::Answer{200, {}, true, {}});
+    pointAt(silent.url());
+    EXPECT_EQ(LocalServerLanguageModel(preferences, std::chrono::milliseconds(300)).availability(),
+              Availability::unavailable)
+        << "silent past the time limit";
 
     pointAt(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     EXPECT_EQ(LocalServerLanguageModel(preferences).availability(), Availability::unavailable)
