@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
