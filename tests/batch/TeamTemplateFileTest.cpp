@@ -18,6 +18,17 @@ LocalRepairRule rule(std::string name, std::string language = "",
                                  std::move(pattern), std::nullopt, std::nullopt);
 }
 
+// A rule with every choice switched on, the tag proposal included.
+LocalRepairRule everyChoice(std::string name, std::string language, std::string pattern) {
+    LocalRepairRule made = rule(std::move(name), std::move(language), std::move(pattern));
+    made.displayExistingTitle = true;
+    made.identifyPDFUA = true;
+    made.fixContrast = true;
+    made.recognizeScans = true;
+    made.proposeTags = true;
+    return made;
+}
+
 std::string textOf(const Bytes& bytes) {
     return {bytes.begin(), bytes.end()};
 }
@@ -43,12 +54,9 @@ std::string accented(std::size_t n) {
 // ---- Export ------------------------------------------------------------------------------------
 
 TEST(TeamTemplateFile, ExportWritesSortedPrettyJson) {
-    LocalRepairRule annual = rule("  Annual reports / 2025\n", "en-GB", "{filename} – {title}");
-    annual.displayExistingTitle = true;
-    annual.identifyPDFUA = true;
-    annual.fixContrast = true;
+    LocalRepairRule annual =
+        everyChoice("  Annual reports / 2025\n", "en-GB", "{filename} – {title}");
     annual.recognizeScans = false;
-    annual.proposeTags = true;
     LocalRepairRule forms = rule("Café forms");
     forms.fixContrast = false;
     forms.recognizeScans = true;
@@ -90,12 +98,7 @@ TEST(TeamTemplateFile, ExportWritesSortedPrettyJson) {
 }
 
 TEST(TeamTemplateFile, ExportRoundTripsWhatTheFileCarries) {
-    LocalRepairRule annual = rule(" Annual reports ", "en-GB", "{title}");
-    annual.displayExistingTitle = true;
-    annual.identifyPDFUA = true;
-    annual.fixContrast = true;
-    annual.recognizeScans = true;
-    annual.proposeTags = true;
+    const LocalRepairRule annual = everyChoice(" Annual reports ", "en-GB", "{title}");
     LocalRepairRule plain = rule("Plain", "", "");
     plain.fixContrast = false;
     plain.recognizeScans = false;
