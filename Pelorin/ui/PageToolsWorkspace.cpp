@@ -179,8 +179,9 @@ void PageToolsWorkspace::refresh() {
     create_->setEnabled(state.canCreate());
     explanation_->setText(QString::fromStdString(state.explanation()));
     const std::optional<std::string>& error = state.error();
-    error_->setVisible(error.has_value());
+    // The text first: the line announces it when it is first shown.
     error_->setMessage(QString::fromStdString(error.value_or(std::string())));
+    error_->setVisible(error.has_value());
 
     const bool rearranges = state.rearranges();
     for (const RowButton& held : rowButtons_) {

@@ -114,7 +114,7 @@ TEST_F(PageToolsSheet, AnEmptyPlanShowsAndAnnouncesItsErrorAndStays) {
     sheet->createButton()->click();
     EXPECT_TRUE(sheet->errorLine()->isVisible());
     EXPECT_EQ(sheet->errorLine()->text(), "Keep at least one page.");
-    EXPECT_TRUE(announcer.said.contains("Keep at least one page."));
+    EXPECT_EQ(announcer.said.count("Keep at least one page."), 1);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(host->copies.empty());
 
