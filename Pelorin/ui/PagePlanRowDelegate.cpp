@@ -95,7 +95,12 @@ void PagePlanRowDelegate::drawThumbnail(QPainter& painter, const QStyleOptionVie
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(frame.center());
     painter.rotate(static_cast<qreal>(rotate));
-    painter.drawImage(QRectF(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn), image);
+    const QRectF page(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn);
+    painter.drawImage(page, image);
+    // A white page on a white list shows its edge.
+    painter.setPen(QPen(option.palette.color(QPalette::Mid), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(page);
     painter.restore();
 }
 
