@@ -148,6 +148,37 @@ TEST_F(PageToolsSheet, WithoutAProjectTheListIsEmpty) {
     EXPECT_FALSE(sheet->rowButton(State::startOverTitle)->isEnabled());
 }
 
+// The box of what the list draws in the thumbnail frame of its first row: the page (outlined)
+// or the placeholder.
+QRect firstThumbnailBox(QListView& list) {
+    const QImage shot = list.viewport()->grab().toImage();
+    const QRect row = list.visualRect(list.model()->index(0, 0));
+    const QRgb base = shot.pixel(row.right() - 2, row.top() + 2);
+    QRect box;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + 80; ++x)
+            if (shot.pixel(x, y) != base)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(PageToolsSheet, ThumbnailsTurnWithThePlanOnScreenOnly) {
+    show(test::PagedDocument{.pages = 1, .original = test::PdfFixture::untaggedText(1)});
+    QListView& list = *sheet->list();
+    const QRect placeholder = firstThumbnailBox(list);
+    EXPECT_EQ(placeholder.size(), QSize(64, 84)) << "the placeholder fills the frame";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstThumbnailBox(list) != placeholder; }, 10000));
+    const QRect upright = firstThumbnailBox(list);
+    EXPECT_LT(upright.width(), upright.height()) << "an A4 page stands upright";
+
+    sheet->state().select({1});
+    sheet->state().rotateRight();
+    QTest::qWait(50);
+    const QRect turned = firstThumbnailBox(list);
+    EXPECT_GT(turned.width(), turned.height()) << "turned a quarter by the plan";
+    EXPECT_LT(turned.height(), upright.height()) << "scaled to fit the frame once turned";
+}
+
 TEST_F(PageToolsSheet, TabReachesEveryControlAndEachHasAName) {
     show(test::PagedDocument{.pages = 4, .original = test::PdfFixture::untaggedText(4)});
     selectRows({1});
