@@ -1,6 +1,7 @@
 #include "Pelorin/ui/SheetContents.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/DocumentPageToolsHost.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
@@ -8,6 +9,7 @@
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/PageToolsWorkspace.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -57,6 +59,9 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
                                    std::move(close));
     if (identifier == "sheet.statement")
         return new StatementWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
+                                      std::move(close));
+    if (identifier == "sheet.page-tools")
+        return new PageToolsWorkspace(std::make_unique<DocumentPageToolsHost>(editor_), announcer_,
                                       std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
