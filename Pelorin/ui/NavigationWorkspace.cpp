@@ -2,20 +2,18 @@
 
 #include "Pelorin/model/DocumentNavigationHost.h"
 #include "Pelorin/model/SharedPoolExecutor.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/BookmarkEditor.h"
 #include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/DiscardConfirmation.h"
 #include "Pelorin/ui/HeadingProposalView.h"
 #include "Pelorin/ui/PageLabelEditor.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SegmentedPicker.h"
+#include "Pelorin/ui/SheetActionRow.h"
 #include "Pelorin/ui/SheetWindowGuard.h"
-#include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -102,55 +100,22 @@ NavigationWorkspace::~NavigationWorkspace() {
 }
 
 QWidget* NavigationWorkspace::makeHeader() {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* title = new HeadingLabel(tr("Document navigation"), header);
-    title->setFont(TextStyle::headline(TextStyle::title3(title->font())));
-    row->addWidget(title);
-    row->addStretch(1);
-    cancel_ = new QPushButton(tr("Cancel"), header);
-    cancel_->setObjectName(QStringLiteral("navigation.cancel"));
-    cancel_->setAutoDefault(false);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_->cancel(); });
-    row->addWidget(cancel_);
-    save_ = new QPushButton(tr("Save draft"), header);
-    save_->setObjectName(QStringLiteral("navigation.save"));
-    save_->setAutoDefault(false);
-    AccentStyle::apply(*save_);
-    connect(save_, &QPushButton::clicked, this, [this] { model_->save(); });
-    row->addWidget(save_);
-    return header;
+    const SheetActionRow header = makeSheetActionRow(
+        *this, tr("Document navigation"), tr("Save draft"), QStringLiteral("navigation"),
+        [this] { model_->cancel(); }, [this] { model_->save(); });
+    cancel_ = header.cancel;
+    save_ = header.save;
+    return header.row;
 }
 
 QWidget* NavigationWorkspace::makePicker() {
-    auto* picker = new QWidget(this);
-    picker->setObjectName(QStringLiteral("navigation.mode"));
-    picker->setAccessibleName(tr("Navigation"));
-    picker->setFixedWidth(300);
-    auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // Plain buttons rather than an exclusive group, so that Tab reaches both segments; `refresh`
-    // checks the shown one.
-    const QString labels[] = {tr("Bookmarks"), tr("Page labels")};
-    const char* names[] = {"navigation.mode.bookmarks", "navigation.mode.labels"};
-    for (std::size_t index = 0; index < modes_.size(); ++index) {
-        auto* segment = new QPushButton(labels[index], picker);
-        segment->setObjectName(QString::fromLatin1(names[index]));
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        AccentStyle::apply(*segment);
-        connect(segment, &QPushButton::clicked, this, [this, index] {
-            model_->setMode(navigationModes[index]);
-            refresh(); // a click on the shown mode unchecks it
-        });
-        modes_[index] = segment;
-        row->addWidget(segment, 1);
-    }
-    return picker;
+    return makeSegmentedPicker(*this, QStringLiteral("navigation.mode"), tr("Navigation"), 300,
+                               {{tr("Bookmarks"), QStringLiteral("navigation.mode.bookmarks")},
+                                {tr("Page labels"), QStringLiteral("navigation.mode.labels")}},
+                               modes_, [this](std::size_t index) {
+                                   model_->setMode(navigationModes[index]);
+                                   refresh(); // a click on the shown mode unchecks it
+                               });
 }
 
 QPushButton* NavigationWorkspace::modeButton(Mode mode) const {

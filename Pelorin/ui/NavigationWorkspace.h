@@ -6,9 +6,9 @@
 #include <QSize>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QLabel;
@@ -78,7 +78,7 @@ private:
     Announcer& announcer_;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
-    std::array<QPushButton*, 2> modes_{};
+    std::vector<QPushButton*> modes_;
     AnnouncingLabel* error_ = nullptr;
     QLabel* reason_ = nullptr;
     QStackedWidget* content_ = nullptr;
