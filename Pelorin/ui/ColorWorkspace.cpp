@@ -2,7 +2,6 @@
 
 #include "Pelorin/model/DocumentColorHost.h"
 #include "Pelorin/model/SharedPoolExecutor.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/ColorDiscardConfirmation.h"
@@ -12,13 +11,13 @@
 #include "Pelorin/ui/GraphicsPanel.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/PageLayerContrast.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SegmentedPicker.h"
+#include "Pelorin/ui/SheetActionRow.h"
 #include "Pelorin/ui/SheetWindowGuard.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -107,55 +106,23 @@ ColorWorkspace::~ColorWorkspace() {
 }
 
 QWidget* ColorWorkspace::makeHeader() {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* title = new HeadingLabel(tr("Document colors"), header);
-    title->setFont(TextStyle::headline(TextStyle::title3(title->font())));
-    row->addWidget(title);
-    row->addStretch(1);
-    cancel_ = new QPushButton(tr("Cancel"), header);
-    cancel_->setObjectName(QStringLiteral("colors.cancel"));
-    cancel_->setAutoDefault(false);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_->cancel(); });
-    row->addWidget(cancel_);
-    save_ = new QPushButton(tr("Save color draft"), header);
-    save_->setObjectName(QStringLiteral("colors.save"));
-    save_->setAutoDefault(false);
-    AccentStyle::apply(*save_);
-    connect(save_, &QPushButton::clicked, this, [this] { model_->save(); });
-    row->addWidget(save_);
-    return header;
+    const SheetActionRow header = makeSheetActionRow(
+        *this, tr("Document colors"), tr("Save color draft"), QStringLiteral("colors"),
+        [this] { model_->cancel(); }, [this] { model_->save(); });
+    cancel_ = header.cancel;
+    save_ = header.save;
+    return header.row;
 }
 
 QWidget* ColorWorkspace::makePicker() {
-    auto* picker = new QWidget(this);
-    picker->setObjectName(QStringLiteral("colors.mode"));
-    picker->setAccessibleName(tr("View"));
-    picker->setFixedWidth(420);
-    auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // Plain buttons rather than an exclusive group, so that Tab reaches every segment; `refresh`
-    // checks the shown one.
-    const QString labels[] = {tr("Text issues"), tr("Graphics to review"), tr("All colors")};
-    const char* names[] = {"colors.mode.contrast", "colors.mode.graphics", "colors.mode.colors"};
-    for (std::size_t index = 0; index < modes_.size(); ++index) {
-        auto* segment = new QPushButton(labels[index], picker);
-        segment->setObjectName(QString::fromLatin1(names[index]));
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        AccentStyle::apply(*segment);
-        connect(segment, &QPushButton::clicked, this, [this, index] {
-            model_->setMode(modeOrder[index]);
-            refresh(); // a click on the shown mode unchecks it
-        });
-        modes_[index] = segment;
-        row->addWidget(segment, 1);
-    }
-    return picker;
+    return makeSegmentedPicker(*this, QStringLiteral("colors.mode"), tr("View"), 420,
+                               {{tr("Text issues"), QStringLiteral("colors.mode.contrast")},
+                                {tr("Graphics to review"), QStringLiteral("colors.mode.graphics")},
+                                {tr("All colors"), QStringLiteral("colors.mode.colors")}},
+                               modes_, [this](std::size_t index) {
+                                   model_->setMode(modeOrder[index]);
+                                   refresh(); // a click on the shown mode unchecks it
+                               });
 }
 
 QAbstractButton* ColorWorkspace::modeButton(Mode mode) const {

@@ -6,9 +6,9 @@
 #include <QSize>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QMessageBox;
@@ -79,7 +79,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     AnnouncingLabel* error_ = nullptr;
-    std::array<QPushButton*, 3> modes_{};
+    std::vector<QPushButton*> modes_;
     QStackedWidget* content_ = nullptr;
     ContrastPanel* contrast_ = nullptr;
     GraphicsPanel* graphics_ = nullptr;
