@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/base/CancellationError.h"
+#include "core/base/LocalError.h"
 #include "core/json/Json.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -61,5 +64,21 @@ public:
     virtual json::Value respond(const LanguageModelRequest& request,
                                 const CancellationFlag& cancellation) = 0;
 };
+
+// Runs one feature's request: refuses with the gate's sentence before the model is asked, then
+// runs `ask`. A cancellation stays a cancellation; every other failure becomes the feature's
+// `failure` sentence, so neither the model's nor a library's own words reach the person.
+template <class Ask>
+auto gatedRequest(LanguageModelBackend& backend, const char* failure, Ask ask) -> decltype(ask()) {
+    if (const auto refusal = unavailableSentence(backend.availability()))
+        throw LocalError(*refusal);
+    try {
+        return ask();
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw LocalError(failure);
+    }
+}
 
 } // namespace pelorin

@@ -1,11 +1,8 @@
 #include "core/recognition/LocalDescriptionModel.h"
 
-#include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/bridge/CancellationFlag.h"
-
-#include <exception>
 
 namespace pelorin::LocalDescriptionModel {
 
@@ -57,15 +54,8 @@ std::string askForDraft(LanguageModelBackend& backend, std::string_view evidence
 
 std::string draft(LanguageModelBackend& backend, std::string_view evidence,
                   const CancellationFlag& cancellation) {
-    if (const auto refusal = unavailableSentence(backend.availability()))
-        throw LocalError(*refusal);
-    try {
-        return askForDraft(backend, evidence, cancellation);
-    } catch (const CancellationError&) {
-        throw CancellationError();
-    } catch (const std::exception&) {
-        throw LocalError(draftFailure);
-    }
+    return gatedRequest(backend, draftFailure,
+                        [&] { return askForDraft(backend, evidence, cancellation); });
 }
 
 } // namespace pelorin::LocalDescriptionModel

@@ -39,11 +39,6 @@ ImageAnalysis readImageOnce(const RecognitionImage& image, const RecognitionImag
         if (!text) {
             continue;
         }
-        // The engine ends the last line of a paragraph with a second line feed; an image's line
-        // keeps none, as its text is joined into descriptions.
-        while (text->ends_with('\n')) {
-            text->pop_back();
-        }
         analysis.lines.push_back({std::move(*text), RecognisedPage::confidence(found[index])});
     }
     return analysis;

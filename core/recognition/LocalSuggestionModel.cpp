@@ -1,11 +1,8 @@
 #include "core/recognition/LocalSuggestionModel.h"
 
-#include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/recognition/LocalSuggestions.h"
-
-#include <exception>
 
 namespace pelorin::LocalSuggestionModel {
 
@@ -84,15 +81,8 @@ std::optional<std::string> unavailableReason(LanguageModelBackend& backend) {
 
 std::vector<LocalRoleSuggestion> suggest(LanguageModelBackend& backend, std::string_view batchJSON,
                                          const CancellationFlag& cancellation) {
-    if (const auto refusal = unavailableReason(backend))
-        throw LocalError(*refusal);
-    try {
-        return askForSuggestions(backend, batchJSON, cancellation);
-    } catch (const CancellationError&) {
-        throw CancellationError();
-    } catch (const std::exception&) {
-        throw LocalError(unusable);
-    }
+    return gatedRequest(backend, unusable,
+                        [&] { return askForSuggestions(backend, batchJSON, cancellation); });
 }
 
 } // namespace pelorin::LocalSuggestionModel

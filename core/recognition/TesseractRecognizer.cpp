@@ -82,6 +82,11 @@ std::optional<RecognizedLine> lineAt(tesseract::ResultIterator& at) {
         return std::nullopt;
     }
     line.text = text.get();
+    // The engine ends the last line of a paragraph with the paragraph's own line feed as well as
+    // the line's; a line's text keeps only the line's, so no empty line follows a paragraph.
+    if (line.text.ends_with("\n\n")) {
+        line.text.pop_back();
+    }
     line.confidence = at.Confidence(tesseract::RIL_TEXTLINE);
     return line;
 }

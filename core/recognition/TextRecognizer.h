@@ -11,7 +11,7 @@ class CancellationFlag;
 
 // One line of text that a recognizer found on a bitmap, as the engine reports it.
 struct RecognizedLine {
-    std::string text;     // UTF-8, possibly ending in the engine's line feed
+    std::string text;     // UTF-8, possibly ending in one line feed
     float confidence = 0; // 0 to 100, as the engine reports it (it may stray outside)
     // The box in pixels of the bitmap, origin at its top-left corner, y downward: left and top
     // are the first pixels inside, right and bottom the first outside.

@@ -210,7 +210,7 @@ TEST(LocalImageAnalysis, KeepsTheLinesThatHoldTextWithTheirConfidenceAsAFraction
     FakeImageReading reading;
     std::vector<RecognizedLine> found = {
         engineLine("Harbour map\n", 91.5F), engineLine("  \n", 90), engineLine("", 90),
-        engineLine(" North \n\n", 130),     engineLine("x\n", -4),
+        engineLine(" North \n", 130),       engineLine("x\n", -4),
     };
     reading.recognizer.readings.emplace_back(found);
     const auto analysis = reading.run({region("r")}).at(0);

@@ -93,6 +93,7 @@ TEST_F(TesseractRecognition, readsTheLinesOfAScanWithTheirPlaceAndConfidence) {
     EXPECT_NEAR(top.x, 20.0 / 400, 0.02);
     EXPECT_GT(top.y, page.lines->back().y);
     for (const auto& line : *page.lines) {
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
         EXPECT_GE(line.confidence, 0.5F);
         EXPECT_LE(line.confidence, 1.0F);
     }
