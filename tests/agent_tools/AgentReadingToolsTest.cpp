@@ -14,6 +14,10 @@ protected:
     LocalProject realProject() {
         LocalProject project = currentProject();
         project.original = SharedBytes(PdfFixture::untaggedText(2));
+        // A project's inspection is of its original, as opening and loading check.
+        PDFInspection inspection = *project.inspection;
+        inspection.sha256 = sha256(project.original.view());
+        project.inspection = std::move(inspection);
         return project;
     }
 };
