@@ -8,6 +8,7 @@
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/OCRWorkspace.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -58,6 +59,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.statement")
         return new StatementWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
                                       std::move(close));
+    if (identifier == "sheet.ocr-review")
+        return new OCRWorkspace(editor_, announcer_, std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
