@@ -1,7 +1,6 @@
 #include "Pelorin/ui/OCRLineDelegate.h"
 
 #include "Pelorin/ui/StructurePreviewDelegate.h"
-#include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/TextStyle.h"
 
 #include <QPainter>
@@ -18,12 +17,28 @@ constexpr int ocrSideMargin = 8;
 constexpr int ocrLineGap = 4;
 constexpr int ocrSymbolGap = 4;
 
-} // namespace
+// A circle, with a check mark in it for a confirmed line, in the pen's colour.
+void drawConfirmation(QPainter& painter, const QRectF& box, bool confirmed) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen = painter.pen();
+    pen.setWidthF(1.2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF circle = box.adjusted(1, 1, -1, -1);
+    painter.drawEllipse(circle);
+    if (confirmed) {
+        const double w = circle.width();
+        const double h = circle.height();
+        const QPointF check[] = {circle.topLeft() + QPointF(0.28 * w, 0.52 * h),
+                                 circle.topLeft() + QPointF(0.44 * w, 0.68 * h),
+                                 circle.topLeft() + QPointF(0.72 * w, 0.34 * h)};
+        painter.drawPolyline(check, 3);
+    }
+    painter.restore();
+}
 
-OCRLineDelegate::OCRLineDelegate(QObject* parent)
-    : WrappedRowDelegate(parent),
-      confirmed_(symbol(QStringLiteral("emblem-ok"), QStyle::SP_DialogApplyButton)),
-      open_(symbol(QStringLiteral("checkbox"), QStyle::SP_DialogCancelButton)) {}
+} // namespace
 
 int OCRLineDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
                             QPainter* painter) const {
@@ -46,10 +61,9 @@ int OCRLineDelegate::layout(const QStyleOptionViewItem& option, const QModelInde
     const QFont caption = TextStyle::caption(option.font);
     const int side = QFontMetrics(caption).height();
     if (painter) {
-        const QIcon& mark = index.data(confirmedRole).toBool() ? confirmed_ : open_;
-        mark.paint(painter, QRect(left, y, side, side));
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                              : QPalette::PlaceholderText));
+        drawConfirmation(*painter, QRectF(left, y, side, side), index.data(confirmedRole).toBool());
     }
     const int captionLeft = left + side + ocrSymbolGap;
     y += drawLines(painter,

@@ -2,8 +2,6 @@
 
 #include "Pelorin/ui/WrappedRowDelegate.h"
 
-#include <QIcon>
-
 namespace pelorin {
 
 // Draws one recognised line of the review list: its text in at most two lines, then a caption in
@@ -16,14 +14,11 @@ public:
     static constexpr int confirmedRole = Qt::UserRole + 2;
     static constexpr int textLines = 2;
 
-    explicit OCRLineDelegate(QObject* parent = nullptr);
+    using WrappedRowDelegate::WrappedRowDelegate;
 
 private:
     int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
                QPainter* painter) const override;
-
-    QIcon confirmed_;
-    QIcon open_;
 };
 
 } // namespace pelorin

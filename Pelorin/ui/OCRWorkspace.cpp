@@ -204,7 +204,8 @@ QWidget* OCRWorkspace::makeEditor() {
     confirmedText->setFont(TextStyle::caption(confirmedText->font()));
     const int side = QFontMetrics(confirmedText->font()).height();
     confirmedRow->addWidget(new SymbolLabel(
-        symbol(QStringLiteral("emblem-ok"), QStyle::SP_DialogApplyButton), side, confirmed_));
+        symbol(QStringLiteral("emblem-ok"), QStyle::SP_DialogApplyButton, Brand::success), side,
+        confirmed_));
     confirmedRow->addWidget(confirmedText, 1);
     draft->addWidget(confirmed_);
     stack->addWidget(draftControls_);

@@ -3,10 +3,14 @@
 // that cannot be written, and which ways of closing save.
 
 #include "Pelorin/ui/OCRWorkspace.h"
+#include "Pelorin/model/AgentController.h"
+#include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/DisclosureGroup.h"
 #include "Pelorin/ui/OCRPage.h"
+#include "Pelorin/ui/SheetPresenter.h"
 #include "core/pdf/OCRPageRenderer.h"
 #include "tests/ocr_review/OcrReviewFixture.h"
+#include "tests/support/AgentDoubles.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
@@ -177,6 +181,26 @@ TEST_F(OCRWorkspaceTest, EscapeSavesAndClosingTheWindowDoesNot) {
     EXPECT_EQ(dismissed, 1) << "the sheet's own closing was not asked for";
     EXPECT_EQ(revision(), before);
     EXPECT_EQ(stored(2, 0).text, "Scanned line one again");
+}
+
+// The main window presents the sheet while the model asks for it, and Done clears the request.
+TEST_F(OCRWorkspaceTest, TheWindowPresentsItFromTheModelsFlag) {
+    AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
+    agents.setEditor(&model);
+    ContentView view(model, agents);
+    view.setGeometry(100, 50, 1000, 700);
+    view.show();
+    model.setShowOCR(true);
+    QDialog* presented = view.sheets().current();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->objectName(), "sheet.ocr-review");
+    auto* shown = presented->findChild<OCRWorkspace*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->lineList()->count(), 3);
+    shown->doneButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.showOCR());
 }
 
 } // namespace
