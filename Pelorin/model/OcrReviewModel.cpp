@@ -60,9 +60,16 @@ std::vector<OcrReviewModel::Entry> OcrReviewModel::lines() const {
 }
 
 std::optional<OcrReviewModel::Entry> OcrReviewModel::find(const Uuid& id) const {
-    for (Entry& entry : lines()) {
-        if (entry.line.id == id)
-            return std::move(entry);
+    const std::optional<LocalProject>& project = editor_.project();
+    if (!project || !project->transcript)
+        return std::nullopt;
+    for (const TranscriptPage& page : project->transcript->pages) {
+        if (!page.lines)
+            continue;
+        for (const OCRLine& line : *page.lines) {
+            if (line.id == id)
+                return Entry{page.page, line};
+        }
     }
     return std::nullopt;
 }
@@ -141,7 +148,7 @@ void OcrReviewModel::setText(std::string text) {
         return;
     draft_->text = std::move(text);
     draft_->reviewed = false;
-    emit changed();
+    emit draftEdited();
 }
 
 void OcrReviewModel::setCoordinate(Coordinate which, double fraction) {
@@ -149,7 +156,7 @@ void OcrReviewModel::setCoordinate(Coordinate which, double fraction) {
         return;
     (*draft_).*coordinateField(which) = fraction;
     draft_->reviewed = false;
-    emit changed();
+    emit draftEdited();
 }
 
 void OcrReviewModel::confirm() {

@@ -107,6 +107,8 @@ public:
 signals:
     // Anything the sheet shows may have changed.
     void changed();
+    // Only the draft changed, by typing: the stored lines, the selection and the error did not.
+    void draftEdited();
     // A move away from an unwritable draft was undone: the list shows `selected` again.
     void selectionRestored();
 

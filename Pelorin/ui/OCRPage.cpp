@@ -26,13 +26,15 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void setLine(std::optional<OCRLine> line) {
+    void setLine(int pageIndex, std::optional<OCRLine> line) {
+        pageIndex_ = pageIndex;
         line_ = std::move(line);
         update();
     }
 
     std::optional<QRectF> rectangle() const {
-        if (!canvas_ || !line_)
+        // Only on the line's own page, once it is shown.
+        if (!canvas_ || !line_ || canvas_->currentPageIndex() != pageIndex_)
             return std::nullopt;
         const std::optional<PageTransform> transform = canvas_->pageTransform();
         if (!transform)
@@ -62,6 +64,7 @@ protected:
 
 private:
     QPointer<PDFCanvas> canvas_;
+    int pageIndex_ = 0;
     std::optional<OCRLine> line_;
 };
 
@@ -94,7 +97,7 @@ void OCRPage::show(const std::optional<SharedBytes>& data, const std::string& id
     content.identity = identity;
     content.page = page;
     canvas_->setContent(content);
-    outline_->setLine(line);
+    outline_->setLine(static_cast<int>(page - 1), line);
 }
 
 std::optional<QRectF> OCRPage::outline() const {

@@ -114,6 +114,10 @@ OCRWorkspace::OCRWorkspace(DocumentModel& editor, Announcer& announcer, std::fun
     connect(model_.get(), &OcrReviewModel::selectionRestored, this, &OCRWorkspace::showSelection,
             Qt::QueuedConnection);
     connect(model_.get(), &OcrReviewModel::changed, this, &OCRWorkspace::refresh);
+    connect(model_.get(), &OcrReviewModel::draftEdited, this, [this] {
+        showPage();
+        showDraft();
+    });
     model_->start();
     refresh();
 }
@@ -262,15 +266,19 @@ void OCRWorkspace::refresh() {
     pdfa_->setVisible(pdfa.has_value());
     showLines();
     showSelection();
-    const std::optional<LocalProject>& project = editor_.project();
-    page_->show(project ? std::optional<SharedBytes>(project->original) : std::nullopt,
-                project ? "ocr:" + project->id.text() : std::string(), model_->selectedPage(),
-                model_->draft());
+    showPage();
     showDraft();
     const bool canEdit = model_->canEdit();
     confirm_->setEnabled(canEdit);
     unreviewed_->setEnabled(canEdit);
     create_->setEnabled(model_->canCreate());
+}
+
+void OCRWorkspace::showPage() {
+    const std::optional<LocalProject>& project = editor_.project();
+    page_->show(project ? std::optional<SharedBytes>(project->original) : std::nullopt,
+                project ? "ocr:" + project->id.text() : std::string(), model_->selectedPage(),
+                model_->draft());
 }
 
 void OCRWorkspace::showLines() {

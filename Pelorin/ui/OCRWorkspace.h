@@ -64,6 +64,7 @@ private:
     void refresh();
     void showLines();
     void showSelection();
+    void showPage();
     void showDraft();
 
     DocumentModel& editor_;
