@@ -142,6 +142,10 @@ void DocumentModel::setShowAdvisories(bool value) {
     publish(showAdvisories_, value, &DocumentModel::showAdvisoriesChanged);
 }
 
+void DocumentModel::setShowOCR(bool value) {
+    publish(showOCR_, value, &DocumentModel::showOCRChanged);
+}
+
 void DocumentModel::setAdvisoryReport(std::optional<AdvisoryReport> value) {
     publish(advisoryReport_, std::move(value), &DocumentModel::advisoryReportChanged);
 }

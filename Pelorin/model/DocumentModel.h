@@ -117,6 +117,7 @@ class DocumentModel final : public QObject, public InspectorHost {
                    fixIssueIDChanged)
     Q_PROPERTY(bool showAdvisories READ showAdvisories WRITE setShowAdvisories NOTIFY
                    showAdvisoriesChanged)
+    Q_PROPERTY(bool showOCR READ showOCR WRITE setShowOCR NOTIFY showOCRChanged)
     Q_PROPERTY(std::optional<AdvisoryReport> advisoryReport READ advisoryReport WRITE
                    setAdvisoryReport NOTIFY advisoryReportChanged)
     Q_PROPERTY(std::optional<std::string> advisoryStatus READ advisoryStatus WRITE setAdvisoryStatus
@@ -172,6 +173,8 @@ public:
     bool fixQueueActive() const { return fixQueueActive_; }
     const std::optional<std::string>& fixIssueID() const { return fixIssueID_; }
     bool showAdvisories() const { return showAdvisories_; }
+    // The review sheet of recognised lines.
+    bool showOCR() const { return showOCR_; }
     const std::optional<AdvisoryReport>& advisoryReport() const { return advisoryReport_; }
     const std::optional<std::string>& advisoryStatus() const { return advisoryStatus_; }
     const std::optional<TypedEditRecovery>& recoveryOffer() const { return recoveryOffer_; }
@@ -208,6 +211,7 @@ public:
     void setFixQueueActive(bool value);
     void setFixIssueID(std::optional<std::string> value);
     void setShowAdvisories(bool value);
+    void setShowOCR(bool value);
     void setAdvisoryReport(std::optional<AdvisoryReport> value);
     void setAdvisoryStatus(std::optional<std::string> value);
     void setRecoveryOffer(std::optional<TypedEditRecovery> value);
@@ -515,6 +519,7 @@ signals:
     void fixQueueActiveChanged();
     void fixIssueIDChanged();
     void showAdvisoriesChanged();
+    void showOCRChanged();
     void advisoryReportChanged();
     void advisoryStatusChanged();
     void recoveryOfferChanged();
@@ -634,6 +639,7 @@ private:
     bool fixQueueActive_ = false;
     std::optional<std::string> fixIssueID_;
     bool showAdvisories_ = false;
+    bool showOCR_ = false;
     std::optional<AdvisoryReport> advisoryReport_;
     std::optional<std::string> advisoryStatus_;
     std::optional<TypedEditRecovery> recoveryOffer_;

@@ -6,6 +6,20 @@
 
 namespace pelorin {
 
+namespace {
+
+// Whether a recognised page of the transcript holds a line to review.
+bool holdsRecognisedLines(const LocalProject& project) {
+    if (!project.transcript)
+        return false;
+    const auto& pages = project.transcript->pages;
+    return std::any_of(pages.begin(), pages.end(), [](const TranscriptPage& page) {
+        return page.lines && !page.lines->empty();
+    });
+}
+
+} // namespace
+
 std::vector<FixIssue> DocumentModel::fixIssues() const {
     if (!project_)
         return {};
@@ -25,7 +39,7 @@ std::optional<FixIssue> DocumentModel::currentFixIssue() const {
 bool DocumentModel::toolSheetOpen() const {
     return showReview_ || showColors_ || showTools_ || showStructure_ || showSemantics_ ||
            showNavigation_ || showHistory_ || showComparison_ || showStructurePreview_ ||
-           showAdvisories_;
+           showAdvisories_ || showOCR_;
 }
 
 bool DocumentModel::canStepFixQueue() const {
@@ -48,7 +62,7 @@ void DocumentModel::followFixQueueGate() {
           &DocumentModel::showStructureChanged, &DocumentModel::showSemanticsChanged,
           &DocumentModel::showNavigationChanged, &DocumentModel::showHistoryChanged,
           &DocumentModel::showComparisonChanged, &DocumentModel::showStructurePreviewChanged,
-          &DocumentModel::showAdvisoriesChanged})
+          &DocumentModel::showAdvisoriesChanged, &DocumentModel::showOCRChanged})
         connect(this, input, this, inputChanged);
 }
 
@@ -85,6 +99,9 @@ void DocumentModel::open(const FixTool& tool) {
     using Kind = FixTool::Kind;
     switch (tool.kind) {
     case Kind::tools:
+        // Once text has been recognised, the text issue is mended by reviewing its lines.
+        if (tool.name == "Text" && project_ && holdsRecognisedLines(*project_))
+            return setShowOCR(true);
         setToolsTab(tool.name);
         return setShowTools(true);
     case Kind::alternative:

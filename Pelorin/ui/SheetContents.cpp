@@ -10,6 +10,7 @@
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/NavigationWorkspace.h"
+#include "Pelorin/ui/OCRWorkspace.h"
 #include "Pelorin/ui/PageToolsWorkspace.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
@@ -64,6 +65,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.page-tools")
         return new PageToolsWorkspace(std::make_unique<DocumentPageToolsHost>(editor_), announcer_,
                                       std::move(close));
+    if (identifier == "sheet.ocr-review")
+        return new OCRWorkspace(editor_, announcer_, std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.navigation")

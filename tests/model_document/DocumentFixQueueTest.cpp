@@ -27,7 +27,7 @@ LocalProject projectWith(std::vector<Finding> checks, std::vector<PDFNode> nodes
     return project;
 }
 
-// The ten workspace sheets that close the gate, and two that do not.
+// The eleven workspace sheets that close the gate, and two that do not.
 struct SheetFlag {
     const char* name;
     void (DocumentModel::*set)(bool);
@@ -44,6 +44,7 @@ const SheetFlag sheetFlags[] = {
     {"comparison", &DocumentModel::setShowComparison, true},
     {"structure preview", &DocumentModel::setShowStructurePreview, true},
     {"advisories", &DocumentModel::setShowAdvisories, true},
+    {"recognised text review", &DocumentModel::setShowOCR, true},
     {"projects", &DocumentModel::setShowProjects, false},
     {"page tools", &DocumentModel::setShowPageTools, false},
 };

@@ -26,7 +26,8 @@ TEST_F(DocumentState, StartsEmptyAndIdle) {
         model.showHistory(),    model.showNavigation(),  model.showBackup(),
         model.showBatch(),      model.showStatement(),   model.showInventory(),
         model.showColors(),     model.showComparison(),  model.showStructurePreview(),
-        model.showAdvisories(), model.showDiagnostics(), model.showWalkthroughIntro()};
+        model.showAdvisories(), model.showDiagnostics(), model.showWalkthroughIntro(),
+        model.showOCR()};
     for (const bool flag : flags)
         EXPECT_FALSE(flag);
     EXPECT_FALSE(model.selectedNode() || model.error() || model.notice() || model.pdfaWarning() ||

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ContentViewTest, EveryFlagPresentsItsSheetWindowModalAndClosingResetsIt) {
     const std::vector<SheetEntry> entries = sheetRegistry(model, agents);
-    ASSERT_EQ(entries.size(), 20u);
+    ASSERT_EQ(entries.size(), 21u);
     for (const SheetEntry& entry : entries) {
         SCOPED_TRACE(entry.identifier);
         setFlag(entry);
