@@ -8,6 +8,7 @@
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/ProjectHistory.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -60,6 +61,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
                                       std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.history")
+        return new ProjectHistory(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
