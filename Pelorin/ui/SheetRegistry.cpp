@@ -41,7 +41,7 @@ std::vector<SheetEntry> sheetRegistry(DocumentModel& editor, AgentController& ag
         flag("sheet.tools", "Document tools", QSize(800, 640), editor, "showTools"),
         flag("sheet.structure", "Structure editor", QSize(1120, 740), editor, "showStructure"),
         flag("sheet.semantics", "Fonts and tag roles", QSize(1060, 690), editor, "showSemantics"),
-        flag("sheet.projects", "Project library", own, editor, "showProjects"),
+        flag("sheet.projects", "Project library", QSize(720, 520), editor, "showProjects"),
         flag("sheet.history", "Checkpoint history", QSize(650, 450), editor, "showHistory"),
         flag("sheet.navigation", "Document navigation", QSize(780, 650), editor, "showNavigation"),
         flag("sheet.backup", "Portable backup", own, editor, "showBackup"),
