@@ -8,6 +8,7 @@
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/ProjectBackup.h"
 #include "Pelorin/ui/ProjectHistory.h"
 #include "Pelorin/ui/ProjectLibrary.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
@@ -66,6 +67,9 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
         return new ProjectHistory(editor_, announcer_, std::move(close));
     if (identifier == "sheet.projects" && store_ && executor_)
         return new ProjectLibrary(editor_, *store_, *executor_, announcer_, std::move(close));
+    if (identifier == "sheet.backup" && executor_)
+        return new ProjectBackup(editor_, editor_.panels(), *executor_, announcer_,
+                                 std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

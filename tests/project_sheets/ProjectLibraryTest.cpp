@@ -4,19 +4,15 @@
 
 #include "Pelorin/ui/ProjectLibrary.h"
 #include "Pelorin/model/ProjectLibraryState.h"
-#include "core/storage/ProjectKeyProvider.h"
-#include "core/storage/ProjectStore.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/project_sheets/LibraryFixture.h"
 #include "tests/project_sheets/SheetWindow.h"
-#include "tests/storage/MemorySecretBackend.h"
-#include "tests/support/TemporaryFolder.h"
 
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
-#include <fstream>
 
 namespace pelorin::test {
 namespace {
@@ -25,27 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* renameSentence =
     "Use a project name of 1 to 200 characters, without slashes or colons.";
-
-// A library of its own and the state over it; `Base` gives the model.
-template <class Base> class LibraryFixture : public Base {
-protected:
-    const std::shared_ptr<MemorySecretBackend> backend = std::make_shared<MemorySecretBackend>();
-    const SecureStore keyring{"io.pelorin.Pelorin.projects", backend};
-    const TemporaryFolder home;
-    const fs::path directory = home / "Projects";
-    ProjectStore library{directory, ProjectKeyProvider(keyring, directory)};
-
-    LocalProject stored(const std::string& name, bool archived = false) {
-        LocalProject project = currentProject({}, name);
-        if (archived)
-            project.setArchived(true, this->clock);
-        library.save(project).get();
-        return project;
-    }
-    void junk(const std::string& fileName) {
-        std::ofstream(directory / fileName) << "not a project";
-    }
-};
 
 class ProjectLibraryStateTest : public LibraryFixture<ModelFixture> {
 protected:
