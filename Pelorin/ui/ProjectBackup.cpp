@@ -90,6 +90,7 @@ ProjectBackup::ProjectBackup(DocumentModel& editor, FilePanels& panels, Executor
     AccentStyle::apply(*action_);
     bottom->addWidget(action_);
     stack->addLayout(bottom);
+    stack->addStretch(1);
 
     connect(picker_, &SegmentedPicker::chosen, this,
             [this](int index) { state_.setRestoring(index == 1); });
@@ -152,7 +153,6 @@ void ProjectBackup::refresh() {
     action_->setText(tr(state_.actionTitle()));
     action_->setEnabled(state_.canPerform());
     done_->setEnabled(!working);
-    adjustSize();
 }
 
 } // namespace pelorin

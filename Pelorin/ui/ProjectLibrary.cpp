@@ -38,8 +38,11 @@ QString libraryText(const std::string& text) {
 }
 
 void paintDestructive(QPushButton& button) {
+    // Enabled only: a disabled button keeps the style's muted text.
     QPalette destructive = button.palette();
-    destructive.setColor(QPalette::ButtonText, Brand::danger.in(Brand::isDark(button.palette())));
+    const QColor danger = Brand::danger.in(Brand::isDark(button.palette()));
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        destructive.setColor(group, QPalette::ButtonText, danger);
     button.setPalette(destructive);
 }
 

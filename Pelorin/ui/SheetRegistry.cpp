@@ -44,7 +44,7 @@ std::vector<SheetEntry> sheetRegistry(DocumentModel& editor, AgentController& ag
         flag("sheet.projects", "Project library", QSize(720, 520), editor, "showProjects"),
         flag("sheet.history", "Checkpoint history", QSize(650, 450), editor, "showHistory"),
         flag("sheet.navigation", "Document navigation", QSize(780, 650), editor, "showNavigation"),
-        flag("sheet.backup", "Portable backup", QSize(580, 470), editor, "showBackup"),
+        flag("sheet.backup", "Portable backup", QSize(580, 440), editor, "showBackup"),
         flag("sheet.batch", "Batch remediation", QSize(800, 760), editor, "showBatch"),
         flag("sheet.inventory", "Folder inventory", QSize(820, 640), editor, "showInventory"),
         flag("sheet.comparison", "Comparison", QSize(1120, 780), editor, "showComparison"),
