@@ -1,5 +1,6 @@
 #include "Pelorin/model/BackupSheetState.h"
 
+#include "Pelorin/model/FailureSentence.h"
 #include "core/base/Text.h"
 #include "core/storage/PortableProject.h"
 #include "core/storage/SecretText.h"
@@ -13,15 +14,7 @@ namespace pelorin {
 
 namespace {
 
-std::string backupFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "The backup could not be completed.";
-    }
-}
+constexpr const char* backupUnexplained = "The backup could not be completed.";
 
 } // namespace
 
@@ -128,7 +121,7 @@ void BackupSheetState::create(const QUrl& destination, const LocalProject& proje
         },
         [this, secret](const std::exception_ptr& failure) {
             SecretText::wipe(*secret);
-            finish(backupFailure(failure));
+            finish(failureSentence(failure, backupUnexplained));
         });
 }
 
@@ -141,7 +134,9 @@ void BackupSheetState::restore(const QUrl& backup) {
             finish(std::nullopt);
             close_();
         },
-        [this](const std::exception_ptr& failure) { finish(backupFailure(failure)); });
+        [this](const std::exception_ptr& failure) {
+            finish(failureSentence(failure, backupUnexplained));
+        });
 }
 
 void BackupSheetState::finish(std::optional<std::string> failure) {

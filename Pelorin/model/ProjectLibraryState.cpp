@@ -1,5 +1,6 @@
 #include "Pelorin/model/ProjectLibraryState.h"
 
+#include "Pelorin/model/FailureSentence.h"
 #include "core/base/LocalizedSearch.h"
 #include "core/storage/ProjectRepository.h"
 #include "core/storage/ProjectStore.h"
@@ -13,15 +14,7 @@ namespace pelorin {
 
 namespace {
 
-std::string failureSentence(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "The project library could not be changed.";
-    }
-}
+constexpr const char* libraryUnexplained = "The project library could not be changed.";
 
 } // namespace
 
@@ -121,7 +114,7 @@ QFuture<void> ProjectLibraryState::reload() {
             emit changed();
         },
         [this](const std::exception_ptr& failure) {
-            error_ = failureSentence(failure);
+            error_ = failureSentence(failure, libraryUnexplained);
             loading_ = false;
             emit changed();
         });
@@ -158,7 +151,7 @@ void ProjectLibraryState::perform(const std::function<QFuture<void>()>& work) {
             });
         },
         [this](const std::exception_ptr& failure) {
-            error_ = failureSentence(failure);
+            error_ = failureSentence(failure, libraryUnexplained);
             working_ = false;
             emit changed();
         });
