@@ -9,7 +9,7 @@
 namespace pelorin {
 
 // The one kind of file a save panel allows.
-enum class SaveFileType { pdf, json, html, plainText };
+enum class SaveFileType { pdf, json, html, plainText, portableBackup };
 
 // What a save panel shows: the one allowed file type, the proposed file name, a title and a
 // message.
@@ -29,6 +29,8 @@ public:
     virtual ~FilePanels() = default;
     // One PDF document, with `message` shown in the panel.
     virtual void chooseOpenPdf(const QString& message, Chosen chosen) = 0;
+    // One portable project backup.
+    virtual void chooseOpenBackup(Chosen chosen) = 0;
     // A destination for one new file of the panel's type.
     virtual void chooseSaveFile(const SavePanel& panel, Chosen chosen) = 0;
 };

@@ -127,6 +127,10 @@ void ContentView::showEvent(QShowEvent* event) {
 
 ContentView::~ContentView() = default;
 
+void ContentView::setProjectLibrary(ProjectStore& store, Executor& executor) {
+    contents_->setLibrary(store, executor);
+}
+
 int ContentView::stripHeight(bool fixQueue, bool readingOrder) {
     if (fixQueue && readingOrder)
         return 170;

@@ -21,7 +21,9 @@ class AgentController;
 class AlertPresenter;
 class Announcer;
 class DocumentModel;
+class Executor;
 class PDFCanvas;
+class ProjectStore;
 class SheetContents;
 class SheetPresenter;
 
@@ -49,6 +51,9 @@ public:
     bool inspectorShown() const;
     const WindowHost& host() const { return host_; }
     SheetPresenter& sheets() const { return *sheets_; }
+    // The project store the saved projects sheet lists and changes, and where its calls are
+    // awaited; until it is given the sheet holds its place only.
+    void setProjectLibrary(ProjectStore& store, Executor& executor);
     AlertPresenter& alerts() const { return *alerts_; }
     // The inspector's typed values, as the window's hooks commit and keep them.
     TypedEdits& typedEdits() { return typedEdits_; }

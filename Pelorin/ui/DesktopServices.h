@@ -28,6 +28,7 @@ public:
     DocumentServices services();
     const LocalEngine& engine() const { return engine_; }
     FileDialogPanels& panels() { return panels_; }
+    ProjectStore& store() { return store_; }
     Preferences& preferences() { return preferences_; }
     // Where the advisory scan runs, below the priority of the rest of the work.
     Executor& advisoryExecutor() { return advisoryExecutor_; }

@@ -6,6 +6,8 @@ namespace pelorin {
 
 namespace {
 
+constexpr const char* backupFilter = "Encrypted project backup (*.plrproject)";
+
 // The name filter and the suffix added to a name typed without one.
 std::pair<QString, QString> filterOf(SaveFileType type) {
     switch (type) {
@@ -17,6 +19,8 @@ std::pair<QString, QString> filterOf(SaveFileType type) {
         return {QStringLiteral("HTML pages (*.html *.htm)"), QStringLiteral("html")};
     case SaveFileType::plainText:
         return {QStringLiteral("Plain text (*.txt)"), QStringLiteral("txt")};
+    case SaveFileType::portableBackup:
+        return {QString::fromLatin1(backupFilter), QStringLiteral("plrproject")};
     }
     return {};
 }
@@ -45,6 +49,15 @@ void FileDialogPanels::chooseOpenPdf(const QString& message, Chosen chosen) {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("PDF documents (*.pdf *.PDF)"));
+    dialog->open();
+}
+
+void FileDialogPanels::chooseOpenBackup(Chosen chosen) {
+    QFileDialog* dialog =
+        sheet(QStringLiteral("Restore backup"), QStringLiteral("panel.open"), std::move(chosen));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QString::fromLatin1(backupFilter));
     dialog->open();
 }
 

@@ -16,6 +16,7 @@ public:
     void setWindow(QWidget* window) { window_ = window; }
 
     void chooseOpenPdf(const QString& message, Chosen chosen) override;
+    void chooseOpenBackup(Chosen chosen) override;
     void chooseSaveFile(const SavePanel& panel, Chosen chosen) override;
 
 private:

@@ -38,26 +38,39 @@ QWidget* FittedSheet::hostOf(const QWidget& sheet) {
 }
 
 FittedSheet::FittedSheet(QDialog& sheet, QWidget* content, QSize wanted)
-    : QObject(&sheet), sheet_(sheet), wanted_(wanted), host_(hostOf(sheet)) {
+    : QObject(&sheet), sheet_(sheet), content_(content), scroll_(new QScrollArea(&sheet_)),
+      wanted_(wanted), host_(hostOf(sheet)) {
     if (host_) {
         opened_ = host_->geometry();
         nested_ = carriesSheet(*host_, sheet_);
         host_->installEventFilter(this);
     }
-    content->setFixedSize(wanted_);
-    auto* scroll = new QScrollArea(&sheet_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setAlignment(Qt::AlignCenter);
-    scroll->setWidget(content);
-    const QScreen* screen = screenOf(host_);
-    const QSize size = screen ? SheetFit::capped(wanted_, screen->availableGeometry()) : wanted_;
-    scroll->setFixedSize(size);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidget(content);
     auto* layout = new QVBoxLayout(&sheet_);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-    sheet_.setFixedSize(size);
+    layout->addWidget(scroll_);
+    fit();
     sheet_.installEventFilter(this);
     connect(&sheet_, &QDialog::finished, this, &FittedSheet::restore);
+}
+
+void FittedSheet::fit() {
+    content_->setFixedSize(wanted_);
+    const QScreen* screen = screenOf(host_);
+    const QSize size = screen ? SheetFit::capped(wanted_, screen->availableGeometry()) : wanted_;
+    scroll_->setFixedSize(size);
+    sheet_.setFixedSize(size);
+}
+
+void FittedSheet::setWanted(QSize wanted) {
+    if (wanted == wanted_)
+        return;
+    wanted_ = wanted;
+    fit();
+    if (sheet_.isVisible())
+        grow();
 }
 
 std::optional<QRect> FittedSheet::restoreFrame() const {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QDialog;
+class QScrollArea;
 class QWidget;
 
 namespace pelorin {
@@ -26,6 +27,9 @@ public:
     FittedSheet(QDialog& sheet, QWidget* content, QSize wanted);
 
     QSize wanted() const { return wanted_; }
+    // A sheet whose size follows its content asks for its new size; the host grows again when it
+    // is smaller than that.
+    void setWanted(QSize wanted);
     bool nested() const { return nested_; }
     // The frame the host returns to when the sheet closes; nothing when it stays.
     std::optional<QRect> restoreFrame() const;
@@ -36,8 +40,11 @@ protected:
 private:
     void grow();
     void restore();
+    void fit();
 
     QDialog& sheet_;
+    QWidget* content_;
+    QScrollArea* scroll_;
     QSize wanted_;
     QPointer<QWidget> host_;
     std::optional<QRect> opened_;

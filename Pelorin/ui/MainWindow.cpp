@@ -28,6 +28,10 @@ MainWindow::MainWindow(DocumentModel& editor, AgentController& agents, OpenReque
     resize(defaultSize);
 }
 
+ContentView& MainWindow::content() const {
+    return *static_cast<ContentView*>(centralWidget());
+}
+
 ContentView* MainWindow::makeContent(DocumentModel& editor, AgentController& agents) {
     return new ContentView(editor, agents);
 }

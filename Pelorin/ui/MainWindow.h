@@ -32,6 +32,7 @@ public:
 
     // What starts listening for agent requests; the launch task runs it the first time the
     // window is shown, so the listener is installed once per process.
+    ContentView& content() const;
     void setAgentListener(std::function<void()> install) {
         installAgentListener_ = std::move(install);
     }

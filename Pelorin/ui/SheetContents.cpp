@@ -12,6 +12,9 @@
 #include "Pelorin/ui/NavigationWorkspace.h"
 #include "Pelorin/ui/OCRWorkspace.h"
 #include "Pelorin/ui/PageToolsWorkspace.h"
+#include "Pelorin/ui/ProjectBackup.h"
+#include "Pelorin/ui/ProjectHistory.h"
+#include "Pelorin/ui/ProjectLibrary.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -71,6 +74,13 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.navigation")
         return NavigationWorkspace::make(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.history")
+        return new ProjectHistory(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.projects" && store_ && executor_)
+        return new ProjectLibrary(editor_, *store_, *executor_, announcer_, std::move(close));
+    if (identifier == "sheet.backup" && executor_)
+        return new ProjectBackup(editor_, editor_.panels(), *executor_, announcer_,
+                                 std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

@@ -12,6 +12,8 @@ namespace pelorin {
 class AgentController;
 class Announcer;
 class DocumentModel;
+class Executor;
+class ProjectStore;
 class RecoveryDraft;
 
 // Builds the content of the main window's sheets. The sheets that exist build themselves; every
@@ -25,6 +27,12 @@ public:
 
     // The agent controller of the agent controls sheet.
     void setAgents(AgentController& agents) { agents_ = &agents; }
+    // The project store of the saved projects sheet, and where its calls are awaited and a
+    // portable backup is sealed.
+    void setLibrary(ProjectStore& store, Executor& executor) {
+        store_ = &store;
+        executor_ = &executor;
+    }
 
 private:
     DocumentModel& editor_;
@@ -32,6 +40,8 @@ private:
     DiagnosticsSources sources_;
     Announcer& announcer_;
     AgentController* agents_ = nullptr;
+    ProjectStore* store_ = nullptr;
+    Executor* executor_ = nullptr;
 };
 
 } // namespace pelorin

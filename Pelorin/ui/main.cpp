@@ -10,6 +10,7 @@
 #include "Pelorin/ui/AppIcon.h"
 #include "Pelorin/ui/AppVersion.h"
 #include "Pelorin/ui/Appearance.h"
+#include "Pelorin/ui/ContentView.h"
 #include "Pelorin/ui/DesktopMotion.h"
 #include "Pelorin/ui/DesktopServices.h"
 #include "Pelorin/ui/InstanceGuard.h"
@@ -67,6 +68,7 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
                    [] { QCoreApplication::exit(0); });
     app.window().setAgentListener([&agentServer] { agentServer.listenForThisInstallation(); });
     desktop->panels().setWindow(&app.window());
+    app.window().content().setProjectLibrary(desktop->store(), desktop->services().executor);
     agentPanels.setWindow(&app.window());
     QObject::connect(&guard, &InstanceGuard::requested, &app, &PelorinApp::reopen);
     app.start(request);

@@ -56,6 +56,14 @@ std::future<void> ProjectStore::setArchived(Uuid id, bool archived) {
     });
 }
 
+std::future<void> ProjectStore::rename(Uuid id, std::string name) {
+    return executor_.submit([this, id, name = std::move(name)] {
+        LocalProject project = openNow(id);
+        project.rename(name, clock_);
+        saveNow(project);
+    });
+}
+
 std::future<void> ProjectStore::remove(std::string fileName) {
     return executor_.submit([this, fileName = std::move(fileName)] {
         repository_.remove(fileName);

@@ -52,6 +52,9 @@ public:
     std::future<LocalProject> open(Uuid id);
     // Opens the project, archives it or brings it back (one more revision) and saves it.
     std::future<void> setArchived(Uuid id, bool archived);
+    // Opens the project, renames it (LocalProject::rename: one more revision) and saves it, in
+    // one turn of the worker.
+    std::future<void> rename(Uuid id, std::string name);
     std::future<void> remove(std::string fileName);
 
     // The encrypted library of reusable repair rules, kept beside the projects. A rule whose name

@@ -174,6 +174,12 @@ public:
         chosen = std::move(answer);
     }
 
+    int backupPanels = 0;
+    void chooseOpenBackup(Chosen answer) override {
+        ++backupPanels;
+        chosen = std::move(answer);
+    }
+
     // The save panel last shown.
     std::optional<SavePanel> savePanel;
     void chooseSaveFile(const SavePanel& shown, Chosen answer) override {
