@@ -9,6 +9,7 @@
 #include "Pelorin/ui/EmptyStateView.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/FormControlEditor.h"
+#include "Pelorin/ui/FormControlRowDelegate.h"
 #include "Pelorin/ui/RegionPage.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -46,13 +47,16 @@ QPushButton* plainButton(const QString& title, const char* identifier, QWidget* 
     return button;
 }
 
-// A list row: the label (or "New control"), then the kind and the page.
-QString rowText(const NewFieldEdit& control) {
-    const QString label = control.label.empty()
-                              ? QCoreApplication::translate("FormWorkspace", "New control")
-                              : QString::fromStdString(control.label).simplified();
-    return label + QLatin1Char('\n') +
-           QString::fromStdString(FormControlEditing::kindLabel(control.kind)) +
+// A list row's title: the label, or "New control" when it is empty.
+QString rowTitle(const NewFieldEdit& control) {
+    if (control.label.empty())
+        return QCoreApplication::translate("FormWorkspace", "New control");
+    return QString::fromStdString(control.label).simplified();
+}
+
+// A list row's caption: the kind and the page.
+QString rowCaption(const NewFieldEdit& control) {
+    return QString::fromStdString(FormControlEditing::kindLabel(control.kind)) +
            QCoreApplication::translate("FormWorkspace", " \u00b7 Page ") +
            QString::number(control.page);
 }
@@ -191,9 +195,9 @@ QWidget* FormWorkspace::buildList() {
     list_->setObjectName(QStringLiteral("form.controls"));
     list_->setAccessibleName(tr("New form controls"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setWordWrap(true);
-    list_->setSpacing(3);
-    list_->setTextElideMode(Qt::ElideRight);
+    list_->setItemDelegate(new FormControlRowDelegate(list_));
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setResizeMode(QListView::Adjust);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMinimumWidth(listMinimumWidth);
     list_->resize(listIdealWidth, list_->height());
@@ -261,9 +265,14 @@ void FormWorkspace::refreshList() {
         QListWidgetItem* item = list_->item(static_cast<int>(row));
         if (!item)
             item = new QListWidgetItem(list_);
-        const QString text = rowText(fields[row]);
-        if (item->text() != text)
-            item->setText(text);
+        const QString title = rowTitle(fields[row]);
+        const QString caption = rowCaption(fields[row]);
+        if (item->text() != title)
+            item->setText(title);
+        if (item->data(FormControlRowDelegate::captionRole).toString() != caption) {
+            item->setData(FormControlRowDelegate::captionRole, caption);
+            item->setData(Qt::AccessibleDescriptionRole, caption);
+        }
         item->setData(controlIdRole, QString::fromStdString(fields[row].id));
         if (model_->selected() == fields[row].id)
             list_->setCurrentItem(item);

@@ -66,8 +66,9 @@ TEST_F(FormWorkspaceTest, EveryControlIsReachedByTabAndNamed) {
     EXPECT_EQ(sheet->editor()->selectionToggles().size(), 2u) << "one per choice";
     expectTabReachesNamedControls(*sheet);
     EXPECT_EQ(sheet->controlList()->count(), 2);
-    EXPECT_EQ(sheet->controlList()->item(1)->text(),
-              QString::fromUtf8("Label town\nText field \u00b7 Page 1"));
+    EXPECT_EQ(sheet->controlList()->item(1)->text(), "Label town");
+    EXPECT_EQ(sheet->controlList()->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
+              QString::fromUtf8("Text field \u00b7 Page 1"));
     EXPECT_EQ(sheet->editor()->coordinateField(0)->accessibleName(), "Control left in PDF points");
 }
 
