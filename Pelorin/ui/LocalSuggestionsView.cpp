@@ -4,6 +4,7 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace pelorin {
@@ -161,13 +164,11 @@ QWidget* LocalSuggestionsView::makeModelRow() {
     available_ = new QWidget(row);
     auto* line = new QHBoxLayout(available_);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* trust = new QLabel(tr("On-device model \u00b7 no document uploads"), available_);
-    trust->setObjectName(QStringLiteral("suggestions.trust"));
-    trust->setFont(TextStyle::caption(trust->font()));
-    QPalette success = trust->palette();
-    success.setColor(QPalette::WindowText, Brand::success.in(Brand::isDark(palette())));
-    trust->setPalette(success);
-    line->addWidget(trust);
+    trust_ = new QLabel(tr("On-device model \u00b7 no document uploads"), available_);
+    trust_->setObjectName(QStringLiteral("suggestions.trust"));
+    trust_->setFont(TextStyle::caption(trust_->font()));
+    tintText(*trust_, Brand::success, palette());
+    line->addWidget(trust_);
     line->addStretch(1);
     cancel_ = new QPushButton(tr("Cancel"), available_);
     cancel_->setObjectName(QStringLiteral("suggestions.cancel"));
@@ -310,6 +311,12 @@ void LocalSuggestionsView::refresh() {
     }
     apply_->setText(tr("Apply %1 reviewed suggestions").arg(state.selected().size()));
     apply_->setEnabled(state.canApply());
+}
+
+void LocalSuggestionsView::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && trust_)
+        tintText(*trust_, Brand::success, palette());
 }
 
 void LocalSuggestionsView::applyChosen() {

@@ -60,6 +60,7 @@ public:
 
 protected:
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeScopeRow();
@@ -74,6 +75,7 @@ private:
     QSpinBox* page_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* gate_ = nullptr;
+    QLabel* trust_ = nullptr;
     QWidget* available_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;

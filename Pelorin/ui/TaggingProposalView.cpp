@@ -55,12 +55,6 @@ public:
     }
 };
 
-void tintProposal(QWidget& widget, const BrandColor& colour) {
-    QPalette tinted = widget.palette();
-    tinted.setColor(QPalette::WindowText, colour.in(Brand::isDark(widget.palette())));
-    widget.setPalette(tinted);
-}
-
 } // namespace
 
 TaggingProposalView::TaggingProposalView(SharedBytes data, Shared<PDFInspection> inspection,
@@ -95,7 +89,6 @@ TaggingProposalView::TaggingProposalView(SharedBytes data, Shared<PDFInspection>
     message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     message_->setFont(TextStyle::callout(message_->font()));
-    tintDanger(*message_, palette());
     column->addWidget(message_);
 
     pages_ = new QStackedWidget(content);
@@ -106,6 +99,8 @@ TaggingProposalView::TaggingProposalView(SharedBytes data, Shared<PDFInspection>
     column->addWidget(makeFooter());
 
     new FittedSheet(*this, content, wanted);
+    tintDanger(*message_, palette());
+    tintText(*flagged_, Brand::warning, palette());
     connect(controller_.get(), &TaggingProposalController::changed, this,
             &TaggingProposalView::refresh);
     refresh();
@@ -115,8 +110,10 @@ TaggingProposalView::~TaggingProposalView() = default;
 
 void TaggingProposalView::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && message_)
-        tintDanger(*message_, palette());
+    if (event->type() != QEvent::PaletteChange || !message_)
+        return;
+    tintDanger(*message_, palette());
+    tintText(*flagged_, Brand::warning, palette());
 }
 
 QWidget* TaggingProposalView::makeProposalPage() {
@@ -136,7 +133,6 @@ QWidget* TaggingProposalView::makeProposalPage() {
     summary->addWidget(confidence_);
     flagged_ = new QLabel(page);
     flagged_->setFont(medium);
-    tintProposal(*flagged_, Brand::warning);
     summary->addWidget(flagged_);
     summary->addStretch(1);
     flaggedOnly_ = new QCheckBox(tr("Flagged only"), page);
