@@ -22,6 +22,7 @@ public:
     void saveTypedEdits() override;
     void openTextTools() override;
     void watchEditing(QObject& receiver, std::function<void()> changed) override;
+    DraftingServices drafting() const override;
 
 private:
     DocumentModel& model_;

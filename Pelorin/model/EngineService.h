@@ -7,6 +7,7 @@
 #include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
 #include "core/project/LocalProject.h"
+#include "core/structure/TaggingProposal.h"
 
 #include <cstdint>
 #include <utility>
@@ -34,6 +35,8 @@ public:
     // The page layout facts of a PDF of `pages` pages for the advisory checks.
     virtual AdvisoryFacts advisoryFacts(ByteView pdf, std::int64_t pages,
                                         CancellationFlag& cancellation) const = 0;
+    // The layout tagger's structure proposal for a PDF without tags.
+    virtual TaggingProposal proposeTags(ByteView pdf, CancellationFlag& cancellation) const = 0;
 };
 
 } // namespace pelorin

@@ -30,6 +30,9 @@ public:
                                 CancellationFlag& cancellation) const override {
         return engine_.advisoryFacts(pdf, pages, cancellation);
     }
+    TaggingProposal proposeTags(ByteView pdf, CancellationFlag& cancellation) const override {
+        return engine_.proposeTags(pdf, cancellation);
+    }
 
 private:
     const LocalEngine& engine_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/DraftingServices.h"
 #include "core/model/StructureItem.h"
 #include "core/model/TaggingNote.h"
 #include "core/project/LocalProject.h"
@@ -17,8 +18,9 @@ namespace pelorin {
 // What the structure workspace needs of the open document: the project it edits a copy of,
 // whether editing is open, the element selected elsewhere, the one operation that writes a plan
 // into the draft, the content item another sheet asked to mark as an artifact, the inspector's
-// typed-edits hook and the way out to the text tools. The document model is the host of the
-// running application (through `DocumentStructureHost`); tests use a plain double.
+// typed-edits hook, the way out to the text tools and the services of its drafting sheets. The
+// document model is the host of the running application (through `DocumentStructureHost`); tests
+// use a plain double.
 class StructureWorkspaceHost {
 public:
     virtual ~StructureWorkspaceHost() = default;
@@ -39,6 +41,8 @@ public:
     // Calls `changed` whenever an input of `canEdit` may have changed (busy state, agent control,
     // the project), until `receiver` is destroyed.
     virtual void watchEditing(QObject& receiver, std::function<void()> changed) = 0;
+    // The engine, language model and executor of the drafting sheets the workspace opens.
+    virtual DraftingServices drafting() const = 0;
 
 protected:
     StructureWorkspaceHost() = default;

@@ -230,6 +230,8 @@ public:
     std::optional<std::string> tableFound() const;
     // The project's draft already holds a structure plan.
     bool replacesDraft() const;
+    // The engine, language model and executor of the drafting sheets.
+    DraftingServices drafting() const { return host_.drafting(); }
 
     // Results handed back by the hosted sheets; each acts on the plan as it is when called. The
     // throwing ones throw LocalError with the sentence the calling sheet shows, and then change

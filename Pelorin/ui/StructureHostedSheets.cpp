@@ -91,7 +91,7 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
             [&workspace](std::vector<StructureItem> plan) {
                 workspace.suggestionResult(std::move(plan));
             },
-            parent);
+            workspace_.drafting(), announcer_, parent);
     case Sheet::regions:
         return new RegionWorkspace(
             project.original, *project.inspection, workspace_.plan(),
@@ -118,7 +118,7 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
                          std::map<std::string, TaggingNote> notes) {
                 workspace.proposalResult(std::move(plan), std::move(notes));
             },
-            parent);
+            workspace_.drafting(), announcer_, parent);
     case Sheet::imageReview:
         return new ImageReviewWorkspace(
             project.original, workspace_.plan(), label, canEdit,
@@ -136,6 +136,10 @@ void StructureHostedSheets::editingChanged() {
         table->refreshEditing();
     if (auto* region = qobject_cast<RegionWorkspace*>(shown(Sheet::regions)))
         region->refresh();
+    if (auto* suggestions = qobject_cast<LocalSuggestionsView*>(shown(Sheet::suggestions)))
+        suggestions->refresh();
+    if (auto* proposal = qobject_cast<TaggingProposalView*>(shown(Sheet::proposing)))
+        proposal->refresh();
 }
 
 } // namespace pelorin

@@ -2,8 +2,6 @@
 // named dialog for assistive technology, and closes by Close or Escape without calling anything.
 
 #include "Pelorin/ui/ImageReviewWorkspace.h"
-#include "Pelorin/ui/LocalSuggestionsView.h"
-#include "Pelorin/ui/TaggingProposalView.h"
 
 #include "tests/grouping/GroupingPlans.h"
 
@@ -27,16 +25,6 @@ TEST(LaterVersionSheet, EachSheetNamesItsToolAndClosesWithoutCallingBack) {
         return true;
     };
     const std::pair<const char*, std::function<LaterVersionSheet*()>> sheets[] = {
-        {"Local review assistant",
-         [&] {
-             return new LocalSuggestionsView(paragraphPlan(2), PDFInspection::emptyState(),
-                                             PDFEdits(), idLabel(), allowed, counted);
-         }},
-        {"Propose tags",
-         [&] {
-             return new TaggingProposalView(SharedBytes(), PDFInspection::emptyState(), true,
-                                            allowed, counted);
-         }},
         {"Images, text and formulas",
          [&] {
              return new ImageReviewWorkspace(SharedBytes(), paragraphPlan(2), idLabel(), allowed,

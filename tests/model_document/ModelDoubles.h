@@ -91,6 +91,12 @@ public:
         run(cancellation);
         return facts;
     }
+    // The layout tagger's proposal, or `failure`.
+    TaggingProposal tagging;
+    TaggingProposal proposeTags(ByteView, CancellationFlag& cancellation) const override {
+        run(cancellation);
+        return tagging;
+    }
 
 private:
     void run(CancellationFlag& cancellation) const {

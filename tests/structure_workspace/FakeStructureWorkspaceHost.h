@@ -3,6 +3,8 @@
 #include "Pelorin/model/StructureWorkspaceHost.h"
 #include "core/base/LocalError.h"
 #include "core/structure/StructurePlan.h"
+#include "tests/model_document/ModelDoubles.h"
+#include "tests/support/ScriptedLanguageModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +58,13 @@ public:
     void openTextTools() override { ++textToolOpenings; }
     void watchEditing(QObject& receiver, std::function<void()> changed) override {
         watchers.emplace_back(&receiver, std::move(changed));
+    }
+    // The drafting sheets' doubles: a scripted engine and model, and work that runs when told.
+    FakeEngine engine;
+    mutable ScriptedLanguageModel languageModel;
+    mutable ManualExecutor executor;
+    DraftingServices drafting() const override {
+        return DraftingServices{engine, languageModel, executor};
     }
 
     // Tells the watchers that busy state or agent control changed.
