@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/LocalEngineService.h"
 #include "Pelorin/model/LocalRecognitionService.h"
+#include "Pelorin/model/LocalServerLanguageModel.h"
 #include "Pelorin/model/LocalStoreService.h"
 #include "Pelorin/model/LowPriorityExecutor.h"
 #include "Pelorin/model/Preferences.h"
@@ -32,6 +33,8 @@ public:
     Preferences& preferences() { return preferences_; }
     // Where the advisory scan runs, below the priority of the rest of the work.
     Executor& advisoryExecutor() { return advisoryExecutor_; }
+    // The language model the person runs on this computer, which the drafting sheets ask.
+    LanguageModelBackend& languageModel() { return languageModel_; }
 
 private:
     LocalEngine engine_;
@@ -43,6 +46,7 @@ private:
     Preferences preferences_{settings_};
     SyslogSystemLog systemLog_;
     LocalRecognitionService recognition_;
+    LocalServerLanguageModel languageModel_{preferences_};
     // Last: it finishes the work it holds, which uses the services above, before they go.
     ThreadPoolExecutor executor_;
     LowPriorityExecutor advisoryExecutor_;
