@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
+#include "Pelorin/model/ImageReviewController.h"
 #include "Pelorin/model/InspectorHost.h"
 #include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/QueuedCalls.h"
@@ -315,6 +316,8 @@ public:
     std::vector<std::string> diagnosticsDocumentStrings() const;
     // The open and save panels, for sheets that save a file of their own.
     FilePanels& panels() const { return services_.panels; }
+    // The engine, image analysis, language model and executor of the image review.
+    ImageReviewServices imageReview() const;
 
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.
@@ -442,6 +445,9 @@ public:
     // application's, or the services' executor when none is given.
     AdvisoryScan advisoryScan = &DocumentModel::scanOnThisComputer;
     Executor* advisoryExecutor = nullptr;
+    // The language model on this computer that the drafting sheets ask; none until the
+    // application has one, and then those sheets say that no model is available.
+    LanguageModelBackend* languageModel = nullptr;
     std::optional<std::int64_t> fixIssuePosition;
     std::optional<std::int64_t> pendingSelectionPage;
     std::optional<std::pair<std::string, std::shared_ptr<const ReadingOverlayModel>>> overlayCache;

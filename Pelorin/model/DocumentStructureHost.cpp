@@ -43,4 +43,8 @@ void DocumentStructureHost::watchEditing(QObject& receiver, std::function<void()
     QObject::connect(&model_, &DocumentModel::projectChanged, &receiver, std::move(changed));
 }
 
+ImageReviewServices DocumentStructureHost::imageReview() const {
+    return model_.imageReview();
+}
+
 } // namespace pelorin

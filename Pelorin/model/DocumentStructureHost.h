@@ -22,6 +22,7 @@ public:
     void saveTypedEdits() override;
     void openTextTools() override;
     void watchEditing(QObject& receiver, std::function<void()> changed) override;
+    ImageReviewServices imageReview() const override;
 
 private:
     DocumentModel& model_;

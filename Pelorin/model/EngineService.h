@@ -6,6 +6,7 @@
 #include "core/evidence/ValidationEvidence.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
+#include "core/model/ReviewRegions.h"
 #include "core/project/LocalProject.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     // The page layout facts of a PDF of `pages` pages for the advisory checks.
     virtual AdvisoryFacts advisoryFacts(ByteView pdf, std::int64_t pages,
                                         CancellationFlag& cancellation) const = 0;
+    // The image placements and formula texts of a PDF, for the image review.
+    virtual ReviewRegions reviewRegions(ByteView pdf, CancellationFlag& cancellation) const = 0;
 };
 
 } // namespace pelorin

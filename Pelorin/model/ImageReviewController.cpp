@@ -69,7 +69,10 @@ void ImageReviewController::setTab(Tab tab) {
 void ImageReviewController::open() {
     // The model's availability read may wait on a server, so it is taken off the GUI thread.
     await(
-        detached(services_.executor, [&model = services_.model] { return model.availability(); }),
+        detached(services_.executor,
+                 [model = services_.model] {
+                     return model ? model->availability() : LanguageModelAvailability::unavailable;
+                 }),
         this,
         [this](LanguageModelAvailability availability) {
             if (closed_)
@@ -140,14 +143,14 @@ void ImageReviewController::close() {
 
 QFuture<ImageReviewController::Analysed> ImageReviewController::analysed(bool readModel) {
     std::vector<ImageRegion> regions = regions_ ? regions_->regions : std::vector<ImageRegion>{};
-    return detached(services_.executor, [analyze = services_.analyze, &model = services_.model,
+    return detached(services_.executor, [analyze = services_.analyze, model = services_.model,
                                          data = data_, regions = std::move(regions),
                                          flag = cancellation_, readModel] {
         Analysed result{analyze(data.view(), regions, true, [flag] { flag->check(); }),
                         LanguageModelAvailability::unavailable};
         flag->check();
-        if (readModel)
-            result.availability = model.availability();
+        if (readModel && model)
+            result.availability = model->availability();
         return result;
     });
 }
@@ -225,9 +228,9 @@ void ImageReviewController::draftFrom(std::size_t index, std::uint64_t run,
         // One request at a time: the next region is drafted only once this one has answered.
         await(
             detached(services_.executor,
-                     [&model = services_.model, flag,
+                     [model = services_.model, flag,
                       sent = Text::graphemePrefix(*evidence, maximumEvidence)] {
-                         return LocalDescriptionModel::draft(model, sent, *flag);
+                         return LocalDescriptionModel::draft(*model, sent, *flag);
                      }),
             this,
             [this, run, flag, index, id = region.id](const std::string& text) {

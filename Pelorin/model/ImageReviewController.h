@@ -25,7 +25,8 @@
 namespace pelorin {
 
 // What the image review works with. `locate` and `analyze` block and run on `executor`; the
-// model is asked there too, one request at a time. All of them outlive the review.
+// model is asked there too, one request at a time. All of them outlive the review and the work
+// it leaves on the executor.
 struct ImageReviewServices {
     // The engine's image placements and formula texts of a PDF; stops with CancellationError
     // once the flag is cancelled (a running engine process is killed), fails with LocalError.
@@ -35,7 +36,9 @@ struct ImageReviewServices {
     std::function<std::vector<ImageAnalysis>(ByteView pdf, const std::vector<ImageRegion>& regions,
                                              bool classify, const std::function<void()>& check)>
         analyze;
-    LanguageModelBackend& model;
+    // The language model on this computer; none where the application has none, which the
+    // review then treats as unavailable.
+    LanguageModelBackend* model = nullptr;
     Executor& executor;
 };
 

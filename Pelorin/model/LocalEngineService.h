@@ -30,6 +30,9 @@ public:
                                 CancellationFlag& cancellation) const override {
         return engine_.advisoryFacts(pdf, pages, cancellation);
     }
+    ReviewRegions reviewRegions(ByteView pdf, CancellationFlag& cancellation) const override {
+        return engine_.reviewRegions(pdf, cancellation);
+    }
 
 private:
     const LocalEngine& engine_;

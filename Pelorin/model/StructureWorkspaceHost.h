@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/ImageReviewController.h"
 #include "core/model/StructureItem.h"
 #include "core/model/TaggingNote.h"
 #include "core/project/LocalProject.h"
@@ -39,6 +40,8 @@ public:
     // Calls `changed` whenever an input of `canEdit` may have changed (busy state, agent control,
     // the project), until `receiver` is destroyed.
     virtual void watchEditing(QObject& receiver, std::function<void()> changed) = 0;
+    // The services of the image review sheet the workspace opens.
+    virtual ImageReviewServices imageReview() const = 0;
 
 protected:
     StructureWorkspaceHost() = default;

@@ -230,6 +230,8 @@ public:
     std::optional<std::string> tableFound() const;
     // The project's draft already holds a structure plan.
     bool replacesDraft() const;
+    // The services of the image review sheet.
+    ImageReviewServices imageReview() const { return host_.imageReview(); }
 
     // Results handed back by the hosted sheets; each acts on the plan as it is when called. The
     // throwing ones throw LocalError with the sentence the calling sheet shows, and then change

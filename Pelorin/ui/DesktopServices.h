@@ -3,6 +3,7 @@
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/LocalEngineService.h"
 #include "Pelorin/model/LocalRecognitionService.h"
+#include "Pelorin/model/LocalServerLanguageModel.h"
 #include "Pelorin/model/LocalStoreService.h"
 #include "Pelorin/model/LowPriorityExecutor.h"
 #include "Pelorin/model/Preferences.h"
@@ -29,6 +30,8 @@ public:
     const LocalEngine& engine() const { return engine_; }
     FileDialogPanels& panels() { return panels_; }
     Preferences& preferences() { return preferences_; }
+    // The language model the person runs on this computer, as the preferences name it.
+    LanguageModelBackend& languageModel() { return languageModel_; }
     // Where the advisory scan runs, below the priority of the rest of the work.
     Executor& advisoryExecutor() { return advisoryExecutor_; }
 
@@ -42,6 +45,7 @@ private:
     Preferences preferences_{settings_};
     SyslogSystemLog systemLog_;
     LocalRecognitionService recognition_;
+    LocalServerLanguageModel languageModel_{preferences_};
     // Last: it finishes the work it holds, which uses the services above, before they go.
     ThreadPoolExecutor executor_;
     LowPriorityExecutor advisoryExecutor_;

@@ -126,7 +126,7 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
             [&workspace](const std::string& elementID, const std::string& description) {
                 workspace.imageResult(elementID, description);
             },
-            parent);
+            [&workspace] { return workspace.plan(); }, workspace_.imageReview(), parent);
     }
     return nullptr;
 }
@@ -136,6 +136,8 @@ void StructureHostedSheets::editingChanged() {
         table->refreshEditing();
     if (auto* region = qobject_cast<RegionWorkspace*>(shown(Sheet::regions)))
         region->refresh();
+    if (auto* images = qobject_cast<ImageReviewWorkspace*>(shown(Sheet::imageReview)))
+        images->refresh();
 }
 
 } // namespace pelorin

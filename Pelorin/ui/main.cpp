@@ -51,6 +51,7 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     Appearance appearance(desktop->preferences(), *systemMotion);
     DocumentModel editor(desktop->services());
     editor.advisoryExecutor = &desktop->advisoryExecutor();
+    editor.languageModel = &desktop->languageModel();
     AgentFileDialogs agentPanels;
     MainTurnExecutor agentTurns(&editor);
     ThreadPoolExecutor agentWorker;

@@ -1,7 +1,6 @@
 // The sheets of tools that arrive later: each opens with its title and the one sentence, is a
 // named dialog for assistive technology, and closes by Close or Escape without calling anything.
 
-#include "Pelorin/ui/ImageReviewWorkspace.h"
 #include "Pelorin/ui/LocalSuggestionsView.h"
 #include "Pelorin/ui/TaggingProposalView.h"
 
@@ -36,11 +35,6 @@ TEST(LaterVersionSheet, EachSheetNamesItsToolAndClosesWithoutCallingBack) {
          [&] {
              return new TaggingProposalView(SharedBytes(), PDFInspection::emptyState(), true,
                                             allowed, counted);
-         }},
-        {"Images, text and formulas",
-         [&] {
-             return new ImageReviewWorkspace(SharedBytes(), paragraphPlan(2), idLabel(), allowed,
-                                             counted, counted);
          }},
     };
     for (const auto& [title, make] : sheets) {

@@ -80,7 +80,7 @@ protected:
                                         throw LocalError(*analysisFailure);
                                     return analysed;
                                 },
-                                model, executor});
+                                &model, executor});
     }
 
     // Opens the review and lets it load its regions.

@@ -3,6 +3,7 @@
 #include "Pelorin/model/StructureWorkspaceHost.h"
 #include "core/base/LocalError.h"
 #include "core/structure/StructurePlan.h"
+#include "tests/model_document/ModelDoubles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,17 @@ public:
     void openTextTools() override { ++textToolOpenings; }
     void watchEditing(QObject& receiver, std::function<void()> changed) override {
         watchers.emplace_back(&receiver, std::move(changed));
+    }
+    // The image review's engine answers with `imageRegions`; its work runs when the test says.
+    ReviewRegions imageRegions;
+    mutable ManualExecutor executor;
+    ImageReviewServices imageReview() const override {
+        return ImageReviewServices{
+            [this](ByteView, CancellationFlag&) { return imageRegions; },
+            [](ByteView, const std::vector<ImageRegion>&, bool, const std::function<void()>&) {
+                return std::vector<ImageAnalysis>{};
+            },
+            nullptr, executor};
     }
 
     // Tells the watchers that busy state or agent control changed.
