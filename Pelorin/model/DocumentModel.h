@@ -3,6 +3,7 @@
 #include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/DraftingServices.h"
+#include "Pelorin/model/ImageReviewController.h"
 #include "Pelorin/model/InspectorHost.h"
 #include "Pelorin/model/PeriodicTimer.h"
 #include "Pelorin/model/QueuedCalls.h"
@@ -322,6 +323,8 @@ public:
     FilePanels& panels() const { return services_.panels; }
     // The services of the structure workspace's drafting sheets.
     DraftingServices drafting() const;
+    // The engine, image analysis, language model and executor of the image review.
+    ImageReviewServices imageReview() const;
 
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.

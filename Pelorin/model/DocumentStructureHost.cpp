@@ -47,4 +47,8 @@ DraftingServices DocumentStructureHost::drafting() const {
     return model_.drafting();
 }
 
+ImageReviewServices DocumentStructureHost::imageReview() const {
+    return model_.imageReview();
+}
+
 } // namespace pelorin

@@ -23,6 +23,7 @@ public:
     void openTextTools() override;
     void watchEditing(QObject& receiver, std::function<void()> changed) override;
     DraftingServices drafting() const override;
+    ImageReviewServices imageReview() const override;
 
 private:
     DocumentModel& model_;

@@ -6,6 +6,7 @@
 #include "core/evidence/ValidationEvidence.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
+#include "core/model/ReviewRegions.h"
 #include "core/project/LocalProject.h"
 #include "core/structure/TaggingProposal.h"
 
@@ -37,6 +38,8 @@ public:
                                         CancellationFlag& cancellation) const = 0;
     // The layout tagger's structure proposal for a PDF without tags.
     virtual TaggingProposal proposeTags(ByteView pdf, CancellationFlag& cancellation) const = 0;
+    // The image placements and formula texts of a PDF, for the image review.
+    virtual ReviewRegions reviewRegions(ByteView pdf, CancellationFlag& cancellation) const = 0;
 };
 
 } // namespace pelorin

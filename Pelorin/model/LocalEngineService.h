@@ -33,6 +33,9 @@ public:
     TaggingProposal proposeTags(ByteView pdf, CancellationFlag& cancellation) const override {
         return engine_.proposeTags(pdf, cancellation);
     }
+    ReviewRegions reviewRegions(ByteView pdf, CancellationFlag& cancellation) const override {
+        return engine_.reviewRegions(pdf, cancellation);
+    }
 
 private:
     const LocalEngine& engine_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/DraftingServices.h"
+#include "Pelorin/model/ImageReviewController.h"
 #include "core/model/StructureItem.h"
 #include "core/model/TaggingNote.h"
 #include "core/project/LocalProject.h"
@@ -43,6 +44,8 @@ public:
     virtual void watchEditing(QObject& receiver, std::function<void()> changed) = 0;
     // The engine, language model and executor of the drafting sheets the workspace opens.
     virtual DraftingServices drafting() const = 0;
+    // The services of the image review sheet the workspace opens.
+    virtual ImageReviewServices imageReview() const = 0;
 
 protected:
     StructureWorkspaceHost() = default;

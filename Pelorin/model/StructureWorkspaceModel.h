@@ -232,6 +232,8 @@ public:
     bool replacesDraft() const;
     // The engine, language model and executor of the drafting sheets.
     DraftingServices drafting() const { return host_.drafting(); }
+    // The services of the image review sheet.
+    ImageReviewServices imageReview() const { return host_.imageReview(); }
 
     // Results handed back by the hosted sheets; each acts on the plan as it is when called. The
     // throwing ones throw LocalError with the sentence the calling sheet shows, and then change

@@ -31,10 +31,10 @@ public:
     FileDialogPanels& panels() { return panels_; }
     ProjectStore& store() { return store_; }
     Preferences& preferences() { return preferences_; }
+    // The language model the person runs on this computer, as the preferences name it.
+    LanguageModelBackend& languageModel() { return languageModel_; }
     // Where the advisory scan runs, below the priority of the rest of the work.
     Executor& advisoryExecutor() { return advisoryExecutor_; }
-    // The language model the person runs on this computer, which the drafting sheets ask.
-    LanguageModelBackend& languageModel() { return languageModel_; }
 
 private:
     LocalEngine engine_;

@@ -126,7 +126,7 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
             [&workspace](const std::string& elementID, const std::string& description) {
                 workspace.imageResult(elementID, description);
             },
-            parent);
+            [&workspace] { return workspace.plan(); }, workspace_.imageReview(), parent);
     }
     return nullptr;
 }
@@ -140,6 +140,8 @@ void StructureHostedSheets::editingChanged() {
         suggestions->refresh();
     if (auto* proposal = qobject_cast<TaggingProposalView*>(shown(Sheet::proposing)))
         proposal->refresh();
+    if (auto* images = qobject_cast<ImageReviewWorkspace*>(shown(Sheet::imageReview)))
+        images->refresh();
 }
 
 } // namespace pelorin

@@ -97,6 +97,12 @@ public:
         run(cancellation);
         return tagging;
     }
+    // The image regions the image review receives, or `failure`.
+    ReviewRegions regions;
+    ReviewRegions reviewRegions(ByteView, CancellationFlag& cancellation) const override {
+        run(cancellation);
+        return regions;
+    }
 
 private:
     void run(CancellationFlag& cancellation) const {

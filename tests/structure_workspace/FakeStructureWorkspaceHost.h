@@ -66,6 +66,16 @@ public:
     DraftingServices drafting() const override {
         return DraftingServices{engine, languageModel, executor};
     }
+    // The image review's engine answers with `imageRegions`; its work runs when the test says.
+    ReviewRegions imageRegions;
+    ImageReviewServices imageReview() const override {
+        return ImageReviewServices{
+            [this](ByteView, CancellationFlag&) { return imageRegions; },
+            [](ByteView, const std::vector<ImageRegion>&, bool, const std::function<void()>&) {
+                return std::vector<ImageAnalysis>{};
+            },
+            nullptr, executor};
+    }
 
     // Tells the watchers that busy state or agent control changed.
     void editingChanged() {

@@ -1,0 +1,129 @@
+#include "Pelorin/ui/ImageReviewWorkspace.h"
+#include "tests/image_review/ReviewFixture.h"
+#include "tests/support/TabWalk.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace pelorin::test {
+namespace {
+
+using Tab = ImageReviewController::Tab;
+
+class ImageReviewSheetTest : public ReviewFixture {
+protected:
+    ~ImageReviewSheetTest() override { delete watched.data(); }
+
+    void makeSheet() {
+        sheet = new ImageReviewWorkspace(
+            SharedBytes(Bytes{'%', 'P', 'D', 'F'}), plan,
+            [](const StructureItem& item) { return item.id; }, [this] { return editable; },
+            [this] { ++ocrOpened; },
+            [this](const std::string& id, const std::string& text) {
+                acceptedCalls.emplace_back(id, text);
+            },
+            [this] { return plan; },
+            ImageReviewServices{[this](ByteView, CancellationFlag& flag) {
+                                    locateCancelled = flag.isCancelled();
+                                    flag.check();
+                                    return found;
+                                },
+                                [this](ByteView, const std::vector<ImageRegion>&, bool,
+                                       const std::function<void()>& check) {
+                                    check();
+                                    return analysed;
+                                },
+                                &model, executor});
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        watched = sheet;
+        sheet->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    }
+
+    QStringList labels() const {
+        QStringList texts;
+        for (const QLabel* label : sheet->tabContent()->findChildren<QLabel*>())
+            if (label->isVisibleTo(sheet))
+                texts << label->text();
+        return texts;
+    }
+    QPushButton* button(const QString& name) const { return sheet->findChild<QPushButton*>(name); }
+
+    ImageReviewWorkspace* sheet = nullptr;
+    QPointer<ImageReviewWorkspace> watched;
+    int ocrOpened = 0;
+    std::optional<bool> locateCancelled;
+};
+
+TEST_F(ImageReviewSheetTest, EveryTabIsReachedByKeyboardAndNamed) {
+    found.formulas = {{"m1", "x^2"}};
+    makeSheet();
+    settle();
+    EXPECT_TRUE(labels().contains("3 images found"));
+    EXPECT_TRUE(button("imageReview.images.draft")->isEnabled());
+    // Only the Figure's row takes a description.
+    sheet->controller().setDraft("r1", "A chart");
+    EXPECT_TRUE(button("imageReview.image.r1.accept")->isEnabled());
+    EXPECT_FALSE(button("imageReview.image.r2.accept")->isEnabled());
+    expectTabReachesNamedControls(*sheet);
+
+    sheet->tabButton(Tab::text)->click();
+    settle();
+    EXPECT_TRUE(labels().contains("Not checked yet"));
+    button("imageReview.text.scan")->click();
+    settle();
+    EXPECT_TRUE(labels().contains("2 of 3 images contain text"));
+    EXPECT_FALSE(button("imageReview.text.r3.write")->isEnabled());
+    EXPECT_TRUE(labels().contains("Tag this image first to add a description."));
+    expectTabReachesNamedControls(*sheet);
+    button("imageReview.text.r1.write")->click();
+    settle();
+    EXPECT_EQ(sheet->controller().tab(), Tab::images);
+
+    sheet->tabButton(Tab::formulas)->click();
+    settle();
+    button("imageReview.formula.m1.speak")->click();
+    settle();
+    EXPECT_EQ(sheet->controller().formulaDraft("m1"), "x squared");
+    expectTabReachesNamedControls(*sheet);
+}
+
+TEST_F(ImageReviewSheetTest, DoneClosesAtOnceWithNothingUnaccepted) {
+    makeSheet();
+    settle();
+    sheet->doneButton()->click();
+    settle();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(ImageReviewSheetTest, DoneAsksBeforeDiscardingUnacceptedDescriptions) {
+    makeSheet();
+    settle();
+    sheet->controller().setDraft("r1", "A chart");
+    sheet->doneButton()->click();
+    auto* question = sheet->findChild<QMessageBox*>("imageReview.closeQuestion");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "Close without accepting 1 description?");
+    EXPECT_EQ(question->informativeText(), "Only descriptions you accept are kept.");
+    question->findChild<QPushButton*>("imageReview.discard")->click();
+    settle();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(ImageReviewSheetTest, ClosingDuringARunCancelsIt) {
+    makeSheet(); // the load waits on the executor
+    ASSERT_TRUE(sheet->cancelButton()->isVisibleTo(sheet));
+    sheet->doneButton()->click();
+    settle();
+    EXPECT_TRUE(watched.isNull());
+    // The engine was either never started or ran under a cancelled flag.
+    EXPECT_NE(locateCancelled, false);
+}
+
+} // namespace
+} // namespace pelorin::test
