@@ -4,6 +4,7 @@
 #include "Pelorin/model/ReviewWorkspaceModel.h"
 #include "Pelorin/model/StatementWorkspaceModel.h"
 #include "Pelorin/ui/AccentStyle.h"
+#include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Divider.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/ReviewCriterionDelegate.h"

@@ -10,6 +10,7 @@
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
+#include "Pelorin/ui/SemanticWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/StatementWorkspace.h"
 #include "Pelorin/ui/StructurePreviewSheet.h"
@@ -60,6 +61,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
                                       std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.semantics")
+        return SemanticWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.
