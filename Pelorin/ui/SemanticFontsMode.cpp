@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -117,22 +119,27 @@ SemanticFontsMode::SemanticFontsMode(SemanticDraft& draft, PDFCanvasState& canva
     column->addWidget(pages_, 1);
 }
 
-QWidget* SemanticFontsMode::makeDetails() {
-    details_ = new QWidget(this);
+QScrollArea* SemanticFontsMode::makeDetails() {
+    // The column scrolls as a whole when the window is too low for it; otherwise the code table
+    // takes the height that is left.
+    details_ = new QScrollArea(this);
     details_->setObjectName(QStringLiteral("semantics.fonts.details"));
-    details_->setMinimumWidth(310);
-    auto* stack = new QVBoxLayout(details_);
+    details_->setWidgetResizable(true);
+    details_->setFrameShape(QFrame::NoFrame);
+    details_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* pane = new QWidget(details_);
+    auto* stack = new QVBoxLayout(pane);
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(12);
 
-    name_ = wrappingLabel(QString(), details_);
+    name_ = wrappingLabel(QString(), pane);
     name_->setFont(TextStyle::headline(name_->font()));
     name_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     stack->addWidget(name_);
-    pagesLine_ = fontsNote(QString(), false, details_);
+    pagesLine_ = fontsNote(QString(), false, pane);
     stack->addWidget(pagesLine_);
 
-    embed_ = new QCheckBox(tr("Embed a matching font (Liberation, same widths)"), details_);
+    embed_ = new QCheckBox(tr("Embed a matching font (Liberation, same widths)"), pane);
     embed_->setObjectName(QStringLiteral("font.embed"));
     connect(embed_, &QCheckBox::toggled, this, [this](bool on) {
         if (const PDFFont* font = draft_.font())
@@ -142,16 +149,16 @@ QWidget* SemanticFontsMode::makeDetails() {
     embedNote_ = fontsNote(tr("PDF/UA needs every font embedded. The substitute has the same glyph "
                               "widths, so text stays in place; letter shapes change slightly. "
                               "Compare the pages after validating."),
-                           false, details_);
+                           false, pane);
     stack->addWidget(embedNote_);
     embedWarningRow_ =
-        fontSymbolRow(QStringLiteral("dialog-warning"), Brand::warning, embedWarning_, details_);
+        fontSymbolRow(QStringLiteral("dialog-warning"), Brand::warning, embedWarning_, pane);
     embedWarning_->setObjectName(QStringLiteral("font.embed.warning"));
     stack->addWidget(embedWarningRow_);
-    reason_ = fontsNote(QString(), true, details_);
+    reason_ = fontsNote(QString(), true, pane);
     stack->addWidget(reason_);
 
-    recoveryRow_ = new QWidget(details_);
+    recoveryRow_ = new QWidget(pane);
     auto* recoveryLine = new QHBoxLayout(recoveryRow_);
     recoveryLine->setContentsMargins(0, 0, 0, 0);
     recoveryLine->addWidget(
@@ -169,12 +176,12 @@ QWidget* SemanticFontsMode::makeDetails() {
     recoveryNote_ = fontsNote(tr("Candidates come from the font's encoding or embedded character "
                                  "map. Compare them with the page before saving; ambiguous glyphs "
                                  "stay unresolved."),
-                              false, details_);
+                              false, pane);
     stack->addWidget(recoveryNote_);
-    recoveryReason_ = fontsNote(QString(), false, details_);
+    recoveryReason_ = fontsNote(QString(), false, pane);
     stack->addWidget(recoveryReason_);
 
-    search_ = new QLineEdit(details_);
+    search_ = new QLineEdit(pane);
     search_->setObjectName(QStringLiteral("font.search"));
     search_->setPlaceholderText(tr("Find character or hexadecimal code"));
     search_->setAccessibleName(tr("Find character or code"));
@@ -193,7 +200,7 @@ QWidget* SemanticFontsMode::makeDetails() {
                                                {tr("Original"), originalColumnWidth},
                                                {tr("Reviewed Unicode"), 0}};
     for (const auto& [title, width] : columns) {
-        auto* label = new QLabel(title, details_);
+        auto* label = new QLabel(title, pane);
         TextStyle::secondaryCaption(*label);
         label->setIndent(codeTitleIndent);
         if (width > 0)
@@ -205,7 +212,7 @@ QWidget* SemanticFontsMode::makeDetails() {
 
     codes_ = new UnicodeCodeTable(
         draft_, [this] { refreshDetails(); }, this);
-    table_ = new QTableView(details_);
+    table_ = new QTableView(pane);
     table_->setObjectName(QStringLiteral("font.codes"));
     table_->setAccessibleName(tr("Character codes"));
     table_->setModel(codes_);
@@ -224,10 +231,10 @@ QWidget* SemanticFontsMode::makeDetails() {
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(UnicodeCodeTable::code, codeColumnWidth);
     table_->setColumnWidth(UnicodeCodeTable::original, originalColumnWidth);
-    table_->setMinimumHeight(160);
+    table_->setMinimumHeight(120);
     stack->addWidget(table_, 1);
 
-    reset_ = new QPushButton(tr("Reset this font's draft"), details_);
+    reset_ = new QPushButton(tr("Reset this font's draft"), pane);
     reset_->setObjectName(QStringLiteral("font.reset"));
     reset_->setAutoDefault(false);
     connect(reset_, &QPushButton::clicked, this, [this] {
@@ -239,7 +246,11 @@ QWidget* SemanticFontsMode::makeDetails() {
     stack->addWidget(fontsNote(tr("Enter the exact character or sequence shown on the page, "
                                   "including ligatures and symbols. Map every unknown used code, "
                                   "then validate and check extraction."),
-                               false, details_));
+                               false, pane));
+    details_->setWidget(pane);
+    // Room for the embedding choice on one line, and never less than 310.
+    details_->setMinimumWidth(std::max(310, embed_->sizeHint().width() + 2 * 14 +
+                                                details_->verticalScrollBar()->sizeHint().width()));
     return details_;
 }
 

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableView;
 
@@ -34,7 +35,7 @@ public:
     bool showsFonts() const;
     EmptyStateView* emptyState() const { return empty_; }
     QListWidget* list() const { return list_; }
-    QWidget* details() const { return details_; }
+    QScrollArea* details() const { return details_; }
     QCheckBox* embedToggle() const { return embed_; }
     QLabel* embedWarning() const { return embedWarning_; }
     QPushButton* reviewButton() const { return review_; }
@@ -51,7 +52,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QWidget* makeDetails();
+    QScrollArea* makeDetails();
     void showFont();
     void refreshDetails();
 
@@ -60,7 +61,7 @@ private:
     EmptyStateView* empty_ = nullptr;
     QListWidget* list_ = nullptr;
     std::vector<std::string> rowIds_;
-    QWidget* details_ = nullptr;
+    QScrollArea* details_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* pagesLine_ = nullptr;
     QCheckBox* embed_ = nullptr;

@@ -115,7 +115,7 @@ QWidget* SemanticWorkspace::makePicker() {
     row->setSpacing(0);
     // Plain buttons rather than an exclusive group, so that Tab reaches every segment; `refresh`
     // checks the shown one.
-    const QString labels[] = {tr("Fonts & Unicode"), tr("Custom tag roles")};
+    const QString labels[] = {tr("Fonts && Unicode"), tr("Custom tag roles")};
     const char* names[] = {"semantics.mode.fonts", "semantics.mode.roles"};
     for (std::size_t index = 0; index < modes_.size(); ++index) {
         auto* segment = new QPushButton(labels[index], picker);

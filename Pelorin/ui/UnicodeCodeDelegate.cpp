@@ -1,11 +1,14 @@
 #include "Pelorin/ui/UnicodeCodeDelegate.h"
 
+#include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/UnicodeCodeTable.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace pelorin {
 
@@ -39,42 +42,53 @@ void UnicodeCodeDelegate::initStyleOption(QStyleOptionViewItem* option,
 
 void UnicodeCodeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    const QString source = index.data(UnicodeCodeTable::sourceRole).toString();
-    if (source.isEmpty()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    // The text keeps the upper line; the source takes the line below it.
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
-    const QFont small = sourceFont(item.font);
-    const int sourceHeight = QFontMetrics(small).height();
-    QStyleOptionViewItem upper(item);
-    upper.rect.setBottom(item.rect.bottom() - sourceHeight);
+    const QString text = item.text;
+    item.text.clear();
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    QStyleOptionViewItem frame(item);
-    frame.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &frame, painter, widget);
-    QStyleOptionViewItem text(upper);
-    text.backgroundBrush = Qt::NoBrush;
-    text.state &= ~QStyle::State_HasFocus;
-    text.showDecorationSelected = false;
-    painter->save();
+    // The style draws the selection and focus over the whole row; the texts keep its first line,
+    // so that every column lines up with the field of the reviewed text.
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    QRect line = item.rect;
+    line.setHeight(std::min(item.rect.height(), rowHeight(option.font, false)));
+    const bool editable = index.flags().testFlag(Qt::ItemIsEditable);
     const bool selected = item.state.testFlag(QStyle::State_Selected);
-    painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->save();
+    const QRect textRect =
+        line.adjusted(codeCellPadding + (editable ? 3 : 0), 0, -codeCellPadding, 0);
     painter->setFont(item.font);
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &text, widget);
-    painter->drawText(
-        textRect, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(item.font).elidedText(item.text, Qt::ElideRight, textRect.width()));
-    painter->setFont(small);
-    painter->setPen(
-        item.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
-    const QRect sourceRect(textRect.left(), upper.rect.bottom(), textRect.width(), sourceHeight);
-    painter->drawText(sourceRect, Qt::AlignLeft | Qt::AlignTop,
-                      QFontMetrics(small).elidedText(source, Qt::ElideRight, sourceRect.width()));
+    painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(item.font).elidedText(text, Qt::ElideRight, textRect.width()));
+    const QString source = index.data(UnicodeCodeTable::sourceRole).toString();
+    if (!source.isEmpty()) {
+        const QFont small = sourceFont(item.font);
+        painter->setFont(small);
+        painter->setPen(
+            item.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        const QRect below(textRect.left(), line.bottom() + 1, textRect.width(),
+                          item.rect.bottom() - line.bottom());
+        painter->drawText(below, Qt::AlignLeft | Qt::AlignTop,
+                          QFontMetrics(small).elidedText(source, Qt::ElideRight, below.width()));
+    }
+    // A reviewed text that can be typed looks like the field it becomes.
+    if (editable) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Brand::muted.in(Brand::isDark(option.palette)));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(line.adjusted(1, 2, -3, -2)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                 4, 4);
+    }
     painter->restore();
+}
+
+void UnicodeCodeDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                               const QModelIndex&) const {
+    QRect field = option.rect;
+    field.setHeight(std::min(option.rect.height(), rowHeight(option.font, false)));
+    editor->setGeometry(field);
 }
 
 } // namespace pelorin
