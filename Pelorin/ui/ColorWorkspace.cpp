@@ -12,6 +12,7 @@
 #include "Pelorin/ui/GraphicsPanel.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/PageLayerContrast.h"
+#include "Pelorin/ui/SegmentedPicker.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/SheetWindowGuard.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -131,35 +132,23 @@ QWidget* ColorWorkspace::makeHeader() {
 }
 
 QWidget* ColorWorkspace::makePicker() {
-    auto* picker = new QWidget(this);
-    picker->setObjectName(QStringLiteral("colors.mode"));
-    picker->setAccessibleName(tr("View"));
-    picker->setFixedWidth(420);
-    auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // Plain buttons rather than an exclusive group, so that Tab reaches every segment; `refresh`
-    // checks the shown one.
-    const QString labels[] = {tr("Text issues"), tr("Graphics to review"), tr("All colors")};
-    const char* names[] = {"colors.mode.contrast", "colors.mode.graphics", "colors.mode.colors"};
-    for (std::size_t index = 0; index < modes_.size(); ++index) {
-        auto* segment = new QPushButton(labels[index], picker);
-        segment->setObjectName(QString::fromLatin1(names[index]));
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        AccentStyle::apply(*segment);
-        connect(segment, &QPushButton::clicked, this, [this, index] {
+    modes_ = new SegmentedPicker(
+        tr("View"),
+        {{tr("Text issues"), QStringLiteral("colors.mode.contrast")},
+         {tr("Graphics to review"), QStringLiteral("colors.mode.graphics")},
+         {tr("All colors"), QStringLiteral("colors.mode.colors")}},
+        [this](std::size_t index) {
             model_->setMode(modeOrder[index]);
             refresh(); // a click on the shown mode unchecks it
-        });
-        modes_[index] = segment;
-        row->addWidget(segment, 1);
-    }
-    return picker;
+        },
+        this);
+    modes_->setObjectName(QStringLiteral("colors.mode"));
+    modes_->setFixedWidth(420);
+    return modes_;
 }
 
 QAbstractButton* ColorWorkspace::modeButton(Mode mode) const {
-    return modes_[static_cast<std::size_t>(modeIndex(mode))];
+    return modes_->segment(static_cast<std::size_t>(modeIndex(mode)));
 }
 
 void ColorWorkspace::showEvent(QShowEvent* event) {
@@ -181,8 +170,7 @@ void ColorWorkspace::tintError() {
 
 void ColorWorkspace::refresh() {
     save_->setEnabled(model_->canEdit());
-    for (std::size_t index = 0; index < modes_.size(); ++index)
-        modes_[index]->setChecked(static_cast<int>(index) == modeIndex(model_->mode()));
+    modes_->setShown(static_cast<std::size_t>(modeIndex(model_->mode())));
     content_->setCurrentIndex(modeIndex(model_->mode()));
     // Only the shown mode follows the state; a mode catches up when it is shown.
     switch (model_->mode()) {

@@ -6,7 +6,6 @@
 #include <QSize>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -27,6 +26,7 @@ class DocumentModel;
 class Executor;
 class GraphicsPanel;
 class PDFCanvasState;
+class SegmentedPicker;
 
 // The "Document colors" sheet: a header with Cancel (Escape) and "Save color draft", the note on
 // what a colour change affects, the workspace's error line, the "View" picker and its three
@@ -79,7 +79,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     AnnouncingLabel* error_ = nullptr;
-    std::array<QPushButton*, 3> modes_{};
+    SegmentedPicker* modes_ = nullptr;
     QStackedWidget* content_ = nullptr;
     ContrastPanel* contrast_ = nullptr;
     GraphicsPanel* graphics_ = nullptr;

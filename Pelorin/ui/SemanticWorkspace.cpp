@@ -5,6 +5,7 @@
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/PDFCanvasState.h"
+#include "Pelorin/ui/SegmentedPicker.h"
 #include "Pelorin/ui/SemanticFontsMode.h"
 #include "Pelorin/ui/SemanticRolesMode.h"
 #include "Pelorin/ui/SheetHeader.h"
@@ -106,35 +107,22 @@ QWidget* SemanticWorkspace::makeHeader() {
 }
 
 QWidget* SemanticWorkspace::makePicker() {
-    auto* picker = new QWidget(this);
-    picker->setObjectName(QStringLiteral("semantics.mode"));
-    picker->setAccessibleName(tr("Repair area"));
-    picker->setFixedWidth(360);
-    auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // Plain buttons rather than an exclusive group, so that Tab reaches every segment; `refresh`
-    // checks the shown one.
-    const QString labels[] = {tr("Fonts && Unicode"), tr("Custom tag roles")};
-    const char* names[] = {"semantics.mode.fonts", "semantics.mode.roles"};
-    for (std::size_t index = 0; index < modes_.size(); ++index) {
-        auto* segment = new QPushButton(labels[index], picker);
-        segment->setObjectName(QString::fromLatin1(names[index]));
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        AccentStyle::apply(*segment);
-        connect(segment, &QPushButton::clicked, this, [this, index] {
+    modes_ = new SegmentedPicker(
+        tr("Repair area"),
+        {{tr("Fonts && Unicode"), QStringLiteral("semantics.mode.fonts")},
+         {tr("Custom tag roles"), QStringLiteral("semantics.mode.roles")}},
+        [this](std::size_t index) {
             draft_->setMode(semanticModes[index]);
             refresh(); // a click on the shown mode unchecks it
-        });
-        modes_[index] = segment;
-        row->addWidget(segment, 1);
-    }
-    return picker;
+        },
+        this);
+    modes_->setObjectName(QStringLiteral("semantics.mode"));
+    modes_->setFixedWidth(360);
+    return modes_;
 }
 
 QAbstractButton* SemanticWorkspace::modeButton(Mode mode) const {
-    return modes_[static_cast<std::size_t>(semanticModeIndex(mode))];
+    return modes_->segment(static_cast<std::size_t>(semanticModeIndex(mode)));
 }
 
 void SemanticWorkspace::showEvent(QShowEvent* event) {
@@ -151,8 +139,7 @@ void SemanticWorkspace::changeEvent(QEvent* event) {
 void SemanticWorkspace::refresh() {
     save_->setEnabled(draft_->canEdit());
     const int shown = semanticModeIndex(draft_->mode());
-    for (std::size_t index = 0; index < modes_.size(); ++index)
-        modes_[index]->setChecked(static_cast<int>(index) == shown);
+    modes_->setShown(static_cast<std::size_t>(shown));
     content_->setCurrentIndex(shown);
     // Both modes follow the document: the embedding toggle of the fonts mode depends on editing.
     fonts_->refresh();

@@ -5,7 +5,6 @@
 #include <QSize>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,6 +19,7 @@ class Announcer;
 class DocumentModel;
 class PDFCanvasState;
 class SemanticFontsMode;
+class SegmentedPicker;
 class SemanticRolesMode;
 class SheetWindowGuard;
 
@@ -67,7 +67,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     AnnouncingLabel* error_ = nullptr;
-    std::array<QPushButton*, 2> modes_{};
+    SegmentedPicker* modes_ = nullptr;
     QStackedWidget* content_ = nullptr;
     SemanticFontsMode* fonts_ = nullptr;
     SemanticRolesMode* roles_ = nullptr;

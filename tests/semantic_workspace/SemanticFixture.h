@@ -4,9 +4,7 @@
 #include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/SemanticRepair.h"
-
-#include <QObject>
-#include <QPointer>
+#include "tests/support/HostWatchers.h"
 
 #include <functional>
 #include <optional>
@@ -98,18 +96,14 @@ public:
         open->edits.embedFonts = embed && !embed->empty() ? std::move(embed) : std::nullopt;
     }
     void watch(QObject& receiver, std::function<void()> changedCall) override {
-        watchers.emplace_back(&receiver, std::move(changedCall));
+        watchers.add(receiver, std::move(changedCall));
     }
 
     // Tells the watchers that the project or editing changed.
-    void changed() {
-        for (auto& [receiver, call] : watchers)
-            if (receiver)
-                call();
-    }
+    void changed() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 } // namespace pelorin::test
