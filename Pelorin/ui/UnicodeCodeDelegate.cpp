@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
@@ -82,6 +83,21 @@ void UnicodeCodeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                  4, 4);
     }
     painter->restore();
+}
+
+QWidget* UnicodeCodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+        field->setAccessibleName(index.data(Qt::AccessibleTextRole).toString());
+        connect(field, &QLineEdit::textEdited, this, &UnicodeCodeDelegate::commitTyped);
+    }
+    return editor;
+}
+
+void UnicodeCodeDelegate::commitTyped() {
+    if (auto* field = qobject_cast<QWidget*>(sender()))
+        emit commitData(field);
 }
 
 void UnicodeCodeDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

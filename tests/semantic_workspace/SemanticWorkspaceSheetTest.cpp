@@ -12,6 +12,7 @@
 #include "tests/ui/UiDoubles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -85,6 +86,20 @@ TEST_F(SemanticSheet, SaveCommitsOnceAndCloses) {
               (std::vector<UnicodeMapEdit>{{"F1", {{"61", "a"}, {"62", "b"}}}}));
     EXPECT_EQ(host->writes[0].embed, std::vector<std::string>{"F1"});
     EXPECT_EQ(host->writes[0].roles, std::nullopt);
+}
+
+TEST_F(SemanticSheet, TypingInACodeFieldDraftsAsItGoes) {
+    openFixture();
+    QTableView* table = fonts().table();
+    table->setFocus();
+    table->setCurrentIndex(fonts().tableModel()->index(0, UnicodeCodeTable::reviewed));
+    QTest::keyClick(table, Qt::Key_X);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr) << "typing opens the field";
+    EXPECT_EQ(field->accessibleName(), "Unicode for 41");
+    QTest::keyClick(field, Qt::Key_Y);
+    EXPECT_EQ(sheet->draft().mappings(), (std::vector<UnicodeMapEdit>{{"F1", {{"41", "xy"}}}}));
+    EXPECT_TRUE(fonts().resetButton()->isEnabled());
 }
 
 TEST_F(SemanticSheet, EscapeDropsTheDrafts) {
