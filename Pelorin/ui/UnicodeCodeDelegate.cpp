@@ -95,6 +95,13 @@ QWidget* UnicodeCodeDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     return editor;
 }
 
+void UnicodeCodeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const auto* field = qobject_cast<QLineEdit*>(editor);
+    if (field && field->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
 void UnicodeCodeDelegate::commitTyped() {
     if (auto* field = qobject_cast<QWidget*>(sender()))
         emit commitData(field);

@@ -21,6 +21,9 @@ public:
     // A line editor named for its code, whose every change reaches the draft at once.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // Leaves an open field alone when the model holds what it shows, so that the text typed so far
+    // (and the cursor within it) stays as the person left it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     // The editor takes the upper line, where the field is drawn; the source stays readable.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;

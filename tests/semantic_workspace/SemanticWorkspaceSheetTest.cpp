@@ -100,6 +100,12 @@ TEST_F(SemanticSheet, TypingInACodeFieldDraftsAsItGoes) {
     QTest::keyClick(field, Qt::Key_Y);
     EXPECT_EQ(sheet->draft().mappings(), (std::vector<UnicodeMapEdit>{{"F1", {{"41", "xy"}}}}));
     EXPECT_TRUE(fonts().resetButton()->isEnabled());
+    // Typing within the text keeps the cursor where it is.
+    field->setCursorPosition(1);
+    QTest::keyClick(field, Qt::Key_Z);
+    EXPECT_EQ(field->text(), "xzy");
+    EXPECT_EQ(field->cursorPosition(), 2);
+    EXPECT_EQ(sheet->draft().mappedText("F1", {"41", "A"}), "xzy");
 }
 
 TEST_F(SemanticSheet, EscapeDropsTheDrafts) {
