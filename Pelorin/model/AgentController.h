@@ -221,8 +221,6 @@ private:
     std::string storeNewToken();
     // Grants `path` as the input or output folder, or sets the failure sentence.
     void grantFolder(bool output, const std::filesystem::path& path);
-    // The SHA-256 of the open project's original, worked out once per project and original.
-    const std::string& sourceHash(const LocalProject& project);
     // The job's completion of a `beginCallback` operation, in a GUI turn.
     void completeCallback(const std::string& job, const std::string& tool,
                           const std::string& client, const Uuid& startedUnder,
@@ -262,14 +260,6 @@ private:
     std::set<std::string> cancelledJobs_;
     std::deque<Date> requestTimes_;
     std::deque<std::string> usedRequests_;
-    // The original's hash under the project id and the original's bytes it was worked out from.
-    struct SourceHash {
-        Uuid project;
-        const void* original = nullptr;
-        std::size_t size = 0;
-        std::string sha256;
-    };
-    std::optional<SourceHash> sourceHash_;
 };
 
 } // namespace pelorin

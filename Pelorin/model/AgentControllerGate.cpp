@@ -2,7 +2,6 @@
 
 #include "core/agent/AgentFailure.h"
 #include "core/agent/AgentProtocol.h"
-#include "core/base/Hashing.h"
 #include "core/evidence/ReviewGate.h"
 
 #include <algorithm>
@@ -142,7 +141,8 @@ json::Value AgentController::status() {
     snapshot["has_checked_output"] = project && project->candidate.has_value();
     if (!project)
         return snapshot;
-    snapshot["source_sha256"] = sourceHash(*project);
+    // The inspection is of the original's bytes, as opening and loading a project check.
+    snapshot["source_sha256"] = project->inspection->sha256;
     if (const auto& evidence = project->evidence) {
         snapshot["machine_result"] = evidence->machine ? evidence->machine->status : "cannot-tell";
         snapshot["validation_execution"] = evidence->executionStatus;
@@ -151,17 +151,6 @@ json::Value AgentController::status() {
         snapshot["conformance_established"] = false;
     }
     return snapshot;
-}
-
-const std::string& AgentController::sourceHash(const LocalProject& project) {
-    // Clients poll the status several times a second while a job runs; the original (up to
-    // 250 MiB) never changes within a project, so it is hashed once.
-    const void* original = project.original.data();
-    if (!sourceHash_ || sourceHash_->project != project.id || sourceHash_->original != original ||
-        sourceHash_->size != project.original.size())
-        sourceHash_ = SourceHash{project.id, original, project.original.size(),
-                                 sha256(project.original.view())};
-    return sourceHash_->sha256;
 }
 
 } // namespace pelorin

@@ -2,7 +2,6 @@
 
 #include "Pelorin/model/DocumentColorHost.h"
 #include "Pelorin/model/SharedPoolExecutor.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/ColorDiscardConfirmation.h"
@@ -13,13 +12,12 @@
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/PageLayerContrast.h"
 #include "Pelorin/ui/SegmentedPicker.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetActionRow.h"
 #include "Pelorin/ui/SheetWindowGuard.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -108,47 +106,27 @@ ColorWorkspace::~ColorWorkspace() {
 }
 
 QWidget* ColorWorkspace::makeHeader() {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* title = new HeadingLabel(tr("Document colors"), header);
-    title->setFont(TextStyle::headline(TextStyle::title3(title->font())));
-    row->addWidget(title);
-    row->addStretch(1);
-    cancel_ = new QPushButton(tr("Cancel"), header);
-    cancel_->setObjectName(QStringLiteral("colors.cancel"));
-    cancel_->setAutoDefault(false);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_->cancel(); });
-    row->addWidget(cancel_);
-    save_ = new QPushButton(tr("Save color draft"), header);
-    save_->setObjectName(QStringLiteral("colors.save"));
-    save_->setAutoDefault(false);
-    AccentStyle::apply(*save_);
-    connect(save_, &QPushButton::clicked, this, [this] { model_->save(); });
-    row->addWidget(save_);
-    return header;
+    const SheetActionRow header = makeSheetActionRow(
+        *this, tr("Document colors"), tr("Save color draft"), QStringLiteral("colors"),
+        [this] { model_->cancel(); }, [this] { model_->save(); });
+    cancel_ = header.cancel;
+    save_ = header.save;
+    return header.row;
 }
 
 QWidget* ColorWorkspace::makePicker() {
-    modes_ = new SegmentedPicker(
-        tr("View"),
-        {{tr("Text issues"), QStringLiteral("colors.mode.contrast")},
-         {tr("Graphics to review"), QStringLiteral("colors.mode.graphics")},
-         {tr("All colors"), QStringLiteral("colors.mode.colors")}},
-        [this](std::size_t index) {
-            model_->setMode(modeOrder[index]);
-            refresh(); // a click on the shown mode unchecks it
-        },
-        this);
-    modes_->setObjectName(QStringLiteral("colors.mode"));
-    modes_->setFixedWidth(420);
-    return modes_;
+    return makeSegmentedPicker(*this, QStringLiteral("colors.mode"), tr("View"), 420,
+                               {{tr("Text issues"), QStringLiteral("colors.mode.contrast")},
+                                {tr("Graphics to review"), QStringLiteral("colors.mode.graphics")},
+                                {tr("All colors"), QStringLiteral("colors.mode.colors")}},
+                               modes_, [this](std::size_t index) {
+                                   model_->setMode(modeOrder[index]);
+                                   refresh(); // a click on the shown mode unchecks it
+                               });
 }
 
 QAbstractButton* ColorWorkspace::modeButton(Mode mode) const {
-    return modes_->segment(static_cast<std::size_t>(modeIndex(mode)));
+    return modes_[static_cast<std::size_t>(modeIndex(mode))];
 }
 
 void ColorWorkspace::showEvent(QShowEvent* event) {
@@ -170,7 +148,8 @@ void ColorWorkspace::tintError() {
 
 void ColorWorkspace::refresh() {
     save_->setEnabled(model_->canEdit());
-    modes_->setShown(static_cast<std::size_t>(modeIndex(model_->mode())));
+    for (std::size_t index = 0; index < modes_.size(); ++index)
+        modes_[index]->setChecked(static_cast<int>(index) == modeIndex(model_->mode()));
     content_->setCurrentIndex(modeIndex(model_->mode()));
     // Only the shown mode follows the state; a mode catches up when it is shown.
     switch (model_->mode()) {

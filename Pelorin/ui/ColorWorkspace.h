@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QMessageBox;
@@ -26,7 +27,6 @@ class DocumentModel;
 class Executor;
 class GraphicsPanel;
 class PDFCanvasState;
-class SegmentedPicker;
 
 // The "Document colors" sheet: a header with Cancel (Escape) and "Save color draft", the note on
 // what a colour change affects, the workspace's error line, the "View" picker and its three
@@ -79,7 +79,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     AnnouncingLabel* error_ = nullptr;
-    SegmentedPicker* modes_ = nullptr;
+    std::vector<QPushButton*> modes_;
     QStackedWidget* content_ = nullptr;
     ContrastPanel* contrast_ = nullptr;
     GraphicsPanel* graphics_ = nullptr;

@@ -1,11 +1,10 @@
 #include "Pelorin/ui/PageImageRenderer.h"
 
+#include "Pelorin/ui/PopplerThreadDocuments.h"
+
 #include <poppler-qt6.h>
 
 #include <QVariant>
-
-#include <algorithm>
-#include <list>
 
 #include <sys/resource.h>
 
@@ -29,43 +28,8 @@ bool renderOvertaken(const QVariant& payload) {
     return reinterpret_cast<const Ticket*>(payload.value<quintptr>())->overtaken();
 }
 
-// A Poppler document of one render thread.
-struct ThreadDocument {
-    std::uint64_t serial = 0;
-    SharedBytes bytes; // outlives `document`, which reads over it
-    std::unique_ptr<Poppler::Document> document;
-};
-
-std::unique_ptr<Poppler::Document> load(const SharedBytes& bytes) {
-    std::unique_ptr<Poppler::Document> document =
-        Poppler::Document::loadFromData(QByteArray::fromRawData(
-            reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    if (!document || document->isLocked())
-        return nullptr;
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    return document;
-}
-
-// The documents a render thread rendered last, so that turning back to one (the original and
-// the checked output of a project, in turn) parses nothing.
-Poppler::Document* threadDocument(const SharedBytes& bytes, std::uint64_t serial) {
-    thread_local std::list<ThreadDocument> kept; // the most recent first
-    const auto found = std::find_if(kept.begin(), kept.end(), [&](const ThreadDocument& held) {
-        return held.serial == serial;
-    });
-    if (found != kept.end()) {
-        kept.splice(kept.begin(), kept, found);
-    } else {
-        if (kept.size() >= PageImageRenderer::keptDocuments)
-            kept.pop_back();
-        kept.push_front({serial, bytes, load(bytes)});
-    }
-    return kept.front().document.get();
-}
-
 QImage render(const SharedBytes& bytes, const PageImageKey& key, const Ticket& ticket) {
-    Poppler::Document* document = threadDocument(bytes, key.document);
+    Poppler::Document* document = popplerThreadDocument(bytes, key.document);
     if (!document || key.page < 0 || key.page >= document->numPages())
         return {};
     const std::unique_ptr<Poppler::Page> page = document->page(key.page);
@@ -79,13 +43,10 @@ QImage render(const SharedBytes& bytes, const PageImageKey& key, const Ticket& t
     return image;
 }
 
-void quiet(const QString&, const QVariant&) {}
-
 } // namespace
 
 PageImageRenderer::PageImageRenderer(QObject* parent) : QObject(parent) {
-    // Damaged files make Poppler report each problem; the canvas shows what it can.
-    Poppler::setDebugErrorFunction(quiet, QVariant());
+    quietPopplerErrors();
     pool_.setMaxThreadCount(renderThreads);
 }
 

@@ -33,17 +33,13 @@ struct PageImage {
     QImage image;
 };
 
-// Renders pages off the GUI thread with Poppler. Each render thread opens its own Poppler
-// document from the shared bytes and keeps the last `keptDocuments` it rendered for the next
-// pages of the same documents. Only the
-// newest request counts: one that was overtaken is not started, or stops where it is, and
-// reports nothing.
+// Renders pages off the GUI thread with Poppler, each render thread with its own Poppler
+// documents (PopplerThreadDocuments.h). Only the newest request counts: one that was overtaken
+// is not started, or stops where it is, and reports nothing.
 class PageImageRenderer final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::size_t keptDocuments = 2;
-
     explicit PageImageRenderer(QObject* parent = nullptr);
     // Waits for the renders still running (they stop early, being overtaken).
     ~PageImageRenderer() override;

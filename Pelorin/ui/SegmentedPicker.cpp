@@ -5,33 +5,32 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include <utility>
-
 namespace pelorin {
 
-SegmentedPicker::SegmentedPicker(const QString& accessibleName,
-                                 const std::vector<Segment>& segments,
-                                 std::function<void(std::size_t)> chosen, QWidget* parent)
-    : QWidget(parent) {
-    setAccessibleName(accessibleName);
-    auto* row = new QHBoxLayout(this);
+QWidget* makeSegmentedPicker(QWidget& parent, const QString& name, const QString& accessibleName,
+                             int width, const std::vector<PickerSegment>& segments,
+                             std::vector<QPushButton*>& buttons,
+                             std::function<void(std::size_t)> chosen) {
+    auto* picker = new QWidget(&parent);
+    picker->setObjectName(name);
+    picker->setAccessibleName(accessibleName);
+    picker->setFixedWidth(width);
+    auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    buttons.clear();
     for (std::size_t index = 0; index < segments.size(); ++index) {
-        auto* button = new QPushButton(segments[index].label, this);
-        button->setObjectName(segments[index].name);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        AccentStyle::apply(*button);
-        connect(button, &QPushButton::clicked, this, [chosen, index] { chosen(index); });
-        segments_.push_back(button);
-        row->addWidget(button, 1);
+        auto* segment = new QPushButton(segments[index].label, picker);
+        segment->setObjectName(segments[index].name);
+        segment->setCheckable(true);
+        segment->setAutoDefault(false);
+        AccentStyle::apply(*segment);
+        QObject::connect(segment, &QPushButton::clicked, &parent,
+                         [chosen, index] { chosen(index); });
+        buttons.push_back(segment);
+        row->addWidget(segment, 1);
     }
-}
-
-void SegmentedPicker::setShown(std::size_t index) {
-    for (std::size_t each = 0; each < segments_.size(); ++each)
-        segments_[each]->setChecked(each == index);
+    return picker;
 }
 
 } // namespace pelorin

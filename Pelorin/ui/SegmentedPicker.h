@@ -1,36 +1,29 @@
 #pragma once
 
-#include <QWidget>
+#include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 class QPushButton;
+class QWidget;
 
 namespace pelorin {
 
-// A segmented picker: a row of equally wide accent buttons, one per choice, the shown one checked.
-// Plain buttons rather than an exclusive group, so that Tab reaches every segment; the owner tells
-// which one is shown, so a click on the shown segment keeps it checked.
-class SegmentedPicker final : public QWidget {
-    Q_OBJECT
-
-public:
-    struct Segment {
-        QString label;
-        QString name; // the segment's object name
-    };
-
-    // `chosen` runs with the index of a clicked segment.
-    SegmentedPicker(const QString& accessibleName, const std::vector<Segment>& segments,
-                    std::function<void(std::size_t)> chosen, QWidget* parent = nullptr);
-
-    QPushButton* segment(std::size_t index) const { return segments_[index]; }
-    // Checks the segment at `index` and unchecks the others.
-    void setShown(std::size_t index);
-
-private:
-    std::vector<QPushButton*> segments_;
+// One segment of a picker: its text and its object name.
+struct PickerSegment {
+    QString label;
+    QString name;
 };
+
+// A picker of `width` pixels made of plain checkable buttons side by side rather than an
+// exclusive group, so that Tab reaches every segment; the checked one is accented. `chosen` runs
+// with a segment's position when it is clicked; the owner checks the shown segment. The buttons
+// are returned in `buttons`, in the order of `segments`.
+QWidget* makeSegmentedPicker(QWidget& parent, const QString& name, const QString& accessibleName,
+                             int width, const std::vector<PickerSegment>& segments,
+                             std::vector<QPushButton*>& buttons,
+                             std::function<void(std::size_t)> chosen);
 
 } // namespace pelorin

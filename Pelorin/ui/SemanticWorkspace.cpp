@@ -1,18 +1,15 @@
 #include "Pelorin/ui/SemanticWorkspace.h"
 
 #include "Pelorin/model/DocumentSemanticHost.h"
-#include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/SegmentedPicker.h"
 #include "Pelorin/ui/SemanticFontsMode.h"
 #include "Pelorin/ui/SemanticRolesMode.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/SheetActionRow.h"
 #include "Pelorin/ui/SheetWindowGuard.h"
-#include "Pelorin/ui/TextStyle.h"
 
-#include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -83,46 +80,28 @@ SemanticWorkspace::~SemanticWorkspace() {
 }
 
 QWidget* SemanticWorkspace::makeHeader() {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* title = new HeadingLabel(tr("Fonts & tag roles"), header);
-    title->setFont(TextStyle::headline(TextStyle::title3(title->font())));
-    row->addWidget(title);
-    row->addStretch(1);
-    cancel_ = new QPushButton(tr("Cancel"), header);
-    cancel_->setObjectName(QStringLiteral("semantics.cancel"));
-    cancel_->setAutoDefault(false);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(cancel_, &QPushButton::clicked, this, [this] { leave(); });
-    row->addWidget(cancel_);
-    save_ = new QPushButton(tr("Save draft"), header);
-    save_->setObjectName(QStringLiteral("semantics.save"));
-    save_->setAutoDefault(false);
-    AccentStyle::apply(*save_);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
-    row->addWidget(save_);
-    return header;
+    const SheetActionRow header = makeSheetActionRow(
+        *this, tr("Fonts & tag roles"), tr("Save draft"), QStringLiteral("semantics"),
+        [this] { leave(); }, [this] { save(); });
+    cancel_ = header.cancel;
+    save_ = header.save;
+    return header.row;
 }
 
 QWidget* SemanticWorkspace::makePicker() {
-    modes_ = new SegmentedPicker(
-        tr("Repair area"),
-        {{tr("Fonts && Unicode"), QStringLiteral("semantics.mode.fonts")},
-         {tr("Custom tag roles"), QStringLiteral("semantics.mode.roles")}},
-        [this](std::size_t index) {
-            draft_->setMode(semanticModes[index]);
-            refresh(); // a click on the shown mode unchecks it
-        },
-        this);
-    modes_->setObjectName(QStringLiteral("semantics.mode"));
-    modes_->setFixedWidth(360);
-    return modes_;
+    QWidget* picker =
+        makeSegmentedPicker(*this, QStringLiteral("semantics.mode"), tr("Repair area"), 360,
+                            {{tr("Fonts && Unicode"), QStringLiteral("semantics.mode.fonts")},
+                             {tr("Custom tag roles"), QStringLiteral("semantics.mode.roles")}},
+                            modes_, [this](std::size_t index) {
+                                draft_->setMode(semanticModes[index]);
+                                refresh(); // a click on the shown mode unchecks it
+                            });
+    return picker;
 }
 
 QAbstractButton* SemanticWorkspace::modeButton(Mode mode) const {
-    return modes_->segment(static_cast<std::size_t>(semanticModeIndex(mode)));
+    return modes_[static_cast<std::size_t>(semanticModeIndex(mode))];
 }
 
 void SemanticWorkspace::showEvent(QShowEvent* event) {
@@ -139,7 +118,8 @@ void SemanticWorkspace::changeEvent(QEvent* event) {
 void SemanticWorkspace::refresh() {
     save_->setEnabled(draft_->canEdit());
     const int shown = semanticModeIndex(draft_->mode());
-    modes_->setShown(static_cast<std::size_t>(shown));
+    for (std::size_t index = 0; index < modes_.size(); ++index)
+        modes_[index]->setChecked(static_cast<int>(index) == shown);
     content_->setCurrentIndex(shown);
     // Both modes follow the document: the embedding toggle of the fonts mode depends on editing.
     fonts_->refresh();

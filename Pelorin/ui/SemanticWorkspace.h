@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QPushButton;
@@ -19,7 +20,6 @@ class Announcer;
 class DocumentModel;
 class PDFCanvasState;
 class SemanticFontsMode;
-class SegmentedPicker;
 class SemanticRolesMode;
 class SheetWindowGuard;
 
@@ -67,7 +67,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     AnnouncingLabel* error_ = nullptr;
-    SegmentedPicker* modes_ = nullptr;
+    std::vector<QPushButton*> modes_;
     QStackedWidget* content_ = nullptr;
     SemanticFontsMode* fonts_ = nullptr;
     SemanticRolesMode* roles_ = nullptr;

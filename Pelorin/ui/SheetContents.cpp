@@ -1,6 +1,7 @@
 #include "Pelorin/ui/SheetContents.h"
 
 #include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/DocumentPageToolsHost.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
@@ -8,6 +9,8 @@
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/NavigationWorkspace.h"
+#include "Pelorin/ui/PageToolsWorkspace.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
 #include "Pelorin/ui/SemanticWorkspace.h"
@@ -59,8 +62,13 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.statement")
         return new StatementWorkspace(std::make_shared<DocumentReviewHost>(editor_), announcer_,
                                       std::move(close));
+    if (identifier == "sheet.page-tools")
+        return new PageToolsWorkspace(std::make_unique<DocumentPageToolsHost>(editor_), announcer_,
+                                      std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.navigation")
+        return NavigationWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.semantics")
         return SemanticWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")

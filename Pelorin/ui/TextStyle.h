@@ -9,6 +9,7 @@ namespace pelorin {
 struct TextStyle {
     static QFont caption(QFont base) { return scaled(std::move(base), 0.85); }
     static QFont callout(QFont base) { return scaled(std::move(base), 0.95); }
+    static QFont title2(QFont base) { return scaled(std::move(base), 1.4); }
     static QFont title3(QFont base) { return scaled(std::move(base), 1.25); }
     static QFont headline(QFont base) {
         base.setWeight(QFont::DemiBold);

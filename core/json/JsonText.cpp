@@ -75,6 +75,25 @@ std::string encodeSorted(const OrderedValue& value) {
     return Value(value).dump(-1, ' ', false, Value::error_handler_t::strict);
 }
 
+std::string encodeSortedEscapingSlashes(const OrderedValue& value) {
+    std::string compact;
+    try {
+        compact = encodeSorted(value);
+    } catch (const nlohmann::json::type_error&) {
+        throw JsonError(std::string(), "a text that is not valid UTF-8 cannot be written");
+    }
+    // A slash can stand only inside a string and is never part of an escape or of a multi-byte
+    // UTF-8 sequence, so escaping every slash byte of the compact text is exact.
+    std::string escaped;
+    escaped.reserve(compact.size());
+    for (const char byte : compact) {
+        if (byte == '/')
+            escaped += '\\';
+        escaped += byte;
+    }
+    return escaped;
+}
+
 std::string encodeSortedPretty(const OrderedValue& value) {
     return Value(value).dump(2, ' ', false, Value::error_handler_t::strict);
 }

@@ -26,6 +26,12 @@ std::string encode(const OrderedValue& value);
 std::string encodeSorted(const OrderedValue& value);
 std::string encodeSortedPretty(const OrderedValue& value);
 
+// Compact text with keys sorted by their bytes at every level, every "/" written as "\/" and
+// control characters escaped (U+0001 as "\u0001", a line feed as "\n"): the exact bytes a local
+// language model receives, on which its byte budgets are counted. Text that is not valid UTF-8
+// cannot be written and fails with JsonError.
+std::string encodeSortedEscapingSlashes(const OrderedValue& value);
+
 // A record as a report: pretty, keys sorted at every level, slashes unescaped and dates as
 // ISO 8601 text in UTC (evidence reports and agent output).
 template <class T> std::string encodeReport(const T& record) {

@@ -44,6 +44,8 @@ struct LocalRepairRule {
 
     static LocalRepairRule fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
+
+    friend bool operator==(const LocalRepairRule&, const LocalRepairRule&) = default;
 };
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json/Json.h"
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@ struct ImageLabel {
     std::string name;
     float confidence = 0; // 0 to 1
 
+    static ImageLabel fromJson(const json::ObjectReader& reader);
+    json::OrderedValue toJson() const;
     friend bool operator==(const ImageLabel&, const ImageLabel&) = default;
 };
 
@@ -18,6 +22,8 @@ struct ImageTextLine {
     std::string text;
     float confidence = 0; // 0 to 1
 
+    static ImageTextLine fromJson(const json::ObjectReader& reader);
+    json::OrderedValue toJson() const;
     friend bool operator==(const ImageTextLine&, const ImageTextLine&) = default;
 };
 
@@ -36,6 +42,9 @@ struct ImageAnalysis {
     // The trusted lines' texts, untrimmed, in order, joined with one space; empty when none.
     std::string recognizedText() const;
 
+    // Keys are the field names ("regionID", "labels", "lines"), all required.
+    static ImageAnalysis fromJson(const json::ObjectReader& reader);
+    json::OrderedValue toJson() const;
     friend bool operator==(const ImageAnalysis&, const ImageAnalysis&) = default;
 };
 

@@ -4,7 +4,6 @@
 #include "core/recognition/TesseractRecognizer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <thread>
 
 namespace pelorin {
@@ -14,8 +13,7 @@ LocalTranscript LocalTextRecognition::recognize(ByteView pdf, bool forceOCR,
                                                 const Progress& progress) {
     // The caller keeps the bytes for the whole run, whose threads all end before it returns.
     const SharedBytes bytes(nullptr, pdf);
-    const auto languages =
-        TesseractRecognizer::languageChoices(std::getenv("PELORIN_OCR_LANGUAGES"));
+    const auto languages = TesseractRecognizer::configuredLanguages();
     const RecognitionServices services{
         [bytes] { return std::make_unique<PDFPageSource>(bytes); },
         [languages] { return std::make_unique<TesseractRecognizer>(languages); }, defaultThreads()};

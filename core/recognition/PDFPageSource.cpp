@@ -13,17 +13,18 @@ namespace pelorin {
 
 namespace {
 
-std::unique_ptr<PDFDocument> open(SharedBytes bytes) {
+std::unique_ptr<PDFDocument> open(SharedBytes bytes, const char* unopenable) {
     try {
         return std::make_unique<PDFDocument>(std::move(bytes));
     } catch (const PDFError&) {
-        throw LocalError(LocalTextRecognition::unopenable);
+        throw LocalError(unopenable != nullptr ? unopenable : LocalTextRecognition::unopenable);
     }
 }
 
 } // namespace
 
-PDFPageSource::PDFPageSource(SharedBytes bytes) : document_(open(std::move(bytes))) {}
+PDFPageSource::PDFPageSource(SharedBytes bytes, const char* unopenable)
+    : document_(open(std::move(bytes), unopenable)) {}
 
 PDFPageSource::~PDFPageSource() = default;
 

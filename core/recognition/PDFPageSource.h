@@ -13,8 +13,9 @@ class PDFDocument;
 // as OCRPageRenderer renders them for recognition.
 class PDFPageSource final : public RecognitionPageSource {
 public:
-    // Throws LocalError (LocalTextRecognition::unopenable) when the bytes do not open as a PDF.
-    explicit PDFPageSource(SharedBytes bytes);
+    // Throws LocalError with the sentence `unopenable` (by default
+    // LocalTextRecognition::unopenable) when the bytes do not open as a PDF.
+    explicit PDFPageSource(SharedBytes bytes, const char* unopenable = nullptr);
     ~PDFPageSource() override;
 
     std::size_t pageCount() override;

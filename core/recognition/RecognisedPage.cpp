@@ -6,19 +6,31 @@
 
 namespace pelorin::RecognisedPage {
 
-std::optional<OCRLine> line(const RecognizedLine& found, int width, int height) {
-    std::string_view text = found.text;
-    if (text.ends_with('\n')) {
-        text.remove_suffix(1);
+std::optional<std::string> text(const RecognizedLine& found) {
+    std::string_view kept = found.text;
+    if (kept.ends_with('\n')) {
+        kept.remove_suffix(1);
     }
-    if (Text::trim(text).empty()) {
+    if (Text::trim(kept).empty()) {
+        return std::nullopt;
+    }
+    return std::string(kept);
+}
+
+float confidence(const RecognizedLine& found) {
+    return std::clamp(found.confidence / 100.0F, 0.0F, 1.0F);
+}
+
+std::optional<OCRLine> line(const RecognizedLine& found, int width, int height) {
+    auto kept = text(found);
+    if (!kept) {
         return std::nullopt;
     }
     const double across = width;
     const double down = height;
-    return OCRLine::make(std::string(text), found.left / across, (down - found.bottom) / down,
+    return OCRLine::make(std::move(*kept), found.left / across, (down - found.bottom) / down,
                          (found.right - found.left) / across, (found.bottom - found.top) / down,
-                         std::clamp(found.confidence / 100.0F, 0.0F, 1.0F));
+                         confidence(found));
 }
 
 TranscriptPage make(std::int64_t page, const std::vector<RecognizedLine>& found, int width,

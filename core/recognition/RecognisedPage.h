@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pelorin {
@@ -12,6 +13,13 @@ namespace pelorin {
 // How the lines a recognizer found on a bitmap of `width` by `height` pixels become a
 // transcript page.
 namespace RecognisedPage {
+
+// The line's text without the engine's final line feed; nothing when it is empty or only white
+// space, which the engine reports for marks it could not read.
+std::optional<std::string> text(const RecognizedLine& found);
+
+// The engine's confidence (0 to 100) as a fraction held to 0 to 1.
+float confidence(const RecognizedLine& found);
 
 // The line as the transcript keeps it: its text without the final line feed, its confidence
 // divided by 100 and held to 0 to 1, and its box as fractions of the bitmap with the origin at

@@ -9,6 +9,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -130,6 +131,10 @@ std::vector<std::string> TesseractRecognizer::languageChoices(const char* settin
         return {"eng"};
     }
     return {setting, "eng"};
+}
+
+std::vector<std::string> TesseractRecognizer::configuredLanguages() {
+    return languageChoices(std::getenv("PELORIN_OCR_LANGUAGES"));
 }
 
 } // namespace pelorin

@@ -38,6 +38,8 @@ public:
     // setting when it is a list of language names (letters, digits and underscores), then
     // "eng"; only "eng" without a setting or for any other one.
     static std::vector<std::string> languageChoices(const char* setting);
+    // The choices for this computer's setting, PELORIN_OCR_LANGUAGES.
+    static std::vector<std::string> configuredLanguages();
 
     static constexpr const char* unavailable =
         "On-device text recognition is unavailable because its language data is missing. Your "

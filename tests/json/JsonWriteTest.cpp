@@ -41,6 +41,27 @@ TEST(JsonWrite, SortedEncodersSortEveryLevelAndLeaveSlashes) {
     EXPECT_EQ(encodeSortedPretty(value).find("\"a\": \"https://example.org/x\""), 4u);
 }
 
+TEST(JsonWrite, TheModelFormEscapesSlashesAndControlCharactersExactly) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"a slash", "a/b", R"("a\/b")"},
+        {"a backslash before a slash", "\\/", R"("\\\/")"},
+        {"a control character in six bytes", "\x01", R"("\u0001")"},
+        {"a line feed and a tab in two", "\n\t", R"("\n\t")"},
+        {"other characters unescaped", "\u00e9\u20ac\U0001F600", "\"\u00e9\u20ac\U0001F600\""},
+    };
+    for (const auto& row : cases) {
+        const auto value = ObjectWriter().add("b", row.text).add("a", true).take();
+        const std::string written = encodeSortedEscapingSlashes(value);
+        EXPECT_EQ(written, R"({"a":true,"b":)" + row.written + "}") << row.name;
+        EXPECT_EQ(parse(written)["b"], row.text) << row.name;
+    }
+    EXPECT_THROW(encodeSortedEscapingSlashes(OrderedValue(std::string("\xff"))), JsonError);
+}
+
 TEST(JsonWrite, NonFiniteNumbersAreRefused) {
     for (double number : {std::nan(""), std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity()}) {

@@ -1,5 +1,7 @@
 #include "core/recognition/ImageAnalysis.h"
 
+#include "tests/support/RecordJson.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,26 @@ TEST(ImageAnalysis, TrustedLinesWithTwoLettersOrNumbersAreText) {
         EXPECT_EQ(analysis.containsText(), row.containsText) << row.name;
         EXPECT_EQ(analysis.recognizedText(), row.recognizedText) << row.name;
     }
+}
+
+TEST(ImageAnalysis, RoundTripsUnderItsFieldNames) {
+    const auto analysis = test::expectRoundTrip<ImageAnalysis>(
+        R"({"regionID":"region 1","labels":[{"name":"outdoor_scene","confidence":0.75}],)"
+        R"("lines":[{"text":" Harbour map","confidence":0.5}]})");
+    EXPECT_EQ(analysis,
+              (ImageAnalysis{"region 1", {{"outdoor_scene", 0.75F}}, {{" Harbour map", 0.5F}}}));
+
+    const test::BrokenDocument cases[] = {
+        {"no region id", R"({"labels":[],"lines":[]})", "regionID"},
+        {"no labels", R"({"regionID":"r","lines":[]})", "labels"},
+        {"label without confidence", R"({"regionID":"r","labels":[{"name":"x"}],"lines":[]})",
+         "labels[0].confidence"},
+        {"line confidence as text",
+         R"({"regionID":"r","labels":[],"lines":[{"text":"a","confidence":"high"}]})",
+         "lines[0].confidence"},
+    };
+    for (const auto& broken : cases)
+        test::expectFailsAtPath<ImageAnalysis>(broken);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/bridge/CancellationFlag.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageRenderer.h"
+#include "core/recognition/LocalImageAnalysis.h"
 #include "core/recognition/PDFPageSource.h"
 #include "core/recognition/TesseractRecognizer.h"
 
@@ -13,11 +14,14 @@
 #include "tests/support/PdfFixture.h"
 #include "tests/support/Sentence.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace pelorin {
 namespace {
@@ -143,6 +147,38 @@ TEST_F(TesseractRecognition, saysWhenTheLanguageDataIsMissing) {
               "Your saved work is intact.");
     // Languages whose data is not installed give way to the next choice.
     EXPECT_NO_THROW(TesseractRecognizer({"xx_not_installed", "eng"}));
+}
+
+TEST_F(TesseractRecognition, findsThePrintedWordsOfAFigure) {
+    // A conference logo that fills the width of a 612 by 792 point page, placed (as the engine
+    // reports it) from 235.66 to 556.34 points up; beside its coloured squares it prints
+    // "PDF Days Europe 2020".
+    std::ifstream file(test::corpusFolder() / "pdfua1" / "7.20-t02-pass-a.pdf", std::ios::binary);
+    const Bytes pdf{std::istreambuf_iterator<char>(file), {}};
+    ImageRegion logo;
+    logo.id = "logo";
+    logo.page = 1;
+    logo.bounds = {0, 235.66, 612, 556.34};
+    logo.pageSize = {612, 792};
+
+    const auto analyses = LocalImageAnalysis::analyze(pdf, {logo}, true, [] {}, {});
+    ASSERT_EQ(analyses.size(), 1u);
+    const auto& analysis = analyses[0];
+    EXPECT_EQ(analysis.regionID, "logo");
+    // The squares beside the words make the engine less sure of some lines, so every line
+    // found counts here, whatever its confidence.
+    std::string found;
+    for (const auto& line : analysis.lines) {
+        found += line.text + "|";
+        EXPECT_GE(line.confidence, 0.0F) << line.text;
+        EXPECT_LE(line.confidence, 1.0F) << line.text;
+    }
+    for (const char* word : {"PDF Days", "Europe", "2020"}) {
+        EXPECT_NE(found.find(word), std::string::npos) << word << " in " << found;
+    }
+    EXPECT_EQ(found.find('\n'), std::string::npos) << found;
+    EXPECT_TRUE(analysis.containsText());
+    EXPECT_TRUE(analysis.labels.empty()); // this computer's classifier names nothing
 }
 
 TEST(TesseractLanguages, useEnglishUnlessTheSettingNamesLanguages) {

@@ -72,6 +72,19 @@ TEST(FileReplacement, AFolderInTheFilesPlaceStays) {
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
 }
 
+// A symbolic link where the file belongs is itself replaced; the file it points to is untouched,
+// so an export to a chosen place never writes through a link.
+TEST(FileReplacement, ALinkInTheFilesPlaceIsReplacedNotWrittenThrough) {
+    const test::TemporaryFolder folder;
+    std::ofstream(folder / "elsewhere") << "kept";
+    fs::create_symlink(folder / "elsewhere", folder / "file");
+    replace(FileSystem::real(), folder / "file", "new");
+    EXPECT_FALSE(fs::is_symlink(folder / "file"));
+    EXPECT_EQ(test::readText(folder / "file"), "new");
+    EXPECT_EQ(test::readText(folder / "elsewhere"), "kept");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"elsewhere", "file"}));
+}
+
 TEST(FileReplacement, AnUnfinishedReplacementRemovesItsTemporaryFile) {
     const test::TemporaryFolder folder;
     {

@@ -1,0 +1,12 @@
+// The local model server backend works through Qt's event loop, so every test runs inside a
+// QCoreApplication.
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
