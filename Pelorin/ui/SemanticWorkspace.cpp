@@ -10,6 +10,7 @@
 #include "Pelorin/ui/SheetActionRow.h"
 #include "Pelorin/ui/SheetWindowGuard.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
