@@ -17,6 +17,7 @@
 #include "Pelorin/ui/ProjectLibrary.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
+#include "Pelorin/ui/SemanticWorkspace.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/StatementWorkspace.h"
 #include "Pelorin/ui/StructurePreviewSheet.h"
@@ -81,6 +82,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.backup" && executor_)
         return new ProjectBackup(editor_, editor_.panels(), *executor_, announcer_,
                                  std::move(close));
+    if (identifier == "sheet.semantics")
+        return SemanticWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

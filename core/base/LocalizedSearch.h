@@ -12,4 +12,11 @@ namespace pelorin {
 bool localizedCaseInsensitiveContains(std::string_view text, std::string_view query,
                                       const char* locale);
 
+// Whether `text` contains `query` once both are case-folded (Unicode full case folding, with the
+// dotted and dotless i of Turkish and Azerbaijani when `locale` names one of those languages), so
+// "ff" finds "FF" and "ß" finds "SS". Unlike the search above, nothing but case is ignored: accents
+// and invisible characters count. Both texts are used as given; an empty query is contained in
+// every text. Never fails: text that is not valid UTF-8 is searched as ICU converts it.
+bool caseFoldedContains(std::string_view text, std::string_view query, const char* locale);
+
 } // namespace pelorin
