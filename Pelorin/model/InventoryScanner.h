@@ -48,7 +48,6 @@ public:
 
     static constexpr const char* cancelledText =
         "Cancelled. Files already inspected remain listed.";
-    static constexpr const char* findingText = "Finding PDFs…";
     // A file that is no longer a regular PDF within the size limit when it is opened.
     static constexpr const char* unsafeFileRefusal =
         "Choose a regular PDF, up to 250 MB and 1,000 pages.";

@@ -6,12 +6,15 @@
 #include "core/batch/PDFInventory.h"
 #include "core/bridge/LocalEngine.h"
 
+#include <QTemporaryDir>
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 
 namespace pelorin::bench {
 
@@ -22,27 +25,6 @@ using BenchClock = std::chrono::steady_clock;
 double secondsSince(BenchClock::time_point start) {
     return std::chrono::duration<double>(BenchClock::now() - start).count();
 }
-
-// A private job folder for the engine, removed with everything in it.
-class BenchJobFolder {
-public:
-    BenchJobFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelorin-bench.XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("The benchmark's work folder could not be created.");
-        path_ = pattern;
-    }
-    ~BenchJobFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BenchJobFolder(const BenchJobFolder&) = delete;
-    BenchJobFolder& operator=(const BenchJobFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace
 
@@ -60,8 +42,11 @@ int runInventoryBench(const BenchContext& context) {
         depth = static_cast<int>(parsed);
     }
 
-    const BenchJobFolder work;
-    const LocalEngine engine(context.resources, work.path() / "jobs", {});
+    // The engine's job folders live in a private temporary folder, removed with it.
+    const QTemporaryDir work;
+    if (!work.isValid())
+        throw std::runtime_error("The benchmark's work folder could not be created.");
+    const LocalEngine engine(context.resources, work.filePath("jobs").toStdString(), {});
     const LocalEngineService service(engine);
     const TimedEngine timed(service);
     const InventoryScanner scanner(timed, FileSystem::real(), FolderLister::real());
