@@ -4,11 +4,13 @@
 #include "Pelorin/model/DocumentPageToolsHost.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/model/DocumentToolsHost.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
 #include "Pelorin/ui/AgentControls.h"
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/DocumentTools.h"
 #include "Pelorin/ui/PageToolsWorkspace.h"
 #include "Pelorin/ui/RecoveryOfferSheet.h"
 #include "Pelorin/ui/ReviewWorkspace.h"
@@ -38,6 +40,16 @@ QWidget* placeholderSheet(const SheetEntry& entry, std::function<void()> close) 
 
 } // namespace
 
+// The sheets the document tools open over themselves. The review of recognised text and the
+// form-control builder plug in here as they arrive; until then their buttons open nothing.
+DocumentToolsSheets SheetContents::toolsSheets() const {
+    DocumentToolsSheets sheets;
+    sheets.colors = [this](std::function<void()> close) -> QWidget* {
+        return ColorWorkspace::make(editor_, announcer_, std::move(close));
+    };
+    return sheets;
+}
+
 SheetContents::SheetContents(DocumentModel& editor, RecoveryDraft& draft,
                              DiagnosticsSources sources, Announcer& announcer)
     : editor_(editor), draft_(draft), sources_(std::move(sources)), announcer_(announcer) {}
@@ -65,6 +77,9 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
                                       std::move(close));
     if (identifier == "sheet.colors")
         return ColorWorkspace::make(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.tools")
+        return new DocumentTools(std::make_unique<DocumentToolsHost>(editor_), toolsSheets(),
+                                 std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

@@ -13,6 +13,7 @@ class AgentController;
 class Announcer;
 class DocumentModel;
 class RecoveryDraft;
+struct DocumentToolsSheets;
 
 // Builds the content of the main window's sheets. The sheets that exist build themselves; every
 // other sheet holds its place with its header until its workspace exists.
@@ -27,6 +28,7 @@ public:
     void setAgents(AgentController& agents) { agents_ = &agents; }
 
 private:
+    DocumentToolsSheets toolsSheets() const;
     DocumentModel& editor_;
     RecoveryDraft& draft_;
     DiagnosticsSources sources_;
