@@ -38,7 +38,7 @@ std::string versionLine(std::string_view pdfVersion);
 // The WCAG 2 contrast of a colour pair as the Contrast tab shows it. The thresholds compare the
 // unrounded ratio, so a ratio just under 3 reads "3.00 : 1" and still fails the 3:1 level.
 struct ContrastResult {
-    std::string ratio; // "15.42 : 1"
+    std::string ratio;      // "15.42 : 1"
     bool normalMet = false; // at least 4.5:1
     bool largeMet = false;  // at least 3:1
 };

@@ -57,9 +57,8 @@ QSize nestedSize(ToolsNestedSheet sheet) {
 
 DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets,
                              std::function<void()> close, QWidget* parent)
-    : QWidget(parent), host_(std::move(host)),
-      model_(std::make_unique<DocumentToolsModel>(*host_)), sheets_(std::move(sheets)),
-      close_(std::move(close)) {
+    : QWidget(parent), host_(std::move(host)), model_(std::make_unique<DocumentToolsModel>(*host_)),
+      sheets_(std::move(sheets)), close_(std::move(close)) {
     setObjectName(QStringLiteral("tools"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -67,8 +66,9 @@ DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheet
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new SheetHeader(tr("Document tools"), tr("Focused tools for the open PDF."),
-                              QStringLiteral("preferences-system"), [this] { finish(); }, this);
+    header_ = new SheetHeader(
+        tr("Document tools"), tr("Focused tools for the open PDF."),
+        QStringLiteral("preferences-system"), [this] { finish(); }, this);
     column->addWidget(header_);
     column->addWidget(makePicker());
     auto* divider = new QFrame(this);
@@ -77,9 +77,9 @@ DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheet
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
 
-    const ToolsPaneContext context{
-        *model_, [this] { refresh(); }, [this](ToolsNestedSheet sheet) { present(sheet); },
-        [this] { close_(); }};
+    const ToolsPaneContext context{*model_, [this] { refresh(); },
+                                   [this](ToolsNestedSheet sheet) { present(sheet); },
+                                   [this] { close_(); }};
     stack_ = new QStackedWidget;
     for (std::size_t index = 0; index < toolsTabs.size(); ++index) {
         panes_[index] = toolsTabs[index].make(context);
@@ -205,10 +205,9 @@ void DocumentTools::refresh() {
 }
 
 void DocumentTools::present(ToolsNestedSheet sheet) {
-    const DocumentToolsSheets::Build& build = sheet == ToolsNestedSheet::recognisedText
-                                                  ? sheets_.recognisedText
-                                              : sheet == ToolsNestedSheet::colors
-                                                  ? sheets_.colors
+    const DocumentToolsSheets::Build& build =
+        sheet == ToolsNestedSheet::recognisedText ? sheets_.recognisedText
+        : sheet == ToolsNestedSheet::colors       ? sheets_.colors
                                                   : sheets_.formBuilder;
     if (!build || presented(sheet))
         return;

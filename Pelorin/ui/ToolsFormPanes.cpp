@@ -112,9 +112,9 @@ public:
             context_.changed();
         });
         fieldColumn->addWidget(apply_, 0, Qt::AlignLeft);
-        locked_ = toolsMuted(
-            tr("This field can't be relabelled here. Change it in the source document."), fields_,
-            true);
+        locked_ =
+            toolsMuted(tr("This field can't be relabelled here. Change it in the source document."),
+                       fields_, true);
         fieldColumn->addWidget(locked_);
         column->addWidget(fields_);
         none_ = toolsMuted(tr("The original PDF has no form fields."), this);
@@ -201,8 +201,8 @@ public:
             context_.changed();
         });
         linkColumn->addWidget(picker_);
-        label_ = formsLineEdit(tr("Link purpose"), tr("Link annotation description"),
-                               "links.label", links_);
+        label_ = formsLineEdit(tr("Link purpose"), tr("Link annotation description"), "links.label",
+                               links_);
         connect(label_, &QLineEdit::textEdited, this, [this](const QString& text) {
             context_.model.setLinkLabel(text.toStdString());
             context_.changed();

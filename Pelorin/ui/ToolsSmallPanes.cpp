@@ -208,8 +208,8 @@ public:
              {QString::fromStdString(DocumentToolsTexts::pdfuaEntry(part)), QString::number(part)}},
             QString::number(model.pdfuaSelection()));
         picker_->setEnabled(model.host().canEdit());
-        version_->setText(
-            QString::fromStdString(DocumentToolsTexts::versionLine(project->inspection->pdfVersion)));
+        version_->setText(QString::fromStdString(
+            DocumentToolsTexts::versionLine(project->inspection->pdfVersion)));
     }
 
 private:

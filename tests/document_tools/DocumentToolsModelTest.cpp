@@ -46,9 +46,11 @@ TEST_F(DocumentToolsState, OpensAtTheRequestedTabAndLinkThenResetsTheRequest) {
 
 TEST_F(DocumentToolsState, TabKeys) {
     const std::pair<const char*, Tab> keys[] = {
-        {"Text", Tab::text},         {"Forms", Tab::forms},       {"Links", Tab::links},
-        {"Navigation", Tab::navigation}, {"Standard", Tab::standard}, {"Contrast", Tab::contrast},
-        {"Unknown", Tab::contrast},  {"text", Tab::contrast},     {"", Tab::contrast}};
+        {"Text", Tab::text},         {"Forms", Tab::forms},
+        {"Links", Tab::links},       {"Navigation", Tab::navigation},
+        {"Standard", Tab::standard}, {"Contrast", Tab::contrast},
+        {"Unknown", Tab::contrast},  {"text", Tab::contrast},
+        {"", Tab::contrast}};
     for (const auto& [key, tab] : keys)
         EXPECT_EQ(DocumentToolsModel::tabForKey(key), tab) << key;
 }
@@ -79,16 +81,24 @@ TEST_F(DocumentToolsState, KeepsATypedFieldLabelOnlyWhenItIsANewNonBlankLabel) {
         {"new label", {}, "Given name", {"labels forms a Given name"}},
         {"untrimmed", {}, " Given name ", {"labels forms a  Given name "}},
         {"equal to the inspection label", {}, "First name", {}},
-        {"equal to the draft label", [&] { host.open->edits.forms = {LabelEdit{"a", "Own"}}; },
-         "Own", {}},
+        {"equal to the draft label",
+         [&] {
+             host.open->edits.forms = {LabelEdit{"a", "Own"}};
+         },
+         "Own",
+         {}},
         {"blank", {}, " \n\t", {}},
         {"empty", {}, "", {}},
-        {"not editable", [&] { host.open->inspection = [&] {
-             PDFInspection changed = *host.open->inspection;
-             changed.forms[0].editable = false;
-             return changed;
-         }(); },
-         "Given name", {}},
+        {"not editable",
+         [&] {
+             host.open->inspection = [&] {
+                 PDFInspection changed = *host.open->inspection;
+                 changed.forms[0].editable = false;
+                 return changed;
+             }();
+         },
+         "Given name",
+         {}},
         {"model busy", [&] { host.working = true; }, "Given name", {}},
         {"agent control", [&] { host.agent = true; }, "Given name", {}},
     };

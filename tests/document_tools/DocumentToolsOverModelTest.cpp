@@ -67,9 +67,8 @@ TEST_F(ToolsOverModel, OnlyASuccessfulRunReplacesTheTypedText) {
     EXPECT_EQ(tools.transcript(), "Typed");
 
     recognition.failure.reset();
-    recognition.pages = {
-        TranscriptPage::make(1, "Fresh", TranscriptPage::extractedMethod, std::nullopt,
-                             std::nullopt)};
+    recognition.pages = {TranscriptPage::make(1, "Fresh", TranscriptPage::extractedMethod,
+                                              std::nullopt, std::nullopt)};
     tools.readText();
     settle();
     tools.hostChanged();

@@ -49,8 +49,8 @@ protected:
             QObject::connect(done, &QPushButton::clicked, content, std::move(close));
             return content;
         };
-        sheet = new DocumentTools(std::move(fake), std::move(sheets),
-                                  [this] { dialog->reject(); }, dialog.get());
+        sheet = new DocumentTools(
+            std::move(fake), std::move(sheets), [this] { dialog->reject(); }, dialog.get());
         auto* layout = new QVBoxLayout(dialog.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(sheet);

@@ -14,9 +14,13 @@ namespace {
 namespace T = DocumentToolsTexts;
 
 TEST(DocumentToolsTexts, FieldKindsLoseTheirSlashOnlyWhenKnown) {
-    const std::pair<const char*, const char*> kinds[] = {
-        {"/Tx", "Text field"}, {"Tx", "Text field"},  {"Btn", "Button or checkbox"},
-        {"/Ch", "Choice list"}, {"Sig", "Signature"}, {"/Xyz", "/Xyz"}, {"", ""}};
+    const std::pair<const char*, const char*> kinds[] = {{"/Tx", "Text field"},
+                                                         {"Tx", "Text field"},
+                                                         {"Btn", "Button or checkbox"},
+                                                         {"/Ch", "Choice list"},
+                                                         {"Sig", "Signature"},
+                                                         {"/Xyz", "/Xyz"},
+                                                         {"", ""}};
     for (const auto& [kind, name] : kinds)
         EXPECT_EQ(T::fieldKindName(kind), name) << kind;
 }

@@ -30,10 +30,9 @@ inline LocalProject toolsProject() {
         made.editable = editable;
         return made;
     };
-    inspection.forms = {field("a", "first", "/Tx", "First name", true),
-                        field("b", "last", "Tx", "Last name", true),
-                        field("c", "agree", "Btn", "Agree", true),
-                        field("s", "sign", "Sig", "", false)};
+    inspection.forms = {
+        field("a", "first", "/Tx", "First name", true), field("b", "last", "Tx", "Last name", true),
+        field("c", "agree", "Btn", "Agree", true), field("s", "sign", "Sig", "", false)};
     inspection.forms[2].buttonStates = std::vector<std::string>{"Off", "Yes"};
     inspection.forms[2].stateIssue = "The saved state has no appearance.";
     inspection.links = {PDFLink{"l1", 1, "Contact us"}, PDFLink{"l2", 2, ""}};
@@ -45,8 +44,7 @@ inline LocalProject toolsProject() {
     transcript.pages = {
         TranscriptPage::make(1, "Page one", TranscriptPage::extractedMethod, std::nullopt,
                              std::nullopt),
-        TranscriptPage::make(2, "", TranscriptPage::recognisedMethod, 0.9f,
-                             std::vector<OCRLine>{}),
+        TranscriptPage::make(2, "", TranscriptPage::recognisedMethod, 0.9f, std::vector<OCRLine>{}),
     };
     project.transcript = std::move(transcript);
     return project;
