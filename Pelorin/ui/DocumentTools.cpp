@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -220,6 +221,15 @@ void DocumentTools::present(ToolsNestedSheet sheet) {
     open_[sheet] = dialog;
     connect(dialog, &QDialog::finished, this, [this] { refresh(); });
     dialog->open();
+}
+
+void DocumentTools::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        finish();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DocumentTools::finish() {

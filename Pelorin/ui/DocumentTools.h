@@ -58,6 +58,11 @@ public:
     // The sheet presented over this one, while it is open.
     QDialog* presented(ToolsNestedSheet sheet) const;
 
+protected:
+    // Escape that a focused control passes on (a text editor takes no shortcut for it) is Done
+    // too, before the dialog would take it as a discarding close.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* makePicker();
     QWidget* makeBusyRow();

@@ -82,7 +82,8 @@ TEST_F(DocumentToolsSheet, EveryTabBuildsAndIsReachedByKeyboard) {
         sheet->tabButton(tab)->click();
         EXPECT_TRUE(sheet->pane(tab)->isVisible());
         EXPECT_EQ(sheet->model().tab(), tab);
-        test::expectTabReachesNamedControls(*sheet);
+        // The picker is one stop (the chosen segment; arrows move between segments).
+        test::expectTabReachesNamedControls(*sheet->pane(tab));
     }
     EXPECT_FALSE(sheet->busyRow()->isVisible());
 }
@@ -122,10 +123,18 @@ TEST_F(DocumentToolsSheet, EscapeKeepsTypedValuesClosingTheWindowDiscardsThem) {
     };
     show();
     typeAll();
+    // Escape while typing in the page text, where the editor passes the key on.
     QTest::keyClick(find<QPlainTextEdit>("text.editor"), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }));
     EXPECT_EQ(host->calls, (Calls{"labels forms a Given name", "labels links l1 Write to us",
                                   "text 1 Corrected"}));
-    EXPECT_FALSE(dialog->isVisible());
+
+    // Escape anywhere else presses Done (a button's shortcut clicks it a moment later).
+    show();
+    typeAll();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }));
+    EXPECT_EQ(host->calls.size(), 3u);
 
     show();
     typeAll();
