@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace pelorin {
 
 namespace {
@@ -26,6 +28,27 @@ QLineEdit* formsLineEdit(const QString& placeholder, const QString& name, const 
     edit->setPlaceholderText(placeholder);
     edit->setAccessibleName(name);
     return edit;
+}
+
+// A column of the pane's controls that shows only while the PDF has elements of its kind.
+QVBoxLayout* formsSection(QWidget& section) {
+    auto* column = new QVBoxLayout(&section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    return column;
+}
+
+// A picker whose entries carry element ids; choosing one hands its id to `choose`.
+QComboBox* formsPicker(const QString& name, const char* object, QWidget& parent,
+                       std::function<void(const std::string&)> choose) {
+    auto* picker = new QComboBox(&parent);
+    picker->setObjectName(QString::fromLatin1(object));
+    picker->setAccessibleName(name);
+    QObject::connect(picker, &QComboBox::activated, &parent,
+                     [picker, choose = std::move(choose)](int index) {
+                         choose(picker->itemData(index).toString().toStdString());
+                     });
+    return picker;
 }
 
 void formsSetText(QLineEdit& edit, const std::string& text) {
@@ -61,14 +84,9 @@ public:
         column->addWidget(drafted_);
 
         fields_ = new QWidget(this);
-        auto* fieldColumn = new QVBoxLayout(fields_);
-        fieldColumn->setContentsMargins(0, 0, 0, 0);
-        fieldColumn->setSpacing(16);
-        picker_ = new QComboBox(fields_);
-        picker_->setObjectName(QStringLiteral("forms.field"));
-        picker_->setAccessibleName(tr("Field"));
-        connect(picker_, &QComboBox::activated, this, [this](int index) {
-            context_.model.selectField(picker_->itemData(index).toString().toStdString());
+        QVBoxLayout* fieldColumn = formsSection(*fields_);
+        picker_ = formsPicker(tr("Field"), "forms.field", *fields_, [this](const std::string& id) {
+            context_.model.selectField(id);
             context_.changed();
         });
         fieldColumn->addWidget(picker_);
@@ -190,14 +208,9 @@ public:
                "from your PDF."),
             this));
         links_ = new QWidget(this);
-        auto* linkColumn = new QVBoxLayout(links_);
-        linkColumn->setContentsMargins(0, 0, 0, 0);
-        linkColumn->setSpacing(16);
-        picker_ = new QComboBox(links_);
-        picker_->setObjectName(QStringLiteral("links.link"));
-        picker_->setAccessibleName(tr("Link"));
-        connect(picker_, &QComboBox::activated, this, [this](int index) {
-            context_.model.selectLink(picker_->itemData(index).toString().toStdString());
+        QVBoxLayout* linkColumn = formsSection(*links_);
+        picker_ = formsPicker(tr("Link"), "links.link", *links_, [this](const std::string& id) {
+            context_.model.selectLink(id);
             context_.changed();
         });
         linkColumn->addWidget(picker_);
