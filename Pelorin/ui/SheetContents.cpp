@@ -4,11 +4,14 @@
 #include "Pelorin/model/DocumentPageToolsHost.h"
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/model/DocumentToolsHost.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
 #include "Pelorin/ui/AgentControls.h"
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
+#include "Pelorin/ui/DocumentTools.h"
+#include "Pelorin/ui/FormWorkspace.h"
 #include "Pelorin/ui/NavigationWorkspace.h"
 #include "Pelorin/ui/OCRWorkspace.h"
 #include "Pelorin/ui/PageToolsWorkspace.h"
@@ -43,6 +46,22 @@ QWidget* placeholderSheet(const SheetEntry& entry, std::function<void()> close) 
 }
 
 } // namespace
+
+// The sheets the document tools open over themselves. The review of recognised text and the
+// form-control builder plug in here as they arrive; until then their buttons open nothing.
+DocumentToolsSheets SheetContents::toolsSheets() const {
+    DocumentToolsSheets sheets;
+    sheets.recognisedText = [this](std::function<void()> close) -> QWidget* {
+        return new OCRWorkspace(editor_, announcer_, std::move(close));
+    };
+    sheets.colors = [this](std::function<void()> close) -> QWidget* {
+        return ColorWorkspace::make(editor_, announcer_, std::move(close));
+    };
+    sheets.formBuilder = [this](QWidget& over) -> QDialog* {
+        return FormWorkspace::open(editor_, announcer_, over);
+    };
+    return sheets;
+}
 
 SheetContents::SheetContents(DocumentModel& editor, RecoveryDraft& draft,
                              DiagnosticsSources sources, Announcer& announcer)
@@ -84,6 +103,9 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
                                  std::move(close));
     if (identifier == "sheet.semantics")
         return SemanticWorkspace::make(editor_, announcer_, std::move(close));
+    if (identifier == "sheet.tools")
+        return new DocumentTools(std::make_unique<DocumentToolsHost>(editor_), toolsSheets(),
+                                 std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

@@ -15,6 +15,7 @@ class DocumentModel;
 class Executor;
 class ProjectStore;
 class RecoveryDraft;
+struct DocumentToolsSheets;
 
 // Builds the content of the main window's sheets. The sheets that exist build themselves; every
 // other sheet holds its place with its header until its workspace exists.
@@ -35,6 +36,7 @@ public:
     }
 
 private:
+    DocumentToolsSheets toolsSheets() const;
     DocumentModel& editor_;
     RecoveryDraft& draft_;
     DiagnosticsSources sources_;

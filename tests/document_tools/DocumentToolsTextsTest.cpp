@@ -1,0 +1,94 @@
+// The texts of the document tools: field kind names, picker entries, the drafted controls line,
+// the PDF/UA part offered per version and the contrast of one colour pair.
+
+#include "Pelorin/model/DocumentToolsTexts.h"
+#include "core/model/NewFieldEdit.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFLink.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin {
+namespace {
+
+namespace T = DocumentToolsTexts;
+
+TEST(DocumentToolsTexts, FieldKindsLoseTheirSlashOnlyWhenKnown) {
+    const std::pair<const char*, const char*> kinds[] = {{"/Tx", "Text field"},
+                                                         {"Tx", "Text field"},
+                                                         {"Btn", "Button or checkbox"},
+                                                         {"/Ch", "Choice list"},
+                                                         {"Sig", "Signature"},
+                                                         {"/Xyz", "/Xyz"},
+                                                         {"", ""}};
+    for (const auto& [kind, name] : kinds)
+        EXPECT_EQ(T::fieldKindName(kind), name) << kind;
+}
+
+TEST(DocumentToolsTexts, PickerEntries) {
+    EXPECT_EQ(T::stateEntry("Off"), "Off (no selection)");
+    EXPECT_EQ(T::stateEntry("Yes"), "Yes");
+    EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}), "Page 3 · Link with no description");
+    EXPECT_EQ(T::linkEntry(PDFLink{"l", 1, "Contact"}), "Page 1 · Contact");
+}
+
+TEST(DocumentToolsTexts, NewControlsLine) {
+    PDFEdits edits;
+    EXPECT_EQ(T::newControlsLine(edits), std::nullopt);
+    edits.newFields = std::vector<NewFieldEdit>{};
+    EXPECT_EQ(T::newControlsLine(edits), std::nullopt);
+    edits.newFields->resize(1);
+    EXPECT_EQ(T::newControlsLine(edits),
+              "1 new control is in your draft. Validate to add it to the checked output.");
+    edits.newFields->resize(2);
+    EXPECT_EQ(T::newControlsLine(edits),
+              "2 new controls are in your draft. Validate to add them to the checked output.");
+}
+
+TEST(DocumentToolsTexts, PdfuaPartPerVersion) {
+    const std::pair<const char*, std::int64_t> versions[] = {
+        {"2.0", 2}, {"1.7", 1}, {"1.4", 1}, {"", 1}, {"2", 1}};
+    for (const auto& [version, part] : versions)
+        EXPECT_EQ(T::offeredPdfuaPart(version), part) << version;
+    EXPECT_EQ(T::versionLine("2.0"), "This file uses PDF 2.0. Independent validation will use "
+                                     "PDF/UA-2. The app does not convert between PDF 1.x and PDF "
+                                     "2.x.");
+    EXPECT_EQ(T::pdfuaEntry(1), "Set PDF/UA-1 identification for review");
+}
+
+TEST(DocumentToolsTexts, ContrastOfOnePair) {
+    struct Row {
+        const char* foreground;
+        const char* background;
+        const char* ratio; // nothing: the pair is invalid
+        bool normal;
+        bool large;
+    };
+    const Row rows[] = {
+        {"15201C", "F6F6F0", "15.42 : 1", true, true},
+        {"000000", "#ffffff", "21.00 : 1", true, true},
+        {" #ffffff ", "000000", "21.00 : 1", true, true},
+        {"777777", "FFFFFF", "4.48 : 1", false, true},
+        // Just under 3:1 on white (2.995…), shown rounded up to 3.00.
+        {"959595", "FFFFFF", "3.00 : 1", false, false},
+        {"FFF", "000000", nullptr, false, false},
+        {"GGGGGG", "000000", nullptr, false, false},
+        {"", "000000", nullptr, false, false},
+        {"0x1234", "000000", nullptr, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.foreground) + " on " + row.background);
+        const auto result = T::contrast(row.foreground, row.background);
+        if (!row.ratio) {
+            EXPECT_EQ(result, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ratio, row.ratio);
+        EXPECT_EQ(result->normalMet, row.normal);
+        EXPECT_EQ(result->largeMet, row.large);
+    }
+}
+
+} // namespace
+} // namespace pelorin
