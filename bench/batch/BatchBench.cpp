@@ -22,6 +22,7 @@ struct Verb {
 // One row per verb; a new verb is one more row.
 const std::map<std::string, Verb>& verbs() {
     static const std::map<std::string, Verb> table{
+        {"batch", {"batch DIR RULE.json", runBatchBench}},
         {"inventory", {"inventory DIR [DEPTH]", runInventoryBench}},
     };
     return table;

@@ -12,6 +12,10 @@ struct BenchContext {
     std::filesystem::path resources;
 };
 
+// batch DIR RULE.json: runs the batch of the folder's PDFs with the saved rule as the batch sheet
+// does, into projects in a temporary store; prints every step and the total as JSON.
+int runBatchBench(const BenchContext& context);
+
 // inventory DIR [DEPTH]: scans the folder as the inventory sheet does; prints the walk, every
 // inspection and the total as JSON. Returns the process exit status.
 int runInventoryBench(const BenchContext& context);
