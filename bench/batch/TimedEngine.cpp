@@ -46,6 +46,14 @@ AdvisoryFacts TimedEngine::advisoryFacts(ByteView pdf, std::int64_t pages,
     return timed("advisoryFacts", [&] { return engine_.advisoryFacts(pdf, pages, cancellation); });
 }
 
+TaggingProposal TimedEngine::proposeTags(ByteView pdf, CancellationFlag& cancellation) const {
+    return timed("proposeTags", [&] { return engine_.proposeTags(pdf, cancellation); });
+}
+
+ReviewRegions TimedEngine::reviewRegions(ByteView pdf, CancellationFlag& cancellation) const {
+    return timed("reviewRegions", [&] { return engine_.reviewRegions(pdf, cancellation); });
+}
+
 std::vector<EngineStep> TimedEngine::steps() const {
     const std::lock_guard guard(lock_);
     return steps_;

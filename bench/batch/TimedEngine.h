@@ -30,6 +30,8 @@ public:
                                                    CancellationFlag& cancellation) const override;
     AdvisoryFacts advisoryFacts(ByteView pdf, std::int64_t pages,
                                 CancellationFlag& cancellation) const override;
+    TaggingProposal proposeTags(ByteView pdf, CancellationFlag& cancellation) const override;
+    ReviewRegions reviewRegions(ByteView pdf, CancellationFlag& cancellation) const override;
 
     std::vector<EngineStep> steps() const;
 

@@ -55,6 +55,12 @@ public:
     AdvisoryFacts advisoryFacts(ByteView, std::int64_t, CancellationFlag&) const override {
         throw LocalError("unused");
     }
+    TaggingProposal proposeTags(ByteView, CancellationFlag&) const override {
+        throw LocalError("unused");
+    }
+    ReviewRegions reviewRegions(ByteView, CancellationFlag&) const override {
+        throw LocalError("unused");
+    }
 };
 
 // Lists the real folder but reports every item that is neither a folder nor a link as a regular
