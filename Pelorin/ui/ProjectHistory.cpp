@@ -43,17 +43,20 @@ ProjectHistory::ProjectHistory(DocumentModel& editor, Announcer& announcer,
     TextStyle::secondary(*explanation);
     stack->addWidget(explanation);
 
-    auto* nameRow = new QHBoxLayout;
-    name_ = new QLineEdit(this);
+    // The rows hold their buttons, so the title row's Done is the sheet's first button.
+    auto* nameBox = new QWidget(this);
+    auto* nameRow = new QHBoxLayout(nameBox);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    name_ = new QLineEdit(nameBox);
     name_->setObjectName(QStringLiteral("history.name"));
     name_->setPlaceholderText(tr(ProjectHistoryState::namePlaceholder));
     name_->setAccessibleName(tr(ProjectHistoryState::namePlaceholder));
     nameRow->addWidget(name_, 1);
-    save_ = new QPushButton(tr(ProjectHistoryState::saveTitle), this);
+    save_ = new QPushButton(tr(ProjectHistoryState::saveTitle), nameBox);
     save_->setObjectName(QStringLiteral("history.save"));
     save_->setAutoDefault(false);
     nameRow->addWidget(save_);
-    stack->addLayout(nameRow);
+    stack->addWidget(nameBox);
 
     error_ = new AnnouncingLabel(announcer, this);
     error_->setObjectName(QStringLiteral("history.error"));
@@ -69,14 +72,16 @@ ProjectHistory::ProjectHistory(DocumentModel& editor, Announcer& announcer,
     list_->setSpacing(2);
     stack->addWidget(list_, 1);
 
-    auto* restoreRow = new QHBoxLayout;
-    restoreRow->addWidget(historyCaption(tr(ProjectHistoryState::restoreHint), this), 1);
-    restore_ = new QPushButton(tr(ProjectHistoryState::restoreTitle), this);
+    auto* restoreBox = new QWidget(this);
+    auto* restoreRow = new QHBoxLayout(restoreBox);
+    restoreRow->setContentsMargins(0, 0, 0, 0);
+    restoreRow->addWidget(historyCaption(tr(ProjectHistoryState::restoreHint), restoreBox), 1);
+    restore_ = new QPushButton(tr(ProjectHistoryState::restoreTitle), restoreBox);
     restore_->setObjectName(QStringLiteral("history.restore"));
     restore_->setAutoDefault(false);
     AccentStyle::apply(*restore_);
     restoreRow->addWidget(restore_);
-    stack->addLayout(restoreRow);
+    stack->addWidget(restoreBox);
     stack->addWidget(historyCaption(tr(ProjectHistoryState::note), this));
     handoff_ = historyCaption(QString(), this);
     handoff_->setObjectName(QStringLiteral("history.handoff"));
