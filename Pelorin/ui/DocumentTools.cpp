@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,15 +80,16 @@ DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheet
     const ToolsPaneContext context{*model_, [this] { refresh(); },
                                    [this](ToolsNestedSheet sheet) { present(sheet); },
                                    [this] { close_(); }};
-    stack_ = new QStackedWidget;
-    for (std::size_t index = 0; index < toolsTabs.size(); ++index) {
-        panes_[index] = toolsTabs[index].make(context);
-        stack_->addWidget(panes_[index]);
-    }
+    // Only the shown tab is visible, so the column measures that tab alone: a stack would take
+    // the tallest tab's height for its wrapped texts and spread a short tab's rows over it.
     auto* holder = new QWidget;
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(toolsMargin, toolsMargin, toolsMargin, toolsMargin);
-    holderColumn->addWidget(stack_);
+    for (std::size_t index = 0; index < toolsTabs.size(); ++index) {
+        panes_[index] = toolsTabs[index].make(context);
+        panes_[index]->setVisible(false);
+        holderColumn->addWidget(panes_[index]);
+    }
     holderColumn->addStretch(1);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("tools.content"));
@@ -136,7 +136,8 @@ QWidget* DocumentTools::makePicker() {
     for (const ToolsTabEntry& entry : toolsTabs) {
         auto* segment = new QToolButton(holder);
         segment->setObjectName(QStringLiteral("tools.tab.") + QString::fromUtf8(entry.title));
-        segment->setText(tr(entry.title));
+        // A button reads "&" as the mark of its access key; the title shows it as written.
+        segment->setText(tr(entry.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
         segment->setAccessibleName(tr("Tool: %1").arg(tr(entry.title)));
         segment->setCheckable(true);
         segment->setFocusPolicy(Qt::StrongFocus);
@@ -195,7 +196,8 @@ void DocumentTools::refresh() {
     const ToolsTab tab = model_->tab();
     tabButton(tab)->setChecked(true);
     scroll_->setVisible(host_->project().has_value());
-    stack_->setCurrentWidget(pane(tab));
+    for (ToolsPane* each : panes_)
+        each->setVisible(each == pane(tab));
     for (ToolsPane* each : panes_)
         each->refresh();
     busyRow_->setVisible(host_->busy());

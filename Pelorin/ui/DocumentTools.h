@@ -18,7 +18,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 
 namespace pelorin {
 
@@ -80,7 +79,6 @@ private:
     SheetHeader* header_ = nullptr;
     QButtonGroup* tabs_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
     std::array<ToolsPane*, tabCount> panes_{};
     QWidget* busyRow_ = nullptr;
     QLabel* stage_ = nullptr;

@@ -34,10 +34,12 @@ protected:
     DocumentTools* sheet = nullptr;
     std::vector<ToolsNestedSheet> built;
 
-    void show(bool project = true, const std::string& tab = "Text") {
+    void show(bool project = true, const std::string& tab = "Text", bool transcript = true) {
         auto fake = std::make_unique<test::FakeToolsHost>();
         if (project)
             fake->open = test::toolsProject();
+        if (project && !transcript)
+            fake->open->transcript.reset();
         fake->toolsTab = tab;
         host = fake.get();
         dialog = std::make_unique<QDialog>();
@@ -190,6 +192,18 @@ TEST_F(DocumentToolsSheet, ContrastFollowsTheTypedColors) {
     EXPECT_TRUE(sheet->presented(ToolsNestedSheet::colors)->isVisible());
     sheet->presented(ToolsNestedSheet::colors)->reject();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(DocumentToolsSheet, AShortTabKeepsItsRowsTogetherAboveTheFreeSpace) {
+    // Without a transcript the text tab is three rows, far shorter than the forms tab.
+    show(true, "Text", false);
+    QLabel* heading = nullptr;
+    for (QLabel* label : sheet->findChildren<QLabel*>())
+        if (label->text() == "Text recognition" && label->isVisible())
+            heading = label;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->geometry().top(), 0);
+    EXPECT_EQ(heading->height(), heading->sizeHint().height());
 }
 
 } // namespace
