@@ -6,14 +6,13 @@
 
 namespace pelorin {
 
-BatchServices localBatchServices(const EngineService& engine, const LocalEngine& tagging,
-                                 const RecognitionService& recognition, StoreService& store,
-                                 FileSystem& files, const Clock& clock) {
+BatchServices localBatchServices(const EngineService& engine, const RecognitionService& recognition,
+                                 StoreService& store, FileSystem& files, const Clock& clock) {
     return BatchServices{
         .engine = engine,
         .proposeTags =
-            [&tagging](ByteView pdf, CancellationFlag& cancellation) {
-                return tagging.proposeTags(pdf, cancellation);
+            [&engine](ByteView pdf, CancellationFlag& cancellation) {
+                return engine.proposeTags(pdf, cancellation);
             },
         .measureContrast =
             [](const SharedBytes& pdf, const std::function<bool()>& isCancelled) {

@@ -93,12 +93,9 @@ int runBatchBench(const BenchContext& context) {
         } record{steps, operation, start};
         return call();
     };
-    BatchServices services = localBatchServices(timed, engine, recognition, store,
-                                                FileSystem::real(), SystemClock::shared());
-    auto propose = services.proposeTags;
-    services.proposeTags = [&, propose](ByteView pdf, CancellationFlag& cancellation) {
-        return timedStep("proposeTags", [&] { return propose(pdf, cancellation); });
-    };
+    // The timed engine times the tag proposals too.
+    BatchServices services =
+        localBatchServices(timed, recognition, store, FileSystem::real(), SystemClock::shared());
     auto measure = services.measureContrast;
     services.measureContrast = [&, measure](const SharedBytes& pdf,
                                             const std::function<bool()>& isCancelled) {

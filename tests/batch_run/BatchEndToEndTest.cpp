@@ -36,7 +36,7 @@ TEST(BatchEndToEnd, ThreeFixturesBecomeSavedProjectsWithTheirOutcomes) {
     const LocalRecognitionService recognition;
     ProjectStore projects(folder / "projects", [key = SymmetricKey::random()] { return key; });
     LocalStoreService store{projects};
-    const BatchRunner runner{localBatchServices(engineService, engine, recognition, store,
+    const BatchRunner runner{localBatchServices(engineService, recognition, store,
                                                 FileSystem::real(), SystemClock::shared())};
 
     LocalRepairRule rule =
