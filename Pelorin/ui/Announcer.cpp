@@ -13,6 +13,16 @@ void AccessibleAnnouncer::announce(const QString& message) {
     QAccessible::updateAccessibility(&alert);
 }
 
+AnnouncingLabel* AnnouncingLabel::sentence(Announcer& announcer, QWidget* parent,
+                                           const QString& name) {
+    auto* line = new AnnouncingLabel(announcer, parent);
+    line->setObjectName(name);
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return line;
+}
+
 void AnnouncingLabel::setMessage(const QString& message) {
     if (message == text())
         return;

@@ -31,6 +31,9 @@ class AnnouncingLabel final : public QLabel {
 public:
     explicit AnnouncingLabel(Announcer& announcer, QWidget* parent = nullptr)
         : QLabel(parent), announcer_(announcer) {}
+    // A sheet's line for a sentence such as a refused save's: named `name`, plain text that
+    // wraps and can be selected and copied.
+    static AnnouncingLabel* sentence(Announcer& announcer, QWidget* parent, const QString& name);
 
     void setMessage(const QString& message);
 

@@ -62,11 +62,7 @@ ColorWorkspace::ColorWorkspace(std::unique_ptr<ColorWorkspaceHost> host, Executo
     TextStyle::secondary(*note);
     column->addWidget(note);
 
-    error_ = new AnnouncingLabel(announcer_, this);
-    error_->setObjectName(QStringLiteral("colors.error"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer_, this, QStringLiteral("colors.error"));
     tintError();
     column->addWidget(error_);
     column->addWidget(makePicker(), 0, Qt::AlignLeft);

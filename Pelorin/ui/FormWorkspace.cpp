@@ -4,12 +4,12 @@
 #include "Pelorin/model/FormControlEditing.h"
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/CaptionedRowDelegate.h"
 #include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/DiscardConfirmation.h"
 #include "Pelorin/ui/EmptyStateView.h"
 #include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/FormControlEditor.h"
-#include "Pelorin/ui/FormControlRowDelegate.h"
 #include "Pelorin/ui/RegionPage.h"
 #include "Pelorin/ui/SheetHeader.h"
 #include "Pelorin/ui/TextStyle.h"
@@ -84,11 +84,7 @@ FormWorkspace::FormWorkspace(std::unique_ptr<FormBuilderHost> host, Announcer& a
     TextStyle::secondary(*explanation);
     column->addWidget(explanation);
 
-    error_ = new AnnouncingLabel(announcer_, content);
-    error_->setObjectName(QStringLiteral("form.error"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer_, content, QStringLiteral("form.error"));
     tintDanger(*error_, palette());
     column->addWidget(error_);
 
@@ -195,7 +191,7 @@ QWidget* FormWorkspace::buildList() {
     list_->setObjectName(QStringLiteral("form.controls"));
     list_->setAccessibleName(tr("New form controls"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setItemDelegate(new FormControlRowDelegate(list_));
+    list_->setItemDelegate(new CaptionedRowDelegate({}, list_));
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setResizeMode(QListView::Adjust);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -269,8 +265,8 @@ void FormWorkspace::refreshList() {
         const QString caption = rowCaption(fields[row]);
         if (item->text() != title)
             item->setText(title);
-        if (item->data(FormControlRowDelegate::captionRole).toString() != caption) {
-            item->setData(FormControlRowDelegate::captionRole, caption);
+        if (item->data(CaptionedRowDelegate::captionRole).toString() != caption) {
+            item->setData(CaptionedRowDelegate::captionRole, caption);
             item->setData(Qt::AccessibleDescriptionRole, caption);
         }
         item->setData(controlIdRole, QString::fromStdString(fields[row].id));

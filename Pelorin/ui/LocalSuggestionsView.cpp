@@ -102,11 +102,7 @@ LocalSuggestionsView::LocalSuggestionsView(std::vector<StructureItem> plan,
     column->addWidget(progressLabel_);
     column->addWidget(progress_);
 
-    message_ = new AnnouncingLabel(announcer, content);
-    message_->setObjectName(QStringLiteral("suggestions.message"));
-    message_->setWordWrap(true);
-    message_->setTextFormat(Qt::PlainText);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    message_ = AnnouncingLabel::sentence(announcer, content, QStringLiteral("suggestions.message"));
     message_->setFont(TextStyle::callout(message_->font()));
     TextStyle::secondary(*message_);
     column->addWidget(message_);

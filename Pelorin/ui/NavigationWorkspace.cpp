@@ -51,11 +51,7 @@ NavigationWorkspace::NavigationWorkspace(std::unique_ptr<NavigationHost> host, E
     column->addWidget(makeHeader());
     column->addWidget(makePicker(), 0, Qt::AlignLeft);
 
-    error_ = new AnnouncingLabel(announcer_, this);
-    error_->setObjectName(QStringLiteral("navigation.error"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer_, this, QStringLiteral("navigation.error"));
     column->addWidget(error_);
 
     reason_ = wrappingLabel(QString(), this);

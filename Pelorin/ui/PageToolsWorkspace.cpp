@@ -65,11 +65,7 @@ PageToolsWorkspace::PageToolsWorkspace(std::unique_ptr<PageToolsHost> host, Anno
     TextStyle::secondary(*explanation_);
     column->addWidget(explanation_);
 
-    error_ = new AnnouncingLabel(announcer, this);
-    error_->setObjectName(QStringLiteral("pages.error"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer, this, QStringLiteral("pages.error"));
     tintDanger(*error_, palette());
     column->addWidget(error_);
     column->addWidget(makeButtonRow());

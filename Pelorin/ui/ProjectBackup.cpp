@@ -64,10 +64,7 @@ ProjectBackup::ProjectBackup(DocumentModel& editor, FilePanels& panels, Executor
     TextStyle::secondaryCaption(*advice);
     stack->addWidget(advice);
 
-    error_ = new AnnouncingLabel(announcer, this);
-    error_->setObjectName(QStringLiteral("backup.error"));
-    error_->setWordWrap(true);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer, this, QStringLiteral("backup.error"));
     tintDanger(*error_, palette());
     stack->addWidget(error_);
 

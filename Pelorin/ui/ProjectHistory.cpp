@@ -58,10 +58,7 @@ ProjectHistory::ProjectHistory(DocumentModel& editor, Announcer& announcer,
     nameRow->addWidget(save_);
     stack->addWidget(nameBox);
 
-    error_ = new AnnouncingLabel(announcer, this);
-    error_->setObjectName(QStringLiteral("history.error"));
-    error_->setWordWrap(true);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer, this, QStringLiteral("history.error"));
     tintDanger(*error_, palette());
     stack->addWidget(error_);
 

@@ -77,10 +77,7 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     loadingRow->addWidget(new QLabel(tr(ProjectLibraryState::loadingLine), loading_), 1);
     stack->addWidget(loading_);
 
-    error_ = new AnnouncingLabel(announcer, this);
-    error_->setObjectName(QStringLiteral("projects.error"));
-    error_->setWordWrap(true);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer, this, QStringLiteral("projects.error"));
     tintDanger(*error_, palette());
     stack->addWidget(error_);
 

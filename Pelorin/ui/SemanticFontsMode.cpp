@@ -3,8 +3,8 @@
 #include "Pelorin/model/SemanticDraft.h"
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/CanvasContent.h"
+#include "Pelorin/ui/CaptionedRowDelegate.h"
 #include "Pelorin/ui/EmptyStateView.h"
-#include "Pelorin/ui/FontRowDelegate.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/Symbol.h"
 #include "Pelorin/ui/SymbolLabel.h"
@@ -95,7 +95,8 @@ SemanticFontsMode::SemanticFontsMode(SemanticDraft& draft, PDFCanvasState& canva
     list_->setAccessibleName(tr("Fonts"));
     list_->setMinimumWidth(190);
     list_->setMaximumWidth(260);
-    list_->setItemDelegate(new FontRowDelegate(list_));
+    list_->setItemDelegate(
+        new CaptionedRowDelegate({.vertical = 4, .side = 8, .captionLines = 1}, list_));
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setResizeMode(QListView::Adjust);
@@ -294,7 +295,7 @@ void SemanticFontsMode::refresh() {
                 const QString title = fontsText(SemanticDraft::fontTitle(font));
                 const QString summary = fontsText(SemanticDraft::fontSummary(font));
                 auto* item = new QListWidgetItem(title);
-                item->setData(FontRowDelegate::captionRole, summary);
+                item->setData(CaptionedRowDelegate::captionRole, summary);
                 item->setData(Qt::AccessibleTextRole, title + QStringLiteral(", ") + summary);
                 list_->addItem(item);
             }

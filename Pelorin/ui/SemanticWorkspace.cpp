@@ -46,11 +46,7 @@ SemanticWorkspace::SemanticWorkspace(std::unique_ptr<SemanticHost> host, Announc
     column->addWidget(makeHeader());
     column->addWidget(makePicker(), 0, Qt::AlignLeft);
 
-    error_ = new AnnouncingLabel(announcer_, this);
-    error_->setObjectName(QStringLiteral("semantics.error"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer_, this, QStringLiteral("semantics.error"));
     error_->setVisible(false);
     tintDanger(*error_, palette());
     column->addWidget(error_);

@@ -51,11 +51,7 @@ StructureWorkspace::StructureWorkspace(std::unique_ptr<StructureWorkspaceHost> h
     column->setSpacing(0);
     column->addWidget(makeHeader());
 
-    error_ = new AnnouncingLabel(announcer_, this);
-    error_->setObjectName(QStringLiteral("structure.error"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer_, this, QStringLiteral("structure.error"));
     error_->setContentsMargins(22, 0, 22, 10);
     tintError();
     column->addWidget(error_);

@@ -133,10 +133,7 @@ QWidget* TableWorkspace::makeContent() {
 
     column->addWidget(makeTableRow());
 
-    error_ = new AnnouncingLabel(announcer_, content);
-    error_->setObjectName(QStringLiteral("table.error"));
-    error_->setWordWrap(true);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    error_ = AnnouncingLabel::sentence(announcer_, content, QStringLiteral("table.error"));
     error_->setVisible(false);
     column->addWidget(error_);
 

@@ -83,11 +83,7 @@ TaggingProposalView::TaggingProposalView(SharedBytes data, Shared<PDFInspection>
     TextStyle::secondary(*explanation);
     column->addWidget(explanation);
 
-    message_ = new AnnouncingLabel(announcer, content);
-    message_->setObjectName(QStringLiteral("proposal.message"));
-    message_->setWordWrap(true);
-    message_->setTextFormat(Qt::PlainText);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    message_ = AnnouncingLabel::sentence(announcer, content, QStringLiteral("proposal.message"));
     message_->setFont(TextStyle::callout(message_->font()));
     column->addWidget(message_);
 

@@ -1,0 +1,46 @@
+#include "Pelorin/ui/CaptionedRowDelegate.h"
+
+#include "Pelorin/ui/StructurePreviewDelegate.h"
+#include "Pelorin/ui/TextStyle.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+// Between the title and its caption.
+constexpr int captionGap = 4;
+
+} // namespace
+
+int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                 int width, QPainter* painter) const {
+    const int left = option.rect.left() + spacing_.side;
+    const int textWidth = std::max(1, width - 2 * spacing_.side);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    if (painter)
+        painter->setPen(
+            option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    int y = option.rect.top() + spacing_.vertical;
+    y += drawLines(painter,
+                   StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
+                                                   option.font, textWidth, titleLines),
+                   option.font, left, y);
+    const QFont caption = TextStyle::caption(option.font);
+    if (painter)
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
+                                                             : QPalette::PlaceholderText));
+    y += captionGap + drawLines(painter,
+                                StructurePreviewDelegate::lines(index.data(captionRole).toString(),
+                                                                caption, textWidth,
+                                                                spacing_.captionLines),
+                                caption, left, y + captionGap);
+    return y + spacing_.vertical - option.rect.top();
+}
+
+} // namespace pelorin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Pelorin/ui/WrappedRowDelegate.h"
+
+namespace pelorin {
+
+// Draws a list row as its title (the display text) over at most two lines and, under it, its
+// caption (`captionRole`) in the caption font and the secondary colour: the fonts of the fonts
+// list ("Embedded · 3 used codes"), the controls of the form-control builder (kind and page).
+class CaptionedRowDelegate final : public WrappedRowDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int titleLines = 2;
+    static constexpr int captionRole = Qt::UserRole + 1;
+
+    // The row's room: above and below, at each side, and the caption's most lines (0: any).
+    struct Spacing {
+        int vertical = 6;
+        int side = 6;
+        int captionLines = 0;
+    };
+
+    explicit CaptionedRowDelegate(Spacing spacing, QObject* parent = nullptr)
+        : WrappedRowDelegate(parent), spacing_(spacing) {}
+
+private:
+    int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
+               QPainter* painter) const override;
+
+    Spacing spacing_;
+};
+
+} // namespace pelorin
