@@ -3,6 +3,7 @@
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 #include "Pelorin/ui/TextStyle.h"
 
+#include <QListWidgetItem>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +16,16 @@ namespace {
 constexpr int captionGap = 4;
 
 } // namespace
+
+void CaptionedRowDelegate::setTexts(QListWidgetItem& item, const QString& title,
+                                    const QString& caption) {
+    if (item.text() != title)
+        item.setText(title);
+    if (item.data(captionRole).toString() != caption) {
+        item.setData(captionRole, caption);
+        item.setData(Qt::AccessibleDescriptionRole, caption);
+    }
+}
 
 int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
                                  int width, QPainter* painter) const {
@@ -35,11 +46,11 @@ int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QMode
     if (painter)
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                              : QPalette::PlaceholderText));
-    y += captionGap + drawLines(painter,
-                                StructurePreviewDelegate::lines(index.data(captionRole).toString(),
-                                                                caption, textWidth,
-                                                                spacing_.captionLines),
-                                caption, left, y + captionGap);
+    y += captionGap +
+         drawLines(painter,
+                   StructurePreviewDelegate::lines(index.data(captionRole).toString(), caption,
+                                                   textWidth, spacing_.captionLines),
+                   caption, left, y + captionGap);
     return y + spacing_.vertical - option.rect.top();
 }
 

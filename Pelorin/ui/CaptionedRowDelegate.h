@@ -2,6 +2,8 @@
 
 #include "Pelorin/ui/WrappedRowDelegate.h"
 
+class QListWidgetItem;
+
 namespace pelorin {
 
 // Draws a list row as its title (the display text) over at most two lines and, under it, its
@@ -20,6 +22,10 @@ public:
         int side = 6;
         int captionLines = 0;
     };
+
+    // Gives `item` its title and caption; assistive technology reads the title as the row's
+    // name and the caption as its description. Changes nothing that is already so.
+    static void setTexts(QListWidgetItem& item, const QString& title, const QString& caption);
 
     explicit CaptionedRowDelegate(Spacing spacing, QObject* parent = nullptr)
         : WrappedRowDelegate(parent), spacing_(spacing) {}

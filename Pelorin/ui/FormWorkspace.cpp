@@ -261,14 +261,7 @@ void FormWorkspace::refreshList() {
         QListWidgetItem* item = list_->item(static_cast<int>(row));
         if (!item)
             item = new QListWidgetItem(list_);
-        const QString title = rowTitle(fields[row]);
-        const QString caption = rowCaption(fields[row]);
-        if (item->text() != title)
-            item->setText(title);
-        if (item->data(CaptionedRowDelegate::captionRole).toString() != caption) {
-            item->setData(CaptionedRowDelegate::captionRole, caption);
-            item->setData(Qt::AccessibleDescriptionRole, caption);
-        }
+        CaptionedRowDelegate::setTexts(*item, rowTitle(fields[row]), rowCaption(fields[row]));
         item->setData(controlIdRole, QString::fromStdString(fields[row].id));
         if (model_->selected() == fields[row].id)
             list_->setCurrentItem(item);

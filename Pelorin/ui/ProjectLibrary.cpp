@@ -4,6 +4,7 @@
 #include "Pelorin/ui/AccentStyle.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/Brand.h"
+#include "Pelorin/ui/CaptionedRowDelegate.h"
 #include "Pelorin/ui/DangerText.h"
 #include "Pelorin/ui/EmptyStateView.h"
 #include "Pelorin/ui/FittedSheet.h"
@@ -86,6 +87,7 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     stack->addWidget(empty_, 1);
 
     list_ = new QListWidget(this);
+    list_->setItemDelegate(new CaptionedRowDelegate({.vertical = 5, .side = 6}, list_));
     list_->setObjectName(QStringLiteral("projects.list"));
     list_->setAccessibleName(tr("Saved projects"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -190,20 +192,18 @@ void ProjectLibrary::showEvent(QShowEvent* event) {
 
 void ProjectLibrary::fillList() {
     const std::vector<SavedProject> shown = state_.visible();
-    QStringList rows;
-    for (const SavedProject& project : shown)
-        rows << libraryText(project.name) + QStringLiteral("\n") + QString::number(project.pages) +
-                    tr(" pages · ") + libraryText(shortDateTime(project.modified));
-    QStringList current;
-    for (int row = 0; row < list_->count(); ++row)
-        current << list_->item(row)->text();
     const QSignalBlocker quiet(list_);
-    if (rows != current) {
-        list_->clear();
-        for (std::size_t row = 0; row < shown.size(); ++row) {
-            auto* item = new QListWidgetItem(rows[static_cast<int>(row)], list_);
-            item->setData(Qt::UserRole, libraryText(shown[row].id.text()));
-        }
+    while (list_->count() > static_cast<int>(shown.size()))
+        delete list_->takeItem(list_->count() - 1);
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        QListWidgetItem* item = list_->item(static_cast<int>(row));
+        if (!item)
+            item = new QListWidgetItem(list_);
+        const SavedProject& project = shown[row];
+        CaptionedRowDelegate::setTexts(*item, libraryText(project.name),
+                                       QString::number(project.pages) + tr(" pages · ") +
+                                           libraryText(shortDateTime(project.modified)));
+        item->setData(Qt::UserRole, libraryText(project.id.text()));
     }
     for (std::size_t row = 0; row < shown.size(); ++row) {
         if (state_.selected() == shown[row].id)

@@ -292,12 +292,9 @@ void SemanticFontsMode::refresh() {
             rowIds_ = ids;
             list_->clear();
             for (const PDFFont& font : fonts) {
-                const QString title = fontsText(SemanticDraft::fontTitle(font));
-                const QString summary = fontsText(SemanticDraft::fontSummary(font));
-                auto* item = new QListWidgetItem(title);
-                item->setData(CaptionedRowDelegate::captionRole, summary);
-                item->setData(Qt::AccessibleTextRole, title + QStringLiteral(", ") + summary);
-                list_->addItem(item);
+                auto* item = new QListWidgetItem(list_);
+                CaptionedRowDelegate::setTexts(*item, fontsText(SemanticDraft::fontTitle(font)),
+                                               fontsText(SemanticDraft::fontSummary(font)));
             }
         }
         const auto selected =
