@@ -17,11 +17,16 @@ public:
 
     void chooseOpenPdf(const QString& message, Chosen chosen) override;
     void chooseOpenBackup(Chosen chosen) override;
+    void chooseOpenPdfs(ChosenFiles chosen) override;
+    void chooseOpenJson(const QString& title, Chosen chosen) override;
+    void chooseFolder(const QString& message, const QString& prompt, Chosen chosen) override;
     void chooseSaveFile(const SavePanel& panel, Chosen chosen) override;
 
 private:
     // A window-modal file dialog that deletes itself and hands its answer to `chosen`.
     QFileDialog* sheet(const QString& title, const QString& identifier, Chosen chosen) const;
+    // The same for a dialog whose answer is every selected file.
+    QFileDialog* sheet(const QString& title, const QString& identifier, ChosenFiles chosen) const;
 
     QPointer<QWidget> window_;
 };

@@ -192,6 +192,22 @@ public:
         chosen = std::move(answer);
     }
 
+    ChosenFiles chosenFiles;
+    void chooseOpenPdfs(ChosenFiles answer) override { chosenFiles = std::move(answer); }
+
+    // The confirming button of the last folder panel; `message` holds its message, or the last
+    // JSON panel's title.
+    QString prompt;
+    void chooseOpenJson(const QString& title, Chosen answer) override {
+        message = title;
+        chosen = std::move(answer);
+    }
+    void chooseFolder(const QString& shown, const QString& button, Chosen answer) override {
+        message = shown;
+        prompt = button;
+        chosen = std::move(answer);
+    }
+
     // The save panel last shown.
     std::optional<SavePanel> savePanel;
     void chooseSaveFile(const SavePanel& shown, Chosen answer) override {

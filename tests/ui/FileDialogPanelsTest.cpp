@@ -74,5 +74,38 @@ TEST_F(FileDialogPanelsTest, AsksWhereToSaveOneFileOfTheGivenType) {
               QUrl::fromLocalFile(QString::fromStdString(folder / "Accessibility report.json")));
 }
 
+TEST_F(FileDialogPanelsTest, PassesOnEveryChosenPdfInOrder) {
+    const TemporaryFolder folder;
+    folder.write("a.pdf", "%PDF-1.7");
+    folder.write("b.pdf", "%PDF-1.7");
+    std::optional<QList<QUrl>> files;
+    panels.chooseOpenPdfs([&files](QList<QUrl> chosen) { files = std::move(chosen); });
+    auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("panel.open"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    dialog->setDirectory(QString::fromStdString(folder.path()));
+    dialog->selectFile(QStringLiteral("\"a.pdf\" \"b.pdf\""));
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(files);
+    EXPECT_EQ(*files, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(folder / "a.pdf")),
+                                   QUrl::fromLocalFile(QString::fromStdString(folder / "b.pdf"))}));
+}
+
+TEST_F(FileDialogPanelsTest, AsksForOneFolderWithItsMessageAndConfirmingButton) {
+    const TemporaryFolder folder;
+    panels.chooseFolder(QStringLiteral("Choose a folder to scan."), QStringLiteral("Scan folder"),
+                        [this](std::optional<QUrl> chosen) { answer = chosen; });
+    auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("panel.folder"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Scan folder");
+    EXPECT_EQ(dialog->accessibleDescription(), "Choose a folder to scan.");
+    dialog->setDirectory(QString::fromStdString(folder.path()));
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, QUrl::fromLocalFile(QString::fromStdString(folder.path())));
+}
+
 } // namespace
 } // namespace pelorin::test
