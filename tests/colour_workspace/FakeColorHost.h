@@ -3,9 +3,9 @@
 #include "Pelorin/model/ColorWorkspaceHost.h"
 #include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"
+#include "tests/support/HostWatchers.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <algorithm>
 #include <functional>
@@ -48,18 +48,14 @@ public:
         changed();
     }
     void watch(QObject& receiver, std::function<void()> changedCall) override {
-        watchers.emplace_back(&receiver, std::move(changedCall));
+        watchers.add(receiver, std::move(changedCall));
     }
 
     // Tells the watchers that the project or editing changed.
-    void changed() {
-        for (auto& [receiver, call] : watchers)
-            if (receiver)
-                call();
-    }
+    void changed() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 } // namespace pelorin::test

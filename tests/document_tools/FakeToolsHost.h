@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Pelorin/model/ToolsHost.h"
+#include "tests/support/HostWatchers.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -63,18 +63,14 @@ public:
     }
     void showOriginalPage(std::int64_t page) override { shownPage = page; }
     void watch(QObject& receiver, std::function<void()> changed) override {
-        watchers.emplace_back(&receiver, std::move(changed));
+        watchers.add(receiver, std::move(changed));
     }
 
     // Tells the watchers that something they read changed.
-    void notify() {
-        for (auto& [receiver, changed] : watchers)
-            if (receiver)
-                changed();
-    }
+    void notify() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 } // namespace pelorin::test

@@ -4,9 +4,9 @@
 #include "core/base/LocalError.h"
 #include "core/model/EngineVersion.h"
 #include "core/model/PDFInspection.h"
+#include "tests/support/HostWatchers.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -45,18 +45,14 @@ public:
     }
     bool takeProposeBookmarks() override { return std::exchange(proposeBookmarks, false); }
     void watch(QObject& receiver, std::function<void()> changedCall) override {
-        watchers.emplace_back(&receiver, std::move(changedCall));
+        watchers.add(receiver, std::move(changedCall));
     }
 
     // Tells the watchers that the project or editing changed.
-    void changed() {
-        for (auto& [receiver, call] : watchers)
-            if (receiver)
-                call();
-    }
+    void changed() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 // A ten-page document with a two-level outline ("a" with children "a1" and "a2", then "b") and

@@ -2,9 +2,9 @@
 
 #include "Pelorin/model/PageToolsHost.h"
 #include "core/base/Bytes.h"
+#include "tests/support/HostWatchers.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -26,18 +26,14 @@ public:
     bool canEdit() const override { return editable && open.has_value(); }
     void createPageCopy(const PagePlan& plan) override { copies.push_back(plan); }
     void watch(QObject& receiver, std::function<void()> changed) override {
-        watchers.emplace_back(&receiver, std::move(changed));
+        watchers.add(receiver, std::move(changed));
     }
 
     // Tells the watchers that something they read changed.
-    void notify() {
-        for (auto& [receiver, changed] : watchers)
-            if (receiver)
-                changed();
-    }
+    void notify() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 // What the page tools read of a document: its page count, whether it is tagged, whether it has

@@ -4,9 +4,9 @@
 #include "core/base/LocalError.h"
 #include "core/evidence/ReviewRecord.h"
 #include "core/evidence/ReviewerSignOff.h"
+#include "tests/support/HostWatchers.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -73,18 +73,14 @@ public:
         exports.push_back(draft);
     }
     void watch(QObject& receiver, std::function<void()> changed) override {
-        watchers.emplace_back(&receiver, std::move(changed));
+        watchers.add(receiver, std::move(changed));
     }
 
     // Tells the watchers that something they read changed.
-    void notify() {
-        for (auto& [receiver, changed] : watchers)
-            if (receiver)
-                changed();
-    }
+    void notify() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 } // namespace pelorin::test

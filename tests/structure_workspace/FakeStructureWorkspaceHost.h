@@ -4,10 +4,10 @@
 #include "core/base/LocalError.h"
 #include "core/structure/StructurePlan.h"
 #include "tests/model_document/ModelDoubles.h"
+#include "tests/support/HostWatchers.h"
 #include "tests/support/ScriptedLanguageModel.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -57,7 +57,7 @@ public:
     }
     void openTextTools() override { ++textToolOpenings; }
     void watchEditing(QObject& receiver, std::function<void()> changed) override {
-        watchers.emplace_back(&receiver, std::move(changed));
+        watchers.add(receiver, std::move(changed));
     }
     // The drafting sheets' doubles: a scripted engine and model, and work that runs when told.
     FakeEngine engine;
@@ -78,14 +78,10 @@ public:
     }
 
     // Tells the watchers that busy state or agent control changed.
-    void editingChanged() {
-        for (auto& [receiver, changed] : watchers)
-            if (receiver)
-                changed();
-    }
+    void editingChanged() { watchers.notify(); }
 
 private:
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+    HostWatchers watchers;
 };
 
 } // namespace pelorin::test
