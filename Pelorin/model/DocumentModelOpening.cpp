@@ -8,8 +8,11 @@
 #include "core/model/DocumentLimits.h"
 #include "core/model/EngineVersion.h"
 #include "core/storage/PortableProject.h"
+#include "core/storage/SecretText.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace pelorin {
 
@@ -277,10 +280,15 @@ QFuture<void> DocumentModel::restoreBackup(const QUrl& url, const std::string& p
     auto& store = services_.store;
     auto& files = services_.fileSystem;
     const Clock& clock = services_.clock;
+    // The task and its copies share one copy of the passphrase, wiped when the last of them goes.
+    const std::shared_ptr<std::string> secret(new std::string(passphrase), [](std::string* held) {
+        SecretText::wipe(*held);
+        delete held;
+    });
     auto restored =
-        detached(services_.executor, [path, passphrase, flag, &engine, &store, &files, &clock] {
+        detached(services_.executor, [path, secret, flag, &engine, &store, &files, &clock] {
             const Bytes file = readBoundedFile(files, path, maximumBackupBytes, backupSizeRefusal);
-            const ProjectArchive archive = PortableProject::open(file, passphrase);
+            const ProjectArchive archive = PortableProject::open(file, *secret);
             const PDFInspection inspection = engine.inspect(archive.project.original.view(), *flag);
             flag->check();
             LocalProject project = archive.restored(inspection, sha256(file), clock);
