@@ -3,6 +3,7 @@
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 #include "Pelorin/ui/TextStyle.h"
 
+#include <QListView>
 #include <QListWidgetItem>
 #include <QPainter>
 
@@ -25,6 +26,13 @@ void CaptionedRowDelegate::setTexts(QListWidgetItem& item, const QString& title,
         item.setData(captionRole, caption);
         item.setData(Qt::AccessibleDescriptionRole, caption);
     }
+}
+
+void CaptionedRowDelegate::install(QListView& list, Spacing spacing) {
+    list.setItemDelegate(new CaptionedRowDelegate(spacing, &list));
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setResizeMode(QListView::Adjust);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,

@@ -2,6 +2,7 @@
 
 #include "Pelorin/ui/WrappedRowDelegate.h"
 
+class QListView;
 class QListWidgetItem;
 
 namespace pelorin {
@@ -26,6 +27,10 @@ public:
     // Gives `item` its title and caption; assistive technology reads the title as the row's
     // name and the caption as its description. Changes nothing that is already so.
     static void setTexts(QListWidgetItem& item, const QString& title, const QString& caption);
+
+    // Draws `list`'s rows, which follow the list's width (wrapping, never scrolling sideways) and
+    // scroll by pixel, since rows differ in height.
+    static void install(QListView& list, Spacing spacing);
 
     explicit CaptionedRowDelegate(Spacing spacing, QObject* parent = nullptr)
         : WrappedRowDelegate(parent), spacing_(spacing) {}

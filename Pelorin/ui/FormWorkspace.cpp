@@ -191,10 +191,7 @@ QWidget* FormWorkspace::buildList() {
     list_->setObjectName(QStringLiteral("form.controls"));
     list_->setAccessibleName(tr("New form controls"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setItemDelegate(new CaptionedRowDelegate({}, list_));
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setResizeMode(QListView::Adjust);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CaptionedRowDelegate::install(*list_, {});
     list_->setMinimumWidth(listMinimumWidth);
     list_->resize(listIdealWidth, list_->height());
     connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {

@@ -87,7 +87,7 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     stack->addWidget(empty_, 1);
 
     list_ = new QListWidget(this);
-    list_->setItemDelegate(new CaptionedRowDelegate({.vertical = 5, .side = 6}, list_));
+    CaptionedRowDelegate::install(*list_, {.vertical = 5, .side = 6});
     list_->setObjectName(QStringLiteral("projects.list"));
     list_->setAccessibleName(tr("Saved projects"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -95,11 +95,7 @@ SemanticFontsMode::SemanticFontsMode(SemanticDraft& draft, PDFCanvasState& canva
     list_->setAccessibleName(tr("Fonts"));
     list_->setMinimumWidth(190);
     list_->setMaximumWidth(260);
-    list_->setItemDelegate(
-        new CaptionedRowDelegate({.vertical = 4, .side = 8, .captionLines = 1}, list_));
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setResizeMode(QListView::Adjust);
+    CaptionedRowDelegate::install(*list_, {.vertical = 4, .side = 8, .captionLines = 1});
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && static_cast<std::size_t>(row) < rowIds_.size()) {
             draft_.setSelected(rowIds_[static_cast<std::size_t>(row)]);
