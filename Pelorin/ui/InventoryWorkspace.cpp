@@ -106,6 +106,10 @@ InventoryWorkspace::InventoryWorkspace(DocumentModel& editor, FilePanels& panels
         new CaptionedRowDelegate({.vertical = 4, .side = 6, .captionLines = 0}, list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSpacing(2);
+    // Rows wrap to the list's width and grow in height as the sheet does.
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stack->addWidget(list_, 1);
     stack->addWidget(makeBottomBar());
 
@@ -135,14 +139,16 @@ QWidget* InventoryWorkspace::makeControlsRow() {
     folder_->setObjectName(QStringLiteral("inventory.folder"));
     folder_->setFont(TextStyle::callout(font()));
     folder_->setTextFormat(Qt::PlainText);
-    layout->addWidget(folder_, 1);
+    layout->addWidget(folder_);
     depth_ = new QSpinBox(row);
     depth_->setObjectName(QStringLiteral("inventory.depth"));
     depth_->setRange(0, PDFInventory::maximumDepth);
     depth_->setSingleStep(1);
     depth_->setPrefix(tr("Subfolder depth: "));
     depth_->setAccessibleName(tr("Subfolder depth"));
+    depth_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(depth_);
+    layout->addStretch(1);
     spinner_ = new QProgressBar(row);
     spinner_->setRange(0, 0);
     spinner_->setFixedWidth(60);

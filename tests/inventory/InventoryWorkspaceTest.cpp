@@ -76,8 +76,9 @@ TEST_F(InventorySheetTest, AScanShowsOnlyCancelAndCannotBeDismissed) {
         EXPECT_FALSE(held->isEnabled()) << held->objectName().toStdString();
     EXPECT_EQ(sheet->progressLine()->text(), "Finding PDFs…");
     EXPECT_EQ(sheet->folderName()->text().toStdString(), folder.path().filename().string());
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    QTest::keyClick(sheet->list(), Qt::Key_Escape);
     EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(dialog->isVisible());
 
     settle();
     EXPECT_FALSE(sheet->cancelButton()->isVisible());
