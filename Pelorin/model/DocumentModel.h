@@ -231,6 +231,11 @@ public:
 
     // Stops the running engine-backed operation: its flag stays cancelled and its child is killed.
     void cancel();
+    // A sheet's own long run (a folder inventory scan) holds the model busy under `stageLine`
+    // until `endSheetRun`, so the window's own operations wait for it. Refused (false) while
+    // busy or under agent control.
+    bool beginSheetRun(const char* stageLine);
+    void endSheetRun();
 
     // Gates and the values views derive from the state.
     bool canEdit() const;
@@ -321,6 +326,8 @@ public:
     std::vector<std::string> diagnosticsDocumentStrings() const;
     // The open and save panels, for sheets that save a file of their own.
     FilePanels& panels() const { return services_.panels; }
+    // The engine, for a sheet that runs engine work of its own (the folder inventory).
+    const EngineService& engine() const { return services_.engine; }
     // The services of the structure workspace's drafting sheets.
     DraftingServices drafting() const;
     // The engine, image analysis, language model and executor of the image review.

@@ -12,6 +12,7 @@
 #include "Pelorin/ui/DiagnosticsSheet.h"
 #include "Pelorin/ui/DocumentTools.h"
 #include "Pelorin/ui/FormWorkspace.h"
+#include "Pelorin/ui/InventoryWorkspace.h"
 #include "Pelorin/ui/NavigationWorkspace.h"
 #include "Pelorin/ui/OCRWorkspace.h"
 #include "Pelorin/ui/PageToolsWorkspace.h"
@@ -101,6 +102,14 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     if (identifier == "sheet.backup" && executor_)
         return new ProjectBackup(editor_, editor_.panels(), *executor_, announcer_,
                                  std::move(close));
+    // The inventory reads the user's folder through the real file system; the scan and the
+    // CSV export run on the executor.
+    if (identifier == "sheet.inventory" && executor_)
+        return new InventoryWorkspace(
+            editor_, editor_.panels(),
+            std::make_shared<const InventoryScanner>(editor_.engine(), FileSystem::real(),
+                                                     FolderLister::real()),
+            FileSystem::real(), *executor_, announcer_, std::move(close));
     if (identifier == "sheet.semantics")
         return SemanticWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.tools")

@@ -28,8 +28,8 @@ public:
 
     // The agent controller of the agent controls sheet.
     void setAgents(AgentController& agents) { agents_ = &agents; }
-    // The project store of the saved projects sheet, and where its calls are awaited and a
-    // portable backup is sealed.
+    // The project store of the saved projects sheet, and where its calls are awaited, a
+    // portable backup is sealed and a folder inventory scans.
     void setLibrary(ProjectStore& store, Executor& executor) {
         store_ = &store;
         executor_ = &executor;
