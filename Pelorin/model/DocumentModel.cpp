@@ -245,6 +245,17 @@ void DocumentModel::end() {
     setBusy(false);
 }
 
+bool DocumentModel::beginSheetRun(const char* stageLine) {
+    if (busy_ || agentControlEnabled_)
+        return false;
+    begin(stageLine);
+    return true;
+}
+
+void DocumentModel::endSheetRun() {
+    end();
+}
+
 std::shared_ptr<CancellationFlag> DocumentModel::freshCancellation() {
     cancellation_ = std::make_shared<CancellationFlag>();
     return cancellation_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/BatchServices.h"
 #include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/DraftingServices.h"
@@ -231,6 +232,11 @@ public:
 
     // Stops the running engine-backed operation: its flag stays cancelled and its child is killed.
     void cancel();
+    // A sheet's own long run (a folder inventory scan) holds the model busy under `stageLine`
+    // until `endSheetRun`, so the window's own operations wait for it. Refused (false) while
+    // busy or under agent control.
+    bool beginSheetRun(const char* stageLine);
+    void endSheetRun();
 
     // Gates and the values views derive from the state.
     bool canEdit() const;
@@ -325,6 +331,10 @@ public:
     DraftingServices drafting() const;
     // The engine, image analysis, language model and executor of the image review.
     ImageReviewServices imageReview() const;
+    // The services of a batch run: this model's engine, recognition, store, files and clock.
+    BatchServices batch() const;
+    // Names what a sheet's own run (a batch) is doing now, while it holds the model busy.
+    void setSheetRunStage(std::string stageLine);
 
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.
