@@ -60,6 +60,14 @@ BatchWorkspaceState::~BatchWorkspaceState() {
     editor_.endSheetRun();
 }
 
+BatchWorkspaceState::BatchRun BatchWorkspaceState::runner(BatchServices services) {
+    return [runner = BatchRunner(std::move(services))](
+               std::vector<BatchItem> files, const LocalRepairRule& rule,
+               CancellationFlag& cancellation, const BatchRunner::Sink& sink) {
+        runner.run(std::move(files), rule, cancellation, sink);
+    };
+}
+
 LocalRepairRule BatchWorkspaceState::defaultRule() {
     return LocalRepairRule::make(defaultName, "", false, false, std::nullopt, std::nullopt,
                                  std::nullopt);

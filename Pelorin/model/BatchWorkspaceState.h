@@ -39,6 +39,9 @@ public:
         std::function<void(std::vector<BatchItem> files, const LocalRepairRule& rule,
                            CancellationFlag& cancellation, const BatchRunner::Sink& sink)>;
 
+    // The application's run: the batch runner over `services`.
+    static BatchRun runner(BatchServices services);
+
     static constexpr const char* title = "Local batch remediation";
     static constexpr const char* introduction =
         "Apply the same explicit choices to several PDFs locally. Each file becomes a separate "

@@ -1,6 +1,5 @@
 #include "Pelorin/ui/SheetContents.h"
 
-#include "Pelorin/model/BatchRunner.h"
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/DocumentPageToolsHost.h"
 #include "Pelorin/model/DocumentReviewHost.h"
@@ -78,14 +77,9 @@ void SheetContents::setLibrary(ProjectStore& store, Executor& executor) {
 
 // The batch sheet runs the application's batch over this model's services.
 QWidget* SheetContents::batchSheet(std::function<void()> close) const {
-    BatchWorkspaceState::BatchRun run =
-        [runner = BatchRunner(editor_.batch())](
-            std::vector<BatchItem> files, const LocalRepairRule& rule,
-            CancellationFlag& cancellation, const BatchRunner::Sink& sink) {
-            runner.run(std::move(files), rule, cancellation, sink);
-        };
     return new BatchWorkspace(editor_, editor_.panels(), rules_, FileSystem::real(), *executor_,
-                              std::move(run), announcer_, std::move(close));
+                              BatchWorkspaceState::runner(editor_.batch()), announcer_,
+                              std::move(close));
 }
 
 QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> close) const {

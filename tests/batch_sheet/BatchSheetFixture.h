@@ -3,7 +3,6 @@
 // The batch sheet's state over the model's doubles, a real encrypted rule library in a temporary
 // folder and the real batch run on the model's services, with the panels answered by the test.
 
-#include "Pelorin/model/BatchRunner.h"
 #include "Pelorin/model/BatchWorkspaceState.h"
 #include "Pelorin/model/StoreRuleLibrary.h"
 #include "tests/project_sheets/LibraryFixture.h"
@@ -46,15 +45,9 @@ protected:
 
     // A sheet of its own over the same model and library, with the application's batch run.
     std::unique_ptr<BatchWorkspaceState> makeState() {
-        BatchWorkspaceState::BatchRun run =
-            [runner = BatchRunner(model.batch())](
-                std::vector<BatchItem> files, const LocalRepairRule& rule,
-                CancellationFlag& cancellation, const BatchRunner::Sink& sink) {
-                runner.run(std::move(files), rule, cancellation, sink);
-            };
-        auto made =
-            std::make_unique<BatchWorkspaceState>(model, panels, rules, FileSystem::real(),
-                                                  executor, std::move(run), [this] { ++closed; });
+        auto made = std::make_unique<BatchWorkspaceState>(
+            model, panels, rules, FileSystem::real(), executor,
+            BatchWorkspaceState::runner(model.batch()), [this] { ++closed; });
         QObject::connect(made.get(), &BatchWorkspaceState::importReady, [this] { ++importReady; });
         return made;
     }
