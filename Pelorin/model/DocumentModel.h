@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/BatchServices.h"
 #include "Pelorin/model/CandidateHash.h"
 #include "Pelorin/model/DocumentServices.h"
 #include "Pelorin/model/DraftingServices.h"
@@ -332,6 +333,10 @@ public:
     DraftingServices drafting() const;
     // The engine, image analysis, language model and executor of the image review.
     ImageReviewServices imageReview() const;
+    // The services of a batch run: this model's engine, recognition, store, files and clock.
+    BatchServices batch() const;
+    // Names what a sheet's own run (a batch) is doing now, while it holds the model busy.
+    void setSheetRunStage(std::string stageLine);
 
     // Opening. `startOpen` turns a PDF file into a new saved project; failures go to
     // `completion` when one is given, else to `error`.

@@ -3,6 +3,8 @@
 #include "Pelorin/ui/StructurePreviewDelegate.h"
 #include "Pelorin/ui/TextStyle.h"
 
+#include <QFontMetrics>
+#include <QIcon>
 #include <QListView>
 #include <QListWidgetItem>
 #include <QPainter>
@@ -13,8 +15,9 @@ namespace pelorin {
 
 namespace {
 
-// Between the title and its caption.
+// Between the title and its caption, and between a caption's icon and its text.
 constexpr int captionGap = 4;
+constexpr int iconGap = 4;
 
 } // namespace
 
@@ -54,11 +57,16 @@ int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QMode
     if (painter)
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                              : QPalette::PlaceholderText));
-    y += captionGap +
-         drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(captionRole).toString(), caption,
-                                                   textWidth, spacing_.captionLines),
-                   caption, left, y + captionGap);
+    // A row's icon stands before its caption, one caption line high.
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    const int iconRoom = icon.isNull() ? 0 : QFontMetrics(caption).height() + iconGap;
+    if (painter && iconRoom > 0)
+        icon.paint(painter, QRect(left, y + captionGap, iconRoom - iconGap, iconRoom - iconGap));
+    y += captionGap + drawLines(painter,
+                                StructurePreviewDelegate::lines(
+                                    index.data(captionRole).toString(), caption,
+                                    std::max(1, textWidth - iconRoom), spacing_.captionLines),
+                                caption, left + iconRoom, y + captionGap);
     return y + spacing_.vertical - option.rect.top();
 }
 

@@ -8,8 +8,9 @@ class QListWidgetItem;
 namespace pelorin {
 
 // Draws a list row as its title (the display text) over at most two lines and, under it, its
-// caption (`captionRole`) in the caption font and the secondary colour: the fonts of the fonts
-// list ("Embedded · 3 used codes"), the controls of the form-control builder (kind and page).
+// caption (`captionRole`) in the caption font and the secondary colour, after the row's icon when
+// it has one: the fonts of the fonts list ("Embedded · 3 used codes"), the controls of the
+// form-control builder (kind and page), the files of a batch with their status.
 class CaptionedRowDelegate final : public WrappedRowDelegate {
     Q_OBJECT
 

@@ -13,7 +13,7 @@ struct Entry {
     QStyle::StandardPixmap fallback;
 };
 
-constexpr std::array<Entry, 19> entries = {{
+constexpr std::array<Entry, 22> entries = {{
     {"doc.text", "text-x-generic", QStyle::SP_FileIcon},
     {"photo", "image-x-generic", QStyle::SP_FileIcon},
     {"tablecells", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
@@ -33,6 +33,9 @@ constexpr std::array<Entry, 19> entries = {{
     {"exclamationmark.circle", "dialog-warning", QStyle::SP_MessageBoxWarning},
     {"minus.circle", "list-remove", QStyle::SP_DialogNoButton},
     {"person.crop.circle.badge.questionmark", "dialog-question", QStyle::SP_MessageBoxQuestion},
+    {"exclamationmark.triangle", "dialog-warning", QStyle::SP_MessageBoxWarning},
+    {"circle.dotted", "document-open-recent", QStyle::SP_FileIcon},
+    {"lock.doc", "document-encrypted", QStyle::SP_FileIcon},
 }};
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/DocumentNavigationHost.h"
 #include "Pelorin/model/SharedPoolExecutor.h"
+#include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/BookmarkEditor.h"
 #include "Pelorin/ui/HeadingProposalView.h"
 #include "Pelorin/ui/PageLabelEditor.h"

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/SemanticWorkspace.h"
 
 #include "Pelorin/model/DocumentSemanticHost.h"
+#include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/PDFCanvasState.h"
 #include "Pelorin/ui/SemanticFontsMode.h"
 #include "Pelorin/ui/SemanticRolesMode.h"

@@ -5,8 +5,10 @@
 #include "Pelorin/model/DocumentReviewHost.h"
 #include "Pelorin/model/DocumentStructureHost.h"
 #include "Pelorin/model/DocumentToolsHost.h"
+#include "Pelorin/model/StoreRuleLibrary.h"
 #include "Pelorin/ui/AdvisoryWorkspace.h"
 #include "Pelorin/ui/AgentControls.h"
+#include "Pelorin/ui/BatchWorkspace.h"
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ComparisonWorkspace.h"
 #include "Pelorin/ui/DiagnosticsSheet.h"
@@ -68,6 +70,19 @@ SheetContents::SheetContents(DocumentModel& editor, RecoveryDraft& draft,
                              DiagnosticsSources sources, Announcer& announcer)
     : editor_(editor), draft_(draft), sources_(std::move(sources)), announcer_(announcer) {}
 
+void SheetContents::setLibrary(ProjectStore& store, Executor& executor) {
+    store_ = &store;
+    executor_ = &executor;
+    rules_ = std::make_shared<StoreRuleLibrary>(store);
+}
+
+// The batch sheet runs the application's batch over this model's services.
+QWidget* SheetContents::batchSheet(std::function<void()> close) const {
+    return new BatchWorkspace(editor_, editor_.panels(), rules_, FileSystem::real(), *executor_,
+                              BatchWorkspaceState::runner(editor_.batch()), announcer_,
+                              std::move(close));
+}
+
 QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> close) const {
     const std::string_view identifier = entry.identifier;
     if (identifier == "sheet.structure-preview")
@@ -110,6 +125,8 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
             std::make_shared<const InventoryScanner>(editor_.engine(), FileSystem::real(),
                                                      FolderLister::real()),
             FileSystem::real(), *executor_, announcer_, std::move(close));
+    if (identifier == "sheet.batch" && rules_ && executor_)
+        return batchSheet(std::move(close));
     if (identifier == "sheet.semantics")
         return SemanticWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.tools")

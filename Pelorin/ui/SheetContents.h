@@ -4,6 +4,7 @@
 #include "Pelorin/ui/SheetRegistry.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -15,6 +16,7 @@ class DocumentModel;
 class Executor;
 class ProjectStore;
 class RecoveryDraft;
+class RuleLibrary;
 struct DocumentToolsSheets;
 
 // Builds the content of the main window's sheets. The sheets that exist build themselves; every
@@ -29,14 +31,13 @@ public:
     // The agent controller of the agent controls sheet.
     void setAgents(AgentController& agents) { agents_ = &agents; }
     // The project store of the saved projects sheet, and where its calls are awaited, a
-    // portable backup is sealed and a folder inventory scans.
-    void setLibrary(ProjectStore& store, Executor& executor) {
-        store_ = &store;
-        executor_ = &executor;
-    }
+    // portable backup is sealed and a folder inventory scans; its rule library serves the batch
+    // sheet, whose run works there too.
+    void setLibrary(ProjectStore& store, Executor& executor);
 
 private:
     DocumentToolsSheets toolsSheets() const;
+    QWidget* batchSheet(std::function<void()> close) const;
     DocumentModel& editor_;
     RecoveryDraft& draft_;
     DiagnosticsSources sources_;
@@ -44,6 +45,7 @@ private:
     AgentController* agents_ = nullptr;
     ProjectStore* store_ = nullptr;
     Executor* executor_ = nullptr;
+    std::shared_ptr<RuleLibrary> rules_;
 };
 
 } // namespace pelorin
