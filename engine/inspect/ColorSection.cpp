@@ -79,7 +79,7 @@ std::string ColorSection::idOf(const PageContent& content, int setting) {
                : std::string();
 }
 
-ColorSection::Page ColorSection::read(const PageContent& content) {
+ColorSection::Page ColorSection::read(const PageContent& content, std::int64_t number) {
     const SettingUse use(content);
     Page page;
     for (std::size_t i = 0; i < content.colorSettings.size(); ++i) {
@@ -88,16 +88,19 @@ ColorSection::Page ColorSection::read(const PageContent& content) {
         if (color == nullptr || (selectsSpace(setting) && !use.paints[i])) {
             continue;
         }
-        Setting listed{{setting.op.stream, setting.op.generation, setting.op.index}, {}, false};
+        Setting listed{{setting.op.stream, setting.op.generation, setting.op.index}, {}};
         auto& instruction = listed.instruction;
         instruction.id = "color " + ContentIds::op(setting.op);
+        instruction.pages = {number};
         instruction.usage = setting.stroke ? "Stroke" : "Fill";
         instruction.space = color->space;
         instruction.color = color->srgb;
         if (color->space != "DeviceGray" && color->space != "DeviceRGB") {
             instruction.approximate = true;
         }
-        listed.paintsText = use.paintsText[i];
+        if (use.paintsText[i]) {
+            instruction.drawsText = true;
+        }
         page.push_back(std::move(listed));
     }
     return page;
@@ -116,10 +119,12 @@ void ColorSection::add(Page page, std::int64_t number) {
     for (auto& setting : page) {
         auto [found, added] = index_.try_emplace(setting.key, instructions_.size());
         if (added) {
+            // Listed first on this page, it comes with its page and its use for text.
             instructions_.push_back(std::move(setting.instruction));
+            continue;
         }
         auto& instruction = instructions_[found->second];
-        if (setting.paintsText) {
+        if (setting.instruction.drawsText) {
             instruction.drawsText = true;
         }
         auto& pages = instruction.pages; // ascending, each page once

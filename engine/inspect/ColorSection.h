@@ -26,20 +26,20 @@ class ColorSection {
 public:
     using Key = std::tuple<int, int, std::int64_t>;
 
-    // The instructions of one page, each with the operator it names, before they are added: read
-    // on the thread that collected the page, so that only the joining is left to the reader.
+    // The instructions of page `number`, each with the operator it names, before they are added:
+    // read on the thread that collected the page, so that only the joining is left to the
+    // reader. Each lists that page alone, and draws text when it paints text there.
     struct Setting {
         Key key;
-        PDFColorInstruction instruction; // without its pages
-        bool paintsText = false;
+        PDFColorInstruction instruction;
     };
     using Page = std::vector<Setting>;
 
-    static Page read(const PageContent& content);
+    static Page read(const PageContent& content, std::int64_t number);
 
     // Adds the instructions of page `number`, read by `read`.
     void add(Page page, std::int64_t number);
-    void add(const CollectedPage& page) { add(read(page.content), page.number); }
+    void add(const CollectedPage& page) { add(read(page.content, page.number), page.number); }
 
     std::vector<PDFColorInstruction> take();
 

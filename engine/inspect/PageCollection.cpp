@@ -50,7 +50,7 @@ void PageCollection::readMarksBy(const MarkOwners& owners) {
 PreparedPage PageCollection::prepare(PDFDocument& document, std::size_t pageIndex) const {
     PreparedPage page;
     page.content = ContentCollector::collect(document, pageIndex);
-    page.colors = ColorSection::read(page.content);
+    page.colors = ColorSection::read(page.content, static_cast<std::int64_t>(pageIndex) + 1);
     return page;
 }
 
