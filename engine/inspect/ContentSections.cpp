@@ -125,7 +125,8 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
             sections.boldText = items.takeBold();
         }
     }
-    place(sections.colors, sections.colorReason, numbered, colors.take());
+    place(sections.colors, sections.colorReason, numbered,
+          colors.take(InspectionWorkers::forReply()));
     place(sections.graphics, sections.graphicsReason, numbered, graphics.take());
     place(sections.fonts, sections.fontReason, problems.reason(false), fonts.take());
     return sections;
