@@ -11,8 +11,9 @@ namespace pelorin::engine {
 namespace {
 
 // Pages each worker may collect ahead of the reader: enough that none waits while the reader
-// adds a page, few enough that the pages waiting to be read cost little memory.
-constexpr std::size_t pagesAheadPerWorker = 2;
+// reads the tag tree before its first page or adds a page, few enough that the pages waiting to
+// be read cost little memory (on a densely tagged 141-page manual, a few MB in all).
+constexpr std::size_t pagesAheadPerWorker = 4;
 
 } // namespace
 
