@@ -4,6 +4,8 @@
 #include "engine/SideBySide.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::engine {
@@ -16,6 +18,36 @@ namespace {
 constexpr std::size_t parallelEntries = 64;
 // The fewest entries in one part: fewer would cost more in starting a thread than they save.
 constexpr std::size_t entriesPerPart = 16;
+
+// The text of a reply as a series of pieces: the parts written side by side stay the strings
+// their threads wrote, and everything between them is appended to a running piece, so that the
+// whole text is copied once, into a string of its final size, when it is joined.
+class Pieces {
+public:
+    std::string& running() { return pieces_.back(); }
+
+    void addPart(std::string part) {
+        pieces_.push_back(std::move(part));
+        pieces_.emplace_back();
+    }
+
+    std::string join() {
+        std::size_t size = 0;
+        for (const auto& piece : pieces_) {
+            size += piece.size();
+        }
+        std::string text;
+        text.reserve(size);
+        for (auto& piece : pieces_) {
+            text += piece;
+            piece = std::string();
+        }
+        return text;
+    }
+
+private:
+    std::vector<std::string> pieces_{1};
+};
 
 void appendKey(std::string& text, const std::string& key) {
     text += json::encode(json::OrderedValue(key));
@@ -43,8 +75,9 @@ std::string encodeEntries(const json::OrderedValue& container, std::size_t first
     return text;
 }
 
-// All entries of a large container, in parts written side by side and joined in order.
-std::string encodeEntriesSideBySide(const json::OrderedValue& container, std::size_t threads) {
+// All entries of a large container, in parts written side by side and added in order.
+void encodeEntriesSideBySide(Pieces& pieces, const json::OrderedValue& container,
+                             std::size_t threads) {
     const std::size_t count = container.size();
     const std::size_t parts = std::clamp<std::size_t>(count / entriesPerPart, 1, threads);
     std::vector<std::string> texts(parts);
@@ -52,47 +85,44 @@ std::string encodeEntriesSideBySide(const json::OrderedValue& container, std::si
         const auto [first, last] = partOf(count, parts, part);
         texts[part] = encodeEntries(container, first, last);
     });
-    std::string text;
     for (std::size_t i = 0; i < parts; ++i) {
         if (i > 0) {
-            text += ',';
+            pieces.running() += ',';
         }
-        text += texts[i];
-        texts[i] = std::string();
+        pieces.addPart(std::move(texts[i]));
     }
-    return text;
 }
 
-void encodeInto(std::string& text, const json::OrderedValue& value, std::size_t threads) {
+void encodeInto(Pieces& pieces, const json::OrderedValue& value, std::size_t threads) {
     if (!value.is_structured() || value.empty()) {
-        text += json::encode(value);
+        pieces.running() += json::encode(value);
         return;
     }
     const bool map = value.is_object();
-    text += map ? '{' : '[';
+    pieces.running() += map ? '{' : '[';
     if (threads > 1 && value.size() >= parallelEntries) {
-        text += encodeEntriesSideBySide(value, threads);
+        encodeEntriesSideBySide(pieces, value, threads);
     } else if (map) {
         bool first = true;
         for (const auto& [key, member] : value.items()) {
             if (!first) {
-                text += ',';
+                pieces.running() += ',';
             }
             first = false;
-            appendKey(text, key);
-            encodeInto(text, member, threads);
+            appendKey(pieces.running(), key);
+            encodeInto(pieces, member, threads);
         }
     } else {
         bool first = true;
         for (const auto& element : value) {
             if (!first) {
-                text += ',';
+                pieces.running() += ',';
             }
             first = false;
-            encodeInto(text, element, threads);
+            encodeInto(pieces, element, threads);
         }
     }
-    text += map ? '}' : ']';
+    pieces.running() += map ? '}' : ']';
 }
 
 } // namespace
@@ -101,9 +131,9 @@ std::string encodeReply(const json::OrderedValue& value, std::size_t threads) {
     if (threads <= 1) {
         return json::encode(value);
     }
-    std::string text;
-    encodeInto(text, value, threads);
-    return text;
+    Pieces pieces;
+    encodeInto(pieces, value, threads);
+    return pieces.join();
 }
 
 } // namespace pelorin::engine

@@ -1,14 +1,18 @@
 #include "engine/inspect/ColorSection.h"
 
+#include "engine/SideBySide.h"
 #include "engine/inspect/ContentIds.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
-#include <iterator>
 
 namespace pelorin::engine {
 
 namespace {
+
+// The fewest instructions moved on one thread when they are taken.
+constexpr std::size_t instructionsPerThread = 4096;
 
 bool fills(int renderMode) {
     return renderMode == 0 || renderMode == 2 || renderMode == 4 || renderMode == 6;
@@ -79,7 +83,7 @@ std::string ColorSection::idOf(const PageContent& content, int setting) {
                : std::string();
 }
 
-ColorSection::Page ColorSection::read(const PageContent& content) {
+ColorSection::Page ColorSection::read(const PageContent& content, std::int64_t number) {
     const SettingUse use(content);
     Page page;
     for (std::size_t i = 0; i < content.colorSettings.size(); ++i) {
@@ -88,16 +92,19 @@ ColorSection::Page ColorSection::read(const PageContent& content) {
         if (color == nullptr || (selectsSpace(setting) && !use.paints[i])) {
             continue;
         }
-        Setting listed{{setting.op.stream, setting.op.generation, setting.op.index}, {}, false};
+        Setting listed{{setting.op.stream, setting.op.generation, setting.op.index}, {}};
         auto& instruction = listed.instruction;
         instruction.id = "color " + ContentIds::op(setting.op);
+        instruction.pages = {number};
         instruction.usage = setting.stroke ? "Stroke" : "Fill";
         instruction.space = color->space;
         instruction.color = color->srgb;
         if (color->space != "DeviceGray" && color->space != "DeviceRGB") {
             instruction.approximate = true;
         }
-        listed.paintsText = use.paintsText[i];
+        if (use.paintsText[i]) {
+            instruction.drawsText = true;
+        }
         page.push_back(std::move(listed));
     }
     return page;
@@ -113,29 +120,51 @@ std::size_t ColorSection::KeyHash::operator()(const Key& key) const {
 }
 
 void ColorSection::add(Page page, std::int64_t number) {
-    for (auto& setting : page) {
-        auto [found, added] = index_.try_emplace(setting.key, instructions_.size());
+    const std::size_t pageIndex = pages_.size();
+    pages_.push_back(std::move(page));
+    listed_.emplace_back();
+    auto& settings = pages_.back();
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const auto& setting = settings[i];
+        auto [found, added] = index_.try_emplace(setting.key, Place{pageIndex, i});
         if (added) {
-            instructions_.push_back(std::move(setting.instruction));
+            // Met first on this page, it comes with its page and its use for text.
+            listed_.back().push_back(i);
+            continue;
         }
-        auto& instruction = instructions_[found->second];
-        if (setting.paintsText) {
+        auto& instruction = at(found->second);
+        if (setting.instruction.drawsText) {
             instruction.drawsText = true;
         }
         auto& pages = instruction.pages; // ascending, each page once
-        const auto at = std::lower_bound(pages.begin(), pages.end(), number);
-        if (at == pages.end() || *at != number) {
-            pages.insert(at, number);
+        const auto position = std::lower_bound(pages.begin(), pages.end(), number);
+        if (position == pages.end() || *position != number) {
+            pages.insert(position, number);
         }
     }
 }
 
-std::vector<PDFColorInstruction> ColorSection::take() {
+std::vector<PDFColorInstruction> ColorSection::take(std::size_t threads) {
+    // Each page's instructions go to their own run of the list, so pages are moved side by side.
+    std::vector<std::size_t> firsts(pages_.size() + 1, 0);
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        firsts[i + 1] = firsts[i] + listed_[i].size();
+    }
+    std::vector<PDFColorInstruction> taken(firsts.back());
+    const auto parts = std::clamp<std::size_t>(taken.size() / instructionsPerThread, 1,
+                                               std::max<std::size_t>(threads, 1));
+    sideBySide(parts, [&](std::size_t part) {
+        const auto [first, last] = partOf(pages_.size(), parts, part);
+        for (auto page = first; page < last; ++page) {
+            auto to = taken.begin() + static_cast<std::ptrdiff_t>(firsts[page]);
+            for (const auto setting : listed_[page]) {
+                *to++ = std::move(pages_[page][setting].instruction);
+            }
+        }
+    });
     index_.clear();
-    std::vector<PDFColorInstruction> taken;
-    taken.reserve(instructions_.size());
-    std::move(instructions_.begin(), instructions_.end(), std::back_inserter(taken));
-    instructions_.clear();
+    pages_.clear();
+    listed_.clear();
     return taken;
 }
 

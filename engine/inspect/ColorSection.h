@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -26,22 +25,23 @@ class ColorSection {
 public:
     using Key = std::tuple<int, int, std::int64_t>;
 
-    // The instructions of one page, each with the operator it names, before they are added: read
-    // on the thread that collected the page, so that only the joining is left to the reader.
+    // The instructions of page `number`, each with the operator it names, before they are added:
+    // read on the thread that collected the page, so that only the joining is left to the
+    // reader. Each lists that page alone, and draws text when it paints text there.
     struct Setting {
         Key key;
-        PDFColorInstruction instruction; // without its pages
-        bool paintsText = false;
+        PDFColorInstruction instruction;
     };
     using Page = std::vector<Setting>;
 
-    static Page read(const PageContent& content);
+    static Page read(const PageContent& content, std::int64_t number);
 
     // Adds the instructions of page `number`, read by `read`.
     void add(Page page, std::int64_t number);
-    void add(const CollectedPage& page) { add(read(page.content), page.number); }
+    void add(const CollectedPage& page) { add(read(page.content, page.number), page.number); }
 
-    std::vector<PDFColorInstruction> take();
+    // The instructions in the order first met, moved out on up to `threads` threads.
+    std::vector<PDFColorInstruction> take(std::size_t threads);
 
     // The id of the instruction behind colour setting `setting` of `content`, for content that
     // it paints; empty when the setting is not listed.
@@ -52,10 +52,22 @@ private:
         std::size_t operator()(const Key& key) const;
     };
 
-    std::unordered_map<Key, std::size_t, KeyHash> index_; // by key, the instruction's position
-    // A deque, since a long document has hundreds of thousands of instructions and a vector
-    // would move them all each time it grows.
-    std::deque<PDFColorInstruction> instructions_;
+    // Where an instruction was first met: its page's place among the pages added, and its
+    // setting's place on that page.
+    struct Place {
+        std::size_t page;
+        std::size_t setting;
+    };
+
+    PDFColorInstruction& at(const Place& place) {
+        return pages_[place.page][place.setting].instruction;
+    }
+
+    std::unordered_map<Key, Place, KeyHash> index_;
+    // The pages as read, each kept whole: a long document has hundreds of thousands of
+    // instructions, moved once, when they are taken.
+    std::vector<Page> pages_;
+    std::vector<std::vector<std::size_t>> listed_; // of each page, the settings met first there
 };
 
 } // namespace pelorin::engine

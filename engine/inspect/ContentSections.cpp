@@ -66,7 +66,8 @@ ContentSections unavailable(const std::string& reason, bool tagged) {
     return sections;
 }
 
-ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagged) {
+ContentSections read(PDFDocument& document, PageCollection& collection, const MarkOwners& owners,
+                     bool tagged) {
     SubstituteFonts substitutes;
     MarkSection marks(owners);
     ContentItems items;
@@ -75,8 +76,7 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
     FontSection fonts(document.objects(), substitutes);
     Problems problems;
     const auto& pages = document.objects().getAllPages();
-    PageCollection collection(
-        document, InspectionWorkers::forDocument(pages.size(), document.bytes().size()), owners);
+    collection.readMarksBy(owners);
     for (std::size_t i = 0; i < document.pageCount() && i < pages.size(); ++i) {
         auto collected = unlessDamaged([&] {
             return std::tuple{collection.take(i), readPageAnnotations(pages[i]),
@@ -125,7 +125,8 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
             sections.boldText = items.takeBold();
         }
     }
-    place(sections.colors, sections.colorReason, numbered, colors.take());
+    place(sections.colors, sections.colorReason, numbered,
+          colors.take(InspectionWorkers::forReply()));
     place(sections.graphics, sections.graphicsReason, numbered, graphics.take());
     place(sections.fonts, sections.fontReason, problems.reason(false), fonts.take());
     return sections;
@@ -133,9 +134,19 @@ ContentSections read(PDFDocument& document, const MarkOwners& owners, bool tagge
 
 } // namespace
 
-ContentSections readContentSections(PDFDocument& document, const MarkOwners& owners, bool tagged) {
-    auto sections = unlessDamaged([&] { return read(document, owners, tagged); });
+std::size_t collectingWorkers(PDFDocument& document) {
+    return InspectionWorkers::forDocument(document.pageCount(), document.bytes().size());
+}
+
+ContentSections readContentSections(PDFDocument& document, PageCollection& collection,
+                                    const MarkOwners& owners, bool tagged) {
+    auto sections = unlessDamaged([&] { return read(document, collection, owners, tagged); });
     return sections ? std::move(*sections) : unavailable(unreadablePage, tagged);
+}
+
+ContentSections readContentSections(PDFDocument& document, const MarkOwners& owners, bool tagged) {
+    PageCollection collection(document, collectingWorkers(document));
+    return readContentSections(document, collection, owners, tagged);
 }
 
 } // namespace pelorin::engine

@@ -7,6 +7,7 @@
 #include "core/model/PDFMark.h"
 #include "engine/inspect/MarkOwners.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -43,11 +44,19 @@ struct ContentSections {
     bool damaged = false;
 };
 
+class PageCollection;
+
+// The threads that collect the pages of `document` (InspectionWorkers).
+std::size_t collectingWorkers(PDFDocument& document);
+
 // Reads the content sections of the whole document. `owners` maps marked content to the tags of
 // the structure tree (empty for an untagged document); `tagged` tells whether the document has a
 // structure tree. Never throws for damaged content: a section that cannot be produced gets its
 // reason instead. The pages are collected on as many threads as InspectionWorkers chooses and
 // added in page order, so the sections are the same for any number of them.
 ContentSections readContentSections(PDFDocument& document, const MarkOwners& owners, bool tagged);
+// The same over the pages of `collection`, a collection of `document` started earlier.
+ContentSections readContentSections(PDFDocument& document, PageCollection& collection,
+                                    const MarkOwners& owners, bool tagged);
 
 } // namespace pelorin::engine

@@ -1,6 +1,7 @@
 #include "engine/inspect/DocumentReading.h"
 
 #include "core/pdf/PDFDocument.h"
+#include "engine/inspect/PageCollection.h"
 #include "engine/inspect/UnlessDamaged.h"
 
 #include <qpdf/QPDF.hh>
@@ -28,6 +29,8 @@ DocumentReading DocumentReading::read(PDFDocument& document, const PageNumbers& 
     auto& objects = document.objects();
     bool damaged = false;
     DocumentReading reading;
+    // The workers collect the first pages while the document's objects are read here.
+    PageCollection collection(document, collectingWorkers(document));
     reading.facts = guarded([&] { return DocumentFacts::read(objects); }, damaged);
     reading.structure = guarded([&] { return StructureReader::read(objects, pages); }, damaged);
     reading.interactive = guarded([&] { return InteractiveReader::read(objects, pages); }, damaged);
@@ -39,7 +42,7 @@ DocumentReading DocumentReading::read(PDFDocument& document, const PageNumbers& 
     const bool tagged = !reading.structure || !reading.structure->nodes.empty();
     static const MarkOwners noOwners;
     reading.content = readContentSections(
-        document, reading.structure ? reading.structure->owners : noOwners, tagged);
+        document, collection, reading.structure ? reading.structure->owners : noOwners, tagged);
 
     reading.barriers.encrypted = objects.isEncrypted();
     reading.barriers.signedDocument =

@@ -11,13 +11,13 @@ namespace pelorin::engine {
 namespace {
 
 // Pages each worker may collect ahead of the reader: enough that none waits while the reader
-// adds a page, few enough that the pages waiting to be read cost little memory.
-constexpr std::size_t pagesAheadPerWorker = 2;
+// reads the tag tree before its first page or adds a page, few enough that the pages waiting to
+// be read cost little memory (on a densely tagged 141-page manual, a few MB in all).
+constexpr std::size_t pagesAheadPerWorker = 4;
 
 } // namespace
 
-PageCollection::PageCollection(PDFDocument& document, std::size_t workers, const MarkOwners& owners)
-    : document_(document), owners_(owners) {
+PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : document_(document) {
     if (workers <= 1) {
         return;
     }
@@ -35,37 +35,54 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers, const
                 throw;
             }
             slot.warned = own.objects().numWarnings() > warnings;
+            if (const auto* owners = owners_.load(std::memory_order_acquire)) {
+                readMarks(*slot.page, page, *owners);
+                slot.marked = true;
+            }
         });
 }
 
 PageCollection::~PageCollection() = default;
 
+void PageCollection::readMarksBy(const MarkOwners& owners) {
+    owners_.store(&owners, std::memory_order_release);
+}
+
 PreparedPage PageCollection::prepare(PDFDocument& document, std::size_t pageIndex) const {
     PreparedPage page;
     page.content = ContentCollector::collect(document, pageIndex);
-    page.marks = MarkSection::read(owners_, page.content, static_cast<std::int64_t>(pageIndex) + 1);
-    page.colors = ColorSection::read(page.content);
+    page.colors = ColorSection::read(page.content, static_cast<std::int64_t>(pageIndex) + 1);
     return page;
 }
 
+void PageCollection::readMarks(PreparedPage& page, std::size_t pageIndex,
+                               const MarkOwners& owners) {
+    page.marks = MarkSection::read(owners, page.content, static_cast<std::int64_t>(pageIndex) + 1);
+}
+
 PreparedPage PageCollection::take(std::size_t pageIndex) {
-    if (!stream_) {
-        return prepare(document_, pageIndex);
-    }
+    const auto& owners = *owners_.load(std::memory_order_acquire);
     bool collected = false;
-    try {
-        collected = stream_->take(pageIndex);
-    } catch (...) {
-        recovered_ |= pageIndex < slots_.size() && slots_[pageIndex].warned;
-        throw;
+    if (stream_) {
+        try {
+            collected = stream_->take(pageIndex);
+        } catch (...) {
+            recovered_ |= pageIndex < slots_.size() && slots_[pageIndex].warned;
+            throw;
+        }
     }
     if (!collected) {
-        return prepare(document_, pageIndex);
+        auto page = prepare(document_, pageIndex);
+        readMarks(page, pageIndex, owners);
+        return page;
     }
     auto& slot = slots_[pageIndex];
     recovered_ |= slot.warned;
     PreparedPage page = std::move(*slot.page);
     slot.page.reset();
+    if (!slot.marked) {
+        readMarks(page, pageIndex, owners);
+    }
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/inspect/MarkOwners.h"
 #include "engine/inspect/MarkSection.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -29,13 +30,21 @@ struct PreparedPage {
 // than one worker, worker threads prepare pages ahead of the reader, each over its own copy of
 // the document opened from the same bytes; with one, the reader's document prepares each page
 // as it is taken. A prepared page is the same either way, since it depends only on the bytes
-// and on the marks' `owners`, which must outlive the collection.
+// and on the marks' owners.
+//
+// The workers start at once, so that they collect the first pages while the reader still reads
+// the tag tree that the marks need: until `readMarksBy` names the owners, a worker leaves a
+// page's marks to the reader, who reads them when it takes the page.
 class PageCollection {
 public:
-    PageCollection(PDFDocument& document, std::size_t workers, const MarkOwners& owners);
+    PageCollection(PDFDocument& document, std::size_t workers);
     ~PageCollection();
     PageCollection(const PageCollection&) = delete;
     PageCollection& operator=(const PageCollection&) = delete;
+
+    // The owners the marks of every page are read over, from now on; called once, before the
+    // first `take`. They must outlive the collection.
+    void readMarksBy(const MarkOwners& owners);
 
     // Page `pageIndex` (0-based; pages are taken in increasing order). Throws what
     // ContentCollector::collect throws for it.
@@ -48,14 +57,16 @@ public:
 
 private:
     PreparedPage prepare(PDFDocument& document, std::size_t pageIndex) const;
+    static void readMarks(PreparedPage& page, std::size_t pageIndex, const MarkOwners& owners);
 
     struct Slot {
         std::optional<PreparedPage> page;
+        bool marked = false; // its marks are read
         bool warned = false;
     };
 
     PDFDocument& document_;
-    const MarkOwners& owners_;
+    std::atomic<const MarkOwners*> owners_{nullptr};
     std::vector<Slot> slots_;
     std::unique_ptr<PageStream> stream_;
     bool recovered_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonText.h"
 #include "core/pdf/PDFDocument.h"
+#include "engine/inspect/PageCollection.h"
 #include "engine/inspect/SubstituteFonts.h"
 #include "tests/support/ContentStream.h"
 #include "tests/support/FixtureDocument.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace pelorin::engine {
@@ -218,6 +221,25 @@ TEST(ContentSections, TaggedContentBelongsToItsTags) {
         {"Order new seeds.", "text"},
     };
     EXPECT_EQ(textByOwner, expected);
+}
+
+// Workers that collect pages before the tag tree is read leave those pages' marks to the reader:
+// the marks come out the same as when every page is collected after it.
+TEST(ContentSections, PagesCollectedBeforeTheTagsAreKnownGetTheSameMarks) {
+    const auto bytes = PdfFixture::tagged();
+    PDFDocument alone{SharedBytes(bytes)};
+    const auto expected = encoded(readContentSections(alone, ownersOf(alone), true));
+
+    for (const std::size_t workers : {2, 4}) {
+        PDFDocument document{SharedBytes(bytes)};
+        PageCollection collection(document, workers);
+        // Time for the workers to collect pages before the owners exist; the marks must not
+        // depend on how many they did.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto owners = ownersOf(document);
+        EXPECT_EQ(encoded(readContentSections(document, collection, owners, true)), expected)
+            << workers << " workers";
+    }
 }
 
 TEST(ContentSections, MarkedContentNoTagClaimsIsUnmarked) {
