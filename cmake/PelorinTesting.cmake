@@ -51,6 +51,10 @@ function(pelorin_add_test_program area)
         target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     endif()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    # A test program's own code (its cases and fixtures) is optimised at -O1 in an optimised build:
+    # a unity batch of test sources then compiles in one half to two thirds of its time at -O2,
+    # and the code it tests, in the libraries it links, keeps the build type's optimisation.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
     # CTest runs the executable through its emulator, both when it lists the suites and when it
     # runs one; "cmake -E env" sets the folders for both.
     set(with_folders "${CMAKE_COMMAND}" -E env
