@@ -3,9 +3,7 @@
 #include "Pelorin/model/BoundedFile.h"
 #include "Pelorin/model/ExportFile.h"
 #include "Pelorin/model/FailureSentence.h"
-#include "core/base/LocalError.h"
 #include "core/model/DocumentLimits.h"
-#include "core/storage/FileReplacement.h"
 
 #include <QPointer>
 
@@ -21,22 +19,6 @@ constexpr const char* batchUnexplained = "The batch templates could not be chang
 
 std::filesystem::path batchLocalPath(const QUrl& url) {
     return url.toLocalFile().toStdString();
-}
-
-// The file of the saved rules, replacing what is at `destination` in one rename: a reader sees
-// the old file or the whole new one, and a link there is replaced, never written through.
-void writeTemplateFile(FileSystem& fileSystem, const std::filesystem::path& destination,
-                       const std::vector<LocalRepairRule>& rules) {
-    const Bytes bytes = TeamTemplateFile::exportRules(rules);
-    try {
-        FileReplacement replacement(fileSystem, destination);
-        replacement.write(bytes);
-        replacement.commit();
-    } catch (const LocalError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw LocalError(exportFailedSentence);
-    }
 }
 
 } // namespace
@@ -276,7 +258,8 @@ void BatchWorkspaceState::exportTemplates() {
         await(
             detached(self->executor_,
                      [&fileSystem, destination = batchLocalPath(*chosen), rules = self->rules_] {
-                         writeTemplateFile(fileSystem, destination, rules);
+                         replaceExportFile(fileSystem, destination,
+                                           TeamTemplateFile::exportRules(rules));
                      }),
             self.data(), [self] { self->show(std::nullopt); },
             [self](const std::exception_ptr& failure) { self->fail(failure); });

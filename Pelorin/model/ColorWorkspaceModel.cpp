@@ -1,7 +1,7 @@
 #include "Pelorin/model/ColorWorkspaceModel.h"
 
+#include "Pelorin/model/FailureSentence.h"
 #include "core/base/CancellationError.h"
-#include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/checks/Contrast.h"
 #include "core/checks/ContrastAudit.h"
@@ -33,28 +33,6 @@ std::optional<std::uint32_t> hexDigit(char c) {
     if (c >= 'A' && c <= 'F')
         return static_cast<std::uint32_t>(c - 'A' + 10);
     return std::nullopt;
-}
-
-// The sentence a failed check shows: the measurement's own, else that a page could not be
-// rendered.
-std::string checkFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const LocalError& error) {
-        return error.sentence();
-    } catch (...) {
-        return "A page could not be rendered for contrast checking.";
-    }
-}
-
-bool isCancellation(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -254,7 +232,8 @@ void ColorWorkspaceModel::failCheck(std::uint64_t run, std::exception_ptr failur
         return;
     checking_ = false;
     if (!isCancellation(failure))
-        setError(checkFailure(failure));
+        setError(
+            localFailureSentence(failure, "A page could not be rendered for contrast checking."));
     emit changedState();
 }
 

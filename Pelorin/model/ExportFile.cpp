@@ -1,6 +1,7 @@
 #include "Pelorin/model/ExportFile.h"
 
 #include "core/base/LocalError.h"
+#include "core/storage/FileReplacement.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -13,6 +14,17 @@ void writeExportFile(const std::filesystem::path& destination, ByteView bytes) {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit())
         throw LocalError(exportFailedSentence);
+}
+
+void replaceExportFile(FileSystem& files, const std::filesystem::path& destination,
+                       ByteView bytes) {
+    try {
+        FileReplacement replacement(files, destination);
+        replacement.write(bytes);
+        replacement.commit();
+    } catch (const std::exception&) {
+        throw LocalError(exportFailedSentence);
+    }
 }
 
 } // namespace pelorin

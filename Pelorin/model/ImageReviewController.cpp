@@ -1,5 +1,6 @@
 #include "Pelorin/model/ImageReviewController.h"
 
+#include "Pelorin/model/FailureSentence.h"
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
@@ -13,27 +14,6 @@
 namespace pelorin {
 
 namespace {
-
-bool isReviewCancellation(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-// The sentence a failure shows: a LocalError's own, else one that says nothing was changed.
-std::string reviewFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const LocalError& error) {
-        return error.sentence();
-    } catch (...) {
-        return ImageReviewController::unexpectedFailure;
-    }
-}
 
 bool isBlank(const std::string& text) {
     return Text::trim(text).empty();
@@ -126,8 +106,8 @@ void ImageReviewController::load() {
         [this, run](const std::exception_ptr& failure) {
             if (!current(run))
                 return;
-            if (!isReviewCancellation(failure))
-                message_ = reviewFailure(failure);
+            if (!isCancellation(failure))
+                message_ = localFailureSentence(failure, unexpectedFailure);
             finishRun();
         });
 }
@@ -180,11 +160,11 @@ void ImageReviewController::runTextScan() {
         [this, run](const std::exception_ptr& failure) {
             if (!current(run))
                 return;
-            if (isReviewCancellation(failure)) {
+            if (isCancellation(failure)) {
                 message_ = cancelled;
             } else {
                 analyses_.clear();
-                message_ = reviewFailure(failure);
+                message_ = localFailureSentence(failure, unexpectedFailure);
             }
             finishRun();
         });
@@ -245,9 +225,9 @@ void ImageReviewController::draftFrom(std::size_t index, std::uint64_t run,
              evidence = *evidence](const std::exception_ptr& failure) {
                 if (!current(run))
                     return;
-                if (isReviewCancellation(failure) || flag->isCancelled())
+                if (isCancellation(failure) || flag->isCancelled())
                     return failDrafting(run, failure);
-                message_ = reviewFailure(failure) + modelFallback;
+                message_ = localFailureSentence(failure, unexpectedFailure) + modelFallback;
                 storeDraft(id, evidence);
                 draftFrom(index + 1, run, flag);
             });
@@ -270,7 +250,8 @@ void ImageReviewController::storeDraft(const std::string& regionID,
 void ImageReviewController::failDrafting(std::uint64_t run, const std::exception_ptr& failure) {
     if (!current(run))
         return;
-    message_ = isReviewCancellation(failure) ? std::string(cancelled) : reviewFailure(failure);
+    message_ = isCancellation(failure) ? std::string(cancelled)
+                                       : localFailureSentence(failure, unexpectedFailure);
     finishRun();
 }
 

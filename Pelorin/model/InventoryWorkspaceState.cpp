@@ -3,9 +3,7 @@
 #include "Pelorin/model/ExportFile.h"
 #include "Pelorin/model/FailureSentence.h"
 #include "core/base/CancellationError.h"
-#include "core/base/LocalError.h"
 #include "core/batch/PDFInventory.h"
-#include "core/storage/FileReplacement.h"
 
 #include <QPointer>
 
@@ -17,21 +15,6 @@ namespace pelorin {
 namespace {
 
 constexpr const char* openingUnavailable = "Opening is unavailable.";
-
-// Writes the CSV export: the whole text to a new file beside the destination, synchronised and
-// renamed over it, so the destination holds the old list or the new one, never a part. A
-// symbolic link at the destination is replaced, never written through.
-void replaceWithCsv(FileSystem& files, const std::filesystem::path& destination,
-                    const std::vector<InventoryEntry>& entries) {
-    const std::string text = PDFInventory::csv(entries);
-    try {
-        FileReplacement replacement(files, destination);
-        replacement.write(byteView(text));
-        replacement.commit();
-    } catch (const std::exception&) {
-        throw LocalError(exportFailedSentence);
-    }
-}
 
 } // namespace
 
@@ -197,8 +180,10 @@ void InventoryWorkspaceState::exportCsv() {
 
 void InventoryWorkspaceState::writeCsv(const std::filesystem::path& destination) {
     await(
-        detached(executor_, [&files = files_, destination,
-                             entries = entries_] { replaceWithCsv(files, destination, entries); }),
+        detached(executor_,
+                 [&files = files_, destination, entries = entries_] {
+                     replaceExportFile(files, destination, byteView(PDFInventory::csv(entries)));
+                 }),
         this,
         [this] {
             notice_ = savedNotice;
@@ -222,15 +207,9 @@ void InventoryWorkspaceState::open() {
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(entry->url.string()));
     close_();
     editor.startOpen(url, [&editor, grant = std::move(grant)](std::exception_ptr failure) {
-        if (!failure)
-            return;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const CancellationError&) {
-            // The model says itself that opening was cancelled.
-        } catch (...) {
+        // The model says itself that opening was cancelled.
+        if (failure && !isCancellation(failure))
             editor.setError(failureSentence(failure, openingUnavailable));
-        }
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 
 namespace pelorin {
@@ -10,5 +11,16 @@ class CancellationError : public std::runtime_error {
 public:
     CancellationError() : std::runtime_error("The work was cancelled.") {}
 };
+
+// Whether `failure` is the requester's cancellation.
+inline bool isCancellation(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace pelorin
