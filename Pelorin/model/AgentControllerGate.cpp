@@ -1,4 +1,5 @@
 #include "Pelorin/model/AgentController.h"
+#include "core/model/PDFInspection.h"
 
 #include "core/agent/AgentFailure.h"
 #include "core/agent/AgentProtocol.h"

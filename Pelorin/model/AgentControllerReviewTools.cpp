@@ -2,6 +2,7 @@
 // exact checked output, navigation of the window, and the export into the output folder.
 
 #include "Pelorin/model/AgentController.h"
+#include "core/model/PDFInspection.h"
 
 #include "Pelorin/model/AgentArguments.h"
 #include "Pelorin/model/AgentCommits.h"

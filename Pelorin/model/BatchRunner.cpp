@@ -5,6 +5,7 @@
 #include "core/batch/BatchRemediation.h"
 #include "core/model/ColorEdit.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "core/base/Text.h"
 #include "core/checks/Contrast.h"
 #include "core/checks/ContrastAudit.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 #include <set>

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/ColorWorkspaceTexts.h"
 #include "core/checks/Contrast.h"
+#include "core/model/PDFInspection.h"
 
 namespace pelorin {
 

@@ -1,6 +1,7 @@
 #include "Pelorin/model/ComparisonWorkspaceModel.h"
 
 #include "core/evidence/VisualComparison.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,5 @@
 #include "Pelorin/model/DocumentModel.h"
+#include "core/model/PDFInspection.h"
 
 #include "core/base/Hashing.h"
 

@@ -1,4 +1,5 @@
 #include "Pelorin/model/DocumentModel.h"
+#include "core/model/PDFInspection.h"
 
 #include "Pelorin/model/ExportFile.h"
 #include "Pelorin/model/PdfExport.h"

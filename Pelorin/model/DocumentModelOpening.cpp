@@ -1,4 +1,5 @@
 #include "Pelorin/model/DocumentModel.h"
+#include "core/model/PDFInspection.h"
 
 #include "Pelorin/model/BoundedFile.h"
 #include "core/agent/AgentFailure.h"

@@ -1,5 +1,6 @@
 #include "Pelorin/model/DocumentModel.h"
 #include "Pelorin/model/Preferences.h"
+#include "core/model/PDFInspection.h"
 
 #include <QPointer>
 

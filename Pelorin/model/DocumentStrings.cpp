@@ -1,5 +1,7 @@
 #include "Pelorin/model/DocumentStrings.h"
 
+#include "core/model/PDFInspection.h"
+
 #include <algorithm>
 #include <filesystem>
 

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/DocumentToolsTexts.h"
 #include "core/base/Text.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,6 @@
 #include "core/bridge/CancellationFlag.h"
 #include "core/checks/AdvisoryFacts.h"
 #include "core/evidence/ValidationEvidence.h"
-#include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
 #include "core/model/ReviewRegions.h"
 #include "core/project/LocalProject.h"
@@ -14,6 +13,8 @@
 #include <utility>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // The document model's way to the PDF engine. Calls block (the model runs them on its executor),
 // may run at the same time, fail with LocalError and stop with CancellationError once the flag

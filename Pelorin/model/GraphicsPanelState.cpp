@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/ColorWorkspaceModel.h"
 #include "Pelorin/model/ColorWorkspaceTexts.h"
+#include "core/model/PDFInspection.h"
 
 namespace pelorin {
 

@@ -1,5 +1,7 @@
 #include "Pelorin/model/InspectorDraft.h"
 
+#include "core/model/PDFInspection.h"
+
 #include <QScopedValueRollback>
 
 #include <algorithm>

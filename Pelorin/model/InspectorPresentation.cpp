@@ -3,6 +3,7 @@
 #include "core/evidence/ReviewCatalog.h"
 #include "core/evidence/ReviewGate.h"
 #include "core/evidence/ValidationEvidence.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 

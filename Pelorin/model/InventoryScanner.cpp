@@ -5,6 +5,7 @@
 #include "core/base/LocalError.h"
 #include "core/batch/PDFInventory.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 
 #include <exception>
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/DocumentModel.h"
 #include "core/base/Text.h"
+#include "core/model/PDFInspection.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "Pelorin/model/SidebarPresentation.h"
 
 #include "core/evidence/ReviewGate.h"
+#include "core/model/PDFInspection.h"
 
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #include "Pelorin/model/StructurePreviewPresentation.h"
 
+#include "core/model/PDFInspection.h"
+
 #include <algorithm>
 
 namespace pelorin::StructurePreviewPresentation {

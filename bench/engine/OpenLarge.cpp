@@ -8,6 +8,7 @@
 #include "core/base/LocalError.h"
 #include "core/bridge/LocalEngine.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"
 

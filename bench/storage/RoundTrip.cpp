@@ -6,6 +6,7 @@
 // (GNU time's maximum) less `held` is what the round trip needed on top of the project.
 
 #include "core/base/Hashing.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"
 

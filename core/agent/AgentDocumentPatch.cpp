@@ -1,4 +1,5 @@
 #include "core/agent/AgentDocument.h"
+#include "core/model/PDFInspection.h"
 
 #include "core/agent/AgentFailure.h"
 #include "core/agent/AgentProtocol.h"

@@ -4,6 +4,7 @@
 #include "core/agent/AgentProtocol.h"
 #include "core/base/Text.h"
 #include "core/evidence/ReviewCatalog.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 
 namespace pelorin::AgentReadings {

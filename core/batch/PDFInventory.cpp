@@ -4,6 +4,7 @@
 #include "core/base/LocalError.h"
 #include "core/batch/FinderOrder.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 #include <charconv>

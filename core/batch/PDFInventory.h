@@ -2,7 +2,6 @@
 
 #include "core/batch/FolderLister.h"
 #include "core/batch/InventoryEntry.h"
-#include "core/model/PDFInspection.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace pelorin {
+struct PDFInspection;
+}
 
 // The core of the folder inventory: the walk that finds the PDFs under a chosen folder, the entry
 // of one inspected or refused item, the ranking order and the CSV text of the ranked list. It

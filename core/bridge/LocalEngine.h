@@ -11,7 +11,6 @@
 #include "core/evidence/ValidationEvidence.h"
 #include "core/json/Json.h"
 #include "core/model/LocalTranscript.h"
-#include "core/model/PDFInspection.h"
 #include "core/model/ReviewRegions.h"
 #include "core/structure/TaggingProposal.h"
 
@@ -22,6 +21,8 @@
 #include <utility>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 struct LocalProject;
 class PagePlan;

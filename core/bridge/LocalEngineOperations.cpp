@@ -5,6 +5,7 @@
 #include "core/bridge/LocalEngine.h"
 #include "core/bridge/ValidationRun.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 #include "core/model/PagePlan.h"
 #include "core/project/LocalProject.h"
 

@@ -4,6 +4,7 @@
 #include "core/base/Uuid.h"
 #include "core/checks/TagText.h"
 #include "core/checks/TextUnits.h"
+#include "core/model/PDFInspection.h"
 #include "core/structure/ReadingOrder.h"
 
 #include <unicode/uchar.h>

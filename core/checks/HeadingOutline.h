@@ -2,7 +2,6 @@
 
 #include "core/model/OutlineEntry.h"
 #include "core/model/PDFEdits.h"
-#include "core/model/PDFInspection.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +11,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // One proposed bookmark, from a heading tag. Identified by `id`.
 struct HeadingProposal {

@@ -4,6 +4,7 @@
 #include "core/evidence/ReviewCatalog.h"
 #include "core/evidence/ValidationEvidence.h"
 #include "core/model/ActiveWork.h"
+#include "core/model/PDFInspection.h"
 
 #include <charconv>
 #include <cstddef>

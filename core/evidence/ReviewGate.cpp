@@ -2,6 +2,7 @@
 
 #include "core/evidence/ReviewCatalog.h"
 #include "core/evidence/ValidationEvidence.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 

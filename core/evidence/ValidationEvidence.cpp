@@ -1,6 +1,7 @@
 #include "core/evidence/ValidationEvidence.h"
 
 #include "core/evidence/ValidatorIdentity.h"
+#include "core/model/PDFInspection.h"
 
 #include <algorithm>
 #include <iterator>

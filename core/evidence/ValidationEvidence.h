@@ -14,7 +14,6 @@
 #include "core/json/Json.h"
 #include "core/model/AgentObservation.h"
 #include "core/model/Finding.h"
-#include "core/model/PDFInspection.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +23,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // The record of one validation pass over one exact output file: the hashes of the source and the
 // output, the engine's inspection of the output, the independent validator's result or the reason

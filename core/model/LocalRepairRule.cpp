@@ -2,6 +2,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
+#include "core/model/PDFInspection.h"
 
 #include <string_view>
 

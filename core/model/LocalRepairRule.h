@@ -3,12 +3,13 @@
 #include "core/base/Uuid.h"
 #include "core/json/Json.h"
 #include "core/model/PDFEdits.h"
-#include "core/model/PDFInspection.h"
 
 #include <optional>
 #include <string>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // One saved, reusable rule for batch remediation: document-level repairs (language, title,
 // display of the title, PDF/UA identification) and switches for the further batch steps.

@@ -11,7 +11,6 @@
 #include "core/model/AgentActivity.h"
 #include "core/model/LocalTranscript.h"
 #include "core/model/PDFEdits.h"
-#include "core/model/PDFInspection.h"
 #include "core/model/TaggingNote.h"
 #include "core/model/TypedEditRecovery.h"
 #include "core/project/ProjectHandoff.h"
@@ -25,6 +24,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // One document project: the original PDF and the engine's inspection of it, the repair draft
 // with its undo and redo history, the last checked output (candidate) with its evidence, and

@@ -4,6 +4,7 @@
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 #include "core/storage/PrivateExport.h"
 
 namespace pelorin::PortableProject {

@@ -1,5 +1,6 @@
 #include "core/storage/ProjectSummary.h"
 
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 
 namespace pelorin {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/model/PDFEdits.h"
-#include "core/model/PDFInspection.h"
 #include "core/structure/ReadingOverlayEntry.h"
 
 #include <cstdint>
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // The reading order of a document numbered for display over its pages: every tag with marked
 // content gets a position number, each of its marks becomes one entry, and page content of no tag

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/model/PDFEdits.h"
-#include "core/model/PDFInspection.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +9,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // One row of the structure navigator in the document sidebar: a tag of the document in reading
 // order, with the draft applied, its indentation depth, the page to open, a short title and the

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json/Json.h"
-#include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 #include "core/model/TaggingNote.h"
 #include "core/structure/TaggingSummary.h"
@@ -11,6 +10,8 @@
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // A whole structure plan proposed by the engine for a PDF without tags, with a note for each
 // element. Nothing of it is applied until the user accepts it.

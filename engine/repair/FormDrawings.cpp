@@ -1,5 +1,6 @@
 #include "engine/repair/FormDrawings.h"
 
+#include "core/model/PDFInspection.h"
 #include "core/pdf/ContentTokenizer.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>

@@ -5,6 +5,7 @@
 #include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/PDFEdits.h"
+#include "core/model/PDFInspection.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PDFError.h"
 #include "core/structure/DraftValidation.h"
@@ -24,7 +25,7 @@ namespace {
 
 // Every refusal of a repair ends with this: the source is only read, and a candidate is written
 // in one step or not at all.
-const std::string intact = " Your document is intact.";
+const std::string documentIntact = " Your document is intact.";
 
 PDFEdits editsOf(const json::Value& request) {
     const auto found = request.find("edits");
@@ -97,7 +98,7 @@ json::OrderedValue RepairOperation::run(const json::Value& request,
     try {
         return repair(request, folder);
     } catch (const LocalError& error) {
-        throw LocalError(error.sentence() + intact);
+        throw LocalError(error.sentence() + documentIntact);
     }
 }
 

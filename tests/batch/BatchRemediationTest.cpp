@@ -1,4 +1,5 @@
 #include "core/batch/BatchRemediation.h"
+#include "core/model/PDFInspection.h"
 
 #include "core/checks/ContrastAudit.h"
 #include "tests/support/ContentStream.h"

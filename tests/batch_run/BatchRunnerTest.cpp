@@ -1,4 +1,5 @@
 #include "Pelorin/model/BatchRunner.h"
+#include "core/model/PDFInspection.h"
 
 #include "Pelorin/model/BoundedFile.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/evidence/ReviewCatalog.h"
 #include "core/evidence/ValidationEvidence.h"
+#include "core/model/PDFInspection.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #include "core/evidence/ReviewGate.h"
+#include "core/model/PDFInspection.h"
 
 #include "tests/evidence/EvidenceFixture.h"
 

@@ -1,4 +1,5 @@
 #include "core/evidence/ValidationEvidence.h"
+#include "core/model/PDFInspection.h"
 
 #include "core/evidence/ValidatorIdentity.h"
 

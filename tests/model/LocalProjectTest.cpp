@@ -1,6 +1,7 @@
 #include "core/project/LocalProject.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
+#include "core/model/PDFInspection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/model/LocalRepairRule.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
+#include "core/model/PDFInspection.h"
 #include "tests/support/Sentence.h"
 
 #include <gtest/gtest.h>

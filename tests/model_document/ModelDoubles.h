@@ -14,6 +14,7 @@
 #include "Pelorin/model/UserActivity.h"
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
+#include "core/model/PDFInspection.h"
 
 #include <deque>
 #include <functional>

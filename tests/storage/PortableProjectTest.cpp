@@ -2,6 +2,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
+#include "core/model/PDFInspection.h"
 #include "core/storage/BackupFormat.h"
 
 #include "tests/storage/ProjectFixture.h"

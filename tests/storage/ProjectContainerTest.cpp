@@ -1,5 +1,6 @@
 #include "core/storage/ProjectContainer.h"
 
+#include "core/model/PDFInspection.h"
 #include "core/storage/ProjectFailure.h"
 
 #include "tests/storage/ProjectFixture.h"

@@ -5,6 +5,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 
 #include <string>

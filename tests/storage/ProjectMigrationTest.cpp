@@ -2,6 +2,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 #include "core/storage/ProjectFailure.h"
 
