@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/EngineService.h"
 #include "core/bridge/LocalEngine.h"
+#include "core/model/PDFInspection.h"
 
 namespace pelorin {
 

@@ -1,5 +1,7 @@
 #include "Pelorin/ui/AdvisoryRunner.h"
 
+#include "core/model/PDFInspection.h"
+
 namespace pelorin {
 
 AdvisoryRunner::~AdvisoryRunner() {

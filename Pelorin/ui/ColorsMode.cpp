@@ -7,6 +7,7 @@
 #include "Pelorin/ui/EmptyStateView.h"
 #include "Pelorin/ui/PDFCanvas.h"
 #include "Pelorin/ui/TextStyle.h"
+#include "core/model/PDFInspection.h"
 
 #include <QCheckBox>
 #include <QComboBox>

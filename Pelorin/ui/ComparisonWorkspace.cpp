@@ -13,6 +13,7 @@
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
 #include "core/evidence/VisualComparison.h"
+#include "core/model/PDFInspection.h"
 #include "core/pdf/AppearancePageSource.h"
 
 #include <QComboBox>

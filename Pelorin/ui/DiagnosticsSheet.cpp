@@ -12,6 +12,7 @@
 #include "Pelorin/ui/TextStyle.h"
 #include "core/diagnostics/CrashReportNames.h"
 #include "core/diagnostics/DiagnosticsReport.h"
+#include "core/model/PDFInspection.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -3,6 +3,7 @@
 #include "Pelorin/ui/Brand.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/ToolsPane.h"
+#include "core/model/PDFInspection.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "Pelorin/model/DocumentToolsModel.h"
 #include "Pelorin/model/DocumentToolsTexts.h"
 #include "Pelorin/ui/ToolsPane.h"
+#include "core/model/PDFInspection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
