@@ -4,6 +4,7 @@
 
 #include "core/base/Hashing.h"
 #include "core/evidence/ValidatorIdentity.h"
+#include "core/model/PDFInspection.h"
 #include "core/pdf/PageLayerServices.h"
 #include "core/project/LocalProject.h"
 #include "core/storage/ProjectRepository.h"

@@ -3,6 +3,7 @@
 // navigation and standard tools write.
 
 #include "Pelorin/model/DocumentToolsModel.h"
+#include "core/model/PDFInspection.h"
 #include "tests/document_tools/FakeToolsHost.h"
 #include "tests/document_tools/ToolsProject.h"
 

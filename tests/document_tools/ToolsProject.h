@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Bytes.h"
+#include "core/model/PDFInspection.h"
 #include "core/project/LocalProject.h"
 
 #include <utility>

@@ -3,6 +3,7 @@
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
 #include "core/model/DocumentLimits.h"
+#include "core/model/PDFInspection.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/EngineService.h"
 #include "core/base/LocalError.h"
+#include "core/model/PDFInspection.h"
 
 #include <functional>
 #include <string>

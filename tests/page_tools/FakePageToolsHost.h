@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/PageToolsHost.h"
 #include "core/base/Bytes.h"
+#include "core/model/PDFInspection.h"
 #include "tests/support/HostWatchers.h"
 
 #include <QObject>
