@@ -83,9 +83,15 @@ TEST_F(ColorSheet, CancelAsksOnlyAfterAChange) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "#000000");
-    sheet->cancelButton()->click();
-    QMessageBox* question = sheet->discardConfirmation();
+    QTest::keyClick(field, Qt::Key_Escape); // Cancel, not the dialog's own rejection
+    QMessageBox* question = nullptr;
+    for (int wait = 0; wait < 100 && !question; ++wait) {
+        QTest::qWait(10);
+        question = sheet->discardConfirmation();
+    }
     ASSERT_NE(question, nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(question->text(), "Discard your color changes?");
     EXPECT_EQ(question->windowModality(), Qt::WindowModal);
 
