@@ -13,20 +13,22 @@ using test::edit;
 using test::instruction;
 using test::projectWith;
 
+// The four states of report and check, with the check button's title and the content area.
+struct CheckState {
+    bool report;
+    bool checking;
+    const char* title;
+    PanelContent content;
+};
+const CheckState checkStates[] = {
+    {false, false, "Check page contrast", PanelContent::placeholder},
+    {false, true, "Check page contrast", PanelContent::waiting},
+    {true, false, "Check again", PanelContent::results},
+    {true, true, "Check again", PanelContent::results},
+};
+
 TEST(ColorPanelControls, FollowReportAndChecking) {
-    struct Case {
-        bool report;
-        bool checking;
-        const char* title;
-        PanelContent content;
-    };
-    const Case cases[] = {
-        {false, false, "Check page contrast", PanelContent::placeholder},
-        {false, true, "Check page contrast", PanelContent::waiting},
-        {true, false, "Check again", PanelContent::results},
-        {true, true, "Check again", PanelContent::results},
-    };
-    for (const Case& c : cases) {
+    for (const CheckState& c : checkStates) {
         const CheckControls controls = CheckControls::of(c.report, c.checking, 1);
         EXPECT_EQ(controls, (CheckControls{c.title, !c.checking, c.checking, "1 in this draft"}));
         EXPECT_EQ(CheckControls::content(c.report, c.checking), c.content);
@@ -60,19 +62,7 @@ TEST_F(ColorPanels, EachPanelFollowsReportAndChecking) {
     ContrastResults found;
     found.report.issues = {test::textIssue("1:0", 1, "#777777")};
     found.graphics.items = {test::graphicIssue(1, "#C8C8C8", {"g"})};
-    struct Case {
-        bool report;
-        bool checking;
-        const char* title;
-        PanelContent content;
-    };
-    const Case cases[] = {
-        {false, false, "Check page contrast", PanelContent::placeholder},
-        {false, true, "Check page contrast", PanelContent::waiting},
-        {true, false, "Check again", PanelContent::results},
-        {true, true, "Check again", PanelContent::results},
-    };
-    for (const Case& c : cases) {
+    for (const CheckState& c : checkStates) {
         SCOPED_TRACE(std::string(c.report ? "report" : "no report") +
                      (c.checking ? ", checking" : ""));
         start();
