@@ -6,6 +6,7 @@
 #include "Pelorin/ui/ColorsMode.h"
 #include "Pelorin/ui/ContrastCheckFrame.h"
 #include "Pelorin/ui/ContrastPanel.h"
+#include "Pelorin/ui/GraphicsPanel.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"
@@ -49,6 +50,7 @@ protected:
             ContrastResults results;
             results.report.issues = {test::textIssue("1:1", 1, "#777777", "The quick brown fox")};
             results.report.measuredLines = 3;
+            results.graphics.items = {test::graphicIssue(1, "#C8C8C8", {"b"})};
             return results;
         };
         sheet = new ColorWorkspace(
@@ -146,6 +148,10 @@ TEST_F(ColorSheet, TabReachesEveryControlAndEachHasAName) {
     settle();
     ASSERT_EQ(sheet->contrastPanel()->frame()->content(), PanelContent::results);
     EXPECT_EQ(sheet->contrastPanel()->frame()->list()->currentRow(), 0);
+    test::expectTabReachesNamedControls(*sheet);
+
+    showMode(Mode::graphics);
+    ASSERT_EQ(sheet->graphicsPanel()->frame()->list()->currentRow(), 0);
     test::expectTabReachesNamedControls(*sheet);
 
     showMode(Mode::colors);
