@@ -411,9 +411,11 @@ void ReviewWorkspace::refreshList() {
         if (criterion.id == model_->selected())
             list_->setCurrentItem(item);
     }
+    // A hidden selection leaves the list without a current row. Set through the view, so that
+    // Tab into the list does not make its first row current (and so selected).
     if (!list_->currentItem() ||
         list_->currentItem()->data(Qt::UserRole).toString().toStdString() != model_->selected())
-        list_->setCurrentItem(nullptr);
+        list_->setCurrentIndex(QModelIndex());
 }
 
 void ReviewWorkspace::refreshDetail() {

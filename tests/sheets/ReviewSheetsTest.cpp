@@ -39,6 +39,19 @@ class ReviewSheetsTest : public ModelFixture {
 protected:
     RecordingAnnouncer announcer;
     int closed = 0;
+    test::AgentDoubles agentDoubles;
+    std::unique_ptr<AgentController> agents;
+    std::unique_ptr<ContentView> view;
+
+    // The main window over the document model, which presents the sheets from its flags.
+    ContentView& window() {
+        agents = std::make_unique<AgentController>(agentDoubles.services());
+        agents->setEditor(&model);
+        view = std::make_unique<ContentView>(model, *agents);
+        view->setGeometry(100, 50, 1000, 700);
+        view->show();
+        return *view;
+    }
 
     // Opens a project whose stored checked output matches its evidence.
     void openReviewed() {
@@ -131,13 +144,26 @@ TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
     EXPECT_FALSE(sheet->statementButton()->isEnabled());
 }
 
+// A search that hides the selected criterion only hides rows: neither the search nor Tab into
+// the list moves the selection or the detail pane.
+TEST_F(ReviewSheetsTest, AHiddenSelectionStaysWhenTabReachesTheList) {
+    openReviewed();
+    auto sheet = review();
+    auto* search = sheet->findChild<QLineEdit*>("review.search");
+    search->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search, "reader testing");
+    ASSERT_EQ(sheet->criteria()->count(), 2);
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), sheet->criteria());
+    EXPECT_EQ(sheet->model().selected(), "WCAG-1.1.1");
+    EXPECT_EQ(sheet->findChild<QLabel*>("review.title")->text(),
+              "1.1.1 \u00B7 Meaningful alternatives");
+    QTest::keyClick(sheet->criteria(), Qt::Key_Down);
+    EXPECT_EQ(sheet->model().selected(), "AT-PRIMARY") << "the keyboard still selects a row";
+}
+
 TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
-    test::AgentDoubles agentDoubles;
-    AgentController agents{agentDoubles.services()};
-    agents.setEditor(&model);
-    ContentView view(model, agents);
-    view.setGeometry(100, 50, 1000, 700);
-    view.show();
+    ContentView& view = window();
     openReviewed();
     model.setShowReview(true);
     QDialog* dialog = view.sheets().current();
@@ -175,6 +201,27 @@ TEST_F(ReviewSheetsTest, TheNestedStatementSheetOpensAndClosesBackToTheReview) {
     EXPECT_FALSE(sheet->model().statementShown());
     EXPECT_EQ(closed, 0) << "the review sheet stays";
     ASSERT_TRUE(model.project()->statementDraft) << "closing saved the draft";
+}
+
+// From "Statement draft…" in the window: Escape is Done, which saves the typed wording first.
+TEST_F(ReviewSheetsTest, TheWindowPresentsTheStatementSheetAndEscapeSavesIt) {
+    ContentView& view = window();
+    openReviewed();
+    model.setShowStatement(true);
+    QDialog* dialog = view.sheets().current();
+    ASSERT_NE(dialog, nullptr);
+    activate(*dialog);
+    auto* sheet = dialog->findChild<StatementWorkspace*>();
+    ASSERT_NE(sheet, nullptr);
+    QLineEdit* organization = sheet->wordingLine(StatementWorkspaceModel::Field::organization);
+    organization->setFocus();
+    QTest::keyClicks(organization, "City library");
+    QTest::keyClick(organization, Qt::Key_Escape);
+    // The header's Done answers Escape with an animated click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.showStatement(); }));
+    EXPECT_EQ(view.sheets().current(), nullptr);
+    ASSERT_TRUE(model.project()->statementDraft);
+    EXPECT_EQ(model.project()->statementDraft->organization, "City library");
 }
 
 TEST_F(ReviewSheetsTest, TheStatementSheetWithoutEvidenceShowsNoFormAndCloses) {
