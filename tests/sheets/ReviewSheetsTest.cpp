@@ -145,7 +145,7 @@ TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
 }
 
 // A search that hides the selected criterion only hides rows: neither the search nor Tab into
-// the list moves the selection or the detail pane.
+// the list moves the selection or the detail pane; the keyboard then selects as usual.
 TEST_F(ReviewSheetsTest, AHiddenSelectionStaysWhenTabReachesTheList) {
     openReviewed();
     auto sheet = review();
@@ -158,8 +158,12 @@ TEST_F(ReviewSheetsTest, AHiddenSelectionStaysWhenTabReachesTheList) {
     EXPECT_EQ(sheet->model().selected(), "WCAG-1.1.1");
     EXPECT_EQ(sheet->findChild<QLabel*>("review.title")->text(),
               "1.1.1 \u00B7 Meaningful alternatives");
-    QTest::keyClick(sheet->criteria(), Qt::Key_Down);
+    ASSERT_NE(sheet->criteria()->currentItem(), nullptr) << "the focus shows on a row";
+    EXPECT_TRUE(sheet->criteria()->selectedItems().isEmpty());
+    QTest::keyClick(sheet->criteria(), Qt::Key_Space);
     EXPECT_EQ(sheet->model().selected(), "AT-PRIMARY") << "the keyboard still selects a row";
+    QTest::keyClick(sheet->criteria(), Qt::Key_Down);
+    EXPECT_EQ(sheet->model().selected(), "AT-SECONDARY");
 }
 
 TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
