@@ -43,16 +43,6 @@ protected:
     std::unique_ptr<AgentController> agents;
     std::unique_ptr<ContentView> view;
 
-    // The main window over the document model, which presents the sheets from its flags.
-    ContentView& window() {
-        agents = std::make_unique<AgentController>(agentDoubles.services());
-        agents->setEditor(&model);
-        view = std::make_unique<ContentView>(model, *agents);
-        view->setGeometry(100, 50, 1000, 700);
-        view->show();
-        return *view;
-    }
-
     // Opens a project whose stored checked output matches its evidence.
     void openReviewed() {
         LocalProject project = currentProject();
@@ -63,6 +53,22 @@ protected:
         project.candidate = SharedBytes(byteView(std::string(reviewedOutput)));
         project.evidence = std::move(evidence);
         openStored(project);
+    }
+    // The main window with the reviewed project open, presenting the sheet that `show` asks for
+    // from its flag.
+    template <class Sheet> Sheet* presented(void (DocumentModel::*show)(bool)) {
+        agents = std::make_unique<AgentController>(agentDoubles.services());
+        agents->setEditor(&model);
+        view = std::make_unique<ContentView>(model, *agents);
+        view->setGeometry(100, 50, 1000, 700);
+        view->show();
+        openReviewed();
+        (model.*show)(true);
+        QDialog* dialog = view->sheets().current();
+        if (!dialog)
+            return nullptr;
+        activate(*dialog);
+        return dialog->findChild<Sheet*>();
     }
     // Keyboard focus moves only within the active window.
     static void activate(QWidget& window) {
@@ -167,12 +173,7 @@ TEST_F(ReviewSheetsTest, AHiddenSelectionStaysWhenTabReachesTheList) {
 }
 
 TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
-    ContentView& view = window();
-    openReviewed();
-    model.setShowReview(true);
-    QDialog* dialog = view.sheets().current();
-    ASSERT_NE(dialog, nullptr);
-    auto* sheet = dialog->findChild<ReviewWorkspace*>();
+    auto* sheet = presented<ReviewWorkspace>(&DocumentModel::setShowReview);
     ASSERT_NE(sheet, nullptr);
 
     model.setError("The project could not be saved. Your work is still open.");
@@ -180,7 +181,7 @@ TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) 
     EXPECT_EQ(sheet->alert()->text(), "Review could not be saved");
     EXPECT_EQ(sheet->alert()->informativeText(),
               "The project could not be saved. Your work is still open.");
-    EXPECT_EQ(view.findChild<QMessageBox*>("alert.error"), nullptr) << "one alert, not two";
+    EXPECT_EQ(view->findChild<QMessageBox*>("alert.error"), nullptr) << "one alert, not two";
     sheet->alert()->buttons().front()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(model.error(), std::nullopt);
@@ -209,13 +210,7 @@ TEST_F(ReviewSheetsTest, TheNestedStatementSheetOpensAndClosesBackToTheReview) {
 
 // From "Statement draft…" in the window: Escape is Done, which saves the typed wording first.
 TEST_F(ReviewSheetsTest, TheWindowPresentsTheStatementSheetAndEscapeSavesIt) {
-    ContentView& view = window();
-    openReviewed();
-    model.setShowStatement(true);
-    QDialog* dialog = view.sheets().current();
-    ASSERT_NE(dialog, nullptr);
-    activate(*dialog);
-    auto* sheet = dialog->findChild<StatementWorkspace*>();
+    auto* sheet = presented<StatementWorkspace>(&DocumentModel::setShowStatement);
     ASSERT_NE(sheet, nullptr);
     QLineEdit* organization = sheet->wordingLine(StatementWorkspaceModel::Field::organization);
     organization->setFocus();
@@ -223,7 +218,7 @@ TEST_F(ReviewSheetsTest, TheWindowPresentsTheStatementSheetAndEscapeSavesIt) {
     QTest::keyClick(organization, Qt::Key_Escape);
     // The header's Done answers Escape with an animated click.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.showStatement(); }));
-    EXPECT_EQ(view.sheets().current(), nullptr);
+    EXPECT_EQ(view->sheets().current(), nullptr);
     ASSERT_TRUE(model.project()->statementDraft);
     EXPECT_EQ(model.project()->statementDraft->organization, "City library");
 }
