@@ -10,6 +10,7 @@
 #include "Pelorin/ui/SheetPresenter.h"
 #include "Pelorin/ui/StatementWorkspace.h"
 #include "core/base/Hashing.h"
+#include "core/evidence/ReviewCatalog.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin::test {
@@ -43,13 +45,16 @@ protected:
     std::unique_ptr<AgentController> agents;
     std::unique_ptr<ContentView> view;
 
-    // Opens a project whose stored checked output matches its evidence.
-    void openReviewed() {
+    // Opens a project whose stored checked output matches its evidence; `prepare` adds to the
+    // evidence of that output.
+    void openReviewed(const std::function<void(ValidationEvidence&)>& prepare = {}) {
         LocalProject project = currentProject();
         const std::string hash = sha256(byteView(std::string(reviewedOutput)));
         ValidationEvidence evidence = cleanEvidence();
         evidence.outputSHA256 = hash;
         editInspection(evidence, [&](PDFInspection& inspection) { inspection.sha256 = hash; });
+        if (prepare)
+            prepare(evidence);
         project.candidate = SharedBytes(byteView(std::string(reviewedOutput)));
         project.evidence = std::move(evidence);
         openStored(project);
@@ -116,6 +121,38 @@ TEST_F(ReviewSheetsTest, TheReviewSheetOpensWithAndWithoutEvidence) {
     EXPECT_FALSE(sheet->pdfaLine()->isVisibleTo(sheet.get()));
     EXPECT_TRUE(sheet->statementButton()->isEnabled());
     expectTabReachesNamedControls(*sheet);
+}
+
+// Every item passed: the sign-off section shows, signs through the document model, and every
+// control, the agent observations' disclosure among them, is reached by Tab and named.
+TEST_F(ReviewSheetsTest, SignsOffAReadyReviewThroughTheDocumentModel) {
+    openReviewed([](ValidationEvidence& evidence) {
+        for (const ReviewCriterion& criterion : ReviewCatalog::criteria)
+            evidence.reviews.push_back(test::review(criterion.id, "pass", evidence.outputSHA256));
+        evidence.agentObservations = std::vector<AgentObservation>{
+            {Uuid::random(), Date(757390000), "Claude", "WCAG-1.1.1", evidence.outputSHA256,
+             "Figure 2 has no alternative text."}};
+    });
+    auto sheet = review();
+    EXPECT_EQ(sheet->summary()->text(), "64 of 64 recorded");
+    ASSERT_TRUE(sheet->signOffSection()->isVisibleTo(sheet.get()));
+    auto* toggle = sheet->findChild<QToolButton*>("review.observations.toggle");
+    ASSERT_TRUE(toggle->isVisibleTo(sheet.get()));
+    EXPECT_EQ(toggle->text(), "Agent observations (1)");
+    toggle->click();
+    expectTabReachesNamedControls(*sheet);
+
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("review.signoff.name"), " Grace Hopper ");
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("review.signoff.role"), "Accessibility lead");
+    auto* notes = sheet->findChild<QLineEdit*>("review.signoff.notes");
+    QTest::keyClicks(notes, "After the reader test.");
+    sheet->signOffButton()->click();
+    ASSERT_TRUE(model.project()->evidence->signOffs);
+    ASSERT_EQ(model.project()->evidence->signOffs->size(), 1u);
+    EXPECT_EQ(model.project()->evidence->signOffs->front().reviewer, "Grace Hopper");
+    EXPECT_EQ(notes->text(), "");
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("review.signoff.name")->text(), " Grace Hopper ");
+    EXPECT_EQ(model.error(), std::nullopt);
 }
 
 TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
