@@ -4,6 +4,7 @@
 #include "Pelorin/ui/MainWindow.h"
 #include "Pelorin/ui/OpenRequests.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"
 
 #include <QLabel>
@@ -32,6 +33,25 @@ TEST_F(DesktopHooksTest, ShowingTheMainWindowStartsItsHooksOnce) {
     model.setShowWalkthroughIntro(false);
     window.show();
     EXPECT_FALSE(model.showWalkthroughIntro()) << "showing the window again starts nothing";
+}
+
+TEST_F(DesktopHooksTest, ShowingTheWindowRunsTheDocumentsAdvisoryChecks) {
+    int scans = 0;
+    model.advisoryScan = [&scans](const SharedBytes&, const PDFInspection& inspection,
+                                  const PDFEdits&, const std::optional<AdvisoryFacts>& facts,
+                                  const std::optional<std::string>&, const std::function<bool()>&) {
+        ++scans;
+        return AdvisoryReport(inspection.sha256, facts);
+    };
+    openStored(currentProject());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(model.advisoryStatus(), std::string("Running on this computer."));
+    settle();
+    EXPECT_EQ(scans, 1);
+    ASSERT_TRUE(model.advisoryReport());
+    EXPECT_EQ(model.advisoryReport()->sourceSHA256, model.project()->inspection->sha256);
+    EXPECT_EQ(model.advisoryStatus(), std::nullopt);
 }
 
 TEST_F(DesktopHooksTest, ANewNoticeIsSpokenThroughTheWindowsStatusLabel) {
