@@ -5,6 +5,7 @@
 #include "core/storage/SymmetricKey.h"
 #include "tests/bridge/ScriptedResources.h"
 #include "tests/model_document/ApplicationModel.h"
+#include "tests/model_document/CountingAdvisoryScan.h"
 #include "tests/storage/ProjectFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -23,13 +24,8 @@ TEST(AdvisoryCancellation, ANewerRunKillsTheEngineOfTheRunBefore) {
     MemoryPreferencesBackend settings;
     ApplicationModel running(engine, store, settings);
     DocumentModel& model = running.model;
-    int scans = 0;
-    model.advisoryScan = [&scans](const SharedBytes&, const PDFInspection& inspection,
-                                  const PDFEdits&, const std::optional<AdvisoryFacts>& facts,
-                                  const std::optional<std::string>&, const std::function<bool()>&) {
-        ++scans;
-        return AdvisoryReport(inspection.sha256, facts);
-    };
+    std::atomic<int> scans = 0;
+    model.advisoryScan = countingAdvisoryScan(scans);
     LocalProject project = sampleProject();
     store.save(project).get();
     model.openProject(project.id);
@@ -45,7 +41,7 @@ TEST(AdvisoryCancellation, ANewerRunKillsTheEngineOfTheRunBefore) {
 
     model.advisoryCancellation->cancel();
     ASSERT_TRUE(waitFor([&] { return second.isFinished(); }, 30'000));
-    EXPECT_EQ(scans, 0);
+    EXPECT_EQ(scans.load(), 0);
     EXPECT_FALSE(model.advisoryReport());
 }
 

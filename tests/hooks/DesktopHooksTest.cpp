@@ -3,6 +3,7 @@
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/ui/MainWindow.h"
 #include "Pelorin/ui/OpenRequests.h"
+#include "tests/model_document/CountingAdvisoryScan.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"
@@ -36,19 +37,14 @@ TEST_F(DesktopHooksTest, ShowingTheMainWindowStartsItsHooksOnce) {
 }
 
 TEST_F(DesktopHooksTest, ShowingTheWindowRunsTheDocumentsAdvisoryChecks) {
-    int scans = 0;
-    model.advisoryScan = [&scans](const SharedBytes&, const PDFInspection& inspection,
-                                  const PDFEdits&, const std::optional<AdvisoryFacts>& facts,
-                                  const std::optional<std::string>&, const std::function<bool()>&) {
-        ++scans;
-        return AdvisoryReport(inspection.sha256, facts);
-    };
+    std::atomic<int> scans = 0;
+    model.advisoryScan = countingAdvisoryScan(scans);
     openStored(currentProject());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(model.advisoryStatus(), std::string("Running on this computer."));
     settle();
-    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(scans.load(), 1);
     ASSERT_TRUE(model.advisoryReport());
     EXPECT_EQ(model.advisoryReport()->sourceSHA256, model.project()->inspection->sha256);
     EXPECT_EQ(model.advisoryStatus(), std::nullopt);
