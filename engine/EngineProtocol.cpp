@@ -1,5 +1,6 @@
 #include "engine/EngineProtocol.h"
 
+#include "core/base/LateRelease.h"
 #include "core/base/LocalError.h"
 #include "core/json/JsonText.h"
 #include "engine/ReplyText.h"
@@ -16,9 +17,10 @@ std::string failure(const std::string& sentence) {
 }
 
 std::string success(json::OrderedValue result) {
-    return encodeReply(
-        json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take(),
-        InspectionWorkers::forReply());
+    auto reply = json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take();
+    auto text = encodeReply(reply, InspectionWorkers::forReply());
+    LateRelease::release(std::move(reply));
+    return text;
 }
 
 } // namespace
