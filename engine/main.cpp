@@ -37,9 +37,12 @@ int main() {
 
     std::error_code error;
     const auto folder = std::filesystem::current_path(error);
-    const std::string reply =
-        pelorin::engine::answer(request, pelorin::engine::operations(), folder);
-    const bool written = std::fwrite(reply.data(), 1, reply.size(), stdout) == reply.size() &&
-                         std::fflush(stdout) == 0;
+    const auto reply =
+        pelorin::engine::answerPieces(request, pelorin::engine::operations(), folder);
+    bool written = true;
+    for (const auto& piece : reply) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    }
+    written = written && std::fflush(stdout) == 0;
     return written ? 0 : 1;
 }
