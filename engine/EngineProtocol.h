@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorin::engine {
 
@@ -24,5 +25,10 @@ inline constexpr std::size_t maximumRequestBytes = 16 * 1024 * 1024;
 // {"ok": true, "result": …} or {"ok": false, "error": sentence}. Never throws.
 std::string answer(std::string_view request, const Operations& operations,
                    const std::filesystem::path& folder);
+
+// The same envelope in pieces, in order (encodeReplyPieces), for a caller that writes it out
+// piece by piece.
+std::vector<std::string> answerPieces(std::string_view request, const Operations& operations,
+                                      const std::filesystem::path& folder);
 
 } // namespace pelorin::engine

@@ -21,7 +21,7 @@ constexpr std::size_t entriesPerPart = 16;
 
 // The text of a reply as a series of pieces: the parts written side by side stay the strings
 // their threads wrote, and everything between them is appended to a running piece, so that the
-// whole text is copied once, into a string of its final size, when it is joined.
+// whole text is copied at most once, into a string of its final size, when it is joined.
 class Pieces {
 public:
     std::string& running() { return pieces_.back(); }
@@ -31,19 +31,7 @@ public:
         pieces_.emplace_back();
     }
 
-    std::string join() {
-        std::size_t size = 0;
-        for (const auto& piece : pieces_) {
-            size += piece.size();
-        }
-        std::string text;
-        text.reserve(size);
-        for (auto& piece : pieces_) {
-            text += piece;
-            piece = std::string();
-        }
-        return text;
-    }
+    std::vector<std::string> take() { return std::move(pieces_); }
 
 private:
     std::vector<std::string> pieces_{1};
@@ -127,13 +115,36 @@ void encodeInto(Pieces& pieces, const json::OrderedValue& value, std::size_t thr
 
 } // namespace
 
-std::string encodeReply(const json::OrderedValue& value, std::size_t threads) {
+std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std::size_t threads) {
     if (threads <= 1) {
-        return json::encode(value);
+        std::vector<std::string> whole;
+        whole.push_back(json::encode(value));
+        return whole;
     }
     Pieces pieces;
     encodeInto(pieces, value, threads);
-    return pieces.join();
+    return pieces.take();
+}
+
+std::string encodeReply(const json::OrderedValue& value, std::size_t threads) {
+    return joinPieces(encodeReplyPieces(value, threads));
+}
+
+std::string joinPieces(std::vector<std::string> pieces) {
+    if (pieces.size() == 1) {
+        return std::move(pieces.front());
+    }
+    std::size_t size = 0;
+    for (const auto& piece : pieces) {
+        size += piece.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (auto& piece : pieces) {
+        text += piece;
+        piece = std::string();
+    }
+    return text;
 }
 
 } // namespace pelorin::engine

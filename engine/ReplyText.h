@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pelorin::engine {
 
@@ -13,5 +14,12 @@ namespace pelorin::engine {
 // after the other would keep every other core idle at the end of the job. Throws what
 // json::encode throws (text that is not UTF-8).
 std::string encodeReply(const json::OrderedValue& value, std::size_t threads);
+
+// The same text in pieces, in order, as the threads wrote them: a caller that writes the reply
+// out piece by piece needs no copy of it whole, which for a long document is tens of MB.
+std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std::size_t threads);
+
+// The pieces joined into one text.
+std::string joinPieces(std::vector<std::string> pieces);
 
 } // namespace pelorin::engine

@@ -1,6 +1,7 @@
 // pdf-engine: reads one JSON request on standard input in its job folder and writes one reply
 // envelope on standard output. It exits 0 whenever it has written an envelope.
 
+#include "core/base/LateRelease.h"
 #include "core/base/ProcessHeap.h"
 #include "core/xml/XmlMessages.h"
 #include "engine/EngineOperations.h"
@@ -16,6 +17,8 @@
 
 int main() {
     pelorin::ProcessHeap::reuseLargeBlocks();
+    // The engine ends once its reply is written: a reply's large trees are left to the exit.
+    pelorin::LateRelease::keepUntilExit();
     std::setlocale(LC_ALL, "C");
     std::ios::sync_with_stdio(false);
     pelorin::XmlMessages::route("pdf-engine");
@@ -34,9 +37,12 @@ int main() {
 
     std::error_code error;
     const auto folder = std::filesystem::current_path(error);
-    const std::string reply =
-        pelorin::engine::answer(request, pelorin::engine::operations(), folder);
-    const bool written = std::fwrite(reply.data(), 1, reply.size(), stdout) == reply.size() &&
-                         std::fflush(stdout) == 0;
+    const auto reply =
+        pelorin::engine::answerPieces(request, pelorin::engine::operations(), folder);
+    bool written = true;
+    for (const auto& piece : reply) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    }
+    written = written && std::fflush(stdout) == 0;
     return written ? 0 : 1;
 }

@@ -53,17 +53,12 @@ AdvisorySheetModel::AdvisorySheetModel(DocumentModel& editor, std::function<void
                                        QObject* parent)
     : QObject(parent), editor_(editor), dismiss_(std::move(dismiss)), check_(editor.advisoryCheck) {
     editor_.advisoryCheck = std::string(Advisories::bookmarks);
-    for (auto input : {&DocumentModel::projectChanged, &DocumentModel::advisoryReportChanged,
-                       &DocumentModel::advisoryStatusChanged, &DocumentModel::busyChanged,
-                       &DocumentModel::agentControlEnabledChanged})
+    // The plain-language setting counts also when the Settings window changes it.
+    for (auto input :
+         {&DocumentModel::projectChanged, &DocumentModel::advisoryReportChanged,
+          &DocumentModel::advisoryStatusChanged, &DocumentModel::busyChanged,
+          &DocumentModel::agentControlEnabledChanged, &DocumentModel::advisorySettingChanged})
         connect(&editor_, input, this, &AdvisorySheetModel::changed);
-    connect(&editor_.preferences(), &Preferences::changed, this, [this](const QString& key) {
-        if (key == plainLanguageKey()) {
-            // The findings read the setting; a change made elsewhere counts as well.
-            editor_.advisoryCache.reset();
-            emit changed();
-        }
-    });
 }
 
 void AdvisorySheetModel::setCheck(std::string check) {
@@ -362,9 +357,8 @@ bool AdvisorySheetModel::plainLanguageHints() const {
 }
 
 void AdvisorySheetModel::setPlainLanguageHints(bool on) {
+    // The document model clears the findings' cache on the change, and the sheet redraws.
     editor_.preferences().setValue(plainLanguageKey(), on);
-    editor_.advisoryCache.reset();
-    emit changed();
 }
 
 std::vector<AdvisoryBlock> AdvisorySheetModel::plain() {

@@ -10,6 +10,7 @@ namespace pelorin {
 DocumentModel::DocumentModel(DocumentServices services, QObject* parent)
     : QObject(parent), services_(services) {
     followFixQueueGate();
+    followAdvisorySetting();
 }
 
 void DocumentModel::setProject(std::optional<LocalProject> value) {

@@ -543,6 +543,8 @@ signals:
     void showOCRChanged();
     void advisoryReportChanged();
     void advisoryStatusChanged();
+    // The plain-language setting changed, so the advisory findings may have.
+    void advisorySettingChanged();
     void recoveryOfferChanged();
     void interruptedProjectChanged();
     void showDiagnosticsChanged();
@@ -573,6 +575,9 @@ private:
     void commitTypedEdits();
     // Emits `canStepFixQueueChanged` whenever an input of the gate changes its value.
     void followFixQueueGate();
+    // The advisory findings read the plain-language setting, which the Settings window and the
+    // advisory sheet both change: each change clears `advisoryCache`.
+    void followAdvisorySetting();
     // The id of the element `open` selects for an alternative-text tool; none when no element
     // of its roles lacks a text it may take.
     std::optional<std::string> alternativeTarget(const FixTool& tool) const;

@@ -121,6 +121,15 @@ QFuture<void> DocumentModel::refreshAdvisories() {
     return outcome->future();
 }
 
+void DocumentModel::followAdvisorySetting() {
+    connect(&services_.preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (key != advisoryPreferenceKey())
+            return;
+        advisoryCache.reset();
+        emit advisorySettingChanged();
+    });
+}
+
 std::vector<AdvisoryFinding> DocumentModel::advisoryFindings() const {
     if (!project_)
         return {};

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/BrandEmblem.h"
 
-#include <QAccessibleWidget>
+#include "Pelorin/ui/DecorativeAccessible.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,34 +12,11 @@ namespace {
 const QColor tile = QColor::fromRgb(91, 80, 214);
 const QColor mark = QColor::fromRgb(246, 246, 240);
 
-// The emblem stands beside the wordmark, which already names the product: assistive technology
-// is told it is not showing, so a screen reader does not say "Pelorin" twice.
-class HiddenEmblem final : public QAccessibleWidget {
-public:
-    explicit HiddenEmblem(QWidget* emblem) : QAccessibleWidget(emblem, QAccessible::Graphic) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State shown = QAccessibleWidget::state();
-        shown.invisible = true;
-        return shown;
-    }
-    QString text(QAccessible::Text) const override { return {}; }
-};
-
-QAccessibleInterface* emblemFactory(const QString&, QObject* object) {
-    if (auto* emblem = qobject_cast<BrandEmblem*>(object))
-        return new HiddenEmblem(emblem);
-    return nullptr;
-}
-
 } // namespace
 
 BrandEmblem::BrandEmblem(QWidget* parent) : QWidget(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(emblemFactory);
-        return true;
-    }();
-    (void)installed;
+    // The emblem stands beside the wordmark, which already names the product.
+    hideFromAssistiveTechnology(*this);
     setFixedSize(side, side);
 }
 

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/ColorSamples.h"
 
 #include "Pelorin/model/ColorWorkspaceModel.h"
+#include "Pelorin/ui/DecorativeAccessible.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -71,6 +72,8 @@ ColorSwatch::ColorSwatch(int size, qreal radius, QWidget* parent)
     : QWidget(parent), size_(size), radius_(radius), color_(Qt::transparent) {
     setFixedSize(size, size);
     setFocusPolicy(Qt::NoFocus);
+    // The colour text beside it names the colour.
+    hideFromAssistiveTechnology(*this);
 }
 
 void ColorSwatch::setColor(const std::string& hex) {

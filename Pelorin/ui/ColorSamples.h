@@ -25,7 +25,8 @@ QIcon swatch(const std::string& hex, int size, qreal radius, const QColor& separ
 
 } // namespace ColorSamples
 
-// A swatch drawn at its own size that follows a colour text.
+// A swatch drawn at its own size that follows a colour text; hidden from assistive technology
+// like the pictures above.
 class ColorSwatch final : public QWidget {
     Q_OBJECT
 

@@ -10,7 +10,6 @@
 #include "Pelorin/ui/SymbolLabel.h"
 #include "Pelorin/ui/TextStyle.h"
 #include "Pelorin/ui/WrappingLabel.h"
-#include "core/checks/PlainLanguage.h"
 #include "core/guidance/FixQueue.h"
 
 #include <QAction>
@@ -90,10 +89,7 @@ DocumentSidebar::DocumentSidebar(DocumentModel& editor, std::optional<LocalProje
     connect(&editor_, &DocumentModel::advisoryReportChanged, this, &DocumentSidebar::refresh);
     connect(&editor_, &DocumentModel::advisoryStatusChanged, this, &DocumentSidebar::refresh);
     // The advisory findings depend on the plain-language setting; the sidebar never reads it.
-    connect(&editor_.preferences(), &Preferences::changed, this, [this](const QString& key) {
-        if (key.toStdString() == PlainLanguage::settingKey)
-            refresh();
-    });
+    connect(&editor_, &DocumentModel::advisorySettingChanged, this, &DocumentSidebar::refresh);
     refreshSection();
     refresh();
 }

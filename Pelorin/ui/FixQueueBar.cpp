@@ -39,7 +39,8 @@ FixQueueBar::FixQueueBar(DocumentModel& editor, Announcer& announcer, QWidget* p
     for (auto changed :
          {&DocumentModel::projectChanged, &DocumentModel::fixIssueIDChanged,
           &DocumentModel::fixQueueActiveChanged, &DocumentModel::canStepFixQueueChanged,
-          &DocumentModel::advisoryReportChanged, &DocumentModel::advisoryStatusChanged})
+          &DocumentModel::advisoryReportChanged, &DocumentModel::advisoryStatusChanged,
+          &DocumentModel::advisorySettingChanged})
         connect(&editor_, changed, this, &FixQueueBar::scheduleRefresh);
     refresh();
 }

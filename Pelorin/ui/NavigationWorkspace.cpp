@@ -4,6 +4,7 @@
 #include "Pelorin/model/SharedPoolExecutor.h"
 #include "Pelorin/ui/Announcer.h"
 #include "Pelorin/ui/BookmarkEditor.h"
+#include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/HeadingProposalView.h"
 #include "Pelorin/ui/PageLabelEditor.h"
 #include "Pelorin/ui/WrappingLabel.h"
@@ -130,16 +131,14 @@ void NavigationWorkspace::refreshProposal() {
     sheet->setWindowTitle(tr("Bookmarks from headings"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
     NavigationModel& navigation = *model_;
-    layout->addWidget(new HeadingProposalView(
+    auto* view = new HeadingProposalView(
         *proposal,
         [&navigation](std::vector<OutlineEntry> entries) {
             navigation.addProposed(std::move(entries));
         },
-        [sheet] { sheet->reject(); }, sheet));
-    sheet->resize(560, 560);
+        [sheet] { sheet->reject(); });
+    new FittedSheet(*sheet, view, proposalSize);
     connect(sheet, &QDialog::finished, this, [this] {
         proposalSheet_ = nullptr;
         model_->closeProposal();

@@ -30,6 +30,8 @@ class NavigationWorkspace final : public ModeSheet {
 
 public:
     static constexpr QSize wanted{780, 650};
+    // The heading proposal sheet it presents over itself.
+    static constexpr QSize proposalSize{680, 600};
 
     // Loads the drafts from the host at once: the sheet is built afresh each time it is shown.
     NavigationWorkspace(std::unique_ptr<NavigationHost> host, Executor& executor,

@@ -162,9 +162,13 @@ QWidget* ReviewWorkspace::makeColumns() {
     left->addWidget(list_, 1);
     connect(search_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_->setSearch(text.toStdString()); });
-    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
-        if (current)
-            model_->setSelected(current->data(Qt::UserRole).toString().toStdString());
+    // The selection follows the row the person selects, not the current row: Tab into a list
+    // whose selected item is hidden makes its first row current, to show the focus there, but
+    // leaves the selection and the detail pane where they are.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = list_->selectedItems();
+        if (!chosen.isEmpty())
+            model_->setSelected(chosen.front()->data(Qt::UserRole).toString().toStdString());
     });
 
     auto* scroll = new QScrollArea(split);

@@ -37,7 +37,7 @@ std::vector<SheetEntry> sheetRegistry(DocumentModel& editor, AgentController& ag
              "showStructurePreview"),
         flag("sheet.review", "Human review", QSize(920, 680), editor, "showReview"),
         flag("sheet.page-tools", "Page tools", QSize(720, 640), editor, "showPageTools"),
-        flag("sheet.colors", "Document colours", QSize(1000, 650), editor, "showColors"),
+        flag("sheet.colors", "Document colors", QSize(1000, 650), editor, "showColors"),
         flag("sheet.ocr-review", "Review recognized text", QSize(1050, 700), editor, "showOCR"),
         flag("sheet.tools", "Document tools", QSize(800, 640), editor, "showTools"),
         flag("sheet.structure", "Structure editor", QSize(1120, 740), editor, "showStructure"),

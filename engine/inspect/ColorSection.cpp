@@ -86,13 +86,22 @@ std::string ColorSection::idOf(const PageContent& content, int setting) {
 ColorSection::Page ColorSection::read(const PageContent& content, std::int64_t number) {
     const SettingUse use(content);
     Page page;
+    std::unordered_map<Key, std::size_t, KeyHash> listedAt; // its place in `page`
     for (std::size_t i = 0; i < content.colorSettings.size(); ++i) {
         const auto& setting = content.colorSettings[i];
         const auto* color = colorOf(content, setting);
         if (color == nullptr || (selectsSpace(setting) && !use.paints[i])) {
             continue;
         }
-        Setting listed{{setting.op.stream, setting.op.generation, setting.op.index}, {}};
+        const Key key{setting.op.stream, setting.op.generation, setting.op.index};
+        const auto [known, added] = listedAt.try_emplace(key, page.size());
+        if (!added) {
+            if (use.paintsText[i]) {
+                page[known->second].instruction.drawsText = true;
+            }
+            continue;
+        }
+        Setting listed{key, {}};
         auto& instruction = listed.instruction;
         instruction.id = "color " + ContentIds::op(setting.op);
         instruction.pages = {number};
@@ -119,6 +128,26 @@ std::size_t ColorSection::KeyHash::operator()(const Key& key) const {
     return hash;
 }
 
+ColorSection::Stream& ColorSection::streamOf(const Setting& setting, std::size_t page) {
+    const auto& [object, generation, op] = setting.key;
+    auto [found, added] = streams_.try_emplace(Key{object, generation, 0});
+    auto& stream = found->second;
+    if (added) {
+        stream.firstPage = page;
+    } else if (stream.firstPage != page && !stream.indexed) {
+        // Run again: the operators of its first page are indexed, as only that page listed any.
+        for (const auto listed : listed_[stream.firstPage]) {
+            const auto& [otherObject, otherGeneration, otherOp] =
+                pages_[stream.firstPage][listed].key;
+            if (otherObject == object && otherGeneration == generation) {
+                stream.operators.try_emplace(otherOp, Place{stream.firstPage, listed});
+            }
+        }
+        stream.indexed = true;
+    }
+    return stream;
+}
+
 void ColorSection::add(Page page, std::int64_t number) {
     const std::size_t pageIndex = pages_.size();
     pages_.push_back(std::move(page));
@@ -126,7 +155,14 @@ void ColorSection::add(Page page, std::int64_t number) {
     auto& settings = pages_.back();
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const auto& setting = settings[i];
-        auto [found, added] = index_.try_emplace(setting.key, Place{pageIndex, i});
+        auto& stream = streamOf(setting, pageIndex);
+        if (!stream.indexed) {
+            // Its stream runs on this page alone so far, where each operator is listed once.
+            listed_.back().push_back(i);
+            continue;
+        }
+        auto [found, added] =
+            stream.operators.try_emplace(std::get<2>(setting.key), Place{pageIndex, i});
         if (added) {
             // Met first on this page, it comes with its page and its use for text.
             listed_.back().push_back(i);
@@ -162,7 +198,7 @@ std::vector<PDFColorInstruction> ColorSection::take(std::size_t threads) {
             }
         }
     });
-    index_.clear();
+    streams_.clear();
     pages_.clear();
     listed_.clear();
     return taken;

@@ -27,7 +27,8 @@ public:
 
     // The instructions of page `number`, each with the operator it names, before they are added:
     // read on the thread that collected the page, so that only the joining is left to the
-    // reader. Each lists that page alone, and draws text when it paints text there.
+    // reader. Each is listed once, where first met on the page (a form drawn twice runs its
+    // operators twice), lists that page alone, and draws text when it paints text there.
     struct Setting {
         Key key;
         PDFColorInstruction instruction;
@@ -59,11 +60,24 @@ private:
         std::size_t setting;
     };
 
+    // A content stream whose operators were met: the first page that ran them and, once a later
+    // page runs it as well (a form XObject shown on several pages), where each of its operators
+    // was first met. Most streams run on one page only, so their operators need no index.
+    struct Stream {
+        std::size_t firstPage = 0;
+        bool indexed = false;
+        std::unordered_map<std::int64_t, Place> operators;
+    };
+
+    // The stream of `setting` (the key's operator left out), indexed when `page` is not the
+    // first that runs it.
+    Stream& streamOf(const Setting& setting, std::size_t page);
+
     PDFColorInstruction& at(const Place& place) {
         return pages_[place.page][place.setting].instruction;
     }
 
-    std::unordered_map<Key, Place, KeyHash> index_;
+    std::unordered_map<Key, Stream, KeyHash> streams_; // by stream object and generation
     // The pages as read, each kept whole: a long document has hundreds of thousands of
     // instructions, moved once, when they are taken.
     std::vector<Page> pages_;

@@ -113,7 +113,7 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
     const auto numbered = problems.reason(true);
     sections.marksReason = numbered;
     if (numbered.empty()) {
-        sections.nodeMarks = marks.takeNodeMarks();
+        sections.nodeMarks = marks.takeNodeMarks(InspectionWorkers::forReply());
         sections.unmarked = marks.takeUnmarked();
         sections.markTexts = marks.takeTexts();
     }

@@ -28,7 +28,7 @@ struct ContentSections {
     std::optional<std::vector<PDFMark>> unmarked;
     std::string marksReason;
     // The text of each marked-content sequence that a tag owns (with nodeMarks), for labels.
-    std::map<MarkKey, std::string> markTexts;
+    MarkTexts markTexts;
     std::optional<std::vector<PDFContentItem>> content;
     std::string authoringReason;
     // The ids of the text items of `content` set wholly in a bold face (ContentItems).

@@ -1,6 +1,7 @@
 #include "engine/inspect/MarkSection.h"
 
 #include "core/pdf/TextLines.h"
+#include "engine/SideBySide.h"
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/MarkedContent.h"
@@ -8,7 +9,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace pelorin::engine {
 
@@ -23,6 +27,9 @@ struct MarkSection::Drawn {
 };
 
 namespace {
+
+// The fewest marks moved on one thread when they are taken.
+constexpr std::size_t marksPerThread = 4096;
 
 PDFMark mark(std::int64_t page, std::string kind, std::string text,
              const std::optional<PageRect>& box, std::optional<std::string> ref) {
@@ -44,6 +51,15 @@ std::string kindOf(const MarkSection::Drawn& drawn) {
 int runMarkedContent(const PageContent& content, const TextGlyph& glyph) {
     const auto run = static_cast<std::size_t>(glyph.run);
     return glyph.run >= 0 && run < content.runs.size() ? content.runs[run].markedContent : -1;
+}
+
+// Adds `more` to the text of a sequence drawn in pieces: the pieces that drew text, joined by
+// single spaces.
+void appendDrawnText(std::string& known, const std::string& more) {
+    if (!known.empty() && !more.empty()) {
+        known += ' ';
+    }
+    known += more;
 }
 
 // The lines of text that `glyphs` of the page draw.
@@ -117,6 +133,15 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
                               mark(number, kindOf(drawn), joinLines(linesOf(content, drawn.glyphs)),
                                    drawn.box, "mc " + ContentIds::op(entry.op))});
     }
+    std::unordered_map<MarkKey, std::size_t, MarkKey::Hash> textOf; // its place in page.texts
+    for (const auto& [owner, found] : page.owned) {
+        const auto [place, added] = textOf.try_emplace(owner->first, page.texts.size());
+        if (added) {
+            page.texts.emplace_back(owner->first, found.text);
+        } else {
+            appendDrawnText(page.texts[place->second].second, found.text);
+        }
+    }
     for (auto& line : linesOf(content, unowned.glyphs)) {
         const auto& run = content.runs[line.segments.front().run];
         loose.emplace_back(drawingOrder(run.op, run.pageOperator),
@@ -132,12 +157,8 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
 
 void MarkSection::add(Page page, const std::vector<PageAnnotation>& annotations,
                       std::int64_t number) {
-    for (auto& [owner, found] : page.owned) {
-        const auto& [key, tag] = *owner;
-        auto& known = texts_[key];
-        known += known.empty() || found.text.empty() ? found.text : " " + found.text;
-        nodeMarks_[tag].push_back(std::move(found));
-    }
+    owned_.push_back(std::move(page.owned));
+    texts_.push_back(std::move(page.texts));
     std::move(page.unmarked.begin(), page.unmarked.end(), std::back_inserter(unmarked_));
     for (const auto& annotation : annotations) {
         if (annotation.kind == PageAnnotation::Kind::link && !annotation.structParent) {
@@ -145,6 +166,74 @@ void MarkSection::add(Page page, const std::vector<PageAnnotation>& annotations,
                 mark(number, "link", annotation.text, annotation.rect, annotation.ref));
         }
     }
+}
+
+std::map<std::string, std::vector<PDFMark>> MarkSection::takeNodeMarks(std::size_t threads) {
+    // Each tag's place in order of its first mark, its number of marks, and the place of the
+    // tag of each mark of each page.
+    std::unordered_map<std::string_view, std::size_t> placeOfTag;
+    std::vector<std::string_view> tags;
+    std::vector<std::size_t> counts;
+    std::vector<std::vector<std::size_t>> tagOf(owned_.size());
+    std::size_t total = 0;
+    for (std::size_t page = 0; page < owned_.size(); ++page) {
+        tagOf[page].reserve(owned_[page].size());
+        for (const auto& owned : owned_[page]) {
+            const auto [found, added] = placeOfTag.try_emplace(owned.owner->second, tags.size());
+            if (added) {
+                tags.push_back(owned.owner->second);
+                counts.push_back(0);
+            }
+            ++counts[found->second];
+            tagOf[page].push_back(found->second);
+        }
+        total += owned_[page].size();
+    }
+    std::vector<std::vector<PDFMark>> marks(tags.size());
+    // Each thread moves the marks of its own share of the tags, in page and drawing order.
+    const auto parts =
+        std::clamp<std::size_t>(total / marksPerThread, 1, std::max<std::size_t>(threads, 1));
+    sideBySide(parts, [&](std::size_t part) {
+        for (std::size_t tag = part; tag < tags.size(); tag += parts) {
+            marks[tag].reserve(counts[tag]);
+        }
+        for (std::size_t page = 0; page < owned_.size(); ++page) {
+            for (std::size_t i = 0; i < owned_[page].size(); ++i) {
+                const auto tag = tagOf[page][i];
+                if (tag % parts == part) {
+                    marks[tag].push_back(std::move(owned_[page][i].mark));
+                }
+            }
+        }
+    });
+    std::vector<std::size_t> order(tags.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](auto a, auto b) { return tags[a] < tags[b]; });
+    std::map<std::string, std::vector<PDFMark>> taken;
+    for (const auto tag : order) {
+        taken.emplace_hint(taken.end(), tags[tag], std::move(marks[tag]));
+    }
+    owned_.clear();
+    return taken;
+}
+
+MarkTexts MarkSection::takeTexts() {
+    std::size_t total = 0;
+    for (const auto& page : texts_) {
+        total += page.size();
+    }
+    MarkTexts taken;
+    taken.reserve(total);
+    for (auto& page : texts_) {
+        for (auto& [key, text] : page) {
+            const auto [known, added] = taken.try_emplace(key, std::move(text));
+            if (!added) {
+                appendDrawnText(known->second, text);
+            }
+        }
+    }
+    texts_.clear();
+    return taken;
 }
 
 } // namespace pelorin::engine

@@ -4,9 +4,11 @@
 #include "engine/inspect/MarkOwners.h"
 #include "engine/inspect/PageAnnotations.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::engine {
@@ -27,14 +29,17 @@ public:
 
     // The marks of one page before they are added, read on the thread that collected the page,
     // so that only the joining is left to the reader: the marks of the sequences a tag owns, in
-    // drawing order, each with its sequence's owner, and the unmarked content in drawing order
-    // (without the page's links, which come from its annotations when the page is added).
+    // drawing order, each with its sequence's owner, the text each of those sequences drew on
+    // the page (joined there, in drawing order, once per sequence), and the unmarked content in
+    // drawing order (without the page's links, which come from its annotations when the page is
+    // added).
     struct Owned {
         const MarkOwners::value_type* owner = nullptr; // an entry of the owners read from
         PDFMark mark;
     };
     struct Page {
         std::vector<Owned> owned;
+        std::vector<std::pair<MarkKey, std::string>> texts;
         std::vector<PDFMark> unmarked;
     };
 
@@ -46,18 +51,22 @@ public:
         add(read(owners_, page.content, page.number), page.annotations, page.number);
     }
 
-    std::map<std::string, std::vector<PDFMark>> takeNodeMarks() { return std::move(nodeMarks_); }
+    // The marks of each tag, by tag id, each tag's in the order added; moved out on up to
+    // `threads` threads.
+    std::map<std::string, std::vector<PDFMark>> takeNodeMarks(std::size_t threads);
     std::vector<PDFMark> takeUnmarked() { return std::move(unmarked_); }
     // The text each owned sequence drew, by the structure tree's key of the sequence.
-    std::map<MarkKey, std::string> takeTexts() { return std::move(texts_); }
+    MarkTexts takeTexts();
 
     struct Drawn;
 
 private:
     const MarkOwners& owners_;
-    std::map<std::string, std::vector<PDFMark>> nodeMarks_;
+    // The owned marks and texts of the pages as read, each page's kept whole: a long document
+    // has a hundred thousand of them, sorted out by tag and by sequence once, when taken.
+    std::vector<std::vector<Owned>> owned_;
+    std::vector<std::vector<std::pair<MarkKey, std::string>>> texts_;
     std::vector<PDFMark> unmarked_;
-    std::map<MarkKey, std::string> texts_;
 };
 
 } // namespace pelorin::engine

@@ -32,7 +32,7 @@ private:
 
 // What the node shows in /K order; its children are labelled already.
 std::string contentText(const std::vector<PDFNode>& nodes, const std::vector<ContentPart>& parts,
-                        const std::map<MarkKey, std::string>& texts) {
+                        const MarkTexts& texts) {
     LabelText label;
     for (const auto& part : parts) {
         if (!part.mark) {
@@ -65,8 +65,7 @@ std::string describedText(const PDFNode& node,
 } // namespace
 
 void NodeLabels::fill(std::vector<PDFNode>& nodes,
-                      const std::vector<std::vector<ContentPart>>& parts,
-                      const std::map<MarkKey, std::string>& texts,
+                      const std::vector<std::vector<ContentPart>>& parts, const MarkTexts& texts,
                       const std::map<std::string, std::vector<PDFMark>>* marks) {
     // Children follow their parent in the list, so walking it backwards labels them first.
     for (std::size_t i = nodes.size(); i-- > 0;) {

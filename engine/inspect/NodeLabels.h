@@ -24,8 +24,7 @@ struct NodeLabels {
     // each owned marked-content sequence, and `marks` the marked-content section by tag id, or
     // null when it was not produced.
     static void fill(std::vector<PDFNode>& nodes,
-                     const std::vector<std::vector<ContentPart>>& parts,
-                     const std::map<MarkKey, std::string>& texts,
+                     const std::vector<std::vector<ContentPart>>& parts, const MarkTexts& texts,
                      const std::map<std::string, std::vector<PDFMark>>* marks);
 };
 

@@ -3,21 +3,27 @@
 #include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageStream.h"
+#include "engine/SideBySide.h"
 
 #include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace pelorin::engine {
 
 namespace {
 
-// Pages each worker may collect ahead of the reader: enough that none waits while the reader
-// reads the tag tree before its first page or adds a page, few enough that the pages waiting to
-// be read cost little memory (on a densely tagged 141-page manual, a few MB in all).
-constexpr std::size_t pagesAheadPerWorker = 4;
+// Pages each worker may collect ahead of the reader: enough that the workers collect most of a
+// long document while the reader reads its tag tree before taking the first page, few enough
+// that the pages waiting to be read stay a small part of a worker's memory budget (a densely
+// tagged page of a manual waits in about 0.3 MB).
+constexpr std::size_t pagesAheadPerWorker = 16;
 
 } // namespace
 
-PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : document_(document) {
+PageCollection::PageCollection(PDFDocument& document, std::size_t workers)
+    : document_(document), workers_(workers) {
     if (workers <= 1) {
         return;
     }
@@ -35,7 +41,15 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : doc
                 throw;
             }
             slot.warned = own.objects().numWarnings() > warnings;
-            if (const auto* owners = owners_.load(std::memory_order_acquire)) {
+            const MarkOwners* owners = nullptr;
+            {
+                const std::lock_guard lock(ownersMutex_);
+                owners = owners_;
+                if (owners == nullptr) {
+                    unmarked_.push_back(page);
+                }
+            }
+            if (owners != nullptr) {
                 readMarks(*slot.page, page, *owners);
                 slot.marked = true;
             }
@@ -45,7 +59,29 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers) : doc
 PageCollection::~PageCollection() = default;
 
 void PageCollection::readMarksBy(const MarkOwners& owners) {
-    owners_.store(&owners, std::memory_order_release);
+    std::vector<std::size_t> unmarked;
+    {
+        const std::lock_guard lock(ownersMutex_);
+        owners_ = &owners;
+        unmarked.swap(unmarked_);
+    }
+    if (unmarked.empty()) {
+        return;
+    }
+    // Those pages are done: their workers left them before the owners were named.
+    const auto parts = std::min(unmarked.size(), workers_);
+    sideBySide(parts, [&](std::size_t part) {
+        const auto [first, last] = partOf(unmarked.size(), parts, part);
+        for (auto i = first; i < last; ++i) {
+            const auto page = unmarked[i];
+            try {
+                readMarks(*slots_[page].page, page, owners);
+                slots_[page].marked = true;
+            } catch (const std::exception&) {
+                // Left to `take`, which reads the page's marks again and fails there, in order.
+            }
+        }
+    });
 }
 
 PreparedPage PageCollection::prepare(PDFDocument& document, std::size_t pageIndex) const {
@@ -61,7 +97,7 @@ void PageCollection::readMarks(PreparedPage& page, std::size_t pageIndex,
 }
 
 PreparedPage PageCollection::take(std::size_t pageIndex) {
-    const auto& owners = *owners_.load(std::memory_order_acquire);
+    const auto& owners = *owners_; // named by this thread before the first page is taken
     bool collected = false;
     if (stream_) {
         try {

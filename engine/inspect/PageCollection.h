@@ -5,9 +5,9 @@
 #include "engine/inspect/MarkOwners.h"
 #include "engine/inspect/MarkSection.h"
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -34,7 +34,7 @@ struct PreparedPage {
 //
 // The workers start at once, so that they collect the first pages while the reader still reads
 // the tag tree that the marks need: until `readMarksBy` names the owners, a worker leaves a
-// page's marks to the reader, who reads them when it takes the page.
+// page's marks unread, and `readMarksBy` reads those of every page left so side by side.
 class PageCollection {
 public:
     PageCollection(PDFDocument& document, std::size_t workers);
@@ -43,7 +43,8 @@ public:
     PageCollection& operator=(const PageCollection&) = delete;
 
     // The owners the marks of every page are read over, from now on; called once, before the
-    // first `take`. They must outlive the collection.
+    // first `take`. They must outlive the collection. Reads the marks of the pages collected so
+    // far on as many threads as there are workers.
     void readMarksBy(const MarkOwners& owners);
 
     // Page `pageIndex` (0-based; pages are taken in increasing order). Throws what
@@ -66,7 +67,10 @@ private:
     };
 
     PDFDocument& document_;
-    std::atomic<const MarkOwners*> owners_{nullptr};
+    const std::size_t workers_;
+    std::mutex ownersMutex_;
+    const MarkOwners* owners_ = nullptr; // written under ownersMutex_, once
+    std::vector<std::size_t> unmarked_;  // pages collected before the owners were named
     std::vector<Slot> slots_;
     std::unique_ptr<PageStream> stream_;
     bool recovered_ = false;

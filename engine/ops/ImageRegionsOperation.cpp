@@ -79,7 +79,7 @@ public:
     }
 
     std::vector<ImageRegion> takeRegions() { return std::move(regions_); }
-    std::map<MarkKey, std::string> takeTexts() { return marks_.takeTexts(); }
+    MarkTexts takeTexts() { return marks_.takeTexts(); }
 
 private:
     const MarkOwners& owners_;
@@ -90,7 +90,7 @@ private:
 
 // The text a tag's content draws: its marked content and its child tags, in /K order.
 std::string drawnText(std::size_t node, const StructureReader::Result& structure,
-                      const std::map<MarkKey, std::string>& texts) {
+                      const MarkTexts& texts) {
     std::string text;
     for (const auto& part : structure.parts[node]) {
         std::string piece;
@@ -106,7 +106,7 @@ std::string drawnText(std::size_t node, const StructureReader::Result& structure
 }
 
 std::map<std::string, std::string> formulas(const StructureReader::Result& structure,
-                                            const std::map<MarkKey, std::string>& texts) {
+                                            const MarkTexts& texts) {
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < structure.nodes.size() && i < structure.parts.size(); ++i) {
         const auto& node = structure.nodes[i];

@@ -1,10 +1,12 @@
 // A newer advisory run stops the one before at once: the older run's engine program is killed
-// rather than left to finish.
+// rather than left to finish, and only the newer run publishes.
 
 #include "core/storage/ProjectStore.h"
 #include "core/storage/SymmetricKey.h"
+#include "tests/bridge/EngineReplies.h"
 #include "tests/bridge/ScriptedResources.h"
 #include "tests/model_document/ApplicationModel.h"
+#include "tests/model_document/CountingAdvisoryScan.h"
 #include "tests/storage/ProjectFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -23,13 +25,8 @@ TEST(AdvisoryCancellation, ANewerRunKillsTheEngineOfTheRunBefore) {
     MemoryPreferencesBackend settings;
     ApplicationModel running(engine, store, settings);
     DocumentModel& model = running.model;
-    int scans = 0;
-    model.advisoryScan = [&scans](const SharedBytes&, const PDFInspection& inspection,
-                                  const PDFEdits&, const std::optional<AdvisoryFacts>& facts,
-                                  const std::optional<std::string>&, const std::function<bool()>&) {
-        ++scans;
-        return AdvisoryReport(inspection.sha256, facts);
-    };
+    std::atomic<int> scans = 0;
+    model.advisoryScan = countingAdvisoryScan(scans);
     LocalProject project = sampleProject();
     store.save(project).get();
     model.openProject(project.id);
@@ -37,15 +34,26 @@ TEST(AdvisoryCancellation, ANewerRunKillsTheEngineOfTheRunBefore) {
 
     QFuture<void> first = model.refreshAdvisories();
     ASSERT_TRUE(resources.waitForEngineCalls(1));
+    const std::shared_ptr<CancellationFlag> firstFlag = model.advisoryCancellation;
+    // The newer run's engine answers at once.
+    resources.installEngine({{"advisory_facts", answer(success(AdvisoryFacts{}.toJson()))}});
     QFuture<void> second = model.refreshAdvisories();
+    EXPECT_TRUE(firstFlag->isCancelled());
     ASSERT_TRUE(waitFor([&] { return first.isFinished(); }, 30'000))
         << "the first run's engine still runs";
-    ASSERT_TRUE(resources.waitForEngineCalls(2));
-    EXPECT_EQ(model.advisoryStatus(), std::string("Running on this computer."));
-
-    model.advisoryCancellation->cancel();
     ASSERT_TRUE(waitFor([&] { return second.isFinished(); }, 30'000));
-    EXPECT_EQ(scans, 0);
+    EXPECT_EQ(scans.load(), 1) << "only the newer run scans";
+    ASSERT_TRUE(model.advisoryReport());
+    EXPECT_EQ(model.advisoryReport()->sourceSHA256, model.project()->inspection->sha256);
+    EXPECT_EQ(model.advisoryStatus(), std::nullopt);
+
+    // Cancelled with no run after it, as when the application quits: its engine is killed too.
+    resources.installEngine({{"advisory_facts", {{"sleep", 120}}}});
+    QFuture<void> last = model.refreshAdvisories();
+    ASSERT_TRUE(resources.waitForEngineCalls(3));
+    model.advisoryCancellation->cancel();
+    ASSERT_TRUE(waitFor([&] { return last.isFinished(); }, 30'000));
+    EXPECT_EQ(scans.load(), 1);
     EXPECT_FALSE(model.advisoryReport());
 }
 

@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+
 namespace pelorin::test {
 namespace {
 
@@ -61,6 +66,16 @@ struct Application {
                  PageLayerServices::engineServices()),
           store(folder / "projects", [key = SymmetricKey::random()] { return key; }) {
         model.advisoryExecutor = &scans;
+        // The real scan, noting the scheduling priority of the thread it runs on.
+        model.advisoryScan = [this](const SharedBytes& pdf, const PDFInspection& inspection,
+                                    const PDFEdits& edits,
+                                    const std::optional<AdvisoryFacts>& facts,
+                                    const std::optional<std::string>& reason,
+                                    const std::function<bool()>& isCancelled) {
+            scanNiceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            return DocumentModel::scanOnThisComputer(pdf, inspection, edits, facts, reason,
+                                                     isCancelled);
+        };
     }
 
     LocalEngine engine;
@@ -69,6 +84,7 @@ struct Application {
     ApplicationModel running{engine, store, settings};
     DocumentModel& model = running.model;
     LowPriorityExecutor scans;
+    std::atomic<int> scanNiceness = 0;
 };
 
 // Runs the advisory checks and waits for their report.
@@ -109,6 +125,8 @@ TEST(AdvisoryEndToEnd, FindsTheLinkThePassageAndTheHiddenTextAndActsOnThem) {
     ASSERT_TRUE(waitFor([&] { return !model.busy(); }, twoMinutes));
     ASSERT_EQ(model.error(), std::nullopt) << *model.error();
     refresh(model);
+    EXPECT_GE(app.scanNiceness.load(), LowPriorityExecutor::niceness)
+        << "the scan gives way to the rest of the application";
 
     const AdvisoryReport& report = *model.advisoryReport();
     ASSERT_EQ(report.links.size(), 1u);

@@ -7,6 +7,8 @@
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace pelorin::test {
@@ -171,11 +173,15 @@ TEST_F(AdvisoryFindingsCache, ComputesOnceAndAgainAfterEachInputChanges) {
     mark();
     EXPECT_FALSE(computedAgain());
 
+    // The setting changed elsewhere (the Settings window) clears the cache and says so.
     mark();
+    QSignalSpy settingChanged(&model, &DocumentModel::advisorySettingChanged);
     preferences.setValue(
         QString::fromUtf8(PlainLanguage::settingKey.data(),
                           static_cast<qsizetype>(PlainLanguage::settingKey.size())),
         true);
+    EXPECT_FALSE(model.advisoryCache);
+    EXPECT_EQ(settingChanged.count(), 1);
     EXPECT_TRUE(computedAgain());
     EXPECT_EQ(finding(Advisories::plain).state.outcome != AdvisoryFinding::Outcome::off, true);
 

@@ -3,6 +3,7 @@
 #include "Pelorin/model/FixQueueBarState.h"
 
 #include "Pelorin/ui/StatusPill.h"
+#include "core/checks/PlainLanguage.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
@@ -125,6 +126,33 @@ TEST_F(FixQueueBarTest, ARepairedIssueLeavesTheCountAndAHint) {
     EXPECT_FALSE(enabled("fix-queue.open"));
     EXPECT_TRUE(enabled("fix-queue.next"));
     EXPECT_FALSE(enabled("fix-queue.previous"));
+}
+
+TEST_F(FixQueueBarTest, TurningPlainLanguageHintsOnElsewhereRecountsTheShownQueue) {
+    std::string wordy;
+    for (int word = 0; word < 90; ++word)
+        wordy += "considerable ";
+    PDFNode root = node("1", "Document");
+    root.children = {"2"};
+    PDFNode paragraph = node("2", "P", "1");
+    paragraph.page = 1;
+    paragraph.actualText = wordy;
+    LocalProject project = currentProject({root, paragraph});
+    PDFInspection inspection = *project.inspection;
+    inspection.language = "en";
+    inspection.checks = {check("tags", "Tags", "pass")};
+    project.inspection = std::move(inspection);
+    openStored(project);
+    model.stepFixQueue(1);
+    deliver();
+    EXPECT_EQ(text("fix-queue.heading"), "0 open issues");
+
+    preferences.setValue(
+        QString::fromUtf8(PlainLanguage::settingKey.data(),
+                          static_cast<qsizetype>(PlainLanguage::settingKey.size())),
+        true);
+    deliver();
+    EXPECT_EQ(text("fix-queue.heading"), "1 open issue");
 }
 
 TEST_F(FixQueueBarTest, IsOneLabelledGroupWhoseCommandsTabInOrder) {

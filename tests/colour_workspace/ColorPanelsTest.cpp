@@ -13,20 +13,22 @@ using test::edit;
 using test::instruction;
 using test::projectWith;
 
+// The four states of report and check, with the check button's title and the content area.
+struct CheckState {
+    bool report;
+    bool checking;
+    const char* title;
+    PanelContent content;
+};
+const CheckState checkStates[] = {
+    {false, false, "Check page contrast", PanelContent::placeholder},
+    {false, true, "Check page contrast", PanelContent::waiting},
+    {true, false, "Check again", PanelContent::results},
+    {true, true, "Check again", PanelContent::results},
+};
+
 TEST(ColorPanelControls, FollowReportAndChecking) {
-    struct Case {
-        bool report;
-        bool checking;
-        const char* title;
-        PanelContent content;
-    };
-    const Case cases[] = {
-        {false, false, "Check page contrast", PanelContent::placeholder},
-        {false, true, "Check page contrast", PanelContent::waiting},
-        {true, false, "Check again", PanelContent::results},
-        {true, true, "Check again", PanelContent::results},
-    };
-    for (const Case& c : cases) {
+    for (const CheckState& c : checkStates) {
         const CheckControls controls = CheckControls::of(c.report, c.checking, 1);
         EXPECT_EQ(controls, (CheckControls{c.title, !c.checking, c.checking, "1 in this draft"}));
         EXPECT_EQ(CheckControls::content(c.report, c.checking), c.content);
@@ -52,6 +54,37 @@ protected:
     ContrastPanelState text() const { return ContrastPanelState::of(*workspace); }
     GraphicsPanelState graphics() const { return GraphicsPanelState::of(*workspace); }
 };
+
+// Both panels through the four states of report and check: the controls row, the content area,
+// and the text panel's "Add … to draft", which stays beside the previous report while a new check
+// runs.
+TEST_F(ColorPanels, EachPanelFollowsReportAndChecking) {
+    ContrastResults found;
+    found.report.issues = {test::textIssue("1:0", 1, "#777777")};
+    found.graphics.items = {test::graphicIssue(1, "#C8C8C8", {"g"})};
+    for (const CheckState& c : checkStates) {
+        SCOPED_TRACE(std::string(c.report ? "report" : "no report") +
+                     (c.checking ? ", checking" : ""));
+        start();
+        if (c.report)
+            checkWith(found);
+        if (c.checking)
+            workspace->check();
+        const CheckControls controls{c.title, !c.checking, c.checking, "0 in this draft"};
+        const ContrastPanelState shownText = text();
+        const GraphicsPanelState shownGraphics = graphics();
+        EXPECT_EQ(shownText.controls, controls);
+        EXPECT_EQ(shownGraphics.controls, controls);
+        EXPECT_EQ(shownText.content, c.content);
+        EXPECT_EQ(shownGraphics.content, c.content);
+        EXPECT_EQ(shownText.addAllTitle,
+                  c.report ? std::optional<std::string>("Add 1 fix to draft") : std::nullopt);
+        EXPECT_EQ(shownText.rows.size(), c.report ? 1u : 0u);
+        EXPECT_EQ(shownGraphics.rows.size(), c.report ? 1u : 0u);
+        workspace.reset();
+        settle();
+    }
+}
 
 TEST_F(ColorPanels, TextPanelCountsLinesAndFixes) {
     EXPECT_EQ(text().content, PanelContent::placeholder);
@@ -206,6 +239,10 @@ TEST_F(ColorPanels, GraphicsPanelListsDecidesAndCounts) {
     workspace->setSelectedGraphic(state.rows[1].id);
     state = graphics();
     ASSERT_EQ(state.decision->fix.fixes.size(), 1u);
+    EXPECT_TRUE(state.decision->fix.addEnabled);
+    host.editing = false;
+    EXPECT_FALSE(graphics().decision->fix.addEnabled);
+    host.editing = true;
     EXPECT_EQ(state.decision->fix.sentence, "Changes #C8C8C8 to about " +
                                                 state.decision->fix.fixes[0].color +
                                                 " wherever these instructions draw.");

@@ -1,16 +1,19 @@
 // The "Document colors" sheet offscreen: leaving with and without changes, the replacement field
 // while typing, and the keyboard walk.
 
+#include "Pelorin/ui/ColorSamples.h"
 #include "Pelorin/ui/ColorWorkspace.h"
 #include "Pelorin/ui/ColorsMode.h"
 #include "Pelorin/ui/ContrastCheckFrame.h"
 #include "Pelorin/ui/ContrastPanel.h"
+#include "Pelorin/ui/GraphicsPanel.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +50,7 @@ protected:
             ContrastResults results;
             results.report.issues = {test::textIssue("1:1", 1, "#777777", "The quick brown fox")};
             results.report.measuredLines = 3;
+            results.graphics.items = {test::graphicIssue(1, "#C8C8C8", {"b"})};
             return results;
         };
         sheet = new ColorWorkspace(
@@ -81,13 +85,27 @@ TEST_F(ColorSheet, CancelAsksOnlyAfterAChange) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "#000000");
-    sheet->cancelButton()->click();
-    QMessageBox* question = sheet->discardConfirmation();
+    QTest::keyClick(field, Qt::Key_Escape); // Cancel, not the dialog's own rejection
+    QMessageBox* question = nullptr;
+    for (int wait = 0; wait < 100 && !question; ++wait) {
+        QTest::qWait(10);
+        question = sheet->discardConfirmation();
+    }
     ASSERT_NE(question, nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(question->text(), "Discard your color changes?");
     EXPECT_EQ(question->windowModality(), Qt::WindowModal);
 
-    question->findChild<QPushButton*>("colors.discard.keep")->click();
+    QPushButton* discard = question->findChild<QPushButton*>("colors.discard.discard");
+    QPushButton* keep = question->findChild<QPushButton*>("colors.discard.keep");
+    ASSERT_TRUE(discard && keep);
+    EXPECT_EQ(discard->text(), "Discard changes");
+    EXPECT_EQ(question->buttonRole(discard), QMessageBox::DestructiveRole);
+    EXPECT_EQ(keep->text(), "Keep editing");
+    EXPECT_EQ(question->buttonRole(keep), QMessageBox::RejectRole);
+
+    keep->click();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(sheet->model().edits(), std::vector{test::edit("a", "#000000")});
 
@@ -132,8 +150,56 @@ TEST_F(ColorSheet, TabReachesEveryControlAndEachHasAName) {
     EXPECT_EQ(sheet->contrastPanel()->frame()->list()->currentRow(), 0);
     test::expectTabReachesNamedControls(*sheet);
 
+    showMode(Mode::graphics);
+    ASSERT_EQ(sheet->graphicsPanel()->frame()->list()->currentRow(), 0);
+    test::expectTabReachesNamedControls(*sheet);
+
     showMode(Mode::colors);
     test::expectTabReachesNamedControls(*sheet);
+}
+
+// The colour samples are decoration beside texts that name the same colours: assistive technology
+// reads the rows by their texts and is told the editor's swatch is not showing.
+TEST_F(ColorSheet, RowsAreNamedByTheirTextsAndSwatchesAreHidden) {
+    sheet->contrastPanel()->frame()->checkButton()->click();
+    settle();
+    QAccessibleInterface* issues =
+        QAccessible::queryAccessibleInterface(sheet->contrastPanel()->frame()->list());
+    ASSERT_TRUE(issues && issues->childCount() >= 1);
+    EXPECT_EQ(issues->child(0)->text(QAccessible::Name),
+              "The quick brown fox, Page 1 · 2.50:1, needs 4.5:1");
+
+    showMode(Mode::colors);
+    QAccessibleInterface* instructions =
+        QAccessible::queryAccessibleInterface(sheet->colorsMode()->findChild<QListWidget*>());
+    ASSERT_TRUE(instructions && instructions->childCount() == 2);
+    EXPECT_EQ(instructions->child(1)->text(QAccessible::Name), "#C8C8C8 · Fill, Page 1");
+
+    const auto swatches = sheet->findChildren<ColorSwatch*>();
+    ASSERT_FALSE(swatches.empty());
+    for (ColorSwatch* swatch : swatches) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(swatch);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().invisible);
+        EXPECT_TRUE(accessible->text(QAccessible::Name).isEmpty());
+    }
+}
+
+// Both panels' canvases show what the check measures, reloaded with every revision.
+TEST(ColorCanvas, ShowsTheCheckedOutputElseTheOriginal) {
+    const CanvasContent none = ContrastCheckFrame::measuredPage(std::nullopt, "contrast-");
+    EXPECT_EQ(none.identity, "contrast-0");
+    EXPECT_FALSE(none.data);
+
+    LocalProject project = test::projectWith({});
+    project.revision = 4;
+    const CanvasContent original = ContrastCheckFrame::measuredPage(project, "graphics-");
+    EXPECT_EQ(original.identity, "graphics-4");
+    EXPECT_EQ(original.data, project.original);
+    EXPECT_EQ(original.projectId, project.id);
+
+    project.candidate = SharedBytes(Bytes{'o', 'u', 't'});
+    EXPECT_EQ(ContrastCheckFrame::measuredPage(project, "contrast-").data, project.candidate);
 }
 
 } // namespace

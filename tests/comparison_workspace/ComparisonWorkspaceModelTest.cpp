@@ -8,6 +8,7 @@
 #include "tests/model_document/ModelDoubles.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,14 @@ std::string pictureText(const Model& model) {
 class ComparisonWorkspaceModelTest : public ::testing::Test {
 protected:
     ManualExecutor executor;
+    QLocale kept;
+
+    // A locale that writes decimals with a comma: the page line keeps its full stop.
+    void SetUp() override {
+        kept = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override { QLocale::setDefault(kept); }
 
     std::unique_ptr<Model> model(const LocalProject& project) {
         return std::make_unique<Model>(project, std::make_shared<DrawnPages>(), executor);

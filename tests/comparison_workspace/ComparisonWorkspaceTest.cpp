@@ -160,6 +160,21 @@ TEST_F(ComparisonWorkspaceTest, HighlightChangesShowsThePageDifferencePicture) {
     EXPECT_EQ(executor.pending(), 0U);
 }
 
+// Scaled up, each picture pixel stays one flat block: a lone changed pixel is not blurred into
+// its neighbours.
+TEST(ComparisonPreviewImage, ScalesWithoutInterpolation) {
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(0, 0, 0));
+    picture.setPixel(1, 0, qRgb(255, 0, 255));
+    ComparisonPreviewImage preview;
+    preview.resize(240, 120);
+    preview.setImage(picture);
+    ASSERT_EQ(preview.pictureRect(), QRect(0, 0, 240, 120));
+    const QImage drawn = preview.grab().toImage();
+    EXPECT_EQ(drawn.pixel(119, 60), qRgb(0, 0, 0));
+    EXPECT_EQ(drawn.pixel(120, 60), qRgb(255, 0, 255));
+}
+
 TEST_F(ComparisonWorkspaceTest, BeforeAnyValidationTheOutputSideIsEmpty) {
     build(comparedProject(2, pdfText(PdfFixture::untaggedText(2)), std::nullopt));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(*sheet->originalCanvas(), 2); }));

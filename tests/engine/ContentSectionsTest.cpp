@@ -503,6 +503,43 @@ TEST(ContentSections, ContentOfAFormXObjectIsNamedThroughTheDoThatDrewIt) {
     EXPECT_EQ((*sections.content)[3].id, "text " + inspected.page(1) + ":5/" + form + ":4");
 }
 
+// A form XObject shown on three pages, twice on the second, whose colours paint nothing on the
+// first page (its text is invisible there): an instruction of the form is listed where it first
+// paints, with every page that runs it, and draws text when it does so on any of them.
+TEST(ContentSections, AFormsColoursAreListedOnceAcrossThePagesThatShowIt) {
+    FixtureDocument document;
+    auto form = document.addStream(
+        "/DeviceRGB cs BT /F1 12 Tf 72 500 Td (A) Tj ET 0 0 1 rg BT /F1 12 Tf 72 480 Td (B) Tj ET",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << /Font << /F1 " +
+            test::ref(document.helvetica()) + " >> >> >>");
+    for (const std::string content : {"3 Tr /Fm1 Do", "1 0 0 rg /Fm1 Do /Fm1 Do", "/Fm1 Do"}) {
+        pageShowing(document, content)
+            .getKey("/Resources")
+            .replaceKey("/XObject", document.parse("<< /Fm1 " + test::ref(form) + " >>"));
+    }
+    const auto inspected = inspect(document.bytes());
+    auto firstPage = inspected.document->objects().getAllPages()[0];
+    const auto formId =
+        std::to_string(
+            firstPage.getKey("/Resources").getKey("/XObject").getKey("/Fm1").getObjectID()) +
+        ".0";
+    const auto& colors = inspected.sections.colors;
+    ASSERT_TRUE(colors.has_value());
+    ASSERT_EQ(colors->size(), 3u) << encoded(inspected.sections);
+    // The blue of the form, met first on page 1, where it paints no text.
+    EXPECT_EQ((*colors)[0].id, "color " + formId + ":6");
+    EXPECT_EQ((*colors)[0].pages, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ((*colors)[0].drawsText, true);
+    // The page's own red, which paints nothing, then the form's colour space, whose black
+    // first paints on page 2.
+    EXPECT_EQ((*colors)[1].id, "color " + inspected.page(1) + ":0");
+    EXPECT_EQ((*colors)[1].pages, std::vector<std::int64_t>{2});
+    EXPECT_EQ((*colors)[2].id, "color " + formId + ":0");
+    EXPECT_EQ((*colors)[2].pages, (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ((*colors)[2].color, "#000000");
+    EXPECT_EQ((*colors)[2].drawsText, true);
+}
+
 TEST(ContentSections, ArtifactsAreNeitherItemsNorUnmarkedNorGraphics) {
     FixtureDocument document;
     ContentStream content;

@@ -185,6 +185,8 @@ TEST(HelperRelay, RefusesMissingAppsLargeRequestsAndBadReplies) {
         {"bare string", agentFrame("\"x\""), "invalid_reply"},
         {"empty", agentFrame(""), "invalid_reply"},
         {"not JSON", agentFrame("{"), "passes"},
+        // Read depth-limited: refused as unreadable, without exhausting the helper's stack.
+        {"nested far beyond the reader's depth", agentFrame(std::string(1'000'000, '[')), "passes"},
     };
     for (const auto& r : replies) {
         const RelayTree tree;

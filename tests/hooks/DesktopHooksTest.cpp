@@ -3,7 +3,9 @@
 #include "Pelorin/model/AgentController.h"
 #include "Pelorin/ui/MainWindow.h"
 #include "Pelorin/ui/OpenRequests.h"
+#include "tests/model_document/CountingAdvisoryScan.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"
 
 #include <QLabel>
@@ -32,6 +34,20 @@ TEST_F(DesktopHooksTest, ShowingTheMainWindowStartsItsHooksOnce) {
     model.setShowWalkthroughIntro(false);
     window.show();
     EXPECT_FALSE(model.showWalkthroughIntro()) << "showing the window again starts nothing";
+}
+
+TEST_F(DesktopHooksTest, ShowingTheWindowRunsTheDocumentsAdvisoryChecks) {
+    std::atomic<int> scans = 0;
+    model.advisoryScan = countingAdvisoryScan(scans);
+    openStored(currentProject());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(model.advisoryStatus(), std::string("Running on this computer."));
+    settle();
+    EXPECT_EQ(scans.load(), 1);
+    ASSERT_TRUE(model.advisoryReport());
+    EXPECT_EQ(model.advisoryReport()->sourceSHA256, model.project()->inspection->sha256);
+    EXPECT_EQ(model.advisoryStatus(), std::nullopt);
 }
 
 TEST_F(DesktopHooksTest, ANewNoticeIsSpokenThroughTheWindowsStatusLabel) {

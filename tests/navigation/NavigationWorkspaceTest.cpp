@@ -3,6 +3,7 @@
 
 #include "Pelorin/ui/NavigationWorkspace.h"
 #include "Pelorin/ui/BookmarkEditor.h"
+#include "Pelorin/ui/FittedSheet.h"
 #include "Pelorin/ui/HeadingProposalView.h"
 #include "Pelorin/ui/PageLabelEditor.h"
 #include "tests/model_document/ModelDoubles.h"
@@ -208,6 +209,10 @@ TEST_F(NavigationSheet, TheProposalOpensOverTheSheetAndAddsTheChosenHeadings) {
     ASSERT_NE(proposal, nullptr);
     auto* view = proposal->findChild<HeadingProposalView*>();
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(proposal->windowModality(), Qt::WindowModal);
+    const auto* fitted = proposal->findChild<FittedSheet*>();
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->wanted(), QSize(680, 600));
     view->selectAllButton()->click();
     view->addButton()->click();
     deliver();

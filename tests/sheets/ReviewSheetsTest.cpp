@@ -10,6 +10,7 @@
 #include "Pelorin/ui/SheetPresenter.h"
 #include "Pelorin/ui/StatementWorkspace.h"
 #include "core/base/Hashing.h"
+#include "core/evidence/ReviewCatalog.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelorin::test {
@@ -39,17 +41,39 @@ class ReviewSheetsTest : public ModelFixture {
 protected:
     RecordingAnnouncer announcer;
     int closed = 0;
+    test::AgentDoubles agentDoubles;
+    std::unique_ptr<AgentController> agents;
+    std::unique_ptr<ContentView> view;
 
-    // Opens a project whose stored checked output matches its evidence.
-    void openReviewed() {
+    // Opens a project whose stored checked output matches its evidence; `prepare` adds to the
+    // evidence of that output.
+    void openReviewed(const std::function<void(ValidationEvidence&)>& prepare = {}) {
         LocalProject project = currentProject();
         const std::string hash = sha256(byteView(std::string(reviewedOutput)));
         ValidationEvidence evidence = cleanEvidence();
         evidence.outputSHA256 = hash;
         editInspection(evidence, [&](PDFInspection& inspection) { inspection.sha256 = hash; });
+        if (prepare)
+            prepare(evidence);
         project.candidate = SharedBytes(byteView(std::string(reviewedOutput)));
         project.evidence = std::move(evidence);
         openStored(project);
+    }
+    // The main window with the reviewed project open, presenting the sheet that `show` asks for
+    // from its flag.
+    template <class Sheet> Sheet* presented(void (DocumentModel::*show)(bool)) {
+        agents = std::make_unique<AgentController>(agentDoubles.services());
+        agents->setEditor(&model);
+        view = std::make_unique<ContentView>(model, *agents);
+        view->setGeometry(100, 50, 1000, 700);
+        view->show();
+        openReviewed();
+        (model.*show)(true);
+        QDialog* dialog = view->sheets().current();
+        if (!dialog)
+            return nullptr;
+        activate(*dialog);
+        return dialog->findChild<Sheet*>();
     }
     // Keyboard focus moves only within the active window.
     static void activate(QWidget& window) {
@@ -99,6 +123,38 @@ TEST_F(ReviewSheetsTest, TheReviewSheetOpensWithAndWithoutEvidence) {
     expectTabReachesNamedControls(*sheet);
 }
 
+// Every item passed: the sign-off section shows, signs through the document model, and every
+// control, the agent observations' disclosure among them, is reached by Tab and named.
+TEST_F(ReviewSheetsTest, SignsOffAReadyReviewThroughTheDocumentModel) {
+    openReviewed([](ValidationEvidence& evidence) {
+        for (const ReviewCriterion& criterion : ReviewCatalog::criteria)
+            evidence.reviews.push_back(test::review(criterion.id, "pass", evidence.outputSHA256));
+        evidence.agentObservations = std::vector<AgentObservation>{
+            {Uuid::random(), Date(757390000), "Claude", "WCAG-1.1.1", evidence.outputSHA256,
+             "Figure 2 has no alternative text."}};
+    });
+    auto sheet = review();
+    EXPECT_EQ(sheet->summary()->text(), "64 of 64 recorded");
+    ASSERT_TRUE(sheet->signOffSection()->isVisibleTo(sheet.get()));
+    auto* toggle = sheet->findChild<QToolButton*>("review.observations.toggle");
+    ASSERT_TRUE(toggle->isVisibleTo(sheet.get()));
+    EXPECT_EQ(toggle->text(), "Agent observations (1)");
+    toggle->click();
+    expectTabReachesNamedControls(*sheet);
+
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("review.signoff.name"), " Grace Hopper ");
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("review.signoff.role"), "Accessibility lead");
+    auto* notes = sheet->findChild<QLineEdit*>("review.signoff.notes");
+    QTest::keyClicks(notes, "After the reader test.");
+    sheet->signOffButton()->click();
+    ASSERT_TRUE(model.project()->evidence->signOffs);
+    ASSERT_EQ(model.project()->evidence->signOffs->size(), 1u);
+    EXPECT_EQ(model.project()->evidence->signOffs->front().reviewer, "Grace Hopper");
+    EXPECT_EQ(notes->text(), "");
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("review.signoff.name")->text(), " Grace Hopper ");
+    EXPECT_EQ(model.error(), std::nullopt);
+}
+
 TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
     openReviewed();
     auto sheet = review();
@@ -131,18 +187,30 @@ TEST_F(ReviewSheetsTest, RecordsWhatIsTypedThroughTheDocumentModel) {
     EXPECT_FALSE(sheet->statementButton()->isEnabled());
 }
 
-TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
-    test::AgentDoubles agentDoubles;
-    AgentController agents{agentDoubles.services()};
-    agents.setEditor(&model);
-    ContentView view(model, agents);
-    view.setGeometry(100, 50, 1000, 700);
-    view.show();
+// A search that hides the selected criterion only hides rows: neither the search nor Tab into
+// the list moves the selection or the detail pane; the keyboard then selects as usual.
+TEST_F(ReviewSheetsTest, AHiddenSelectionStaysWhenTabReachesTheList) {
     openReviewed();
-    model.setShowReview(true);
-    QDialog* dialog = view.sheets().current();
-    ASSERT_NE(dialog, nullptr);
-    auto* sheet = dialog->findChild<ReviewWorkspace*>();
+    auto sheet = review();
+    auto* search = sheet->findChild<QLineEdit*>("review.search");
+    search->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search, "reader testing");
+    ASSERT_EQ(sheet->criteria()->count(), 2);
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), sheet->criteria());
+    EXPECT_EQ(sheet->model().selected(), "WCAG-1.1.1");
+    EXPECT_EQ(sheet->findChild<QLabel*>("review.title")->text(),
+              "1.1.1 \u00B7 Meaningful alternatives");
+    ASSERT_NE(sheet->criteria()->currentItem(), nullptr) << "the focus shows on a row";
+    EXPECT_TRUE(sheet->criteria()->selectedItems().isEmpty());
+    QTest::keyClick(sheet->criteria(), Qt::Key_Space);
+    EXPECT_EQ(sheet->model().selected(), "AT-PRIMARY") << "the keyboard still selects a row";
+    QTest::keyClick(sheet->criteria(), Qt::Key_Down);
+    EXPECT_EQ(sheet->model().selected(), "AT-SECONDARY");
+}
+
+TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) {
+    auto* sheet = presented<ReviewWorkspace>(&DocumentModel::setShowReview);
     ASSERT_NE(sheet, nullptr);
 
     model.setError("The project could not be saved. Your work is still open.");
@@ -150,7 +218,7 @@ TEST_F(ReviewSheetsTest, AnErrorSetElsewhereShowsInTheReviewAlertAndOKClearsIt) 
     EXPECT_EQ(sheet->alert()->text(), "Review could not be saved");
     EXPECT_EQ(sheet->alert()->informativeText(),
               "The project could not be saved. Your work is still open.");
-    EXPECT_EQ(view.findChild<QMessageBox*>("alert.error"), nullptr) << "one alert, not two";
+    EXPECT_EQ(view->findChild<QMessageBox*>("alert.error"), nullptr) << "one alert, not two";
     sheet->alert()->buttons().front()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(model.error(), std::nullopt);
@@ -175,6 +243,21 @@ TEST_F(ReviewSheetsTest, TheNestedStatementSheetOpensAndClosesBackToTheReview) {
     EXPECT_FALSE(sheet->model().statementShown());
     EXPECT_EQ(closed, 0) << "the review sheet stays";
     ASSERT_TRUE(model.project()->statementDraft) << "closing saved the draft";
+}
+
+// From "Statement draft…" in the window: Escape is Done, which saves the typed wording first.
+TEST_F(ReviewSheetsTest, TheWindowPresentsTheStatementSheetAndEscapeSavesIt) {
+    auto* sheet = presented<StatementWorkspace>(&DocumentModel::setShowStatement);
+    ASSERT_NE(sheet, nullptr);
+    QLineEdit* organization = sheet->wordingLine(StatementWorkspaceModel::Field::organization);
+    organization->setFocus();
+    QTest::keyClicks(organization, "City library");
+    QTest::keyClick(organization, Qt::Key_Escape);
+    // The header's Done answers Escape with an animated click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.showStatement(); }));
+    EXPECT_EQ(view->sheets().current(), nullptr);
+    ASSERT_TRUE(model.project()->statementDraft);
+    EXPECT_EQ(model.project()->statementDraft->organization, "City library");
 }
 
 TEST_F(ReviewSheetsTest, TheStatementSheetWithoutEvidenceShowsNoFormAndCloses) {
