@@ -1,5 +1,7 @@
 #include "TimedEngine.h"
 
+#include "core/model/PDFInspection.h"
+
 #include <chrono>
 
 namespace pelorin::bench {
