@@ -1,6 +1,7 @@
 #include "engine/inspect/ContentSections.h"
 
 #include "core/pdf/PDFDocument.h"
+#include "engine/SideBySide.h"
 #include "engine/inspect/ColorSection.h"
 #include "engine/inspect/ContentItems.h"
 #include "engine/inspect/FontSection.h"
@@ -12,6 +13,8 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <functional>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -112,10 +115,30 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
         problems.unreadable || problems.unnumbered || problems.unparsed || collection.recovered();
     const auto numbered = problems.reason(true);
     sections.marksReason = numbered;
-    if (numbered.empty()) {
-        sections.nodeMarks = marks.takeNodeMarks(InspectionWorkers::forReply());
-        sections.unmarked = marks.takeUnmarked();
-        sections.markTexts = marks.takeTexts();
+    const auto threads = InspectionWorkers::forReply();
+    std::vector<PDFColorInstruction> instructions;
+    // Each of these passes over the marks or instructions of every page and needs nothing of
+    // the others, so with more than one thread they run side by side.
+    const std::function<void()> takes[] = {
+        [&] {
+            if (numbered.empty()) {
+                sections.nodeMarks = marks.takeNodeMarks(threads);
+                sections.unmarked = marks.takeUnmarked();
+            }
+        },
+        [&] {
+            if (numbered.empty()) {
+                sections.markTexts = marks.takeTexts();
+            }
+        },
+        [&] { instructions = colors.take(threads); },
+    };
+    if (threads > 1) {
+        sideBySide(std::size(takes), [&](std::size_t part) { takes[part](); });
+    } else {
+        for (const auto& take : takes) {
+            take();
+        }
     }
     if (tagged) {
         sections.authoringReason = alreadyTagged;
@@ -125,8 +148,7 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
             sections.boldText = items.takeBold();
         }
     }
-    place(sections.colors, sections.colorReason, numbered,
-          colors.take(InspectionWorkers::forReply()));
+    place(sections.colors, sections.colorReason, numbered, std::move(instructions));
     place(sections.graphics, sections.graphicsReason, numbered, graphics.take());
     place(sections.fonts, sections.fontReason, problems.reason(false), fonts.take());
     return sections;
