@@ -211,7 +211,6 @@ private:
         std::unordered_map<std::string_view, std::size_t> firstPlaces;
         for (std::size_t parent = 0; parent < tagNamed_.size(); ++parent) {
             items.clear();
-            firstPlaces.clear();
             for (const std::size_t child : children_.of(parent))
                 if (tags_[child].role == "LI")
                     items.push_back(child);
@@ -219,6 +218,10 @@ private:
                 const auto place = firstPlaces.try_emplace(tags_[items[index]].id, index + 1);
                 listPlaces_[items[index]] = {place.first->second, items.size()};
             }
+            // Emptying the table by its own items keeps this pass linear: clearing it would
+            // sweep all its buckets, as many as the longest list's items, once per parent.
+            for (const std::size_t item : items)
+                firstPlaces.erase(tags_[item].id);
         }
     }
 
