@@ -18,11 +18,6 @@ namespace {
 
 using Look = AdvisoryText::Look;
 
-QString plainLanguageKey() {
-    return QString::fromUtf8(PlainLanguage::settingKey.data(),
-                             static_cast<qsizetype>(PlainLanguage::settingKey.size()));
-}
-
 AdvisoryText text(std::string value, Look look, bool selectable = false, int maxLines = 0) {
     return {std::move(value), look, selectable, maxLines};
 }
@@ -352,13 +347,12 @@ AdvisoryControls AdvisorySheetModel::artifactControls(const HiddenLine& line) {
 }
 
 bool AdvisorySheetModel::plainLanguageHints() const {
-    const std::optional<QVariant> setting = editor_.preferences().value(plainLanguageKey());
-    return setting && setting->toBool();
+    return editor_.plainLanguageHints();
 }
 
 void AdvisorySheetModel::setPlainLanguageHints(bool on) {
     // The document model clears the findings' cache on the change, and the sheet redraws.
-    editor_.preferences().setValue(plainLanguageKey(), on);
+    editor_.setPlainLanguageHints(on);
 }
 
 std::vector<AdvisoryBlock> AdvisorySheetModel::plain() {

@@ -268,6 +268,10 @@ public:
     // the set-aside keys and of the setting clear the cache, since a list of the same length
     // keeps the key. None without a project.
     std::vector<AdvisoryFinding> advisoryFindings() const;
+    // The plain-language setting the advisory findings follow; setting it clears their cache
+    // and emits `advisorySettingChanged`, as a change from the Settings window does.
+    bool plainLanguageHints() const;
+    void setPlainLanguageHints(bool on);
     // Runs the advisory checks of the open project afresh: the engine's layout facts, then the
     // scan on `advisoryExecutor`, on copies of the project. Starting a run cancels the one
     // before (killing its engine child); only the newest run publishes, and only while the

@@ -130,11 +130,19 @@ void DocumentModel::followAdvisorySetting() {
     });
 }
 
+bool DocumentModel::plainLanguageHints() const {
+    const std::optional<QVariant> setting = services_.preferences.value(advisoryPreferenceKey());
+    return setting && setting->toBool();
+}
+
+void DocumentModel::setPlainLanguageHints(bool on) {
+    services_.preferences.setValue(advisoryPreferenceKey(), on);
+}
+
 std::vector<AdvisoryFinding> DocumentModel::advisoryFindings() const {
     if (!project_)
         return {};
-    const std::optional<QVariant> setting = services_.preferences.value(advisoryPreferenceKey());
-    const bool plainLanguage = setting && setting->toBool();
+    const bool plainLanguage = plainLanguageHints();
     const std::set<std::string> aside =
         project_->setAsideAdvisories ? std::set<std::string>(project_->setAsideAdvisories->begin(),
                                                              project_->setAsideAdvisories->end())
