@@ -1,4 +1,3 @@
-#include "tests/engine/EngineProcess.h"
 #include "tests/engine_corpus/CorpusFiles.h"
 
 #include "core/base/Hashing.h"
@@ -39,17 +38,16 @@ std::string answerWith(std::size_t workers, const std::string& request, const fs
     return reply;
 }
 
-// The file inspects without a crash in the staged, sanitized program with eight threads
-// collecting its pages, with a reply the application decodes strictly: an inspection of exactly
-// these bytes, or a sentence that names no file. Runs of the same operation in this process, with
-// one thread and (for a document of several pages, as threads never outnumber pages) with two,
-// agree byte for byte.
+// The file inspects without a crash with eight threads collecting its pages, in this process
+// (whose engine code is built with the sanitizers as the staged program's is; the staged program
+// itself answers in the operation tests, and the damaged sweep runs it on corpus files), with a
+// reply the application decodes strictly: an inspection of exactly these bytes, or a sentence that
+// names no file. Runs with one thread and (for a document of several pages, as threads never
+// outnumber pages) with two agree byte for byte.
 TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
     const std::string request = R"({"operation":"inspect"})";
-    const auto first = test::runEngine(request, folder, std::nullopt,
-                                       {std::string(engine::InspectionWorkers::variable) + "=8"});
-    ASSERT_EQ(first.exitStatus, 0);
-    auto reply = EngineResponse<PDFInspection>::decode(byteView(first.output));
+    const std::string first = answerWith(8, request, folder);
+    auto reply = EngineResponse<PDFInspection>::decode(byteView(first));
     const bool severalPages = reply.ok && reply.result && reply.result->pageCount > 1;
     if (reply.ok) {
         ASSERT_TRUE(reply.result);
@@ -64,9 +62,9 @@ TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
         EXPECT_EQ(sentence.find(name()), std::string::npos) << sentence;
         EXPECT_EQ(sentence.find('/'), std::string::npos) << sentence;
     }
-    EXPECT_EQ(first.output, answerWith(1, request, folder));
+    EXPECT_EQ(first, answerWith(1, request, folder));
     if (severalPages) {
-        EXPECT_EQ(first.output, answerWith(2, request, folder));
+        EXPECT_EQ(first, answerWith(2, request, folder));
     }
 }
 
