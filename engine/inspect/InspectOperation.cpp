@@ -90,8 +90,9 @@ void countUntagged(const InteractiveReader::Result& interactive,
 
 } // namespace
 
-json::OrderedValue InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
-    return reply(SharedBytes(readSource(folder / sourceName)));
+OperationResult InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
+    return WrittenResult{inspectionReplyText(inspect(SharedBytes(readSource(folder / sourceName))),
+                                             InspectionWorkers::forReply())};
 }
 
 json::OrderedValue InspectOperation::reply(const SharedBytes& bytes) {
