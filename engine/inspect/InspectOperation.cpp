@@ -1,6 +1,7 @@
 #include "engine/inspect/InspectOperation.h"
 
 #include "core/base/Hashing.h"
+#include "core/base/LateRelease.h"
 #include "core/base/LocalError.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/EngineVersion.h"
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -104,9 +106,13 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
 }
 
 InspectOperation::Inspected InspectOperation::read(const SharedBytes& bytes) {
-    PDFDocument document(bytes);
-    const PageNumbers pages(document.objects());
-    return of(bytes, pages, DocumentReading::read(document, pages));
+    auto document = std::make_unique<PDFDocument>(bytes);
+    const PageNumbers pages(document->objects());
+    auto inspected = of(bytes, pages, DocumentReading::read(*document, pages));
+    // Taking the document's hundreds of thousands of objects apart one by one would hold up the
+    // reply; they go as the process ends.
+    LateRelease::release(std::move(document));
+    return inspected;
 }
 
 InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const PageNumbers& pages,
@@ -138,7 +144,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     placeNavigation(inspection, std::move(reading.navigation));
     inspection.hasBookmarks = reading.hasOutline;
 
-    const auto markTexts = std::move(reading.content.markTexts);
+    auto markTexts = std::move(reading.content.markTexts);
     inspected.boldText = std::move(reading.content.boldText);
     placeContent(inspection, std::move(reading.content));
     if (inspection.nodeMarks && structure && interactive) {
@@ -167,6 +173,8 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     }
     inspection.checks = InspectionChecks::run(inspection, checked);
     inspection.repairBarriers = reading.barriers.sentences();
+    LateRelease::release(std::move(markTexts));
+    LateRelease::release(std::move(reading));
     return inspected;
 }
 
