@@ -3,6 +3,7 @@
 #include "core/base/Hashing.h"
 #include "core/base/LateRelease.h"
 #include "core/base/LocalError.h"
+#include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/EngineVersion.h"
 #include "core/pdf/PDFDocument.h"
@@ -14,7 +15,6 @@
 #include "engine/inspect/NodeLabels.h"
 #include "engine/inspect/PageNumbers.h"
 
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -27,25 +27,23 @@ namespace {
 const std::string unreadableNavigation =
     "The bookmarks and page labels of this PDF could not be read.";
 
-Bytes readSource(const std::filesystem::path& path) {
+// The source mapped read-only rather than copied: reading a long document into fresh memory
+// costs more than inspecting its first pages.
+SharedBytes readSource(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         throw LocalError("The PDF to inspect is missing.");
     }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
+    try {
+        return JobFiles::readShared(path, static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
+                                    "Choose a PDF no larger than 250 MB.");
+    } catch (const LocalError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
         throw LocalError("The PDF to inspect could not be read.");
     }
-    if (size > static_cast<std::uintmax_t>(DocumentLimits::maximumBytes)) {
-        throw LocalError("Choose a PDF no larger than 250 MB.");
-    }
-    std::ifstream file(path, std::ios::binary);
-    Bytes bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
-        file.peek() != std::ifstream::traits_type::eof()) {
-        throw LocalError("The PDF to inspect could not be read.");
-    }
-    return bytes;
 }
 
 void placeContent(PDFInspection& inspection, ContentSections content) {
@@ -93,7 +91,7 @@ void countUntagged(const InteractiveReader::Result& interactive,
 } // namespace
 
 OperationResult InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
-    return WrittenResult{inspectionReplyText(inspect(SharedBytes(readSource(folder / sourceName))),
+    return WrittenResult{inspectionReplyText(inspect(readSource(folder / sourceName)),
                                              InspectionWorkers::forReply())};
 }
 
