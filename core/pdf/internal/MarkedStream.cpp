@@ -9,9 +9,9 @@ namespace pelorin {
 
 namespace {
 
-// The decoded bytes per followed operator of densely drawn content (a word of text set in a
-// marked sequence of its own takes six followed operators in about ninety bytes).
-constexpr std::size_t bytesPerFollowedOperator = 16;
+// The fewest decoded bytes per followed operator of densely drawn content (a word of text set in
+// a marked sequence of its own takes six or seven followed operators in about ninety bytes).
+constexpr std::size_t bytesPerFollowedOperator = 12;
 
 struct Insertion {
     std::size_t offset;
