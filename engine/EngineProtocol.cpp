@@ -22,9 +22,18 @@ std::vector<std::string> failed(const std::string& sentence) {
     return {failure(sentence)};
 }
 
-std::vector<std::string> success(json::OrderedValue result) {
-    auto reply = json::ObjectWriter().add("ok", true).addValue("result", std::move(result)).take();
-    auto pieces = encodeReplyPieces(reply, InspectionWorkers::forReply());
+std::vector<std::string> success(OperationResult result) {
+    auto* value = std::get_if<json::OrderedValue>(&result);
+    auto reply =
+        json::ObjectWriter()
+            .add("ok", true)
+            .addValue("result", value != nullptr ? std::move(*value) : json::OrderedValue())
+            .take();
+    WrittenMembers written;
+    if (auto* text = std::get_if<WrittenResult>(&result)) {
+        written.emplace("result", std::move(text->pieces));
+    }
+    auto pieces = encodeReplyPieces(reply, InspectionWorkers::forReply(), std::move(written));
     LateRelease::release(std::move(reply));
     return pieces;
 }

@@ -7,15 +7,24 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace pelorin::engine {
 
+// The result of an operation as text the operation wrote itself, in pieces, in order (the
+// compact encoding, as ReplyText writes it): for a result so large that building it as a value
+// first would cost more than writing its text.
+struct WrittenResult {
+    std::vector<std::string> pieces;
+};
+using OperationResult = std::variant<json::OrderedValue, WrittenResult>;
+
 // One operation of the engine: reads its files from the job folder (the working directory) and the
 // request's own keys, and returns its result. A failure the person should read is a LocalError
 // whose sentence names no path, file name, hash or document text.
-using Operation = std::function<json::OrderedValue(const json::Value& request,
-                                                   const std::filesystem::path& folder)>;
+using Operation =
+    std::function<OperationResult(const json::Value& request, const std::filesystem::path& folder)>;
 using Operations = std::map<std::string, Operation, std::less<>>;
 
 // The largest request read from standard input.

@@ -81,26 +81,24 @@ void encodeEntriesSideBySide(Pieces& pieces, const json::OrderedValue& container
     }
 }
 
+void encodeMembersInto(Pieces& pieces, const json::OrderedValue& value, std::size_t threads,
+                       WrittenMembers& written);
+
 void encodeInto(Pieces& pieces, const json::OrderedValue& value, std::size_t threads) {
     if (!value.is_structured() || value.empty()) {
         pieces.running() += json::encode(value);
         return;
     }
     const bool map = value.is_object();
-    pieces.running() += map ? '{' : '[';
     if (threads > 1 && value.size() >= parallelEntries) {
+        pieces.running() += map ? '{' : '[';
         encodeEntriesSideBySide(pieces, value, threads);
+        pieces.running() += map ? '}' : ']';
     } else if (map) {
-        bool first = true;
-        for (const auto& [key, member] : value.items()) {
-            if (!first) {
-                pieces.running() += ',';
-            }
-            first = false;
-            appendKey(pieces.running(), key);
-            encodeInto(pieces, member, threads);
-        }
+        WrittenMembers none;
+        encodeMembersInto(pieces, value, threads, none);
     } else {
+        pieces.running() += '[';
         bool first = true;
         for (const auto& element : value) {
             if (!first) {
@@ -109,20 +107,46 @@ void encodeInto(Pieces& pieces, const json::OrderedValue& value, std::size_t thr
             first = false;
             encodeInto(pieces, element, threads);
         }
+        pieces.running() += ']';
     }
-    pieces.running() += map ? '}' : ']';
+}
+
+// The members of object `value`, each written beforehand (named in `written`) or encoded here.
+void encodeMembersInto(Pieces& pieces, const json::OrderedValue& value, std::size_t threads,
+                       WrittenMembers& written) {
+    pieces.running() += '{';
+    bool first = true;
+    for (const auto& [key, member] : value.items()) {
+        if (!first) {
+            pieces.running() += ',';
+        }
+        first = false;
+        appendKey(pieces.running(), key);
+        if (const auto found = written.find(key); found != written.end()) {
+            for (auto& piece : found->second) {
+                pieces.addPart(std::move(piece));
+            }
+        } else if (threads > 1) {
+            encodeInto(pieces, member, threads);
+        } else {
+            pieces.running() += json::encode(member);
+        }
+    }
+    pieces.running() += '}';
 }
 
 } // namespace
 
-std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std::size_t threads) {
-    if (threads <= 1) {
-        std::vector<std::string> whole;
-        whole.push_back(json::encode(value));
-        return whole;
-    }
+std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std::size_t threads,
+                                           WrittenMembers written) {
     Pieces pieces;
-    encodeInto(pieces, value, threads);
+    if (!written.empty() && value.is_object()) {
+        encodeMembersInto(pieces, value, threads, written);
+    } else if (threads > 1) {
+        encodeInto(pieces, value, threads);
+    } else {
+        pieces.running() = json::encode(value);
+    }
     return pieces.take();
 }
 

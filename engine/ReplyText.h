@@ -3,6 +3,8 @@
 #include "core/json/Json.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,16 @@ namespace pelorin::engine {
 // json::encode throws (text that is not UTF-8).
 std::string encodeReply(const json::OrderedValue& value, std::size_t threads);
 
+// Text written beforehand for members of an object, by key: the compact text of each member's
+// value, in pieces, in order.
+using WrittenMembers = std::map<std::string, std::vector<std::string>, std::less<>>;
+
 // The same text in pieces, in order, as the threads wrote them: a caller that writes the reply
-// out piece by piece needs no copy of it whole, which for a long document is tens of MB.
-std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std::size_t threads);
+// out piece by piece needs no copy of it whole, which for a long document is tens of MB. Each
+// member of object `value` named in `written` takes the text written for it in place of its
+// value in `value` (a value far too large to build first, such as a long document's marks).
+std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std::size_t threads,
+                                           WrittenMembers written = {});
 
 // The pieces joined into one text.
 std::string joinPieces(std::vector<std::string> pieces);

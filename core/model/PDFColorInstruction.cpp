@@ -1,5 +1,7 @@
 #include "core/model/PDFColorInstruction.h"
 
+#include "core/json/ObjectText.h"
+
 namespace pelorin {
 
 PDFColorInstruction PDFColorInstruction::fromJson(const json::ObjectReader& reader) {
@@ -11,15 +13,13 @@ PDFColorInstruction PDFColorInstruction::fromJson(const json::ObjectReader& read
 }
 
 json::OrderedValue PDFColorInstruction::toJson() const {
-    return json::ObjectWriter()
-        .add("id", id)
-        .add("pages", pages)
-        .add("usage", usage)
-        .add("space", space)
-        .add("color", color)
-        .add("draws_text", drawsText)
-        .add("approximate", approximate)
-        .take();
+    json::ObjectWriter writer;
+    return addMembers(writer).take();
+}
+
+void PDFColorInstruction::appendJson(std::string& out) const {
+    json::ObjectText writer(out);
+    addMembers(writer).close();
 }
 
 } // namespace pelorin

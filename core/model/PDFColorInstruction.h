@@ -21,6 +21,20 @@ struct PDFColorInstruction {
 
     static PDFColorInstruction fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
+    // Appends exactly json::encode(toJson()) to `out`, without building the value.
+    void appendJson(std::string& out) const;
+
+private:
+    // The members in the order both writers write them (json::ObjectWriter, json::ObjectText).
+    template <class Writer> Writer& addMembers(Writer& writer) const {
+        return writer.add("id", id)
+            .add("pages", pages)
+            .add("usage", usage)
+            .add("space", space)
+            .add("color", color)
+            .add("draws_text", drawsText)
+            .add("approximate", approximate);
+    }
 };
 
 } // namespace pelorin

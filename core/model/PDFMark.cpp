@@ -1,6 +1,7 @@
 #include "core/model/PDFMark.h"
 
 #include "core/base/TextEquality.h"
+#include "core/json/ObjectText.h"
 
 namespace pelorin {
 
@@ -11,13 +12,13 @@ PDFMark PDFMark::fromJson(const json::ObjectReader& reader) {
 }
 
 json::OrderedValue PDFMark::toJson() const {
-    return json::ObjectWriter()
-        .add("page", page)
-        .add("kind", kind)
-        .add("text", text)
-        .add("bounds", bounds)
-        .add("ref", ref)
-        .take();
+    json::ObjectWriter writer;
+    return addMembers(writer).take();
+}
+
+void PDFMark::appendJson(std::string& out) const {
+    json::ObjectText writer(out);
+    addMembers(writer).close();
 }
 
 bool PDFMark::operator==(const PDFMark& other) const {

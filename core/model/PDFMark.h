@@ -20,9 +20,21 @@ struct PDFMark {
 
     static PDFMark fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
+    // Appends exactly json::encode(toJson()) to `out`, without building the value.
+    void appendJson(std::string& out) const;
 
     // The kind and reference compare exactly, the text by canonical equivalence.
     bool operator==(const PDFMark& other) const;
+
+private:
+    // The members in the order both writers write them (json::ObjectWriter, json::ObjectText).
+    template <class Writer> Writer& addMembers(Writer& writer) const {
+        return writer.add("page", page)
+            .add("kind", kind)
+            .add("text", text)
+            .add("bounds", bounds)
+            .add("ref", ref);
+    }
 };
 
 } // namespace pelorin

@@ -1,7 +1,9 @@
 #include "engine/inspect/InspectOperation.h"
 
 #include "core/base/Hashing.h"
+#include "core/base/LateRelease.h"
 #include "core/base/LocalError.h"
+#include "core/bridge/JobFiles.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/EngineVersion.h"
 #include "core/pdf/PDFDocument.h"
@@ -13,8 +15,8 @@
 #include "engine/inspect/NodeLabels.h"
 #include "engine/inspect/PageNumbers.h"
 
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -25,25 +27,23 @@ namespace {
 const std::string unreadableNavigation =
     "The bookmarks and page labels of this PDF could not be read.";
 
-Bytes readSource(const std::filesystem::path& path) {
+// The source mapped read-only rather than copied: reading a long document into fresh memory
+// costs more than inspecting its first pages.
+SharedBytes readSource(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         throw LocalError("The PDF to inspect is missing.");
     }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
+    try {
+        return JobFiles::readShared(path, static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
+                                    "Choose a PDF no larger than 250 MB.");
+    } catch (const LocalError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
         throw LocalError("The PDF to inspect could not be read.");
     }
-    if (size > static_cast<std::uintmax_t>(DocumentLimits::maximumBytes)) {
-        throw LocalError("Choose a PDF no larger than 250 MB.");
-    }
-    std::ifstream file(path, std::ios::binary);
-    Bytes bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
-        file.peek() != std::ifstream::traits_type::eof()) {
-        throw LocalError("The PDF to inspect could not be read.");
-    }
-    return bytes;
 }
 
 void placeContent(PDFInspection& inspection, ContentSections content) {
@@ -90,8 +90,9 @@ void countUntagged(const InteractiveReader::Result& interactive,
 
 } // namespace
 
-json::OrderedValue InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
-    return reply(SharedBytes(readSource(folder / sourceName)));
+OperationResult InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
+    return WrittenResult{inspectionReplyText(inspect(readSource(folder / sourceName)),
+                                             InspectionWorkers::forReply())};
 }
 
 json::OrderedValue InspectOperation::reply(const SharedBytes& bytes) {
@@ -103,9 +104,13 @@ PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {
 }
 
 InspectOperation::Inspected InspectOperation::read(const SharedBytes& bytes) {
-    PDFDocument document(bytes);
-    const PageNumbers pages(document.objects());
-    return of(bytes, pages, DocumentReading::read(document, pages));
+    auto document = std::make_unique<PDFDocument>(bytes);
+    const PageNumbers pages(document->objects());
+    auto inspected = of(bytes, pages, DocumentReading::read(*document, pages));
+    // Taking the document's hundreds of thousands of objects apart one by one would hold up the
+    // reply; they go as the process ends.
+    LateRelease::release(std::move(document));
+    return inspected;
 }
 
 InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const PageNumbers& pages,
@@ -137,7 +142,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     placeNavigation(inspection, std::move(reading.navigation));
     inspection.hasBookmarks = reading.hasOutline;
 
-    const auto markTexts = std::move(reading.content.markTexts);
+    auto markTexts = std::move(reading.content.markTexts);
     inspected.boldText = std::move(reading.content.boldText);
     placeContent(inspection, std::move(reading.content));
     if (inspection.nodeMarks && structure && interactive) {
@@ -166,6 +171,8 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     }
     inspection.checks = InspectionChecks::run(inspection, checked);
     inspection.repairBarriers = reading.barriers.sentences();
+    LateRelease::release(std::move(markTexts));
+    LateRelease::release(std::move(reading));
     return inspected;
 }
 

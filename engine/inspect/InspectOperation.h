@@ -3,6 +3,7 @@
 #include "core/base/Bytes.h"
 #include "core/json/Json.h"
 #include "core/model/PDFInspection.h"
+#include "engine/EngineProtocol.h"
 
 #include <filesystem>
 #include <set>
@@ -24,9 +25,10 @@ class PageNumbers;
 struct InspectOperation {
     static constexpr const char* sourceName = "source.pdf";
 
-    // The operation as the engine's table of operations calls it. Throws LocalError with a
-    // sentence for a missing, unreadable, too large or unopenable file.
-    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+    // The operation as the engine's table of operations calls it: the inspection written as
+    // text (inspectionReplyText). Throws LocalError with a sentence for a missing, unreadable,
+    // too large or unopenable file.
+    static OperationResult run(const json::Value& request, const std::filesystem::path& folder);
 
     // The inspection of a document's bytes. Throws PDFError when they cannot be opened.
     static PDFInspection inspect(const SharedBytes& bytes);

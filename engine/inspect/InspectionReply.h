@@ -4,6 +4,8 @@
 #include "core/model/PDFInspection.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace pelorin::engine {
 
@@ -11,5 +13,10 @@ namespace pelorin::engine {
 // with every page (the marks of the tags and the colour instructions) written on up to `threads`
 // threads, so that a long document's reply does not keep every other core idle at the end.
 json::OrderedValue inspectionReply(PDFInspection inspection, std::size_t threads);
+
+// The same reply as its compact text, in pieces (encodeReplyPieces): the marks of the tags and
+// the colour instructions, which make up nearly all of a long document's reply, are written
+// straight into text on up to `threads` threads, never built as values.
+std::vector<std::string> inspectionReplyText(PDFInspection inspection, std::size_t threads);
 
 } // namespace pelorin::engine

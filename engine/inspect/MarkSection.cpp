@@ -62,9 +62,9 @@ void appendDrawnText(std::string& known, const std::string& more) {
     known += more;
 }
 
-// The lines of text that `glyphs` of the page draw.
-std::vector<TextLine> linesOf(const PageContent& content, const std::vector<std::size_t>& glyphs) {
-    TextLines lines(content);
+// The lines of text that `glyphs` of the page draw, joined by the page's `lines` (one for all
+// the sequences of a page, as building its tables walks every marked sequence of the page).
+std::vector<TextLine> linesOf(TextLines& lines, const std::vector<std::size_t>& glyphs) {
     for (auto glyph : glyphs) {
         lines.add(glyph);
     }
@@ -78,6 +78,11 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
     std::map<int, Drawn> owned; // by the sequence that holds the MCID, in drawing order
     Drawn unowned;
     std::vector<std::pair<DrawingOrder, PDFMark>> loose; // unmarked marks of this page
+    // The owner of each marked-content entry, looked up once rather than for every glyph in it.
+    std::vector<const MarkOwners::value_type*> ownerOf(content.markedContent.size());
+    for (std::size_t i = 0; i < ownerOf.size(); ++i) {
+        ownerOf[i] = MarkedContent::owner(owners, content, static_cast<int>(i));
+    }
     // Files an item under the sequence of the tag that owns it, or under the unowned content;
     // null for an artifact.
     const auto file = [&](int markedContent, const PageRect& box) -> Drawn* {
@@ -85,7 +90,8 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
             return nullptr;
         }
         Drawn* drawn = &unowned;
-        if (MarkedContent::owner(owners, content, markedContent) != nullptr) {
+        if (markedContent >= 0 && static_cast<std::size_t>(markedContent) < ownerOf.size() &&
+            ownerOf[static_cast<std::size_t>(markedContent)] != nullptr) {
             drawn =
                 &owned[content.markedContent[static_cast<std::size_t>(markedContent)].mcidOwner];
         }
@@ -127,10 +133,11 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
     }
 
     Page page;
+    TextLines lines(content);
     for (const auto& [entryIndex, drawn] : owned) {
         const auto& entry = content.markedContent[static_cast<std::size_t>(entryIndex)];
-        page.owned.push_back({MarkedContent::owner(owners, content, entryIndex),
-                              mark(number, kindOf(drawn), joinLines(linesOf(content, drawn.glyphs)),
+        page.owned.push_back({ownerOf[static_cast<std::size_t>(entryIndex)],
+                              mark(number, kindOf(drawn), joinLines(linesOf(lines, drawn.glyphs)),
                                    drawn.box, "mc " + ContentIds::op(entry.op))});
     }
     std::unordered_map<MarkKey, std::size_t, MarkKey::Hash> textOf; // its place in page.texts
@@ -142,7 +149,7 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
             appendDrawnText(page.texts[place->second].second, found.text);
         }
     }
-    for (auto& line : linesOf(content, unowned.glyphs)) {
+    for (auto& line : linesOf(lines, unowned.glyphs)) {
         const auto& run = content.runs[line.segments.front().run];
         loose.emplace_back(drawingOrder(run.op, run.pageOperator),
                            mark(number, "text", joinLines({line}), line.box, std::nullopt));

@@ -7,7 +7,11 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 namespace pelorin::engine {
@@ -19,6 +23,27 @@ namespace {
 // that the pages waiting to be read stay a small part of a worker's memory budget (a densely
 // tagged page of a manual waits in about 0.3 MB).
 constexpr std::size_t pagesAheadPerWorker = 16;
+
+// How much less of the processor a page worker asks for than the reader (a nice increment).
+// The reader's own work, reading the tag tree and then joining the pages in order, is what the
+// inspection waits for at the end; with more workers than free cores, workers that share
+// alike with it leave it a fraction of a core.
+constexpr int workerNiceness = 5;
+
+// Gives the calling page worker's thread that lower share, once; where the system refuses, the
+// worker shares alike as before.
+bool lowerPriority() {
+    const auto thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, thread);
+    return errno == 0 &&
+           ::setpriority(PRIO_PROCESS, thread, std::min(niceness + workerNiceness, 19)) == 0;
+}
+
+void yieldToReader() {
+    thread_local const bool lowered = lowerPriority();
+    static_cast<void>(lowered);
+}
 
 } // namespace
 
@@ -32,6 +57,7 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers)
     stream_ = std::make_unique<PageStream>(
         document.bytes(), pages, workers, workers * pagesAheadPerWorker,
         [this](PDFDocument& own, std::size_t page) {
+            yieldToReader();
             auto& slot = slots_[page];
             const auto warnings = own.objects().numWarnings();
             try {

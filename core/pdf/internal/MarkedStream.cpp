@@ -9,6 +9,10 @@ namespace pelorin {
 
 namespace {
 
+// The fewest decoded bytes per followed operator of densely drawn content (a word of text set in
+// a marked sequence of its own takes six or seven followed operators in about ninety bytes).
+constexpr std::size_t bytesPerFollowedOperator = 12;
+
 struct Insertion {
     std::size_t offset;
     std::size_t marker;
@@ -51,7 +55,11 @@ MarkedStream MarkedStream::build(QPDFObjGen id, const std::string& content,
                                  QPDFObjectHandle resources, const std::string& markerStem,
                                  std::size_t maxOperators) {
     auto stream = unindexed(id, resources);
+    // Room for the operators a dense page follows, so that the list is seldom moved as it grows.
+    const auto expected = std::min(content.size() / bytesPerFollowedOperator, maxOperators);
+    stream.operators.reserve(expected);
     std::vector<Insertion> insertions;
+    insertions.reserve(expected);
     bool insideInlineImage = false; // between BI and ID nothing may be inserted
     try {
         const auto parse =
@@ -61,12 +69,11 @@ MarkedStream MarkedStream::build(QPDFObjGen id, const std::string& content,
                     return;
                 }
                 insideInlineImage = op.name == "BI";
-                if (auto tracked = TrackedOperator::classify(op, resources)) {
-                    if (stream.operators.size() == maxOperators) {
+                if (TrackedOperator::addTo(stream.operators, op, resources)) {
+                    if (stream.operators.size() > maxOperators) {
                         throw ContentTooLarge();
                     }
-                    insertions.push_back({op.start, stream.operators.size()});
-                    stream.operators.push_back(std::move(*tracked));
+                    insertions.push_back({op.start, stream.operators.size() - 1});
                 }
             });
         stream.operatorCount = parse.operatorCount;

@@ -14,10 +14,13 @@ struct OperatorClass {
     OperatorKind kind;
     bool stroke;
 };
+using OperatorClasses = std::unordered_map<std::string_view, OperatorClass>;
 
-std::optional<OperatorClass> classOf(std::string_view name) {
+// The entry of a followed operator in the table, whose key is a name that lasts as long as the
+// program; null for an operator not followed.
+const OperatorClasses::value_type* classOf(std::string_view name) {
     using K = OperatorKind;
-    static const std::unordered_map<std::string_view, OperatorClass> classes = {
+    static const OperatorClasses classes = {
         {"Tj", {K::showText, false}},      {"TJ", {K::showText, false}},
         {"'", {K::showText, false}},       {"\"", {K::showText, false}},
         {"g", {K::setColor, false}},       {"G", {K::setColor, true}},
@@ -36,11 +39,8 @@ std::optional<OperatorClass> classOf(std::string_view name) {
         {"gs", {K::graphicsState, false}}, {"BDC", {K::beginMarked, false}},
         {"BMC", {K::beginMarked, false}},  {"EMC", {K::endMarked, false}},
     };
-    auto found = classes.find(name);
-    if (found == classes.end()) {
-        return std::nullopt;
-    }
-    return found->second;
+    const auto found = classes.find(name);
+    return found == classes.end() ? nullptr : &*found;
 }
 
 QPDFObjectHandle dictionaryEntry(QPDFObjectHandle dictionary, const std::string& key) {
@@ -92,17 +92,18 @@ void readOperands(TrackedOperator& tracked, const ParsedOperator& op) {
 
 } // namespace
 
-std::optional<TrackedOperator> TrackedOperator::classify(const ParsedOperator& op,
-                                                         QPDFObjectHandle resources) {
-    auto found = classOf(op.name);
-    if (!found || (found->kind == OperatorKind::beginMarked && !wellFormedMarkedContent(op))) {
-        return std::nullopt;
+bool TrackedOperator::addTo(std::vector<TrackedOperator>& operators, const ParsedOperator& op,
+                            QPDFObjectHandle resources) {
+    const auto* found = classOf(op.name);
+    if (found == nullptr ||
+        (found->second.kind == OperatorKind::beginMarked && !wellFormedMarkedContent(op))) {
+        return false;
     }
-    TrackedOperator tracked;
+    auto& tracked = operators.emplace_back();
     tracked.index = op.index;
-    tracked.kind = found->kind;
-    tracked.name = op.name;
-    tracked.stroke = found->stroke;
+    tracked.kind = found->second.kind;
+    tracked.name = found->first;
+    tracked.stroke = found->second.stroke;
     if (tracked.kind == OperatorKind::setColor || tracked.kind == OperatorKind::xobject ||
         tracked.kind == OperatorKind::beginMarked) {
         readOperands(tracked, op);
@@ -110,7 +111,7 @@ std::optional<TrackedOperator> TrackedOperator::classify(const ParsedOperator& o
     if (tracked.kind == OperatorKind::beginMarked) {
         readProperties(tracked, op, resources);
     }
-    return tracked;
+    return true;
 }
 
 } // namespace pelorin

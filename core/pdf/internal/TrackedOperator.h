@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin {
@@ -28,7 +29,7 @@ enum class OperatorKind {
 struct TrackedOperator {
     std::size_t index = 0; // operator index in its stream
     OperatorKind kind = OperatorKind::showText;
-    std::string name;
+    std::string_view name;       // from the table of followed operators, which outlives it
     bool stroke = false;         // a colour operator for the stroking colour
     std::vector<double> numbers; // numeric operands, in order
     std::string nameOperand;     // first name operand, without the slash
@@ -36,10 +37,12 @@ struct TrackedOperator {
     std::optional<std::int64_t> mcid;
     std::optional<std::string> actualText;
 
-    // The tracked form of `op`, or nothing for an operator the collector does not follow.
-    // `resources` (a dictionary or null) resolves named marked-content properties.
-    static std::optional<TrackedOperator> classify(const ParsedOperator& op,
-                                                   QPDFObjectHandle resources);
+    // Adds the tracked form of `op` to the end of `operators`, built in its place there (a
+    // dense page follows thousands of operators); false, and nothing added, for an operator the
+    // collector does not follow. `resources` (a dictionary or null) resolves named
+    // marked-content properties.
+    static bool addTo(std::vector<TrackedOperator>& operators, const ParsedOperator& op,
+                      QPDFObjectHandle resources);
 };
 
 } // namespace pelorin
