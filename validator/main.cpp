@@ -2,6 +2,7 @@
 // standard output. Exit status: 0 compliant, 1 not compliant, 2 could not check (the reason
 // goes to standard error). With --version alone, it names itself and its version.
 
+#include "core/base/ProcessHeap.h"
 #include "core/evidence/ValidatorIdentity.h"
 #include "core/xml/XmlMessages.h"
 #include "validator/CommandLine.h"
@@ -29,6 +30,7 @@ int couldNotCheck(const std::string& sentence) {
 
 int main(int argc, char** argv) {
     using namespace pelorin::validator;
+    pelorin::ProcessHeap::reuseLargeBlocks();
     pelorin::XmlMessages::route(nullptr);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments == std::vector<std::string>{"--version"}) {
