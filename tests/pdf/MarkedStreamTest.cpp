@@ -18,7 +18,7 @@ TEST(MarkedStream, putsAMarkerBeforeTheOperandsOfEachFollowedOperator) {
     EXPECT_EQ(stream.operatorCount, 13u);
     std::vector<std::string> followed;
     for (const auto& op : stream.operators) {
-        followed.push_back(op.name + "@" + std::to_string(op.index));
+        followed.push_back(std::string(op.name) + "@" + std::to_string(op.index));
     }
     EXPECT_EQ(followed, (std::vector<std::string>{"rg@1", "BT@2", "Tj@4", "ET@5", "BI@7", "S@12"}));
     EXPECT_NE(stream.content.find("/mk.3.0 MP\n1 0 0 rg"), std::string::npos);
