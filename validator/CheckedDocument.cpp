@@ -46,15 +46,16 @@ std::shared_ptr<const std::string> readFile(const std::string& path) {
 } // namespace
 
 CheckedDocument::CheckedDocument(const File& file)
-    : CheckedDocument(readFile(file.path), file.path, 0, file.workers) {}
+    : CheckedDocument(readFile(file.path), file.path, 0, file.workers, file.fitToContent) {}
 
 CheckedDocument::CheckedDocument(std::string bytes, int nesting)
     : CheckedDocument(std::make_shared<const std::string>(std::move(bytes)), "embedded file",
-                      nesting, 1) {}
+                      nesting, 1, false) {}
 
 // qpdf reads the objects of a document on demand: the bytes live as long as the document.
 CheckedDocument::CheckedDocument(std::shared_ptr<const std::string> bytes,
-                                 const std::string& description, int nesting, int workers)
+                                 const std::string& description, int nesting, int workers,
+                                 bool fitToContent)
     : bytes_(std::move(bytes)), qpdf_(openDocument(*bytes_, description)),
       syntax_(FileSyntax::parse(*bytes_, *qpdf_)), nesting_(nesting) {
     try {
@@ -69,8 +70,10 @@ CheckedDocument::CheckedDocument(std::shared_ptr<const std::string> bytes,
     } catch (const std::exception&) {
         throw ValidatorFailure("The document's objects could not be read.");
     }
-    const int threads =
-        WorkerCount::withinMemory(workers, WorkerCount::memoryRoom(), bytes_->size());
+    int threads = WorkerCount::withinMemory(workers, WorkerCount::memoryRoom(), bytes_->size());
+    if (fitToContent) {
+        threads = WorkerCount::forContent(threads, PageContentReader::storedContentBytes(pages_));
+    }
     content_ = PageContentReader::read(*qpdf_, pages_, structure_, threads,
                                        [&] { return openDocument(*bytes_, description); });
 }

@@ -24,13 +24,15 @@ namespace pelorin::validator {
 // (qpdf), the pages, the structure tree, the page content, the XMP metadata, the annotations
 // and the objects found anywhere in the file. The file is read into memory once; the content of
 // its pages is read by up to `workers` threads (PageContentReader), fewer where memory has no
-// room for more (WorkerCount), with the same facts whatever their number. Throws
+// room for more and, when asked, where the pages have too little content to share among them
+// (WorkerCount), with the same facts whatever their number. Throws
 // ValidatorFailure when the file cannot be checked.
 class CheckedDocument {
 public:
     struct File {
         std::string path;
         int workers = 1;
+        bool fitToContent = false;
     };
     explicit CheckedDocument(const File& file);
     // The PDF `bytes` embedded in another checked document, `nesting` levels deep.
@@ -64,7 +66,7 @@ public:
 
 private:
     CheckedDocument(std::shared_ptr<const std::string> bytes, const std::string& description,
-                    int nesting, int workers);
+                    int nesting, int workers, bool fitToContent);
 
     std::shared_ptr<const std::string> bytes_; // the data qpdf reads
     std::unique_ptr<QPDF> qpdf_;

@@ -182,6 +182,42 @@ private:
 
 } // namespace
 
+namespace {
+
+// The stored length of one content stream; 0 for anything else.
+std::uint64_t storedLength(QPDFObjectHandle stream) {
+    if (!stream.isStream()) {
+        return 0;
+    }
+    QPDFObjectHandle length = stream.getDict().getKey("/Length");
+    if (!length.isInteger() || length.getIntValue() < 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(length.getIntValue());
+}
+
+} // namespace
+
+std::uint64_t PageContentReader::storedContentBytes(const PageList& pages) {
+    std::uint64_t bytes = 0;
+    for (const PageEntry& entry : pages.pages()) {
+        try {
+            QPDFObjectHandle page = entry.page;
+            QPDFObjectHandle contents = page.getKey("/Contents");
+            if (contents.isArray()) {
+                for (int index = 0; index < contents.getArrayNItems(); ++index) {
+                    bytes += storedLength(contents.getArrayItem(index));
+                }
+            } else {
+                bytes += storedLength(contents);
+            }
+        } catch (const std::exception&) {
+            // A damaged page's content is read, and reported, by the page's own reading.
+        }
+    }
+    return bytes;
+}
+
 ContentFacts PageContentReader::read(QPDF& document, const PageList& pages,
                                      const StructureTree& structure, int workers,
                                      const OpenCopy& openCopy) {

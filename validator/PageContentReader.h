@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,10 @@ public:
     // with `document` itself). Throws ValidatorFailure when a page cannot be checked.
     static ContentFacts read(QPDF& document, const PageList& pages, const StructureTree& structure,
                              int workers, const OpenCopy& openCopy);
+
+    // The length of the pages' content streams as stored in the file (their /Length), without
+    // decoding them: what the threads would share. A length that cannot be read counts as 0.
+    static std::uint64_t storedContentBytes(const PageList& pages);
 
     // Pages a thread may read ahead of the join, per thread.
     static constexpr std::size_t pagesAheadPerWorker = 4;

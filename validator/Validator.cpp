@@ -40,8 +40,8 @@ ValidationReport Validator::validate(const CheckedDocument& document, const Flav
 }
 
 ValidationReport Validator::validateFile(const std::string& path, const Flavour& flavour,
-                                         int workers) {
-    CheckedDocument document(CheckedDocument::File{path, workers});
+                                         int workers, bool fitToContent) {
+    CheckedDocument document(CheckedDocument::File{path, workers, fitToContent});
     ValidationReport report = validate(document, flavour);
     report.itemName = path;
     std::error_code error;

@@ -31,9 +31,11 @@ struct ValidationReport {
 // Checks a document against the profile of a flavour.
 struct Validator {
     // Throws ValidatorFailure when the file cannot be checked. Its pages are read by up to
-    // `workers` threads; the report is the same whatever their number.
+    // `workers` threads, with `fitToContent` fewer where the pages have too little content to
+    // share among them (WorkerCount::forContent); the report is the same whatever their number.
     static ValidationReport validateFile(const std::string& path, const Flavour& flavour,
-                                         int workers = WorkerCount::processors());
+                                         int workers = WorkerCount::processors(),
+                                         bool fitToContent = false);
     static ValidationReport validate(const CheckedDocument& document, const Flavour& flavour);
 };
 

@@ -24,6 +24,12 @@ std::uint64_t mappedBytes() {
     return pages * static_cast<std::uint64_t>(pageSize);
 }
 
+// `wanted` threads (at least 1), at most the program's own and `others` more.
+int withOthers(int wanted, std::uint64_t others) {
+    return static_cast<int>(
+        std::clamp<std::uint64_t>(static_cast<std::uint64_t>(std::max(wanted, 1)), 1, 1 + others));
+}
+
 } // namespace
 
 int WorkerCount::processors() {
@@ -46,9 +52,11 @@ std::uint64_t WorkerCount::memoryRoom() {
 
 int WorkerCount::withinMemory(int wanted, std::uint64_t room, std::uint64_t documentBytes) {
     const std::uint64_t perWorker = bytesPerWorker + bytesPerDocumentByte * documentBytes;
-    const std::uint64_t others = room / perWorker;
-    return static_cast<int>(
-        std::clamp<std::uint64_t>(static_cast<std::uint64_t>(std::max(wanted, 1)), 1, 1 + others));
+    return withOthers(wanted, room / perWorker);
+}
+
+int WorkerCount::forContent(int wanted, std::uint64_t contentBytes) {
+    return withOthers(wanted, contentBytes / contentBytesPerWorker);
 }
 
 } // namespace pelorin::validator

@@ -14,6 +14,9 @@ struct WorkerCount {
     // And per byte of the document: the objects it reads, an object stream or a page's content
     // decoded.
     static constexpr std::uint64_t bytesPerDocumentByte = 2;
+    // The page content, as stored in the file, that one more thread must have to read for its
+    // own copy of the document (opened and its page tree read again) to pay.
+    static constexpr std::uint64_t contentBytesPerWorker = 256ULL << 10;
 
     // The processors this process may run on (its CPU affinity); at least 1.
     static int processors();
@@ -23,6 +26,9 @@ struct WorkerCount {
     // `wanted` threads (at least 1), fewer when `room` bytes of memory cannot hold them all: the
     // first thread is the program's own.
     static int withinMemory(int wanted, std::uint64_t room, std::uint64_t documentBytes);
+    // `wanted` threads (at least 1), fewer when the pages' `contentBytes` cannot keep them all
+    // busy: the first thread, and one more per `contentBytesPerWorker`.
+    static int forContent(int wanted, std::uint64_t contentBytes);
 };
 
 } // namespace pelorin::validator

@@ -43,8 +43,11 @@ int main(int argc, char** argv) {
     }
     const CommandLine& command = std::get<CommandLine>(parsed);
     try {
-        ValidationReport report = Validator::validateFile(
-            command.file, command.flavour, command.workers.value_or(WorkerCount::processors()));
+        // The threads are the most the pages may use: a document with little page content is
+        // read by fewer, since each thread first opens its own copy of the document.
+        ValidationReport report =
+            Validator::validateFile(command.file, command.flavour,
+                                    command.workers.value_or(WorkerCount::processors()), true);
         std::string xml = ReportWriter::write(report);
         if (std::fwrite(xml.data(), 1, xml.size(), stdout) != xml.size() ||
             std::fflush(stdout) != 0) {

@@ -32,5 +32,25 @@ TEST(WorkerCount, RunsNoMoreThreadsThanTheMemoryHasRoomFor) {
     }
 }
 
+// One thread more for each share of page content, never more than wanted.
+TEST(WorkerCount, RunsNoMoreThreadsThanThePagesHaveContentFor) {
+    const std::uint64_t share = WorkerCount::contentBytesPerWorker;
+    const struct {
+        const char* name;
+        int wanted;
+        std::uint64_t contentBytes;
+        int threads;
+    } cases[] = {
+        {"no content", 8, 0, 1},
+        {"less than a share", 8, share - 1, 1},
+        {"one share", 8, share, 2},
+        {"more shares than wanted", 8, 100 * share, 8},
+        {"none wanted", 0, 100 * share, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkerCount::forContent(c.wanted, c.contentBytes), c.threads) << c.name;
+    }
+}
+
 } // namespace
 } // namespace pelorin::validator
