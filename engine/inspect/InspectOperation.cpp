@@ -3,10 +3,9 @@
 #include "core/base/Hashing.h"
 #include "core/base/LateRelease.h"
 #include "core/base/LocalError.h"
-#include "core/bridge/JobFiles.h"
-#include "core/model/DocumentLimits.h"
 #include "core/model/EngineVersion.h"
 #include "core/pdf/PDFDocument.h"
+#include "engine/SourcePdf.h"
 #include "engine/checks/InspectionChecks.h"
 #include "engine/inspect/AnnotationMarks.h"
 #include "engine/inspect/DocumentReading.h"
@@ -27,24 +26,9 @@ namespace {
 const std::string unreadableNavigation =
     "The bookmarks and page labels of this PDF could not be read.";
 
-// The source mapped read-only rather than copied: reading a long document into fresh memory
-// costs more than inspecting its first pages.
-SharedBytes readSource(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw LocalError("The PDF to inspect is missing.");
-    }
-    try {
-        return JobFiles::readShared(path, static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
-                                    "Choose a PDF no larger than 250 MB.");
-    } catch (const LocalError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        throw LocalError("The PDF to inspect could not be read.");
-    }
-}
+// What inspecting says when the document is missing or cannot be read.
+constexpr SourcePdf::Sentences inspecting{"The PDF to inspect is missing.",
+                                          "The PDF to inspect could not be read."};
 
 void placeContent(PDFInspection& inspection, ContentSections content) {
     inspection.nodeMarks = std::move(content.nodeMarks);
@@ -91,7 +75,7 @@ void countUntagged(const InteractiveReader::Result& interactive,
 } // namespace
 
 OperationResult InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
-    return WrittenResult{inspectionReplyText(inspect(readSource(folder / sourceName)),
+    return WrittenResult{inspectionReplyText(inspect(SourcePdf::read(folder, inspecting)),
                                              InspectionWorkers::forReply())};
 }
 

@@ -23,8 +23,6 @@ class PageNumbers;
 // empty, for the lists that have no reason) and makes the document "damaged", which is a repair
 // barrier. Only a file that cannot be opened at all fails the operation.
 struct InspectOperation {
-    static constexpr const char* sourceName = "source.pdf";
-
     // The operation as the engine's table of operations calls it: the inspection written as
     // text (inspectionReplyText). Throws LocalError with a sentence for a missing, unreadable,
     // too large or unopenable file.

@@ -3,11 +3,11 @@
 #include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageText.h"
+#include "engine/SourcePdf.h"
 #include "engine/inspect/ReadableLines.h"
 #include "engine/inspect/UnlessDamaged.h"
 #include "engine/ops/ColorDifferences.h"
 #include "engine/ops/HiddenText.h"
-#include "engine/ops/SourcePdf.h"
 
 namespace pelorin::engine {
 

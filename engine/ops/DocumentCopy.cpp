@@ -5,8 +5,8 @@
 #include "core/pdf/DocumentShape.h"
 #include "core/pdf/PDFError.h"
 #include "core/pdf/internal/QuietQpdf.h"
+#include "engine/SourcePdf.h"
 #include "engine/inspect/InspectOperation.h"
-#include "engine/ops/SourcePdf.h"
 #include "engine/repair/CandidateWriter.h"
 
 #include <qpdf/QPDF.hh>

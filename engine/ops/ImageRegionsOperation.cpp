@@ -3,6 +3,7 @@
 #include "core/pdf/ContentCollector.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/TextLines.h"
+#include "engine/SourcePdf.h"
 #include "engine/inspect/ContentItems.h"
 #include "engine/inspect/MarkSection.h"
 #include "engine/inspect/MarkedContent.h"
@@ -11,7 +12,6 @@
 #include "engine/inspect/StructureReader.h"
 #include "engine/inspect/UnlessDamaged.h"
 #include "engine/ops/DisplayedPage.h"
-#include "engine/ops/SourcePdf.h"
 
 #include <qpdf/QPDF.hh>
 

@@ -2,9 +2,9 @@
 
 #include "core/pdf/PDFDocument.h"
 #include "core/structure/StructurePlan.h"
+#include "engine/SourcePdf.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/inspect/PageNumbers.h"
-#include "engine/ops/SourcePdf.h"
 #include "engine/ops/TagProposer.h"
 #include "engine/repair/ContentPlaces.h"
 

@@ -2,13 +2,12 @@
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
-#include "core/bridge/JobFiles.h"
-#include "core/model/DocumentLimits.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PDFError.h"
 #include "core/structure/DraftValidation.h"
+#include "engine/SourcePdf.h"
 #include "engine/inspect/DocumentReading.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/inspect/PageNumbers.h"
@@ -47,16 +46,9 @@ std::string expectedIdentity(const json::Value& request) {
     return found->get<std::string>();
 }
 
-SharedBytes readSource(const std::filesystem::path& path) {
-    try {
-        return JobFiles::readShared(path, static_cast<std::uint64_t>(DocumentLimits::maximumBytes),
-                                    "Choose a PDF no larger than 250 MB.");
-    } catch (const LocalError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw LocalError("The PDF to repair could not be read.");
-    }
-}
+// What repairing says when the document is missing or cannot be read.
+constexpr SourcePdf::Sentences repairing{"The PDF to repair is missing.",
+                                         "The PDF to repair could not be read."};
 
 std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
     try {
@@ -69,7 +61,7 @@ std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
 json::OrderedValue repair(const json::Value& request, const std::filesystem::path& folder) {
     const auto identity = expectedIdentity(request);
     const auto edits = editsOf(request);
-    const auto source = readSource(folder / InspectOperation::sourceName);
+    const auto source = SourcePdf::read(folder, repairing);
     if (sha256(source.view()) != identity) {
         throw LocalError("The PDF to repair is not the document this draft was made for.");
     }

@@ -1108,6 +1108,16 @@ TEST_P(EachRefusal, SaysWhatStaysIntactAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(RepairOperation, EachRefusal, ::testing::ValuesIn(refusals),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(RepairOperationTest, AMissingSourceIsNamedAsMissing) {
+    try {
+        RepairOperation::run(test::repairRequest(PdfFixture::tagged(), withTitle("x")), folder);
+        ADD_FAILURE() << "the repair was not refused";
+    } catch (const LocalError& error) {
+        EXPECT_EQ(error.sentence(), "The PDF to repair is missing. Your document is intact.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "candidate.pdf"));
+}
+
 TEST_F(RepairOperationTest, TheEngineProgramAnswersTheInspectionOfTheFileItWrote) {
     const auto source = PdfFixture::tagged();
     PdfFixture::write(source, folder / "source.pdf");

@@ -1,4 +1,4 @@
-#include "engine/ops/SourcePdf.h"
+#include "engine/SourcePdf.h"
 
 #include "core/base/LocalError.h"
 #include "core/bridge/JobFiles.h"
@@ -8,10 +8,10 @@
 
 namespace pelorin::engine {
 
-SharedBytes SourcePdf::read(const std::filesystem::path& folder) {
+SharedBytes SourcePdf::read(const std::filesystem::path& folder, const Sentences& sentences) {
     std::error_code error;
     if (!std::filesystem::exists(folder / name, error)) {
-        throw LocalError("The PDF to work on is missing. Your document is intact.");
+        throw LocalError(sentences.missing);
     }
     try {
         return JobFiles::readShared(folder / name,
@@ -22,7 +22,7 @@ SharedBytes SourcePdf::read(const std::filesystem::path& folder) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        throw LocalError("The PDF to work on could not be read. Your document is intact.");
+        throw LocalError(sentences.unreadable);
     }
 }
 
