@@ -4,6 +4,7 @@
 
 #include "Pelorin/ui/StructureGroupingView.h"
 
+#include "Pelorin/model/GroupingSheetModel.h"
 #include "core/base/LocalError.h"
 #include "tests/grouping/GroupingPlans.h"
 #include "tests/ui/UiDoubles.h"

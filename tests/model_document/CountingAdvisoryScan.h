@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/DocumentModel.h"
+#include "core/model/PDFInspection.h"
 
 #include <atomic>
 

@@ -9,6 +9,7 @@
 #include "tests/project_sheets/SheetWindow.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
