@@ -75,12 +75,11 @@ void countUntagged(const InteractiveReader::Result& interactive,
 } // namespace
 
 OperationResult InspectOperation::run(const json::Value&, const std::filesystem::path& folder) {
-    return WrittenResult{inspectionReplyText(inspect(SourcePdf::read(folder, inspecting)),
-                                             InspectionWorkers::forReply())};
+    return reply(SourcePdf::read(folder, inspecting));
 }
 
-json::OrderedValue InspectOperation::reply(const SharedBytes& bytes) {
-    return inspectionReply(inspect(bytes), InspectionWorkers::forReply());
+OperationResult InspectOperation::reply(const SharedBytes& bytes) {
+    return WrittenResult{inspectionReplyText(inspect(bytes), InspectionWorkers::forReply())};
 }
 
 PDFInspection InspectOperation::inspect(const SharedBytes& bytes) {

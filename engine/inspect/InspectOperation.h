@@ -31,8 +31,9 @@ struct InspectOperation {
     // The inspection of a document's bytes. Throws PDFError when they cannot be opened.
     static PDFInspection inspect(const SharedBytes& bytes);
 
-    // inspect(bytes) as a reply writes it (PDFInspection::toJson), on the machine's cores.
-    static json::OrderedValue reply(const SharedBytes& bytes);
+    // inspect(bytes) as a reply writes it (PDFInspection::toJson), written as text on the
+    // machine's cores (inspectionReplyText).
+    static OperationResult reply(const SharedBytes& bytes);
 
     // The inspection with what the engine's own planning reads of the page content beside it:
     // the ids of the content items set wholly in a bold face (ContentSections::boldText).

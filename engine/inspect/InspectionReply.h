@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/json/Json.h"
 #include "core/model/PDFInspection.h"
 
 #include <cstddef>
@@ -9,14 +8,11 @@
 
 namespace pelorin::engine {
 
-// An inspection as a reply writes it: exactly PDFInspection::toJson, with the two lists that grow
-// with every page (the marks of the tags and the colour instructions) written on up to `threads`
-// threads, so that a long document's reply does not keep every other core idle at the end.
-json::OrderedValue inspectionReply(PDFInspection inspection, std::size_t threads);
-
-// The same reply as its compact text, in pieces (encodeReplyPieces): the marks of the tags and
-// the colour instructions, which make up nearly all of a long document's reply, are written
-// straight into text on up to `threads` threads, never built as values.
+// An inspection as a reply writes it: exactly the compact encoding of PDFInspection::toJson, in
+// pieces (encodeReplyPieces). The two lists that grow with every page (the marks of the tags and
+// the colour instructions), nearly all of a long document's reply, are written straight into text
+// on up to `threads` threads, never built as values, so that a long document's reply does not
+// keep every other core idle at the end.
 std::vector<std::string> inspectionReplyText(PDFInspection inspection, std::size_t threads);
 
 } // namespace pelorin::engine

@@ -57,7 +57,7 @@ void DocumentCopy::checkOutline(QPDF& document) {
     }
 }
 
-json::OrderedValue DocumentCopy::finish(QPDF& document, const std::filesystem::path& folder) {
+OperationResult DocumentCopy::finish(QPDF& document, const std::filesystem::path& folder) {
     SharedBytes candidate;
     try {
         candidate = CandidateWriter::write(document, folder / candidateName);

@@ -2,6 +2,7 @@
 
 #include "core/base/Bytes.h"
 #include "core/json/Json.h"
+#include "engine/EngineProtocol.h"
 
 #include <filesystem>
 
@@ -27,7 +28,7 @@ struct DocumentCopy {
 
     // Writes `document` as "candidate.pdf" (CandidateWriter) and answers the inspection of the
     // file written. Throws LocalError, and leaves no candidate, when it cannot be written.
-    static json::OrderedValue finish(QPDF& document, const std::filesystem::path& folder);
+    static OperationResult finish(QPDF& document, const std::filesystem::path& folder);
 };
 
 } // namespace pelorin::engine

@@ -34,8 +34,8 @@ void arrange(QPDF& document, const std::vector<QPDFObjectHandle>& kept) {
 
 } // namespace
 
-json::OrderedValue PageCopyOperation::run(const json::Value& request,
-                                          const std::filesystem::path& folder) {
+OperationResult PageCopyOperation::run(const json::Value& request,
+                                       const std::filesystem::path& folder) {
     // qpdf reads the bytes in place, so they outlive the document.
     const auto source = DocumentCopy::source(request, folder);
     QPDF document;

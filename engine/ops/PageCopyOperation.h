@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "engine/EngineProtocol.h"
 
 #include <filesystem>
 
@@ -13,7 +14,7 @@ namespace pelorin::engine {
 // leading there, the tags and form fields of their content, and the page labels. The reply is
 // the inspection of the copy.
 struct PageCopyOperation {
-    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+    static OperationResult run(const json::Value& request, const std::filesystem::path& folder);
 };
 
 } // namespace pelorin::engine

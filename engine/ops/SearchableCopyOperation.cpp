@@ -107,8 +107,8 @@ Affine SearchableCopyOperation::layerTransform(const PageFrame& frame, double la
     return transform;
 }
 
-json::OrderedValue SearchableCopyOperation::run(const json::Value& request,
-                                                const std::filesystem::path& folder) {
+OperationResult SearchableCopyOperation::run(const json::Value& request,
+                                             const std::filesystem::path& folder) {
     PDFDocument source(DocumentCopy::source(request, folder));
     const auto layerBytes = readLayer(folder);
     QPDF layer;

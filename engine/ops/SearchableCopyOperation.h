@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/pdf/PageFrame.h"
+#include "engine/EngineProtocol.h"
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ namespace pelorin::engine {
 struct SearchableCopyOperation {
     static constexpr const char* layerName = "ocr-layer.pdf";
 
-    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+    static OperationResult run(const json::Value& request, const std::filesystem::path& folder);
 
     // The map from a layer page's space, whose crop box has its lower-left corner at (layerX,
     // layerY), to the default user space of the page with `frame`.

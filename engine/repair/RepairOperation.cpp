@@ -58,7 +58,7 @@ std::unique_ptr<PDFDocument> open(const SharedBytes& bytes) {
     }
 }
 
-json::OrderedValue repair(const json::Value& request, const std::filesystem::path& folder) {
+OperationResult repair(const json::Value& request, const std::filesystem::path& folder) {
     const auto identity = expectedIdentity(request);
     const auto edits = editsOf(request);
     const auto source = SourcePdf::read(folder, repairing);
@@ -85,8 +85,8 @@ json::OrderedValue repair(const json::Value& request, const std::filesystem::pat
 
 } // namespace
 
-json::OrderedValue RepairOperation::run(const json::Value& request,
-                                        const std::filesystem::path& folder) {
+OperationResult RepairOperation::run(const json::Value& request,
+                                     const std::filesystem::path& folder) {
     try {
         return repair(request, folder);
     } catch (const LocalError& error) {

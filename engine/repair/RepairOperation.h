@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "engine/EngineProtocol.h"
 
 #include <filesystem>
 
@@ -22,7 +23,7 @@ namespace pelorin::engine {
 struct RepairOperation {
     static constexpr const char* candidateName = "candidate.pdf";
 
-    static json::OrderedValue run(const json::Value& request, const std::filesystem::path& folder);
+    static OperationResult run(const json::Value& request, const std::filesystem::path& folder);
 };
 
 } // namespace pelorin::engine

@@ -6,14 +6,16 @@
 #include "core/json/JsonText.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
+#include "engine/ReplyText.h"
 #include "engine/repair/RepairOperation.h"
 #include "tests/support/PdfFixture.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace pelorin::test {
@@ -37,8 +39,9 @@ inline Bytes readFile(const std::filesystem::path& path) {
 inline PDFInspection repairIn(const std::filesystem::path& folder, const Bytes& source,
                               const PDFEdits& edits) {
     PdfFixture::write(source, folder / "source.pdf");
-    const auto answer = engine::RepairOperation::run(repairRequest(source, edits), folder);
-    return json::decode<PDFInspection>(json::parse(json::encode(answer)));
+    auto answer = engine::RepairOperation::run(repairRequest(source, edits), folder);
+    return json::decode<PDFInspection>(
+        json::parse(engine::joinPieces(std::get<engine::WrittenResult>(std::move(answer)).pieces)));
 }
 
 // The effective role of each tag, in tree order.

@@ -123,7 +123,7 @@ TEST(InspectionReply, IsTheInspectionsOwnJsonWithItsListsWrittenSideBySide) {
           std::pair{"long lists", withLists}}) {
         const auto expected = json::encode(value.toJson());
         for (const std::size_t threads : {1, 8}) {
-            EXPECT_EQ(json::encode(inspectionReply(value, threads)), expected)
+            EXPECT_EQ(joinPieces(inspectionReplyText(value, threads)), expected)
                 << name << ", " << threads;
         }
     }
