@@ -1,6 +1,7 @@
 #include "engine/ReplyText.h"
 
 #include "core/json/JsonText.h"
+#include "core/json/ObjectText.h"
 #include "engine/SideBySide.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ private:
 };
 
 void appendKey(std::string& text, const std::string& key) {
-    text += json::encode(json::OrderedValue(key));
+    json::ObjectText::appendText(text, key);
     text += ':';
 }
 
@@ -85,12 +86,12 @@ void encodeMembersInto(Pieces& pieces, const json::OrderedValue& value, std::siz
                        WrittenMembers& written);
 
 void encodeInto(Pieces& pieces, const json::OrderedValue& value, std::size_t threads) {
-    if (!value.is_structured() || value.empty()) {
+    if (threads <= 1 || !value.is_structured() || value.empty()) {
         pieces.running() += json::encode(value);
         return;
     }
     const bool map = value.is_object();
-    if (threads > 1 && value.size() >= parallelEntries) {
+    if (value.size() >= parallelEntries) {
         pieces.running() += map ? '{' : '[';
         encodeEntriesSideBySide(pieces, value, threads);
         pieces.running() += map ? '}' : ']';
@@ -126,10 +127,8 @@ void encodeMembersInto(Pieces& pieces, const json::OrderedValue& value, std::siz
             for (auto& piece : found->second) {
                 pieces.addPart(std::move(piece));
             }
-        } else if (threads > 1) {
-            encodeInto(pieces, member, threads);
         } else {
-            pieces.running() += json::encode(member);
+            encodeInto(pieces, member, threads);
         }
     }
     pieces.running() += '}';
@@ -142,10 +141,8 @@ std::vector<std::string> encodeReplyPieces(const json::OrderedValue& value, std:
     Pieces pieces;
     if (!written.empty() && value.is_object()) {
         encodeMembersInto(pieces, value, threads, written);
-    } else if (threads > 1) {
-        encodeInto(pieces, value, threads);
     } else {
-        pieces.running() = json::encode(value);
+        encodeInto(pieces, value, threads);
     }
     return pieces.take();
 }
