@@ -1,6 +1,7 @@
 #include "validator/PageContentReader.h"
 
 #include "validator/ContentScanner.h"
+#include "validator/PdfObjects.h"
 #include "validator/StructureLookup.h"
 
 #include <algorithm>
@@ -180,20 +181,11 @@ private:
     bool stopping_ = false;
 };
 
-} // namespace
-
-namespace {
-
-// The stored length of one content stream; 0 for anything else.
+// The length of one content stream as stored in the file; 0 for anything else.
 std::uint64_t storedLength(QPDFObjectHandle stream) {
-    if (!stream.isStream()) {
-        return 0;
-    }
-    QPDFObjectHandle length = stream.getDict().getKey("/Length");
-    if (!length.isInteger() || length.getIntValue() < 0) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(length.getIntValue());
+    const std::optional<long long> length =
+        stream.isStream() ? PdfObjects::integerAt(stream, "/Length") : std::nullopt;
+    return length && *length > 0 ? static_cast<std::uint64_t>(*length) : 0;
 }
 
 } // namespace
@@ -202,14 +194,11 @@ std::uint64_t PageContentReader::storedContentBytes(const PageList& pages) {
     std::uint64_t bytes = 0;
     for (const PageEntry& entry : pages.pages()) {
         try {
-            QPDFObjectHandle page = entry.page;
-            QPDFObjectHandle contents = page.getKey("/Contents");
-            if (contents.isArray()) {
-                for (int index = 0; index < contents.getArrayNItems(); ++index) {
-                    bytes += storedLength(contents.getArrayItem(index));
-                }
-            } else {
-                bytes += storedLength(contents);
+            QPDFObjectHandle contents = PdfObjects::get(entry.page, "/Contents");
+            for (QPDFObjectHandle& stream : contents.isArray()
+                                                ? contents.getArrayAsVector()
+                                                : std::vector<QPDFObjectHandle>{contents}) {
+                bytes += storedLength(stream);
             }
         } catch (const std::exception&) {
             // A damaged page's content is read, and reported, by the page's own reading.
