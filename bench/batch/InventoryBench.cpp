@@ -1,8 +1,8 @@
 #include "BenchVerbs.h"
 #include "TimedEngine.h"
 
-#include "Pelorin/model/InventoryScanner.h"
-#include "Pelorin/model/LocalEngineService.h"
+#include "Pelorin/model/batch/InventoryScanner.h"
+#include "Pelorin/model/document/LocalEngineService.h"
 #include "core/batch/PDFInventory.h"
 #include "core/bridge/LocalEngine.h"
 

@@ -8,7 +8,7 @@
 //       machine adds to the timer's lateness
 // Run with a display or QT_QPA_PLATFORM=offscreen.
 
-#include "Pelorin/ui/PDFCanvas.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // best of five runs of each in milliseconds:
 //   bench_structure_plan
 
-#include "Pelorin/model/HeaderCandidates.h"
+#include "Pelorin/model/structure/HeaderCandidates.h"
 #include "bench/BestTime.h"
 #include "core/structure/ReadingOverlayModel.h"
 #include "core/structure/StructurePlan.h"

@@ -2,8 +2,8 @@
 // layout facts, the on-device scan on a low-priority worker, and the sheet acting on what they
 // found.
 
-#include "Pelorin/model/AdvisorySheetModel.h"
-#include "Pelorin/model/LowPriorityExecutor.h"
+#include "Pelorin/model/advisories/AdvisorySheetModel.h"
+#include "Pelorin/model/shell/LowPriorityExecutor.h"
 #include "core/checks/Advisories.h"
 #include "core/pdf/PageLayerServices.h"
 #include "core/storage/ProjectStore.h"

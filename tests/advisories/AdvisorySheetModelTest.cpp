@@ -1,7 +1,7 @@
 // The advisory sheet's model over a document model with doubles: the section chosen, the status
 // line, the set-aside summary and "Show them again", the hand-offs, and each section's items.
 
-#include "Pelorin/model/AdvisorySheetModel.h"
+#include "Pelorin/model/advisories/AdvisorySheetModel.h"
 #include "core/checks/Advisories.h"
 #include "core/checks/HiddenText.h"
 #include "core/checks/PlainLanguage.h"

@@ -1,7 +1,7 @@
 // The advisory sheet's widget, offscreen: it opens on the section the fix queue asked for,
 // draws the model's items, forwards presses and typing, and is walked by keyboard.
 
-#include "Pelorin/ui/AdvisoryWorkspace.h"
+#include "Pelorin/ui/advisories/AdvisoryWorkspace.h"
 #include "core/checks/Advisories.h"
 #include "core/guidance/FixTool.h"
 #include "tests/model_document/ModelFixture.h"

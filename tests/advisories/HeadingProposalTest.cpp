@@ -1,8 +1,8 @@
 // The heading proposal sheet: which headings are ticked, how approved bookmarks nest, and that
 // only the add button hands entries on.
 
-#include "Pelorin/ui/HeadingProposalView.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/tools/HeadingProposalView.h"
+#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "tests/support/TabWalk.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // The agent controller over a document model of doubles: requests are made as the transport
 // hands them over, and queued work runs only when the test runs it.
 
-#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/agent/AgentController.h"
 #include "core/json/JsonText.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"

@@ -1,4 +1,4 @@
-#include "Pelorin/model/AgentControlsPresentation.h"
+#include "Pelorin/model/agent/AgentControlsPresentation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Pelorin/ui/AgentControls.h"
+#include "Pelorin/ui/agent/AgentControls.h"
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/Announcer.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/widgets/Announcer.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"

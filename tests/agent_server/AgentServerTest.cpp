@@ -1,4 +1,4 @@
-#include "Pelorin/model/AgentServer.h"
+#include "Pelorin/model/agent/AgentServer.h"
 
 #include "core/agent/AgentConnection.h"
 #include "core/agent/AgentFrame.h"

@@ -1,4 +1,4 @@
-#include "Pelorin/model/AgentClientConfiguration.h"
+#include "Pelorin/model/agent/AgentClientConfiguration.h"
 
 #include "core/base/LocalError.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,6 +1,6 @@
 // Exporting the client configuration through the save panel.
 
-#include "Pelorin/model/AgentClientConfiguration.h"
+#include "Pelorin/model/agent/AgentClientConfiguration.h"
 #include "tests/agent_tools/AgentToolsFixture.h"
 
 #include <sys/stat.h>

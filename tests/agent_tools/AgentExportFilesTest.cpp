@@ -1,6 +1,6 @@
-#include "Pelorin/model/AgentExportFiles.h"
+#include "Pelorin/model/agent/AgentExportFiles.h"
 
-#include "Pelorin/model/AgentFolderFiles.h"
+#include "Pelorin/model/agent/AgentFolderFiles.h"
 #include "core/agent/AgentFailure.h"
 #include "core/evidence/EvidenceHTML.h"
 #include "core/evidence/ValidationEvidence.h"

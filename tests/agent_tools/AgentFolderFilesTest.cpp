@@ -1,4 +1,4 @@
-#include "Pelorin/model/AgentFolderFiles.h"
+#include "Pelorin/model/agent/AgentFolderFiles.h"
 
 #include "core/agent/AgentFailure.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "Pelorin/model/AgentPagePreview.h"
+#include "Pelorin/model/agent/AgentPagePreview.h"
 
 #include "core/agent/AgentFailure.h"
 #include "tests/support/FixtureDocument.h"

@@ -1,6 +1,6 @@
-#include "Pelorin/ui/AppMotion.h"
+#include "Pelorin/ui/widgets/AppMotion.h"
 
-#include "Pelorin/ui/Appearance.h"
+#include "Pelorin/ui/settings/Appearance.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/ui/UiDoubles.h"
 

@@ -1,6 +1,6 @@
-#include "Pelorin/ui/CanvasBar.h"
+#include "Pelorin/ui/panels/CanvasBar.h"
 
-#include "Pelorin/ui/PDFCanvasState.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvasState.h"
 #include "tests/bars/FakeCanvasView.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"

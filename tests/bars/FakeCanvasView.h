@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/ui/CanvasView.h"
+#include "Pelorin/ui/widgets/canvas/CanvasView.h"
 
 #include <string>
 #include <vector>

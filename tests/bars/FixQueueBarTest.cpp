@@ -1,8 +1,8 @@
-#include "Pelorin/ui/FixQueueBar.h"
+#include "Pelorin/ui/panels/FixQueueBar.h"
 
-#include "Pelorin/model/FixQueueBarState.h"
+#include "Pelorin/model/panels/FixQueueBarState.h"
 
-#include "Pelorin/ui/StatusPill.h"
+#include "Pelorin/ui/widgets/StatusPill.h"
 #include "core/checks/PlainLanguage.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"

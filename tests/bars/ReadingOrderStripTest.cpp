@@ -1,10 +1,10 @@
 // The reading-order strip in a window: what it shows, how its commands step the selection, and
 // how it reaches assistive technology and the keyboard.
 
-#include "Pelorin/ui/ReadingOrderStrip.h"
+#include "Pelorin/ui/panels/ReadingOrderStrip.h"
 
-#include "Pelorin/model/ReadingOrderStripState.h"
-#include "Pelorin/ui/PDFCanvasState.h"
+#include "Pelorin/model/panels/ReadingOrderStripState.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvasState.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 

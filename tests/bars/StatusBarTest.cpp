@@ -1,4 +1,4 @@
-#include "Pelorin/ui/StatusBar.h"
+#include "Pelorin/ui/panels/StatusBar.h"
 
 #include "core/evidence/ReviewCatalog.h"
 #include "tests/evidence/EvidenceFixture.h"

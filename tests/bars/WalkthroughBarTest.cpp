@@ -1,4 +1,4 @@
-#include "Pelorin/ui/WalkthroughBar.h"
+#include "Pelorin/ui/panels/WalkthroughBar.h"
 
 #include "core/guidance/FirstRunWalkthrough.h"
 #include "tests/model_document/ModelFixture.h"

@@ -1,6 +1,6 @@
-#include "Pelorin/ui/Welcome.h"
+#include "Pelorin/ui/panels/Welcome.h"
 
-#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/agent/AgentController.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/AgentDoubles.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,11 +1,11 @@
 // A batch as the application runs it, with the staged engine and validator, the page layer and
 // the encrypted project store: three fixture PDFs become saved projects with their outcome lines.
 
-#include "Pelorin/model/BatchRunner.h"
-#include "Pelorin/model/LocalBatchServices.h"
-#include "Pelorin/model/LocalEngineService.h"
-#include "Pelorin/model/LocalRecognitionService.h"
-#include "Pelorin/model/LocalStoreService.h"
+#include "Pelorin/model/batch/BatchRunner.h"
+#include "Pelorin/model/batch/LocalBatchServices.h"
+#include "Pelorin/model/document/LocalEngineService.h"
+#include "Pelorin/model/document/LocalRecognitionService.h"
+#include "Pelorin/model/document/LocalStoreService.h"
 #include "core/pdf/PageLayerServices.h"
 #include "core/storage/ProjectStore.h"
 #include "core/storage/SymmetricKey.h"

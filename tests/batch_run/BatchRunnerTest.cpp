@@ -1,7 +1,7 @@
-#include "Pelorin/model/BatchRunner.h"
+#include "Pelorin/model/batch/BatchRunner.h"
 #include "core/model/PDFInspection.h"
 
-#include "Pelorin/model/BoundedFile.h"
+#include "Pelorin/model/shell/BoundedFile.h"
 
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"

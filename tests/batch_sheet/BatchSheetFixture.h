@@ -3,8 +3,8 @@
 // The batch sheet's state over the model's doubles, a real encrypted rule library in a temporary
 // folder and the real batch run on the model's services, with the panels answered by the test.
 
-#include "Pelorin/model/BatchWorkspaceState.h"
-#include "Pelorin/model/StoreRuleLibrary.h"
+#include "Pelorin/model/batch/BatchWorkspaceState.h"
+#include "Pelorin/model/batch/StoreRuleLibrary.h"
 #include "tests/project_sheets/LibraryFixture.h"
 
 #include <QList>

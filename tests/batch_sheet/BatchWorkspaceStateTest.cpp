@@ -2,9 +2,9 @@
 // form's optional actions, the saved-rule flows over a real encrypted library, team template
 // export and import with their refusals, and a run over the model's doubles with its cancel.
 
-#include "Pelorin/model/BatchWorkspaceState.h"
-#include "Pelorin/model/ExportFile.h"
-#include "Pelorin/model/StoreRuleLibrary.h"
+#include "Pelorin/model/batch/BatchWorkspaceState.h"
+#include "Pelorin/model/batch/StoreRuleLibrary.h"
+#include "Pelorin/model/shell/ExportFile.h"
 #include "core/base/LocalError.h"
 #include "tests/batch_sheet/BatchSheetFixture.h"
 #include "tests/model_document/ModelFixture.h"

@@ -2,9 +2,9 @@
 // name, the form bound both ways, a run that locks the sheet until it ends, and the import
 // confirmation.
 
-#include "Pelorin/ui/BatchWorkspace.h"
-#include "Pelorin/ui/Announcer.h"
-#include "Pelorin/ui/CaptionedRowDelegate.h"
+#include "Pelorin/ui/batch/BatchWorkspace.h"
+#include "Pelorin/ui/widgets/Announcer.h"
+#include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
 #include "tests/batch_sheet/BatchSheetFixture.h"
 #include "tests/project_sheets/SheetWindow.h"
 #include "tests/support/TabWalk.h"

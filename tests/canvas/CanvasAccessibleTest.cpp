@@ -1,4 +1,4 @@
-#include "Pelorin/ui/CanvasAccessible.h"
+#include "Pelorin/ui/widgets/canvas/CanvasAccessible.h"
 
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/support/PdfFixture.h"

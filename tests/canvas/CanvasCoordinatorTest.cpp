@@ -1,4 +1,4 @@
-#include "Pelorin/ui/CanvasCoordinator.h"
+#include "Pelorin/ui/widgets/canvas/CanvasCoordinator.h"
 
 #include <gtest/gtest.h>
 

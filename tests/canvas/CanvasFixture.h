@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/ui/PDFCanvas.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 
 #include <QTest>
 

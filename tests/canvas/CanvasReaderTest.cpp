@@ -1,4 +1,4 @@
-#include "Pelorin/ui/CanvasReader.h"
+#include "Pelorin/ui/widgets/canvas/CanvasReader.h"
 
 #include "tests/canvas/GatedOpener.h"
 #include "tests/support/PdfFixture.h"

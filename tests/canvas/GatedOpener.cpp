@@ -1,6 +1,6 @@
 #include "tests/canvas/GatedOpener.h"
 
-#include "Pelorin/ui/PDFCanvasSource.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvasSource.h"
 
 #include <chrono>
 

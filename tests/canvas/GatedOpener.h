@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/ui/CanvasSource.h"
+#include "Pelorin/ui/widgets/canvas/CanvasSource.h"
 
 #include <condition_variable>
 #include <memory>

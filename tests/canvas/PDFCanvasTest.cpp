@@ -1,4 +1,4 @@
-#include "Pelorin/ui/PDFCanvas.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/canvas/GatedOpener.h"

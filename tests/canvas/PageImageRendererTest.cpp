@@ -1,4 +1,4 @@
-#include "Pelorin/ui/PageImageRenderer.h"
+#include "Pelorin/ui/widgets/canvas/PageImageRenderer.h"
 
 #include "tests/support/PdfFixture.h"
 

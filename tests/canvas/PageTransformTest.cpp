@@ -1,4 +1,4 @@
-#include "Pelorin/ui/PageTransform.h"
+#include "Pelorin/ui/widgets/canvas/PageTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The reading-order overlay on a shown canvas: clicks, drawing and what assistive technology
 // meets of its regions.
 
-#include "Pelorin/ui/CanvasAccessible.h"
-#include "Pelorin/ui/ReadingRegionAccessible.h"
+#include "Pelorin/ui/widgets/canvas/CanvasAccessible.h"
+#include "Pelorin/ui/widgets/canvas/ReadingRegionAccessible.h"
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/model_document/OverlayFixture.h"
 #include "tests/support/FixtureDocument.h"

@@ -1,6 +1,6 @@
 // The reading-order overlay's refreshes, caches, reveal and picking, over a stand-in page view.
 
-#include "Pelorin/ui/ReadingOverlayView.h"
+#include "Pelorin/ui/widgets/canvas/ReadingOverlayView.h"
 #include "tests/model_document/OverlayFixture.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The reusable region page: a drag on the shown page reaches `choose` in page points, clipped to
 // the crop box; clicks choose nothing; each page shown reports its text.
 
-#include "Pelorin/ui/RegionPage.h"
+#include "Pelorin/ui/widgets/canvas/RegionPage.h"
 
-#include "Pelorin/ui/RegionOverlay.h"
-#include "Pelorin/ui/RegionPDFView.h"
+#include "Pelorin/ui/widgets/canvas/RegionOverlay.h"
+#include "Pelorin/ui/widgets/canvas/RegionPDFView.h"
 #include "core/pdf/PageTextSource.h"
 #include "tests/support/FixtureDocument.h"
 

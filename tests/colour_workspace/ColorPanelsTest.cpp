@@ -1,7 +1,7 @@
-#include "Pelorin/model/ColorWorkspaceTexts.h"
-#include "Pelorin/model/ColorsModeState.h"
-#include "Pelorin/model/ContrastPanelState.h"
-#include "Pelorin/model/GraphicsPanelState.h"
+#include "Pelorin/model/colour/ColorWorkspaceTexts.h"
+#include "Pelorin/model/colour/ColorsModeState.h"
+#include "Pelorin/model/colour/ContrastPanelState.h"
+#include "Pelorin/model/colour/GraphicsPanelState.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Pelorin/model/ColorWorkspaceModel.h"
+#include "Pelorin/model/colour/ColorWorkspaceModel.h"
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"

@@ -1,11 +1,11 @@
 // The colour workspace over real PDFs: the check through the page layer, the outline of a
 // low-contrast line on the page the canvas reads, and a whole round of fixing and saving.
 
-#include "Pelorin/model/ColorWorkspaceModel.h"
-#include "Pelorin/model/ContrastPanelState.h"
-#include "Pelorin/model/GraphicsPanelState.h"
-#include "Pelorin/ui/PDFCanvasSource.h"
-#include "Pelorin/ui/PageLayerContrast.h"
+#include "Pelorin/model/colour/ColorWorkspaceModel.h"
+#include "Pelorin/model/colour/ContrastPanelState.h"
+#include "Pelorin/model/colour/GraphicsPanelState.h"
+#include "Pelorin/ui/colour/PageLayerContrast.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvasSource.h"
 #include "core/checks/Contrast.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"
 #include "tests/support/ContentStream.h"

@@ -1,12 +1,12 @@
 // The "Document colors" sheet offscreen: leaving with and without changes, the replacement field
 // while typing, and the keyboard walk.
 
-#include "Pelorin/ui/ColorSamples.h"
-#include "Pelorin/ui/ColorWorkspace.h"
-#include "Pelorin/ui/ColorsMode.h"
-#include "Pelorin/ui/ContrastCheckFrame.h"
-#include "Pelorin/ui/ContrastPanel.h"
-#include "Pelorin/ui/GraphicsPanel.h"
+#include "Pelorin/ui/colour/ColorSamples.h"
+#include "Pelorin/ui/colour/ColorWorkspace.h"
+#include "Pelorin/ui/colour/ColorsMode.h"
+#include "Pelorin/ui/colour/ContrastCheckFrame.h"
+#include "Pelorin/ui/colour/ContrastPanel.h"
+#include "Pelorin/ui/colour/GraphicsPanel.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"

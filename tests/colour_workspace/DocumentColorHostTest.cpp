@@ -1,11 +1,11 @@
 // The colour workspace over the open document model: a whole round of checking, fixing and
 // saving on a real page, dismissal in the project, and saving while editing is closed.
 
-#include "Pelorin/model/DocumentColorHost.h"
-#include "Pelorin/model/ColorWorkspaceModel.h"
-#include "Pelorin/model/ContrastPanelState.h"
-#include "Pelorin/model/GraphicsPanelState.h"
-#include "Pelorin/ui/PageLayerContrast.h"
+#include "Pelorin/model/colour/DocumentColorHost.h"
+#include "Pelorin/model/colour/ColorWorkspaceModel.h"
+#include "Pelorin/model/colour/ContrastPanelState.h"
+#include "Pelorin/model/colour/GraphicsPanelState.h"
+#include "Pelorin/ui/colour/PageLayerContrast.h"
 #include "core/checks/Contrast.h"
 #include "core/model/EngineVersion.h"
 #include "tests/colour_workspace/WorkspaceFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/ColorWorkspaceHost.h"
+#include "Pelorin/model/colour/ColorWorkspaceHost.h"
 #include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"
 #include "tests/support/HostWatchers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/ColorWorkspaceModel.h"
+#include "Pelorin/model/colour/ColorWorkspaceModel.h"
 #include "tests/colour_workspace/FakeColorHost.h"
 #include "tests/model_document/ModelDoubles.h"
 

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/CommandState.h"
+#include "Pelorin/ui/shell/commands/CommandState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The comparison sheet's model: what the recorded appearance comparison says of the document and
 // of the page shown, the page bounds, and the difference picture run keyed by page and mode.
 
-#include "Pelorin/model/ComparisonWorkspaceModel.h"
+#include "Pelorin/model/review/ComparisonWorkspaceModel.h"
 
 #include "core/base/LocalError.h"
 #include "tests/comparison_workspace/ComparisonProjects.h"

@@ -2,16 +2,16 @@
 // menu on one page, the difference picture, the sheet before any validation, and how the main
 // window presents it.
 
-#include "Pelorin/ui/ComparisonWorkspace.h"
+#include "Pelorin/ui/review/ComparisonWorkspace.h"
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/model/ComparisonWorkspaceModel.h"
-#include "Pelorin/ui/Brand.h"
-#include "Pelorin/ui/ComparisonPreviewImage.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/PDFCanvas.h"
-#include "Pelorin/ui/SheetHeader.h"
-#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/model/review/ComparisonWorkspaceModel.h"
+#include "Pelorin/ui/review/ComparisonPreviewImage.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
+#include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 #include "core/pdf/AppearancePageSource.h"
 #include "tests/comparison_workspace/ComparisonProjects.h"
 #include "tests/model_document/ModelFixture.h"

@@ -2,7 +2,7 @@
 // typed values are kept (and in what order) and which are dropped, and the drafts the
 // navigation and standard tools write.
 
-#include "Pelorin/model/DocumentToolsModel.h"
+#include "Pelorin/model/tools/DocumentToolsModel.h"
 #include "core/model/PDFInspection.h"
 #include "tests/document_tools/FakeToolsHost.h"
 #include "tests/document_tools/ToolsProject.h"

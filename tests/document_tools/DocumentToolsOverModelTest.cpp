@@ -2,8 +2,8 @@
 // land in the draft with the model's notice, an over-long page text becomes the model's error
 // and changes nothing, and only a new transcript replaces a typed page text.
 
-#include "Pelorin/model/DocumentToolsHost.h"
-#include "Pelorin/model/DocumentToolsModel.h"
+#include "Pelorin/model/tools/DocumentToolsHost.h"
+#include "Pelorin/model/tools/DocumentToolsModel.h"
 #include "tests/document_tools/ToolsProject.h"
 #include "tests/model_document/ModelFixture.h"
 

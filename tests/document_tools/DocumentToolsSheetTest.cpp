@@ -2,8 +2,8 @@
 // (Escape keeps what was typed, closing the window discards it), "Show original page", the
 // contrast result as typed, and the keyboard walk of each tab.
 
-#include "Pelorin/ui/DocumentTools.h"
-#include "Pelorin/ui/SheetHeader.h"
+#include "Pelorin/ui/tools/DocumentTools.h"
+#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "tests/document_tools/FakeToolsHost.h"
 #include "tests/document_tools/ToolsProject.h"
 #include "tests/support/TabWalk.h"

@@ -1,7 +1,7 @@
 // The texts of the document tools: field kind names, picker entries, the drafted controls line,
 // the PDF/UA part offered per version and the contrast of one colour pair.
 
-#include "Pelorin/model/DocumentToolsTexts.h"
+#include "Pelorin/model/tools/DocumentToolsTexts.h"
 #include "core/model/NewFieldEdit.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFLink.h"

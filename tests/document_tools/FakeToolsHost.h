@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/ToolsHost.h"
+#include "Pelorin/model/tools/ToolsHost.h"
 #include "tests/support/HostWatchers.h"
 
 #include <QObject>

@@ -7,11 +7,11 @@
 //
 // Installed as <root>/bin/pelorin of a tree that holds the helper, so the helper accepts it.
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/model/AgentFolderProbe.h"
-#include "Pelorin/model/AgentServer.h"
-#include "Pelorin/model/MainTurnExecutor.h"
-#include "Pelorin/model/ThreadPoolExecutor.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/model/agent/AgentFolderProbe.h"
+#include "Pelorin/model/agent/AgentServer.h"
+#include "Pelorin/model/shell/MainTurnExecutor.h"
+#include "Pelorin/model/shell/ThreadPoolExecutor.h"
 #include "core/pdf/PageLayerServices.h"
 #include "core/storage/ProjectStore.h"
 #include "core/storage/SymmetricKey.h"

@@ -1,8 +1,8 @@
 // The form-control builder over the real document model: a save lands in the project's draft as
 // one undo step with the model's notice, and a refusal or closed editing changes nothing.
 
-#include "Pelorin/model/DocumentFormBuilderHost.h"
-#include "Pelorin/model/FormBuilderModel.h"
+#include "Pelorin/model/tools/DocumentFormBuilderHost.h"
+#include "Pelorin/model/tools/FormBuilderModel.h"
 #include "tests/form_controls/FakeFormBuilderHost.h"
 #include "tests/model_document/ModelFixture.h"
 

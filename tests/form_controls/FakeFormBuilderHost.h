@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/FormBuilderHost.h"
+#include "Pelorin/model/tools/FormBuilderHost.h"
 #include "core/base/LocalError.h"
 #include "tests/model_document/ModelProjects.h"
 

@@ -1,9 +1,9 @@
 // The form-control builder over a fake host: loading, naming and placing new controls, removing
 // and reordering them, drags, and leaving by saving or cancelling.
 
-#include "Pelorin/model/FormBuilderModel.h"
+#include "Pelorin/model/tools/FormBuilderModel.h"
 
-#include "Pelorin/model/FormControlEditing.h"
+#include "Pelorin/model/tools/FormControlEditing.h"
 #include "tests/form_controls/FakeFormBuilderHost.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The control editor's translations of a person's edits: the kind change rules, the choices and
 // selections, the checkbox state, the optional texts and the container titles.
 
-#include "Pelorin/model/FormControlEditing.h"
+#include "Pelorin/model/tools/FormControlEditing.h"
 
 #include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"

@@ -1,11 +1,11 @@
 // The form-control builder sheet offscreen: keyboard reach and names, the editor's coordinate
 // fields against drags, the kind picker, and leaving by Escape, Cancel and Save.
 
-#include "Pelorin/ui/FormWorkspace.h"
+#include "Pelorin/ui/tools/FormWorkspace.h"
 
-#include "Pelorin/model/FormControlEditing.h"
-#include "Pelorin/ui/Announcer.h"
-#include "Pelorin/ui/FormControlEditor.h"
+#include "Pelorin/model/tools/FormControlEditing.h"
+#include "Pelorin/ui/tools/FormControlEditor.h"
+#include "Pelorin/ui/widgets/Announcer.h"
 #include "tests/form_controls/FakeFormBuilderHost.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"

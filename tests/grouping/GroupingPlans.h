@@ -2,7 +2,7 @@
 
 // Plans for the grouping sheet's tests: a document whose paragraphs follow one another.
 
-#include "Pelorin/model/StructureSheetCallbacks.h"
+#include "Pelorin/model/structure/StructureSheetCallbacks.h"
 #include "tests/structure/PlanTesting.h"
 
 #include <string>

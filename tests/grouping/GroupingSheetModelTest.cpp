@@ -2,7 +2,7 @@
 // values the steppers keep, and that a failed build or a refusing workspace keeps every choice
 // and applies nothing.
 
-#include "Pelorin/model/GroupingSheetModel.h"
+#include "Pelorin/model/structure/GroupingSheetModel.h"
 
 #include "core/base/LocalError.h"
 #include "core/structure/StructureGrouping.h"

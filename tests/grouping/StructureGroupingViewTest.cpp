@@ -2,9 +2,9 @@
 // picker, the error line shows and announces a refusal while the sheet stays open, and the sheet
 // closes only after a successful apply or on Cancel.
 
-#include "Pelorin/ui/StructureGroupingView.h"
+#include "Pelorin/ui/structure/StructureGroupingView.h"
 
-#include "Pelorin/model/GroupingSheetModel.h"
+#include "Pelorin/model/structure/GroupingSheetModel.h"
 #include "core/base/LocalError.h"
 #include "tests/grouping/GroupingPlans.h"
 #include "tests/ui/UiDoubles.h"

@@ -1,8 +1,8 @@
 // The hooks as the shown main window starts them, with this desktop's facilities.
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/MainWindow.h"
-#include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/shell/MainWindow.h"
+#include "Pelorin/ui/shell/OpenRequests.h"
 #include "tests/model_document/CountingAdvisoryScan.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"

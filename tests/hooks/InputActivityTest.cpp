@@ -1,6 +1,6 @@
 // The person's activity as the application's input filter and state report it.
 
-#include "Pelorin/ui/InputActivity.h"
+#include "Pelorin/ui/shell/InputActivity.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 // The main window's hooks on the document model: start-up, selection, advisory refresh,
 // periodic work, notices and file-open requests.
 
-#include "Pelorin/ui/WindowHooks.h"
+#include "Pelorin/ui/shell/WindowHooks.h"
 
-#include "Pelorin/ui/OpenRequests.h"
-#include "Pelorin/ui/TypedEdits.h"
+#include "Pelorin/ui/shell/OpenRequests.h"
+#include "Pelorin/ui/shell/TypedEdits.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/TemporaryFolder.h"

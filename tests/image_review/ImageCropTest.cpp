@@ -1,4 +1,4 @@
-#include "Pelorin/ui/ImageCrop.h"
+#include "Pelorin/ui/drafting/ImageCrop.h"
 #include "tests/support/FixtureDocument.h"
 
 #include <gtest/gtest.h>

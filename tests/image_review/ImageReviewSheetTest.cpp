@@ -1,4 +1,4 @@
-#include "Pelorin/ui/ImageReviewWorkspace.h"
+#include "Pelorin/ui/drafting/ImageReviewWorkspace.h"
 #include "tests/image_review/ReviewFixture.h"
 #include "tests/support/TabWalk.h"
 

@@ -5,7 +5,7 @@
 // executor until the test runs it. The plan has a Figure, a paragraph and a Formula; region
 // "r1" is the Figure's image, "r2" the paragraph's and "r3" belongs to no element.
 
-#include "Pelorin/model/ImageReviewController.h"
+#include "Pelorin/model/drafting/ImageReviewController.h"
 #include "core/base/LocalError.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/support/ScriptedLanguageModel.h"

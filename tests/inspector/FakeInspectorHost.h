@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/InspectorHost.h"
+#include "Pelorin/model/panels/InspectorHost.h"
 #include "tests/storage/ProjectFixture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The inspector's typed values over a plain host: what one apply writes, how typed values are
 // carried over changes underneath them, and how they are kept for recovery.
 
-#include "Pelorin/model/InspectorDraft.h"
+#include "Pelorin/model/panels/InspectorDraft.h"
 #include "tests/inspector/FakeInspectorHost.h"
 #include "tests/inspector/InspectorDocument.h"
 

@@ -1,7 +1,7 @@
 // What the inspector panel shows for the open document, the selected element and the typed
 // values: its sections, choices, enablement, captions and status line.
 
-#include "Pelorin/model/InspectorPresentation.h"
+#include "Pelorin/model/panels/InspectorPresentation.h"
 #include "tests/inspector/InspectorDocument.h"
 
 #include <gtest/gtest.h>

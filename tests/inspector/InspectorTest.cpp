@@ -1,12 +1,12 @@
 // The inspector panel offscreen over the document model: showing values never writes them back,
 // typing reaches the draft, and the panel's triggers and the window's hooks reach the draft.
 
-#include "Pelorin/ui/Inspector.h"
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/model/InspectorDraft.h"
-#include "Pelorin/ui/LineLimitedLabel.h"
-#include "Pelorin/ui/MainWindow.h"
-#include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/ui/panels/Inspector.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/model/panels/InspectorDraft.h"
+#include "Pelorin/ui/shell/MainWindow.h"
+#include "Pelorin/ui/shell/OpenRequests.h"
+#include "Pelorin/ui/widgets/LineLimitedLabel.h"
 #include "tests/inspector/InspectorDocument.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/AgentDoubles.h"

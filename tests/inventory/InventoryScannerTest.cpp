@@ -1,4 +1,4 @@
-#include "Pelorin/model/InventoryScanner.h"
+#include "Pelorin/model/batch/InventoryScanner.h"
 
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"

@@ -2,9 +2,9 @@
 // with its progress lines and the model held busy, refused rows, cancelling, the selection across
 // re-ranks, the control gates, the CSV export and the hand-over of one file to the model.
 
-#include "Pelorin/model/InventoryWorkspaceState.h"
-#include "Pelorin/model/BoundedFile.h"
-#include "Pelorin/model/ExportFile.h"
+#include "Pelorin/model/batch/InventoryWorkspaceState.h"
+#include "Pelorin/model/shell/BoundedFile.h"
+#include "Pelorin/model/shell/ExportFile.h"
 #include "core/batch/PDFInventory.h"
 #include "tests/inventory/ScriptedEngine.h"
 #include "tests/model_document/ModelFixture.h"

@@ -1,8 +1,8 @@
 // The folder inventory sheet offscreen: what a scan shows and hides, the list's current row
 // following its file as the list re-ranks, a scan that cannot be dismissed, and the keyboard walk.
 
-#include "Pelorin/ui/InventoryWorkspace.h"
-#include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/batch/InventoryWorkspace.h"
+#include "Pelorin/ui/widgets/Announcer.h"
 #include "tests/inventory/ScriptedEngine.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/TabWalk.h"

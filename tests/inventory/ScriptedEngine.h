@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/EngineService.h"
+#include "Pelorin/model/document/EngineService.h"
 #include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"
 

@@ -3,7 +3,7 @@
 // user's preferences file. A fixture PDF is opened, renamed, saved before quitting and opened
 // again by a second model over a second store, as after a restart.
 
-#include "Pelorin/model/SettingsBackend.h"
+#include "Pelorin/model/settings/SettingsBackend.h"
 #include "core/base/Hashing.h"
 #include "core/storage/LibsecretBackend.h"
 #include "core/storage/ProjectKeyProvider.h"

@@ -1,6 +1,6 @@
-#include "Pelorin/model/LocalServerLanguageModel.h"
+#include "Pelorin/model/drafting/LocalServerLanguageModel.h"
 
-#include "Pelorin/model/Preferences.h"
+#include "Pelorin/model/settings/Preferences.h"
 #include "core/base/CancellationError.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/json/JsonText.h"

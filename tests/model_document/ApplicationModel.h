@@ -3,10 +3,10 @@
 // The document model as the application runs it, over a real engine and project store, with a
 // thread pool and the system log; only the file panels are a double, which the test answers.
 
-#include "Pelorin/model/DocumentModel.h"
-#include "Pelorin/model/LocalEngineService.h"
-#include "Pelorin/model/LocalStoreService.h"
-#include "Pelorin/model/ThreadPoolExecutor.h"
+#include "Pelorin/model/document/DocumentModel.h"
+#include "Pelorin/model/document/LocalEngineService.h"
+#include "Pelorin/model/document/LocalStoreService.h"
+#include "Pelorin/model/shell/ThreadPoolExecutor.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/model_document/UnavailableRecognitionService.h"
 

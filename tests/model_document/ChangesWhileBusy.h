@@ -3,7 +3,7 @@
 // Changes that reach the open project while a long operation runs, each with the test that it
 // is still there afterwards.
 
-#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/document/DocumentModel.h"
 
 #include <functional>
 #include <vector>

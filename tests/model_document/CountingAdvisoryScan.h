@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/document/DocumentModel.h"
 #include "core/model/PDFInspection.h"
 
 #include <atomic>

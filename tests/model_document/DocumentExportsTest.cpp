@@ -1,9 +1,9 @@
 // Exports through the save panel: the checked PDF or a copy of the original (never written over
 // the original), the evidence report in both formats, the reviewed text and the statement draft.
 
-#include "Pelorin/model/BoundedFile.h"
-#include "Pelorin/model/ExportFile.h"
-#include "Pelorin/model/PdfExport.h"
+#include "Pelorin/model/document/PdfExport.h"
+#include "Pelorin/model/shell/BoundedFile.h"
+#include "Pelorin/model/shell/ExportFile.h"
 #include "core/base/Hashing.h"
 #include "core/evidence/AccessibilityStatementDraft.h"
 #include "core/evidence/StatementHTML.h"

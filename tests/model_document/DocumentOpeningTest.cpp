@@ -1,7 +1,7 @@
 // Every way a document comes into the model: a PDF file, a pending request, a saved project, the
 // newest project, and a portable backup.
 
-#include "Pelorin/model/BoundedFile.h"
+#include "Pelorin/model/shell/BoundedFile.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/CancellationError.h"
 #include "core/storage/PortableProject.h"

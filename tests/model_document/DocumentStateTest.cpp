@@ -1,7 +1,7 @@
 // The document model's state: its initial values, gates, displayed document, header cells and
 // error reporting.
 
-#include "Pelorin/model/DocumentStrings.h"
+#include "Pelorin/model/document/DocumentStrings.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 

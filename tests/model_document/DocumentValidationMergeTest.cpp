@@ -1,7 +1,7 @@
 // A validation's result and an agent's action join the changes made to the open project while
 // they ran, and the encrypted store ends with the newest state whatever order the saves run in.
 
-#include "Pelorin/model/LocalStoreService.h"
+#include "Pelorin/model/document/LocalStoreService.h"
 #include "core/storage/ProjectStore.h"
 #include "core/storage/SymmetricKey.h"
 #include "tests/model_document/ChangesWhileBusy.h"

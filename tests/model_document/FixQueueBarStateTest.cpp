@@ -1,4 +1,4 @@
-#include "Pelorin/model/FixQueueBarState.h"
+#include "Pelorin/model/panels/FixQueueBarState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/DocumentModel.h"
+#include "Pelorin/model/document/DocumentModel.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/storage/ProjectFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/ReadingOverlayContext.h"
+#include "Pelorin/model/panels/ReadingOverlayContext.h"
 #include "core/model/PDFInspection.h"
 #include "core/structure/ReadingOverlayModel.h"
 

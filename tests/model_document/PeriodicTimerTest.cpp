@@ -1,6 +1,6 @@
 // The application's periodic timer runs its cycle until it is stopped or started anew.
 
-#include "Pelorin/model/PeriodicTimer.h"
+#include "Pelorin/model/shell/PeriodicTimer.h"
 #include "tests/model_document/ApplicationModel.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Preferences signal a key only when what is stored under it changes.
 
-#include "Pelorin/model/Preferences.h"
+#include "Pelorin/model/settings/Preferences.h"
 #include "tests/model_document/ModelDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Calls queued from other threads run later on the target's thread, in order, and only while the
 // target lives.
 
-#include "Pelorin/model/QueuedCalls.h"
+#include "Pelorin/model/shell/QueuedCalls.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // What the reading-order strip shows and which tags its step commands select.
 
-#include "Pelorin/model/ReadingOrderStripState.h"
+#include "Pelorin/model/panels/ReadingOrderStripState.h"
 
 #include "tests/model_document/ModelProjects.h"
 

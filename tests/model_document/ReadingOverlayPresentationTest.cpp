@@ -2,7 +2,7 @@
 // the summary, the draw plan with its badges, the accessibility elements and the pick under a
 // point.
 
-#include "Pelorin/model/ReadingOverlayPresentation.h"
+#include "Pelorin/model/panels/ReadingOverlayPresentation.h"
 #include "core/structure/ReadingGeometry.h"
 #include "tests/model_document/OverlayFixture.h"
 

@@ -1,9 +1,9 @@
 // The page-region sheet's state: where a page's items lie, which of them a rectangle selects, the
 // two actions on the host's current plan, paging, and the drag that draws the rectangle.
 
-#include "Pelorin/model/RegionWorkspaceModel.h"
-#include "Pelorin/model/CoordinateText.h"
-#include "Pelorin/model/RegionDragTracker.h"
+#include "Pelorin/model/structure/RegionWorkspaceModel.h"
+#include "Pelorin/model/shell/CoordinateText.h"
+#include "Pelorin/model/structure/RegionDragTracker.h"
 
 #include "core/base/LocalError.h"
 #include "core/pdf/PageTextSource.h"

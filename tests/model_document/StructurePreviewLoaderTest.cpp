@@ -1,6 +1,6 @@
 // When the structure preview loads its rows again.
 
-#include "Pelorin/model/StructurePreviewLoader.h"
+#include "Pelorin/model/panels/StructurePreviewLoader.h"
 
 #include "tests/model_document/ModelProjects.h"
 

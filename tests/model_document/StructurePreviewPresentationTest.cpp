@@ -1,6 +1,6 @@
 // The structure preview's summary line and the texts of its rows.
 
-#include "Pelorin/model/StructurePreviewPresentation.h"
+#include "Pelorin/model/panels/StructurePreviewPresentation.h"
 
 #include "tests/model_document/ModelProjects.h"
 

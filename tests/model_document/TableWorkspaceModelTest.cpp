@@ -1,7 +1,7 @@
 // The table workspace's state: the single path of every structural edit with its bounded history,
 // the selection and what follows it, the summary, page picks, the grid's positions, and leaving.
 
-#include "Pelorin/model/TableWorkspaceModel.h"
+#include "Pelorin/model/structure/TableWorkspaceModel.h"
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/RecognitionService.h"
+#include "Pelorin/model/document/RecognitionService.h"
 #include "core/base/LocalError.h"
 
 namespace pelorin {

@@ -1,7 +1,7 @@
 // The guided first document's bar as a value: which step it shows for every value the model may
 // hold, where Back and Next lead, which actions can run and what each action does.
 
-#include "Pelorin/model/WalkthroughBarState.h"
+#include "Pelorin/model/panels/WalkthroughBarState.h"
 
 #include "core/guidance/FirstRunWalkthrough.h"
 #include "tests/model_document/ModelFixture.h"

@@ -2,8 +2,8 @@
 // encrypted project store: a five-page document is reordered, trimmed and turned in the page tools
 // state, and the copy becomes a new project while the source project stays as it was.
 
-#include "Pelorin/model/DocumentPageToolsHost.h"
-#include "Pelorin/model/PageToolsState.h"
+#include "Pelorin/model/tools/DocumentPageToolsHost.h"
+#include "Pelorin/model/tools/PageToolsState.h"
 #include "core/base/Hashing.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageLayerServices.h"

@@ -1,8 +1,8 @@
 // The navigation editor over the real document model: the advisory request, and a save that
 // lands in the project's draft with an undo step.
 
-#include "Pelorin/model/DocumentNavigationHost.h"
-#include "Pelorin/model/NavigationModel.h"
+#include "Pelorin/model/tools/DocumentNavigationHost.h"
+#include "Pelorin/model/tools/NavigationModel.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/navigation/FakeNavigationHost.h"
 

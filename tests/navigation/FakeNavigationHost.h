@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/NavigationHost.h"
+#include "Pelorin/model/tools/NavigationHost.h"
 #include "core/base/LocalError.h"
 #include "core/model/EngineVersion.h"
 #include "core/model/PDFInspection.h"

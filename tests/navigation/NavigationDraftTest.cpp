@@ -1,7 +1,7 @@
 // The navigation editor's bookmark and page-label modes: the tree listing, rearranging,
 // parent choice, destinations and label ranges.
 
-#include "Pelorin/model/BookmarkDraft.h"
+#include "Pelorin/model/tools/BookmarkDraft.h"
 #include "tests/navigation/NavigationFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/NavigationModel.h"
+#include "Pelorin/model/tools/NavigationModel.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/navigation/FakeNavigationHost.h"
 

@@ -1,11 +1,11 @@
 // The "Document navigation" sheet offscreen: leaving with and without changes, the bookmark list
 // and form, the page-label groups, the heading proposal over the sheet, and the keyboard walk.
 
-#include "Pelorin/ui/NavigationWorkspace.h"
-#include "Pelorin/ui/BookmarkEditor.h"
-#include "Pelorin/ui/FittedSheet.h"
-#include "Pelorin/ui/HeadingProposalView.h"
-#include "Pelorin/ui/PageLabelEditor.h"
+#include "Pelorin/ui/tools/NavigationWorkspace.h"
+#include "Pelorin/ui/tools/BookmarkEditor.h"
+#include "Pelorin/ui/tools/HeadingProposalView.h"
+#include "Pelorin/ui/tools/PageLabelEditor.h"
+#include "Pelorin/ui/widgets/FittedSheet.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/navigation/FakeNavigationHost.h"
 #include "tests/support/TabWalk.h"

@@ -2,12 +2,12 @@
 // the percentage fields, the outline on a turned and an offset page, the selection kept on a line
 // that cannot be written, and which ways of closing save.
 
-#include "Pelorin/ui/OCRWorkspace.h"
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/DisclosureGroup.h"
-#include "Pelorin/ui/OCRPage.h"
-#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/drafting/OCRWorkspace.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/drafting/OCRPage.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
+#include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "core/pdf/OCRPageRenderer.h"
 #include "tests/ocr_review/OcrReviewFixture.h"
 #include "tests/support/AgentDoubles.h"

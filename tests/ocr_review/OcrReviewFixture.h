@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/OcrReviewModel.h"
+#include "Pelorin/model/drafting/OcrReviewModel.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 

@@ -1,7 +1,7 @@
 // The window icon: the icon theme's where it has one, otherwise the PNGs the build renders into
 // the staged hicolor folder.
 
-#include "Pelorin/ui/AppIcon.h"
+#include "Pelorin/ui/shell/AppIcon.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

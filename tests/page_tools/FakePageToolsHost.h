@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/PageToolsHost.h"
+#include "Pelorin/model/tools/PageToolsHost.h"
 #include "core/base/Bytes.h"
 #include "core/model/PDFInspection.h"
 #include "tests/support/HostWatchers.h"

@@ -1,7 +1,7 @@
 // The page list's rows: their texts, and how a changed plan reaches a view (rows that move carry
 // their selection and the current row with them; removed rows go; rotations change their row).
 
-#include "Pelorin/model/PagePlanListModel.h"
+#include "Pelorin/model/tools/PagePlanListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>

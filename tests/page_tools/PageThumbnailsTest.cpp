@@ -1,7 +1,7 @@
 // Page thumbnails render off the GUI thread: a page as its PDF shows it, sized for the frame,
 // and nothing for a page that is not there or bytes that are no PDF.
 
-#include "Pelorin/ui/PageThumbnails.h"
+#include "Pelorin/ui/tools/PageThumbnails.h"
 #include "tests/support/PdfFixture.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The page tools sheet's state over a fake document: what it explains and offers for tagged and
 // form documents, which buttons each situation enables, the summary line, and the way to a copy.
 
-#include "Pelorin/model/PageToolsState.h"
+#include "Pelorin/model/tools/PageToolsState.h"
 #include "tests/page_tools/FakePageToolsHost.h"
 
 #include <QSignalSpy>

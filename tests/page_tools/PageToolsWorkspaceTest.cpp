@@ -1,9 +1,9 @@
 // The "Page tools" sheet offscreen: the buttons each kind of document shows, the list's selection
 // as the state's, the error line, the two ways out, and the keyboard walk.
 
-#include "Pelorin/ui/PageToolsWorkspace.h"
-#include "Pelorin/model/PagePlanListModel.h"
-#include "Pelorin/ui/Announcer.h"
+#include "Pelorin/ui/tools/PageToolsWorkspace.h"
+#include "Pelorin/model/tools/PagePlanListModel.h"
+#include "Pelorin/ui/widgets/Announcer.h"
 #include "tests/page_tools/FakePageToolsHost.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"

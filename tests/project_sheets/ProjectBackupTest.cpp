@@ -1,9 +1,9 @@
 // The encrypted project backup sheet: when its main button may run, the proposed file name, a
 // backup written and restored, the failures that keep the sheet open, and the sheet in its window.
 
-#include "Pelorin/ui/ProjectBackup.h"
-#include "Pelorin/model/BackupSheetState.h"
-#include "Pelorin/ui/SegmentedPicker.h"
+#include "Pelorin/ui/projects/ProjectBackup.h"
+#include "Pelorin/model/projects/BackupSheetState.h"
+#include "Pelorin/ui/widgets/SegmentedPicker.h"
 #include "tests/project_sheets/LibraryFixture.h"
 #include "tests/project_sheets/SheetWindow.h"
 #include "tests/storage/StorageTesting.h"

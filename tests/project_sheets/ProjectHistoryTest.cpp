@@ -1,8 +1,8 @@
 // Repair checkpoints: the name gate, the model's limits shown in the error line, restoring, the
 // handoff line of a restored project, and the sheet in its window.
 
-#include "Pelorin/ui/ProjectHistory.h"
-#include "Pelorin/model/ProjectHistoryState.h"
+#include "Pelorin/ui/projects/ProjectHistory.h"
+#include "Pelorin/model/projects/ProjectHistoryState.h"
 #include "core/project/ProjectHandoff.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/project_sheets/SheetWindow.h"

@@ -2,8 +2,8 @@
 // memory keyring): the views and the search, the gates, each action's outcome, the unreadable
 // files, and the sheet in its window.
 
-#include "Pelorin/ui/ProjectLibrary.h"
-#include "Pelorin/model/ProjectLibraryState.h"
+#include "Pelorin/ui/projects/ProjectLibrary.h"
+#include "Pelorin/model/projects/ProjectLibraryState.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/project_sheets/LibraryFixture.h"
 #include "tests/project_sheets/SheetWindow.h"

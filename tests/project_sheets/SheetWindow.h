@@ -3,9 +3,9 @@
 // A main window over the model doubles in which a project sheet is presented as the person sees
 // it: through its flag, in its own window-modal dialog, with the keyboard in that dialog.
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/AgentDoubles.h"
 

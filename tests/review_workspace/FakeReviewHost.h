@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/ReviewHost.h"
+#include "Pelorin/model/review/ReviewHost.h"
 #include "core/base/LocalError.h"
 #include "core/evidence/ReviewRecord.h"
 #include "core/evidence/ReviewerSignOff.h"

@@ -1,7 +1,7 @@
 // The sign-off section of the review checklist: when it shows, when its button works, and what
 // stays typed after signing.
 
-#include "Pelorin/model/ReviewWorkspaceModel.h"
+#include "Pelorin/model/review/ReviewWorkspaceModel.h"
 
 #include "tests/review_workspace/ReviewFixture.h"
 

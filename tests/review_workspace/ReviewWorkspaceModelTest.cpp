@@ -1,7 +1,7 @@
 // The review checklist: its summary, the criteria search, and the record editor's typed values
 // as the selection moves between criteria.
 
-#include "Pelorin/model/ReviewWorkspaceModel.h"
+#include "Pelorin/model/review/ReviewWorkspaceModel.h"
 
 #include "core/evidence/ReviewCatalog.h"
 #include "tests/review_workspace/ReviewFixture.h"

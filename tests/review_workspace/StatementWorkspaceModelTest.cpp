@@ -1,7 +1,7 @@
 // The statement sheet: which draft it edits, the version rebinding, the person statement, the
 // open items, and saving, exporting and closing without losing what was typed.
 
-#include "Pelorin/model/StatementWorkspaceModel.h"
+#include "Pelorin/model/review/StatementWorkspaceModel.h"
 
 #include "tests/review_workspace/ReviewFixture.h"
 

@@ -4,7 +4,7 @@
 // elements "e1", "e2", ... each holding the content item "c1", "c2", ... on the page given for it,
 // with the workspace's labels in a map, a scripted language model and work that runs when told.
 
-#include "Pelorin/model/RoleSuggestionsController.h"
+#include "Pelorin/model/drafting/RoleSuggestionsController.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/structure/PlanTesting.h"
 #include "tests/support/ScriptedLanguageModel.h"

@@ -1,8 +1,8 @@
 // The two drafting sheets offscreen: opening, the keyboard walk, a run through the sheet, and
 // closing during a run, which cancels it.
 
-#include "Pelorin/ui/LocalSuggestionsView.h"
-#include "Pelorin/ui/TaggingProposalView.h"
+#include "Pelorin/ui/drafting/LocalSuggestionsView.h"
+#include "Pelorin/ui/drafting/TaggingProposalView.h"
 #include "tests/role_sheets/RoleRig.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"

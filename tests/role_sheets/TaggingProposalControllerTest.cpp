@@ -1,7 +1,7 @@
 // The tag proposal sheet's state: a tagger run and its cancellation, the acceptance checks in
 // their order, and how the proposal's elements are described (depth, text, counts, warnings).
 
-#include "Pelorin/model/TaggingProposalController.h"
+#include "Pelorin/model/drafting/TaggingProposalController.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/structure/PlanTesting.h"
 

@@ -1,8 +1,8 @@
 // The fonts and tag roles draft over the open document model: a save lands in the project's
 // draft with its notice and undo step; closed editing refuses it and follows the watchers.
 
-#include "Pelorin/model/DocumentSemanticHost.h"
-#include "Pelorin/model/SemanticDraft.h"
+#include "Pelorin/model/tools/DocumentSemanticHost.h"
+#include "Pelorin/model/tools/SemanticDraft.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/semantic_workspace/SemanticFixture.h"
 

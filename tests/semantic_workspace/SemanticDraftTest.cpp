@@ -1,7 +1,7 @@
 // The fonts and tag roles draft over a fake host: loading, the code fields, recovered texts,
 // reset, the code search, role edits and the arguments and outcome of a save.
 
-#include "Pelorin/model/SemanticDraft.h"
+#include "Pelorin/model/tools/SemanticDraft.h"
 #include "tests/semantic_workspace/SemanticFixture.h"
 
 #include <gtest/gtest.h>

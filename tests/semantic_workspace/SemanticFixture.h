@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/SemanticHost.h"
+#include "Pelorin/model/tools/SemanticHost.h"
 #include "core/base/LocalError.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/SemanticRepair.h"

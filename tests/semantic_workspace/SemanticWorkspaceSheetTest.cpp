@@ -1,11 +1,11 @@
 // The "Fonts & tag roles" sheet offscreen: saving and cancelling, a refused save, the controls that
 // follow editing, the code table, the role cards, the empty states and the keyboard walk.
 
-#include "Pelorin/ui/EmptyStateView.h"
-#include "Pelorin/ui/SemanticFontsMode.h"
-#include "Pelorin/ui/SemanticRolesMode.h"
-#include "Pelorin/ui/SemanticWorkspace.h"
-#include "Pelorin/ui/UnicodeCodeTable.h"
+#include "Pelorin/ui/tools/SemanticFontsMode.h"
+#include "Pelorin/ui/tools/SemanticRolesMode.h"
+#include "Pelorin/ui/tools/SemanticWorkspace.h"
+#include "Pelorin/ui/tools/UnicodeCodeTable.h"
+#include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "tests/semantic_workspace/SemanticFixture.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TabWalk.h"

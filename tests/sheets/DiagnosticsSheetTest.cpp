@@ -1,12 +1,12 @@
 // The diagnostics sheet: the report it shows is the one it saves, in one piece, where the person
 // chooses; cancelling writes nothing and a failed write keeps the sheet open with the failure.
 
-#include "Pelorin/ui/DiagnosticsSheet.h"
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/AppVersion.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/DiagnosticsSources.h"
-#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/settings/DiagnosticsSheet.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/settings/AppVersion.h"
+#include "Pelorin/ui/settings/DiagnosticsSources.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
 #include "core/diagnostics/DiagnosticsReport.h"
 #include "core/evidence/ValidatorIdentity.h"
 #include "tests/model_document/ModelFixture.h"

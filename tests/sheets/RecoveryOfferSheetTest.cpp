@@ -1,10 +1,10 @@
 // The offer of typed edits kept from an interrupted run: its rows, its three choices and how the
 // main window presents and closes it.
 
-#include "Pelorin/ui/RecoveryOfferSheet.h"
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/ui/projects/RecoveryOfferSheet.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"

@@ -2,9 +2,9 @@
 // person's locale, the two actions on the host's plan while the sheet stays open, and a document
 // without pages.
 
-#include "Pelorin/ui/RegionWorkspace.h"
+#include "Pelorin/ui/structure/RegionWorkspace.h"
 
-#include "Pelorin/ui/RegionPage.h"
+#include "Pelorin/ui/widgets/canvas/RegionPage.h"
 #include "core/base/LocalError.h"
 #include "core/structure/StructureRow.h"
 #include "tests/structure/PlanTesting.h"

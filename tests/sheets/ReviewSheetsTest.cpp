@@ -2,13 +2,13 @@
 // without evidence, record through the model, show the document's error in the review alert, nest
 // the statement sheet, and keep typed wording when closing cannot save it.
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/model/DocumentReviewHost.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/ReviewWorkspace.h"
-#include "Pelorin/ui/SheetHeader.h"
-#include "Pelorin/ui/SheetPresenter.h"
-#include "Pelorin/ui/StatementWorkspace.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/model/review/DocumentReviewHost.h"
+#include "Pelorin/ui/review/ReviewWorkspace.h"
+#include "Pelorin/ui/review/StatementWorkspace.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
+#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "core/base/Hashing.h"
 #include "core/evidence/ReviewCatalog.h"
 #include "tests/evidence/EvidenceFixture.h"

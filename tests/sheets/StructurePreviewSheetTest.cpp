@@ -1,16 +1,16 @@
 // The structure preview sheet: its rows and summary as the document changes, the selection it
 // shares with the document, how tall its rows draw, and how the main window presents it.
 
-#include "Pelorin/ui/StructurePreviewSheet.h"
+#include "Pelorin/ui/panels/StructurePreviewSheet.h"
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/model/StructurePreviewLoader.h"
-#include "Pelorin/model/StructurePreviewPresentation.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/SheetHeader.h"
-#include "Pelorin/ui/SheetPresenter.h"
-#include "Pelorin/ui/StructurePreviewDelegate.h"
-#include "Pelorin/ui/StructurePreviewRowModel.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/model/panels/StructurePreviewLoader.h"
+#include "Pelorin/model/panels/StructurePreviewPresentation.h"
+#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
+#include "Pelorin/ui/panels/StructurePreviewRowModel.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
+#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"

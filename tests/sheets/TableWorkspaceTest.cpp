@@ -2,12 +2,12 @@
 // selection and identifier, a press toggles, and the sheet leaves through Cancel, the discard
 // confirmation or "Back to structure".
 
-#include "Pelorin/ui/TableWorkspace.h"
+#include "Pelorin/ui/structure/TableWorkspace.h"
 
-#include "Pelorin/ui/Announcer.h"
-#include "Pelorin/ui/GrowingTextField.h"
-#include "Pelorin/ui/PDFCanvas.h"
-#include "Pelorin/ui/TableSlotModel.h"
+#include "Pelorin/ui/structure/TableSlotModel.h"
+#include "Pelorin/ui/widgets/Announcer.h"
+#include "Pelorin/ui/widgets/GrowingTextField.h"
+#include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 #include "core/base/LocalError.h"
 #include "tests/model_document/TablePlans.h"
 #include "tests/ui/UiDoubles.h"

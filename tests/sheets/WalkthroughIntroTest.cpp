@@ -1,11 +1,11 @@
 // The offer of the guided first document as the main window presents it: its texts, its two
 // choices, and that starting opens the sample.
 
-#include "Pelorin/ui/WalkthroughIntro.h"
+#include "Pelorin/ui/panels/WalkthroughIntro.h"
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/ContentView.h"
-#include "Pelorin/ui/SheetPresenter.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/SheetPresenter.h"
 #include "core/guidance/FirstRunWalkthrough.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"

@@ -1,7 +1,7 @@
 // The Inspector's working-time section: what it shows of the project's record and how the
 // baseline typed in the user's locale and the report switch reach the model.
 
-#include "Pelorin/ui/WorkingTimeSection.h"
+#include "Pelorin/ui/panels/WorkingTimeSection.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 

@@ -1,9 +1,9 @@
 // The document sidebar offscreen over a real document model: the tag list and the selected
 // element follow each other, the search, the section switch and the actions.
 
-#include "Pelorin/ui/DocumentSidebar.h"
+#include "Pelorin/ui/panels/DocumentSidebar.h"
 
-#include "Pelorin/ui/StructureRowModel.h"
+#include "Pelorin/ui/panels/StructureRowModel.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"

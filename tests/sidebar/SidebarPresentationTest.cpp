@@ -1,6 +1,6 @@
 // What the document sidebar shows, computed from the project and the model's state.
 
-#include "Pelorin/model/SidebarPresentation.h"
+#include "Pelorin/model/panels/SidebarPresentation.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/storage/ProjectFixture.h"
 

@@ -1,7 +1,7 @@
 // The structure workspace over the open document model: what it reads, the plan it writes and
 // the ways out it opens.
 
-#include "Pelorin/model/DocumentStructureHost.h"
+#include "Pelorin/model/structure/DocumentStructureHost.h"
 #include "core/model/EngineVersion.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/structure_workspace/WorkspaceFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/StructureWorkspaceHost.h"
+#include "Pelorin/model/structure/StructureWorkspaceHost.h"
 #include "core/base/LocalError.h"
 #include "core/structure/StructurePlan.h"
 #include "tests/model_document/ModelDoubles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/model/StructureWorkspaceModel.h"
+#include "Pelorin/model/structure/StructureWorkspaceModel.h"
 #include "tests/storage/ProjectFixture.h"
 #include "tests/structure/PlanTesting.h"
 #include "tests/structure_workspace/FakeStructureWorkspaceHost.h"

@@ -4,7 +4,7 @@
 // fills, panels that keep their answer until the test gives it, and queues of work that run only
 // when the test runs them.
 
-#include "Pelorin/model/AgentController.h"
+#include "Pelorin/model/agent/AgentController.h"
 #include "core/base/LocalError.h"
 #include "tests/storage/MemorySecretBackend.h"
 

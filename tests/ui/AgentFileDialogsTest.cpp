@@ -1,4 +1,4 @@
-#include "Pelorin/ui/AgentFileDialogs.h"
+#include "Pelorin/ui/agent/AgentFileDialogs.h"
 
 #include "tests/support/TemporaryFolder.h"
 

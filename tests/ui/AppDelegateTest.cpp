@@ -1,4 +1,4 @@
-#include "Pelorin/ui/AppDelegate.h"
+#include "Pelorin/ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Pelorin/ui/DesktopMotion.h"
-#include "Pelorin/ui/GnomeMotionSetting.h"
-#include "Pelorin/ui/KdeMotionSetting.h"
+#include "Pelorin/ui/settings/DesktopMotion.h"
+#include "Pelorin/ui/settings/GnomeMotionSetting.h"
+#include "Pelorin/ui/settings/KdeMotionSetting.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/ui/UiDoubles.h"
 

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/FileDialogPanels.h"
+#include "Pelorin/ui/shell/FileDialogPanels.h"
 
 #include "tests/support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/InstanceGuard.h"
+#include "Pelorin/ui/shell/InstanceGuard.h"
 
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/ui/shell/OpenRequests.h"
 
 #include <gtest/gtest.h>
 

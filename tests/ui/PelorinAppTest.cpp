@@ -1,7 +1,7 @@
-#include "Pelorin/ui/PelorinApp.h"
+#include "Pelorin/ui/shell/PelorinApp.h"
 
-#include "Pelorin/model/AgentController.h"
-#include "Pelorin/ui/OpenRequests.h"
+#include "Pelorin/model/agent/AgentController.h"
+#include "Pelorin/ui/shell/OpenRequests.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/storage/ProjectFixture.h"
 #include "tests/support/AgentDoubles.h"

@@ -1,6 +1,6 @@
-#include "Pelorin/ui/SettingsWindow.h"
+#include "Pelorin/ui/settings/SettingsWindow.h"
 
-#include "Pelorin/ui/Appearance.h"
+#include "Pelorin/ui/settings/Appearance.h"
 #include "tests/model_document/ModelDoubles.h"
 
 #include <QAbstractButton>

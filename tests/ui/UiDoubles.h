@@ -2,8 +2,8 @@
 
 // Doubles of the platform facilities the windows use.
 
-#include "Pelorin/ui/Announcer.h"
-#include "Pelorin/ui/SystemMotion.h"
+#include "Pelorin/ui/settings/SystemMotion.h"
+#include "Pelorin/ui/widgets/Announcer.h"
 
 #include <QStringList>
 

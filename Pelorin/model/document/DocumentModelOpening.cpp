@@ -1,0 +1,311 @@
+#include "Pelorin/model/document/DocumentModel.h"
+#include "core/model/PDFInspection.h"
+
+#include "Pelorin/model/shell/BoundedFile.h"
+#include "core/agent/AgentFailure.h"
+#include "core/base/CancellationError.h"
+#include "core/base/Hashing.h"
+#include "core/base/LocalError.h"
+#include "core/model/DocumentLimits.h"
+#include "core/model/EngineVersion.h"
+#include "core/storage/PortableProject.h"
+#include "core/storage/SecretText.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace pelorin {
+
+namespace {
+
+// The refusals of files that are not regular or too large. The backup bound is the one that
+// decrypting a backup applies, and the sentence names it.
+const std::string pdfSizeRefusal = "Choose a PDF no larger than " +
+                                   std::to_string(DocumentLimits::maximumBytes / 1'048'576) +
+                                   " MB.";
+constexpr std::uint64_t maximumBackupBytes = PortableProject::maximumFileSize - 1;
+constexpr const char* backupSizeRefusal = "Choose a portable project backup smaller than 512 MB.";
+
+// A PDF file read and inspected. The bytes are shared, so handing the result on copies nothing.
+struct InspectedFile {
+    SharedBytes bytes;
+    PDFInspection inspection;
+};
+
+constexpr const char* openingCancelled = "Opening cancelled. Your saved work is intact.";
+
+// What opening a saved project tells the user: where it came from, or what its migration means.
+std::string openedNotice(const LocalProject& project) {
+    if (!project.migration)
+        return "Opened from encrypted storage on this computer.";
+    std::string notice = "Migrated from an older project format. Validate again and repeat the "
+                         "applicable review. ";
+    const auto& notes = project.migration->notes;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        notice += (i ? " " : "") + notes[i];
+    return notice;
+}
+
+} // namespace
+
+void DocumentModel::startOpen(const QUrl& url, Completion completion) {
+    if (!url.isLocalFile()) {
+        openInspected({}, nullptr, url, std::move(completion));
+        return;
+    }
+    const std::filesystem::path path = url.toLocalFile().toStdString();
+    auto& files = services_.fileSystem;
+    openInspected(
+        path.filename().string(),
+        [path, &files] {
+            return readBoundedFile(files, path, DocumentLimits::maximumBytes, pdfSizeRefusal);
+        },
+        url, std::move(completion));
+}
+
+void DocumentModel::startOpen(std::shared_ptr<const FileDescriptor> file, std::string filename,
+                              Completion completion) {
+    openInspected(
+        std::move(filename),
+        [file] {
+            return readBoundedDescriptor(file->get(), DocumentLimits::maximumBytes, pdfSizeRefusal);
+        },
+        std::nullopt, std::move(completion));
+}
+
+void DocumentModel::openInspected(std::string filename, std::function<Bytes()> read,
+                                  std::optional<QUrl> url, Completion completion) {
+    if (busy_ || !read) {
+        if (completion)
+            completion(
+                std::make_exception_ptr(AgentFailure("unavailable", "Opening is unavailable.")));
+        return;
+    }
+    commitTypedEdits();
+    begin("Inspecting your PDF locally…");
+    setNotice(std::nullopt);
+    const auto flag = freshCancellation();
+    auto& engine = services_.engine;
+    const auto failed = [this, completion](std::exception_ptr failure) {
+        finish(completion, std::move(failure), openingCancelled);
+    };
+    auto inspected = detached(services_.executor, [read = std::move(read), flag, &engine] {
+        Bytes bytes = read();
+        PDFInspection inspection = engine.inspect(bytes, *flag);
+        return InspectedFile{SharedBytes(std::move(bytes)), std::move(inspection)};
+    });
+    await(
+        inspected, this,
+        [this, url, filename, flag, completion, failed](InspectedFile file) {
+            flag->check();
+            auto project = LocalProject::make(filename, std::move(file.bytes),
+                                              std::move(file.inspection), services_.clock);
+            auto& store = services_.store;
+            await(
+                detached(services_.executor, [&store, project] { store.save(project); }), this,
+                [this, url, project, completion] {
+                    show(project);
+                    originalURL_ = url;
+                    finish(completion, nullptr, openingCancelled);
+                },
+                failed);
+        },
+        failed);
+}
+
+void DocumentModel::finish(const Completion& completion, std::exception_ptr failure,
+                           const char* cancelledNotice) {
+    if (!failure) {
+        if (completion)
+            completion(nullptr);
+        end();
+        return;
+    }
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const CancellationError&) {
+        setNotice(cancelledNotice);
+        if (completion)
+            completion(std::make_exception_ptr(CancellationError()));
+    } catch (const std::exception& error) {
+        if (completion)
+            completion(std::current_exception());
+        else
+            setError(error.what());
+    }
+    end();
+}
+
+void DocumentModel::fail(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception& error) {
+        setError(error.what());
+    }
+    end();
+}
+
+void DocumentModel::openPanel() {
+    if (busy_ || agentControlEnabled_)
+        return;
+    QPointer<DocumentModel> model(this);
+    services_.panels.chooseOpenPdf(
+        QStringLiteral("Choose a PDF to work on locally. The original will be preserved."),
+        [model](std::optional<QUrl> chosen) {
+            if (model && chosen && !model->agentControlEnabled_)
+                model->startOpen(*chosen);
+        });
+}
+
+void DocumentModel::openPending() {
+    if (!pendingOpen || busy_)
+        return;
+    const QUrl url = *std::exchange(pendingOpen, std::nullopt);
+    if (!agentControlEnabled_)
+        startOpen(url);
+}
+
+void DocumentModel::openProject(const Uuid& id) {
+    if (busy_ || agentControlEnabled_)
+        return;
+    commitTypedEdits();
+    begin("Opening your encrypted project…");
+    setNotice(std::nullopt);
+    setError(std::nullopt);
+    const auto failed = [this](std::exception_ptr failure) { fail(std::move(failure)); };
+    auto& store = services_.store;
+    await(
+        detached(services_.executor, [&store, id] { return store.open(id); }), this,
+        [this, failed](LocalProject stored) {
+            await(
+                completingMigration(std::move(stored)), this,
+                [this, failed](LocalProject migrated) {
+                    await(
+                        refreshingPageMap(std::move(migrated)), this,
+                        [this](LocalProject opened) {
+                            showOpenedProject(std::move(opened));
+                            setShowProjects(false);
+                            setNotice(openedNotice(*project_));
+                            end();
+                        },
+                        failed);
+                },
+                failed);
+        },
+        failed);
+}
+
+void DocumentModel::recover() {
+    if (busy_ || agentControlEnabled_)
+        return;
+    begin("Recovering your encrypted project…");
+    const auto failed = [this](std::exception_ptr failure) { fail(std::move(failure)); };
+    auto& store = services_.store;
+    await(
+        detached(services_.executor, [&store] { return store.recoverLatest(); }), this,
+        [this, failed](std::optional<LocalProject> latest) {
+            if (!latest) {
+                setNotice("No saved project yet. Your work is saved locally as you edit.");
+                end();
+                return;
+            }
+            await(
+                completingMigration(std::move(*latest)), this,
+                [this](LocalProject opened) {
+                    showOpenedProject(std::move(opened));
+                    setNotice("Recovered from encrypted storage on this computer.");
+                    end();
+                },
+                failed);
+        },
+        failed);
+}
+
+void DocumentModel::showOpenedProject(LocalProject opened) {
+    auto offer = opened.typedRecovery;
+    show(std::move(opened));
+    originalURL_.reset();
+    setRecoveryOffer(std::move(offer));
+}
+
+QFuture<LocalProject> DocumentModel::completingMigration(LocalProject project) {
+    if (!project.migration || !project.migration->needsInspection) {
+        return readyFuture(std::move(project));
+    }
+    const auto flag = freshCancellation();
+    setStage("Updating an older project locally…");
+    auto& engine = services_.engine;
+    auto& store = services_.store;
+    return detached(services_.executor, [project, flag, &engine, &store]() mutable {
+        project.inspection = engine.inspect(project.original.view(), *flag);
+        ProjectArchive::checkDraft(project.edits, *project.inspection);
+        project.migration->needsInspection = false;
+        store.save(project);
+        return project;
+    });
+}
+
+QFuture<LocalProject> DocumentModel::refreshingPageMap(LocalProject project) {
+    if (project.inspection->engineVersion == currentEngineVersion) {
+        return readyFuture(std::move(project));
+    }
+    const auto flag = freshCancellation();
+    setStage("Updating page positions for an older project…");
+    auto& engine = services_.engine;
+    auto& store = services_.store;
+    return detached(services_.executor, [project, flag, &engine, &store]() mutable {
+        std::optional<PDFInspection> fresh;
+        try {
+            fresh = engine.inspect(project.original.view(), *flag);
+        } catch (...) {
+            // The stored page positions still serve; a failed refresh is not worth a message.
+            return project;
+        }
+        if (fresh->nodes != project.inspection->nodes)
+            return project;
+        project.inspection = std::move(*fresh);
+        store.save(project);
+        return project;
+    });
+}
+
+QFuture<void> DocumentModel::restoreBackup(const QUrl& url, const std::string& passphrase) {
+    if (busy_ || agentControlEnabled_)
+        return failedFuture(std::make_exception_ptr(
+            LocalError("Wait for the current operation before restoring a backup.")));
+    begin("Restoring your encrypted project…");
+    const auto flag = freshCancellation();
+    const std::filesystem::path path = url.toLocalFile().toStdString();
+    auto& engine = services_.engine;
+    auto& store = services_.store;
+    auto& files = services_.fileSystem;
+    const Clock& clock = services_.clock;
+    // The task and its copies share one copy of the passphrase, wiped when the last of them goes.
+    const std::shared_ptr<std::string> secret(new std::string(passphrase), [](std::string* held) {
+        SecretText::wipe(*held);
+        delete held;
+    });
+    auto restored =
+        detached(services_.executor, [path, secret, flag, &engine, &store, &files, &clock] {
+            const Bytes file = readBoundedFile(files, path, maximumBackupBytes, backupSizeRefusal);
+            const ProjectArchive archive = PortableProject::open(file, *secret);
+            const PDFInspection inspection = engine.inspect(archive.project.original.view(), *flag);
+            flag->check();
+            LocalProject project = archive.restored(inspection, sha256(file), clock);
+            store.save(project);
+            return project;
+        });
+    return awaitOutcome(
+        restored, this,
+        [this](LocalProject project) {
+            show(std::move(project));
+            originalURL_.reset();
+            setNotice("Restored as a new project. Validate again and repeat the applicable "
+                      "review before distributing the PDF.");
+            end();
+        },
+        [this](std::exception_ptr) { end(); });
+}
+
+} // namespace pelorin

@@ -1,0 +1,99 @@
+#include "Pelorin/model/document/DocumentModel.h"
+#include "Pelorin/model/settings/Preferences.h"
+#include "core/model/PDFInspection.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace pelorin {
+
+namespace {
+
+// The inspection shown while no document is open: untagged, with an empty but present
+// marked-content section. Built directly so no text is parsed at start-up.
+const PDFInspection& emptyInspection() {
+    static const PDFInspection empty = [] {
+        PDFInspection inspection;
+        inspection.nodeMarks.emplace();
+        inspection.unmarked.emplace();
+        return inspection;
+    }();
+    return empty;
+}
+
+constexpr const char* pageClickHintKey = "pageClickHintShown";
+
+} // namespace
+
+std::string DocumentModel::readingOverlayKey() const {
+    if (!project_)
+        return {};
+    return project_->id.text() + ' ' + std::to_string(project_->revision) + ' ' +
+           (showCandidate_ ? "true" : "false");
+}
+
+std::optional<std::pair<Shared<PDFInspection>, PDFEdits>>
+DocumentModel::readingOverlaySource() const {
+    if (!project_)
+        return std::nullopt;
+    if (showCandidate_ && project_->candidate && project_->evidence)
+        return std::pair{project_->evidence->inspection, PDFEdits{}};
+    return std::pair{project_->inspection, project_->edits};
+}
+
+const ReadingOverlayModel& DocumentModel::readingOverlay() {
+    static const ReadingOverlayModel none(emptyInspection(), PDFEdits{});
+    const auto source = readingOverlaySource();
+    if (!source)
+        return none;
+    // Every change of the project raises its revision, and the key names the shown document too.
+    std::string key = readingOverlayKey();
+    if (!overlayCache || overlayCache->first != key)
+        overlayCache.emplace(std::move(key), std::make_shared<const ReadingOverlayModel>(
+                                                 *source->first, source->second));
+    return *overlayCache->second;
+}
+
+bool DocumentModel::readingOverlayLinked() const {
+    if (!project_ || !showCandidate_ || !project_->candidate || !project_->evidence)
+        return true;
+    if (project_->edits.structure || !project_->edits.orders.empty())
+        return false;
+    const std::vector<PDFNode>& shown = project_->evidence->inspection->nodes;
+    const std::vector<PDFNode>& original = project_->inspection->nodes;
+    return std::equal(shown.begin(), shown.end(), original.begin(), original.end(),
+                      [](const PDFNode& a, const PDFNode& b) { return a.id == b.id; });
+}
+
+std::optional<ReadingOverlayContext> DocumentModel::readingOverlayContext() {
+    if (!project_)
+        return std::nullopt;
+    readingOverlay();
+    ReadingOverlayContext context;
+    context.model = overlayCache->second;
+    context.modelKey = overlayCache->first;
+    context.selectedTag = selectedNode_;
+    context.showAll = showReadingOrder_;
+    context.linked = readingOverlayLinked();
+    context.select = [model = QPointer<DocumentModel>(this)](const std::string& tagID,
+                                                             std::int64_t page) {
+        if (!model)
+            return;
+        if (model->selectedNode() != tagID) {
+            model->pendingSelectionPage = page;
+            model->setSelectedNode(tagID);
+        }
+        model->setSidebarSection("Structure");
+        model->setShowInspector(true);
+        Preferences& preferences = model->preferences();
+        if (!preferences.value(pageClickHintKey).value_or(false).toBool()) {
+            preferences.setValue(pageClickHintKey, true);
+            model->setNotice("Clicking tagged content selects its tag. Hold Ctrl to select text "
+                             "or follow a link instead.");
+        }
+    };
+    return context;
+}
+
+} // namespace pelorin

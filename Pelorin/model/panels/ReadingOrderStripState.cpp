@@ -1,0 +1,43 @@
+#include "Pelorin/model/panels/ReadingOrderStripState.h"
+
+#include "Pelorin/model/document/DocumentModel.h"
+
+namespace pelorin {
+
+ReadingOrderStripState ReadingOrderStripState::of(const ReadingOverlayModel& model,
+                                                  const std::optional<std::string>& selected,
+                                                  bool linked,
+                                                  const ReadingOverlaySummary& summary) {
+    ReadingOrderStripState state;
+    const std::string count = std::to_string(model.sequence().size());
+    if (const std::optional<std::int64_t> number = model.number(selected))
+        state.position = "Tag " + std::to_string(*number) + " of " + count + " selected";
+    else
+        state.position = count + " tags with page content";
+    if (linked) {
+        state.previous = model.step(selected, -1);
+        state.next = model.step(selected, 1);
+    }
+
+    state.legend = "This page: " + std::to_string(summary.tagged) + " tags numbered, " +
+                   std::to_string(summary.untagged) +
+                   " untagged items marked \"Untagged\" with diagonal lines.";
+    const auto add = [&](const std::string& sentence) { state.legend += ' ' + sentence; };
+    if (summary.unverified > 0)
+        add(std::to_string(summary.unverified) +
+            " items have no verified position and are not drawn.");
+    if (model.reason())
+        add(*model.reason());
+    if (!linked)
+        add(notLinked);
+    add(closing);
+    return state;
+}
+
+ReadingOrderStripState ReadingOrderStripState::of(DocumentModel& editor,
+                                                  const ReadingOverlaySummary& summary) {
+    return of(editor.readingOverlay(), editor.selectedNode(), editor.readingOverlayLinked(),
+              summary);
+}
+
+} // namespace pelorin

@@ -1,0 +1,316 @@
+#include "Pelorin/model/structure/StructureWorkspaceModel.h"
+
+#include "core/base/Text.h"
+#include "core/structure/ContentItemQueries.h"
+#include "core/structure/StructurePlan.h"
+#include "core/structure/StructureRow.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace pelorin {
+
+namespace {
+
+// Elements deeper than this are not in the list order.
+constexpr std::int64_t listDepthLimit = 100;
+constexpr std::size_t parentLabelLength = 30;
+constexpr std::size_t headerLabelLength = 100;
+
+std::optional<std::int64_t> workspaceContentPage(const PDFInspection& inspection,
+                                                 const std::string& id) {
+    std::optional<std::int64_t> page;
+    visitAllContentItems(inspection, [&](const PDFContentItem& item) {
+        if (!page && item.id == id)
+            page = item.page;
+    });
+    return page;
+}
+
+// What an element without preview text shows in its place.
+std::string workspacePlaceholder(const std::string& role, bool group) {
+    if (role == "Figure" || role == "Formula")
+        return "No description yet";
+    return group ? "Empty group" : "No text on the page";
+}
+
+} // namespace
+
+std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
+    std::unordered_map<std::string, std::vector<std::size_t>> children;
+    for (std::size_t index = 0; index < plan_.size(); ++index)
+        children[plan_[index].parent.value_or("")].push_back(index);
+    std::vector<StructureItem> list;
+    // Each parent's children are listed once, even when several elements share its id.
+    std::unordered_set<std::string> expanded{""};
+    std::vector<std::pair<std::size_t, std::int64_t>> stack;
+    const auto push = [&](const std::string& key, std::int64_t depth) {
+        const auto found = children.find(key);
+        if (found == children.end())
+            return;
+        for (auto index = found->second.rbegin(); index != found->second.rend(); ++index)
+            stack.emplace_back(*index, depth);
+    };
+    push("", 0);
+    while (!stack.empty()) {
+        const auto [index, depth] = stack.back();
+        stack.pop_back();
+        const StructureItem& element = plan_[index];
+        list.push_back(element);
+        if (depth + 1 < listDepthLimit && expanded.insert(element.id).second)
+            push(element.id, depth + 1);
+    }
+    return list;
+}
+
+void StructureWorkspaceModel::rebuildRows() {
+    std::unordered_set<std::string> parents;
+    for (const StructureItem& element : plan_)
+        if (element.parent)
+            parents.insert(*element.parent);
+    rows_.clear();
+    for (StructureItem& element : ordered()) {
+        Row row;
+        row.name = StructureRow::name(element.role);
+        row.label = label(element);
+        row.placeholder = workspacePlaceholder(element.role, parents.contains(element.id));
+        if (structureText_)
+            row.depth = structureText_->depth(element.id);
+        const auto note = notes_.find(element.id);
+        row.flagged = note != notes_.end() && note->second.flagged;
+        row.id = std::move(element.id);
+        row.role = std::move(element.role);
+        rows_.push_back(std::move(row));
+    }
+}
+
+std::optional<std::size_t> StructureWorkspaceModel::selectedRow() const {
+    if (!selected_)
+        return std::nullopt;
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const Row& row) { return row.id == *selected_; });
+    return found == rows_.end() ? std::nullopt
+                                : std::optional(static_cast<std::size_t>(found - rows_.begin()));
+}
+
+std::int64_t StructureWorkspaceModel::page() const {
+    const PDFInspection* checked = inspection();
+    if (!checked)
+        return 1;
+    if (const StructureItem* element = find(selected_); element && !element->content.empty()) {
+        if (auto page = workspaceContentPage(*checked, element->content.front()))
+            return *page;
+    }
+    if (!selected_)
+        return 1;
+    for (const PDFNode& node : checked->nodes)
+        if (node.id == *selected_)
+            return node.page.value_or(1);
+    return 1;
+}
+
+std::optional<std::int64_t> StructureWorkspaceModel::canvasPage() const {
+    if (overlayModel_) {
+        if (auto page = overlayModel_->firstPage(selected_))
+            return page;
+    }
+    if (selected_)
+        return page();
+    return std::nullopt;
+}
+
+bool StructureWorkspaceModel::supported() const {
+    const PDFInspection* checked = inspection();
+    if (!checked)
+        return false;
+    if (!checked->nodes.empty())
+        return true;
+    return checked->authoringReason && checked->authoringReason->empty() && checked->content &&
+           !checked->content->empty();
+}
+
+std::string StructureWorkspaceModel::unsupportedReason() const {
+    const PDFInspection* checked = inspection();
+    if (checked && checked->authoringReason && !checked->authoringReason->empty())
+        return *checked->authoringReason;
+    return "Reopen this PDF to map its page content.";
+}
+
+bool StructureWorkspaceModel::changed() const {
+    if (plan_.size() != baseline_.size())
+        return true;
+    for (std::size_t index = 0; index < plan_.size(); ++index)
+        if (!(plan_[index].comparable() == baseline_[index]))
+            return true;
+    return false;
+}
+
+std::string StructureWorkspaceModel::noText(const StructureItem& element) const {
+    const bool group = std::any_of(plan_.begin(), plan_.end(), [&](const StructureItem& other) {
+        return other.parent == element.id;
+    });
+    return workspacePlaceholder(element.role, group);
+}
+
+std::string StructureWorkspaceModel::label(const StructureItem& element) const {
+    return structureText_ ? structureText_->label(element) : std::string();
+}
+
+std::string StructureWorkspaceModel::parentName(const StructureItem& element) const {
+    std::string name = StructureRow::name(element.role);
+    const std::string text = label(element);
+    if (!text.empty())
+        name += " · " + Text::graphemePrefix(text, parentLabelLength);
+    return name;
+}
+
+std::optional<TaggingNote> StructureWorkspaceModel::selectedNote() const {
+    if (!selected_)
+        return std::nullopt;
+    const auto found = notes_.find(*selected_);
+    return found == notes_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::commonRoles() const {
+    const PDFInspection* checked = inspection();
+    // Marking a tag as an artifact would drop an existing tag, so a tagged document offers it
+    // only to an element that already is one.
+    const bool artifact = !checked || checked->nodes.empty() || role_ == "Artifact";
+    std::vector<Option> options;
+    for (const std::string& role : StructureItem::commonRoles())
+        if (role != "Artifact" || artifact)
+            options.push_back({role, StructureRow::name(role)});
+    return options;
+}
+
+std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::moreRoles() const {
+    const auto& common = StructureItem::commonRoles();
+    std::vector<Option> options;
+    for (const std::string& role : StructureItem::roles())
+        if (std::find(common.begin(), common.end(), role) == common.end())
+            options.push_back({role, StructureRow::name(role)});
+    return options;
+}
+
+std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::parentOptions() const {
+    std::vector<Option> options{{"", "Document root"}};
+    for (const StructureItem& element : plan_)
+        if (element.id != selected_ && element.role != "Artifact")
+            options.push_back({element.id, parentName(element)});
+    return options;
+}
+
+const std::vector<StructureWorkspaceModel::Option>& StructureWorkspaceModel::scopeOptions() {
+    static const std::vector<Option> options{
+        {"", "Unspecified"}, {"Row", "Row"}, {"Column", "Column"}, {"Both", "Both"}};
+    return options;
+}
+
+std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableHeaders() const {
+    if (!selected_)
+        return {};
+    const auto tables = StructurePlan::tableIDs(plan_);
+    const auto table = tables.find(*selected_);
+    if (table == tables.end())
+        return {};
+    std::vector<Option> options;
+    for (const StructureItem& element : ordered()) {
+        if (element.role != "TH" || element.id == *selected_)
+            continue;
+        const auto own = tables.find(element.id);
+        if (own == tables.end() || own->second != table->second)
+            continue;
+        const std::string text = label(element);
+        options.push_back({element.id, text.empty()
+                                           ? "Header with no text"
+                                           : Text::graphemePrefix(text, headerLabelLength)});
+    }
+    return options;
+}
+
+bool StructureWorkspaceModel::canEdit() const {
+    return host_.canEdit();
+}
+
+bool StructureWorkspaceModel::canSave() const {
+    return canEdit() && supported();
+}
+
+bool StructureWorkspaceModel::canCombine() const {
+    return find(selected_) && canEdit();
+}
+
+bool StructureWorkspaceModel::canSeparate() const {
+    const StructureItem* element = find(selected_);
+    return element &&
+           ((element->merges && !element->merges->empty()) || element->content.size() >= 2);
+}
+
+bool StructureWorkspaceModel::canBuildGroup() const {
+    return find(selected_) && canEdit();
+}
+
+bool StructureWorkspaceModel::canEditTableGrid() const {
+    return canEdit() && std::any_of(plan_.begin(), plan_.end(), [](const StructureItem& element) {
+               return element.role == "Table";
+           });
+}
+
+bool StructureWorkspaceModel::canSuggest() const {
+    return find(selected_) && canEdit();
+}
+
+bool StructureWorkspaceModel::canReviewImages() const {
+    return canEdit();
+}
+
+bool StructureWorkspaceModel::canPropose() const {
+    return canEdit();
+}
+
+bool StructureWorkspaceModel::canSelectRegion() const {
+    return canEdit();
+}
+
+bool StructureWorkspaceModel::canSplitRuns() const {
+    const StructureItem* element = find(selected_);
+    const PDFInspection* checked = inspection();
+    if (!element || !checked || element->content.size() != 1)
+        return false;
+    bool runs = false;
+    bool found = false;
+    visitAllContentItems(*checked, [&](const PDFContentItem& item) {
+        if (found || item.id != element->content.front())
+            return;
+        found = true;
+        runs = item.children && !item.children->empty();
+    });
+    return runs;
+}
+
+bool StructureWorkspaceModel::showsUntaggedTools() const {
+    const PDFInspection* checked = inspection();
+    return checked && checked->nodes.empty();
+}
+
+std::optional<std::string> StructureWorkspaceModel::tableFound() const {
+    if (auto table = StructurePlan::tableID(selected_.value_or(""), plan_))
+        return table;
+    const auto first = std::find_if(plan_.begin(), plan_.end(), [](const StructureItem& element) {
+        return element.role == "Table";
+    });
+    return first == plan_.end() ? std::nullopt : std::optional(first->id);
+}
+
+bool StructureWorkspaceModel::replacesDraft() const {
+    const auto& project = host_.project();
+    return project && project->edits.structure.has_value();
+}
+
+const std::optional<LocalProject>& StructureWorkspaceModel::project() const {
+    return host_.project();
+}
+
+} // namespace pelorin

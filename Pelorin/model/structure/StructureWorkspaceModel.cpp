@@ -1,0 +1,262 @@
+#include "Pelorin/model/structure/StructureWorkspaceModel.h"
+
+#include "core/base/LocalError.h"
+#include "core/structure/StructurePlan.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pelorin {
+
+StructureWorkspaceModel::StructureWorkspaceModel(StructureWorkspaceHost& host, QObject* parent)
+    : QObject(parent), host_(host) {
+    host_.watchEditing(*this, [this] { emit editingChanged(); });
+}
+
+void StructureWorkspaceModel::start() {
+    if (!host_.project())
+        return;
+    // Values typed in the inspector enter the draft first: once the plan is taken, element edits
+    // made later in the inspector no longer reach it.
+    host_.saveTypedEdits();
+    if (!host_.project())
+        return;
+    const LocalProject project = *host_.project();
+    // Every showing starts afresh.
+    setError(std::nullopt);
+    setConfirmLeaving(false);
+    setAfterLeaving(nullptr);
+    restoringSelection_ = false;
+    if (!showing_.empty()) {
+        showing_.clear();
+        emit sheetsChanged();
+    }
+    plan_ = project.edits.structure ? *project.edits.structure
+                                    : StructurePlan::initial(*project.inspection, project.edits);
+    baseline_.clear();
+    baseline_.reserve(plan_.size());
+    for (const StructureItem& element : plan_)
+        baseline_.push_back(element.comparable());
+    notes_ = project.taggingNotes.value_or(std::map<std::string, TaggingNote>{});
+    const auto& chosen = host_.selectedNode();
+    if (find(chosen))
+        selected_ = chosen;
+    else if (!plan_.empty())
+        selected_ = plan_.front().id;
+    else
+        selected_.reset();
+    emit selectionChanged();
+    load();
+    refreshOverlay();
+    markPendingArtifact(*project.inspection);
+}
+
+const StructureItem* StructureWorkspaceModel::find(const std::optional<std::string>& id) const {
+    if (!id)
+        return nullptr;
+    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
+        return element.id == *id;
+    });
+    return found == plan_.end() ? nullptr : &*found;
+}
+
+const PDFInspection* StructureWorkspaceModel::inspection() const {
+    const auto& project = host_.project();
+    return project ? &*project->inspection : nullptr;
+}
+
+bool StructureWorkspaceModel::reporting(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const LocalError& refused) {
+        setError(refused.what());
+        return false;
+    }
+    return true;
+}
+
+std::optional<StructureItem> StructureWorkspaceModel::item() const {
+    const StructureItem* found = find(selected_);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+bool StructureWorkspaceModel::editsCell() const {
+    return role_ == "TH" || role_ == "TD";
+}
+
+bool StructureWorkspaceModel::editsHeaderScope() const {
+    return role_ == "TH";
+}
+
+template <class T> void StructureWorkspaceModel::setField(T& field, T value) {
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit fieldsChanged();
+}
+
+void StructureWorkspaceModel::setRole(std::string value) {
+    setField(role_, std::move(value));
+}
+void StructureWorkspaceModel::setParentID(std::string value) {
+    setField(parentID_, std::move(value));
+}
+void StructureWorkspaceModel::setAlt(std::string value) {
+    setField(alt_, std::move(value));
+}
+void StructureWorkspaceModel::setLanguage(std::string value) {
+    setField(language_, std::move(value));
+}
+void StructureWorkspaceModel::setActualText(std::string value) {
+    setField(actualText_, std::move(value));
+}
+void StructureWorkspaceModel::setScope(std::string value) {
+    setField(scope_, std::move(value));
+}
+void StructureWorkspaceModel::setRowSpan(std::int64_t value) {
+    setField(rowSpan_, value);
+}
+void StructureWorkspaceModel::setColSpan(std::int64_t value) {
+    setField(colSpan_, value);
+}
+void StructureWorkspaceModel::setHeaders(std::set<std::string> value) {
+    setField(headers_, std::move(value));
+}
+
+void StructureWorkspaceModel::setHeader(const std::string& id, bool on) {
+    std::set<std::string> next = headers_;
+    if (on)
+        next.insert(id);
+    else
+        next.erase(id);
+    setHeaders(std::move(next));
+}
+
+void StructureWorkspaceModel::setSemanticPreview(bool value) {
+    if (semanticPreview_ == value)
+        return;
+    semanticPreview_ = value;
+    emit semanticPreviewChanged();
+}
+
+void StructureWorkspaceModel::setError(std::optional<std::string> value) {
+    if (error_ == value)
+        return;
+    error_ = std::move(value);
+    emit errorChanged();
+}
+
+void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
+    if (next == plan_)
+        return;
+    plan_ = std::move(next);
+    refreshOverlay();
+}
+
+void StructureWorkspaceModel::setNotes(std::map<std::string, TaggingNote> value) {
+    if (notes_ == value)
+        return;
+    notes_ = std::move(value);
+    rebuildRows();
+    emit planChanged();
+}
+
+void StructureWorkspaceModel::load() {
+    const StructureItem* element = find(selected_);
+    if (!element)
+        return;
+    role_ = element->role;
+    parentID_ = element->parent.value_or("");
+    alt_ = element->alt.value_or("");
+    language_ = element->language.value_or("");
+    actualText_ = element->actualText.value_or("");
+    scope_ = element->scope.value_or("");
+    rowSpan_ = element->rowSpan.value_or(1);
+    colSpan_ = element->colSpan.value_or(1);
+    headers_.clear();
+    if (element->headers)
+        headers_.insert(element->headers->begin(), element->headers->end());
+    emit fieldsChanged();
+}
+
+bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
+    const std::optional<std::string> id = target ? target : selected_;
+    if (!id)
+        return true;
+    const PDFInspection* checked = inspection();
+    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
+        return element.id == *id;
+    });
+    if (found == plan_.end() || !checked)
+        return false;
+    std::vector<StructureItem> next = plan_;
+    StructureItem& element = next[static_cast<std::size_t>(found - plan_.begin())];
+    element.role = role_;
+    element.parent = parentID_.empty() ? std::nullopt : std::optional(parentID_);
+    element.alt = alt_;
+    element.language = language_;
+    element.actualText = actualText_;
+    if (editsCell()) {
+        element.scope = role_ == "TH" ? scope_ : std::string();
+        element.rowSpan = rowSpan_;
+        element.colSpan = colSpan_;
+        element.headers = std::vector<std::string>(headers_.begin(), headers_.end());
+    } else {
+        element.scope.reset();
+        element.rowSpan.reset();
+        element.colSpan.reset();
+        element.headers.reset();
+    }
+    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
+        return false;
+    setPlan(std::move(next));
+    setError(std::nullopt);
+    return true;
+}
+
+void StructureWorkspaceModel::setSelected(std::optional<std::string> value) {
+    if (value == selected_)
+        return;
+    std::optional<std::string> from = std::move(selected_);
+    selected_ = std::move(value);
+    emit selectionChanged();
+    selectionMoved(from);
+}
+
+void StructureWorkspaceModel::restoreSelection(std::optional<std::string> value) {
+    if (value == selected_)
+        return;
+    restoringSelection_ = true;
+    setSelected(std::move(value));
+}
+
+void StructureWorkspaceModel::selectionMoved(const std::optional<std::string>& from) {
+    if (restoringSelection_) {
+        restoringSelection_ = false;
+        return;
+    }
+    if (!find(from)) {
+        load();
+        return;
+    }
+    if (apply(from)) {
+        load();
+        return;
+    }
+    // The user stays on the element whose fields failed. The list is still handling the change
+    // it reported, so the selection goes back on the next turn.
+    restoringSelection_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, from] {
+            if (selected_ == from) {
+                restoringSelection_ = false;
+                return;
+            }
+            restoringSelection_ = true;
+            setSelected(from);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace pelorin

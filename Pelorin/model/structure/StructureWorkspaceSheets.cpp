@@ -1,0 +1,223 @@
+#include "Pelorin/model/structure/StructureWorkspaceModel.h"
+
+#include "core/base/LocalError.h"
+#include "core/base/Uuid.h"
+#include "core/checks/HiddenText.h"
+#include "core/recognition/ImageDescriptionDraft.h"
+#include "core/structure/StructurePlan.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace pelorin {
+
+namespace {
+
+constexpr const char* sheetEditingUnavailable = "Editing is unavailable.";
+
+} // namespace
+
+void StructureWorkspaceModel::refreshOverlay() {
+    const auto& project = host_.project();
+    if (!project)
+        return;
+    PDFEdits edits = project->edits;
+    edits.structure = plan_;
+    overlayModel_ = std::make_shared<const ReadingOverlayModel>(*project->inspection, edits);
+    overlayKey_ = Uuid::random().text();
+    structureText_.emplace(plan_, *project->inspection);
+    rebuildRows();
+    emit planChanged();
+}
+
+std::optional<ReadingOverlayContext> StructureWorkspaceModel::overlayContext() {
+    if (!overlayModel_)
+        return std::nullopt;
+    ReadingOverlayContext context;
+    context.model = overlayModel_;
+    context.modelKey = overlayKey_;
+    context.selectedTag = selected_;
+    context.showAll = false;
+    context.linked = true;
+    context.select = [model = QPointer(this)](const std::string& tagID, std::int64_t) {
+        if (model)
+            model->setSelected(tagID);
+    };
+    return context;
+}
+
+void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspection) {
+    const std::optional<std::string> content = host_.takePendingArtifact();
+    if (!content)
+        return;
+    std::pair<std::vector<StructureItem>, std::string> marked;
+    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, plan_, inspection); }))
+        return;
+    setPlan(std::move(marked.first));
+    // The artifact becomes the selection without the previous element's fields being applied.
+    restoreSelection(std::move(marked.second));
+    load();
+}
+
+bool StructureWorkspaceModel::showing(HostedSheet sheet) const {
+    return showing_.contains(sheet);
+}
+
+void StructureWorkspaceModel::open(HostedSheet sheet) {
+    if (!apply() || showing_.contains(sheet))
+        return;
+    showing_.insert(sheet);
+    emit sheetsChanged();
+}
+
+void StructureWorkspaceModel::close(HostedSheet sheet) {
+    if (showing_.erase(sheet) > 0)
+        emit sheetsChanged();
+}
+
+bool StructureWorkspaceModel::hasContent(HostedSheet sheet) const {
+    switch (sheet) {
+    case HostedSheet::grouping:
+        return selected_.has_value();
+    case HostedSheet::tableWorkspace:
+        return host_.project() && tableFound();
+    case HostedSheet::suggestions:
+    case HostedSheet::regions:
+    case HostedSheet::proposing:
+    case HostedSheet::imageReview:
+        break;
+    }
+    return host_.project().has_value();
+}
+
+void StructureWorkspaceModel::groupingResult(std::vector<StructureItem> next) {
+    const PDFInspection* checked = inspection();
+    if (!checked)
+        return;
+    StructurePlan::validate(next, *checked);
+    setPlan(std::move(next));
+    load();
+}
+
+void StructureWorkspaceModel::suggestionResult(std::vector<StructureItem> next) {
+    // The sheet validated the plan before handing it over.
+    if (!canEdit())
+        throw LocalError(sheetEditingUnavailable);
+    setPlan(std::move(next));
+    load();
+}
+
+void StructureWorkspaceModel::regionResult(std::vector<StructureItem> next,
+                                           std::optional<std::string> target) {
+    // The region operations validate the plans they make.
+    if (!canEdit())
+        throw LocalError(sheetEditingUnavailable);
+    setPlan(std::move(next));
+    if (target)
+        restoreSelection(std::move(target));
+    load();
+}
+
+void StructureWorkspaceModel::tableResult(std::vector<StructureItem> next,
+                                          const PDFInspection& inspection) {
+    if (!canEdit())
+        throw LocalError(sheetEditingUnavailable);
+    StructurePlan::validate(next, inspection);
+    setPlan(std::move(next));
+    load();
+}
+
+void StructureWorkspaceModel::proposalResult(std::vector<StructureItem> next,
+                                             std::map<std::string, TaggingNote> notes) {
+    std::optional<std::string> target;
+    if (!next.empty())
+        target = next.front().id;
+    setPlan(std::move(next));
+    setNotes(std::move(notes));
+    setError(std::nullopt);
+    restoreSelection(std::move(target));
+    load();
+}
+
+void StructureWorkspaceModel::imageResult(const std::string& elementID,
+                                          const std::string& description) {
+    const PDFInspection* checked = inspection();
+    if (!canEdit() || !checked)
+        throw LocalError(sheetEditingUnavailable);
+    std::vector<StructureItem> next =
+        ImageDescriptionDraft::accepting(description, elementID, plan_);
+    StructurePlan::validate(next, *checked);
+    setPlan(std::move(next));
+    load();
+}
+
+void StructureWorkspaceModel::openOCR() {
+    const bool applied = apply();
+    setAfterLeaving([this] { host_.openTextTools(); });
+    leaveOrConfirm(applied);
+}
+
+void StructureWorkspaceModel::saveDraft() {
+    if (!save())
+        return;
+    // The sheet closes with its state; a follow-up kept from a failed confirmation goes with it.
+    setAfterLeaving(nullptr);
+    emit closeRequested();
+}
+
+void StructureWorkspaceModel::cancel() {
+    const bool applied = apply();
+    setAfterLeaving(nullptr);
+    leaveOrConfirm(applied);
+}
+
+void StructureWorkspaceModel::leaveOrConfirm(bool applied) {
+    if (!applied || changed())
+        setConfirmLeaving(true);
+    else
+        finishLeaving();
+}
+
+void StructureWorkspaceModel::confirmSave() {
+    setConfirmLeaving(false);
+    if (save())
+        finishLeaving();
+}
+
+void StructureWorkspaceModel::discardChanges() {
+    setConfirmLeaving(false);
+    finishLeaving();
+}
+
+void StructureWorkspaceModel::keepEditing() {
+    setConfirmLeaving(false);
+    setAfterLeaving(nullptr);
+}
+
+void StructureWorkspaceModel::finishLeaving() {
+    std::function<void()> action = std::exchange(afterLeaving_, nullptr);
+    if (action) {
+        emit leavingChanged();
+        // Queued before the close is requested, so it runs on the next turn ahead of the
+        // sheet's deferred deletion.
+        QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    }
+    emit closeRequested();
+}
+
+void StructureWorkspaceModel::setConfirmLeaving(bool value) {
+    if (confirmLeaving_ == value)
+        return;
+    confirmLeaving_ = value;
+    emit leavingChanged();
+}
+
+void StructureWorkspaceModel::setAfterLeaving(std::function<void()> action) {
+    const bool had = static_cast<bool>(afterLeaving_);
+    afterLeaving_ = std::move(action);
+    if (had || afterLeaving_)
+        emit leavingChanged();
+}
+
+} // namespace pelorin

@@ -1,0 +1,32 @@
+#include "Pelorin/model/tools/DocumentNavigationHost.h"
+
+#include "Pelorin/model/document/DocumentModel.h"
+
+#include <utility>
+
+namespace pelorin {
+
+const std::optional<LocalProject>& DocumentNavigationHost::project() const {
+    return model_.project();
+}
+
+bool DocumentNavigationHost::canEdit() const {
+    return model_.canEdit();
+}
+
+void DocumentNavigationHost::applyNavigation(std::vector<OutlineEntry> outline,
+                                             std::vector<PageLabelRange> labels) {
+    model_.applyNavigation(std::move(outline), std::move(labels));
+}
+
+bool DocumentNavigationHost::takeProposeBookmarks() {
+    return std::exchange(model_.proposeBookmarks, false);
+}
+
+void DocumentNavigationHost::watch(QObject& receiver, std::function<void()> changed) {
+    QObject::connect(&model_, &DocumentModel::busyChanged, &receiver, changed);
+    QObject::connect(&model_, &DocumentModel::agentControlEnabledChanged, &receiver, changed);
+    QObject::connect(&model_, &DocumentModel::projectChanged, &receiver, std::move(changed));
+}
+
+} // namespace pelorin

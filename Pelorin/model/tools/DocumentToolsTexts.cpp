@@ -1,0 +1,83 @@
+#include "Pelorin/model/tools/DocumentToolsTexts.h"
+
+#include "core/checks/Contrast.h"
+#include "core/model/LocalTranscript.h"
+#include "core/model/PDFEdits.h"
+#include "core/model/PDFField.h"
+#include "core/model/PDFLink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace pelorin::DocumentToolsTexts {
+
+std::string fieldKindName(std::string_view kind) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> names{{
+        {"Tx", "Text field"},
+        {"Btn", "Button or checkbox"},
+        {"Ch", "Choice list"},
+        {"Sig", "Signature"},
+    }};
+    std::string bare(kind);
+    std::erase(bare, '/');
+    for (const auto& [type, name] : names)
+        if (bare == type)
+            return std::string(name);
+    return std::string(kind);
+}
+
+std::string fieldEntry(const PDFField& field) {
+    return field.name + " · " + fieldKindName(field.kind);
+}
+
+std::string stateEntry(const std::string& state) {
+    return state == "Off" ? std::string("Off (no selection)") : state;
+}
+
+std::string linkEntry(const PDFLink& link) {
+    return "Page " + std::to_string(link.page) + " · " +
+           (link.label.empty() ? std::string("Link with no description") : link.label);
+}
+
+std::string pageEntry(const TranscriptPage& page) {
+    return "Page " + std::to_string(page.page) + " · " + page.method;
+}
+
+std::optional<std::string> newControlsLine(const PDFEdits& edits) {
+    if (!edits.newFields || edits.newFields->empty())
+        return std::nullopt;
+    const std::size_t count = edits.newFields->size();
+    if (count == 1)
+        return std::string("1 new control is in your draft. Validate to add it to the checked "
+                           "output.");
+    return std::to_string(count) +
+           " new controls are in your draft. Validate to add them to the checked output.";
+}
+
+std::int64_t offeredPdfuaPart(std::string_view pdfVersion) {
+    return pdfVersion.starts_with("2.") ? 2 : 1;
+}
+
+std::string pdfuaEntry(std::int64_t part) {
+    return "Set PDF/UA-" + std::to_string(part) + " identification for review";
+}
+
+std::string versionLine(std::string_view pdfVersion) {
+    return "This file uses PDF " + std::string(pdfVersion) +
+           ". Independent validation will use PDF/UA-" +
+           std::to_string(offeredPdfuaPart(pdfVersion)) +
+           ". The app does not convert between PDF 1.x and PDF 2.x.";
+}
+
+std::optional<ContrastResult> contrast(std::string_view foreground, std::string_view background) {
+    const std::optional<double> ratio = Contrast::ratio(foreground, background);
+    if (!ratio)
+        return std::nullopt;
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.2f : 1", *ratio);
+    return ContrastResult{text.data(), *ratio >= 4.5, *ratio >= 3.0};
+}
+
+} // namespace pelorin::DocumentToolsTexts

@@ -1,0 +1,63 @@
+#include "Pelorin/ui/panels/StructureRowModel.h"
+
+#include "Pelorin/model/panels/SidebarPresentation.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+void StructureRowModel::setRows(std::vector<StructureRow> rows, const PDFEdits& edits) {
+    std::vector<bool> edited;
+    edited.reserve(rows.size());
+    for (const StructureRow& row : rows)
+        edited.push_back(SidebarPresentation::edited(edits, row.id));
+    if (rows == rows_ && edited == edited_)
+        return;
+    beginResetModel();
+    rows_ = std::move(rows);
+    edited_ = std::move(edited);
+    endResetModel();
+}
+
+int StructureRowModel::rowOf(const std::string& id) const {
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const StructureRow& row) { return row.id == id; });
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+int StructureRowModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant StructureRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const auto at = static_cast<std::size_t>(index.row());
+    const StructureRow& row = rows_[at];
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(row.title);
+    case Qt::AccessibleTextRole: {
+        // The row's parts are one element for a screen reader.
+        QString spoken =
+            QString::fromStdString(row.title + ", " + SidebarPresentation::rowDetail(row));
+        if (edited_[at])
+            spoken += tr(", Edited");
+        return spoken;
+    }
+    case idRole:
+        return QString::fromStdString(row.id);
+    case detailRole:
+        return QString::fromStdString(SidebarPresentation::rowDetail(row));
+    case symbolRole:
+        return QString::fromStdString(SidebarPresentation::symbol(row.role));
+    case indentRole:
+        return SidebarPresentation::indent(row.depth);
+    case editedRole:
+        return static_cast<bool>(edited_[at]);
+    default:
+        return {};
+    }
+}
+
+} // namespace pelorin

@@ -1,0 +1,47 @@
+#include "Pelorin/ui/shell/PelorinApp.h"
+
+#include "Pelorin/ui/settings/SettingsWindow.h"
+
+namespace pelorin {
+
+PelorinApp::PelorinApp(DocumentModel& editor, AgentController& agents, Preferences& preferences,
+                       OpenRequests& requests, AppDelegate::Quit quit, QObject* parent)
+    : QObject(parent), preferences_(preferences), delegate_(requests, std::move(quit)),
+      window_(editor, agents, requests) {
+    connect(&window_, &MainWindow::quitRequested, &delegate_, &AppDelegate::requestQuit);
+    connect(&quitSignals_, &QuitSignals::received, &delegate_, &AppDelegate::requestQuit);
+    connect(&window_, &MainWindow::settingsRequested, this, &PelorinApp::showSettings);
+}
+
+PelorinApp::~PelorinApp() {
+    delete settings_;
+}
+
+void PelorinApp::start(const QList<QUrl>& launchRequest) {
+    if (!launchRequest.isEmpty())
+        delegate_.open(launchRequest);
+    window_.show();
+}
+
+void PelorinApp::reopen(const QList<QUrl>& request) {
+    if (window_.isMinimized())
+        window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
+    if (!request.isEmpty())
+        delegate_.open(request);
+}
+
+void PelorinApp::showSettings() {
+    if (!settings_)
+        settings_ = makeSettingsWindow(preferences_);
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+}
+
+QWidget* PelorinApp::makeSettingsWindow(Preferences& preferences) {
+    return new SettingsWindow(preferences);
+}
+
+} // namespace pelorin

@@ -1,0 +1,231 @@
+#include "Pelorin/ui/tools/BookmarkEditor.h"
+
+#include "Pelorin/model/tools/NavigationModel.h"
+#include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/WrappingLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace pelorin {
+
+namespace {
+
+// Draws each bookmark row moved in by its level's indentation.
+class BookmarkIndentDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + index.data(BookmarkEditor::indentRole).toInt());
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += index.data(BookmarkEditor::indentRole).toInt();
+        return size;
+    }
+};
+
+int bookmarkStepperValue(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+BookmarkEditor::BookmarkEditor(NavigationModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("navigation.bookmarks"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    QLabel* note = wrappingLabel(tr("Rename, nest and reorder bookmarks. Existing targets keep "
+                                    "their exact destination unless you choose a replacement "
+                                    "page."),
+                                 this);
+    note->setFont(TextStyle::callout(note->font()));
+    TextStyle::secondary(*note);
+    column->addWidget(note);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    list_ = new QListWidget(split);
+    list_->setObjectName(QStringLiteral("navigation.bookmarks.list"));
+    list_->setAccessibleName(tr("Bookmarks"));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setItemDelegate(new BookmarkIndentDelegate(list_));
+    list_->setMinimumSize(220, 260);
+    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            model_.setSelected(item->data(Qt::UserRole).toString().toStdString());
+    });
+    split->addWidget(list_);
+    split->addWidget(makeForm());
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    column->addWidget(split, 1);
+    column->addWidget(makeButtons());
+}
+
+QWidget* BookmarkEditor::makeForm() {
+    form_ = new QWidget(this);
+    form_->setObjectName(QStringLiteral("navigation.bookmarks.form"));
+    form_->setMinimumWidth(290);
+    auto* layout = new QFormLayout(form_);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    title_ = new QLineEdit(form_);
+    title_->setObjectName(QStringLiteral("navigation.bookmarks.title"));
+    title_->setAccessibleName(tr("Title"));
+    connect(title_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.setTitle(text.toStdString()); });
+    layout->addRow(tr("Title"), title_);
+
+    parentPicker_ = new QComboBox(form_);
+    parentPicker_->setObjectName(QStringLiteral("navigation.bookmarks.parent"));
+    parentPicker_->setAccessibleName(tr("Parent"));
+    parentPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    parentPicker_->setMinimumContentsLength(12);
+    connect(parentPicker_, &QComboBox::activated, this, [this](int index) {
+        model_.chooseParent(parentPicker_->itemData(index).toString().toStdString());
+    });
+    layout->addRow(tr("Parent"), parentPicker_);
+
+    destination_ = new QCheckBox(tr("Replace destination with page"), form_);
+    destination_->setObjectName(QStringLiteral("navigation.bookmarks.destination"));
+    connect(destination_, &QCheckBox::toggled, this,
+            [this](bool on) { model_.replaceDestination(on); });
+    layout->addRow(destination_);
+
+    preserved_ = new QLabel(tr("Original destination preserved"), form_);
+    preserved_->setObjectName(QStringLiteral("navigation.bookmarks.preserved"));
+    preserved_->setFont(TextStyle::caption(preserved_->font()));
+    TextStyle::secondary(*preserved_);
+    layout->addRow(preserved_);
+
+    page_ = new QSpinBox(form_);
+    page_->setObjectName(QStringLiteral("navigation.bookmarks.page"));
+    page_->setPrefix(tr("Physical page "));
+    page_->setAccessibleName(tr("Physical page"));
+    connect(page_, &QSpinBox::valueChanged, this, [this](int page) { model_.setPage(page); });
+    layout->addRow(page_);
+    return form_;
+}
+
+QWidget* BookmarkEditor::makeButtons() {
+    auto* buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [this, buttons, row](const QString& text, const char* name,
+                                             std::function<void()> action) {
+        auto* made = new QPushButton(text, buttons);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setAutoDefault(false);
+        connect(made, &QPushButton::clicked, this, std::move(action));
+        row->addWidget(made);
+        return made;
+    };
+    propose_ = button(tr("Propose from headings…"), "navigation.bookmarks.propose",
+                      [this] { model_.proposeFromHeadings(); });
+    add_ = button(tr("Add bookmark"), "navigation.bookmarks.add", [this] {
+        model_.addBookmark();
+        title_->setFocus(Qt::OtherFocusReason);
+        title_->selectAll();
+    });
+    earlier_ = button(tr("Earlier"), "navigation.bookmarks.earlier", [this] { model_.move(-1); });
+    later_ = button(tr("Later"), "navigation.bookmarks.later", [this] { model_.move(+1); });
+    row->addStretch(1);
+    remove_ = button(tr("Remove"), "navigation.bookmarks.remove", [this] { model_.remove(); });
+    return buttons;
+}
+
+void BookmarkEditor::refresh() {
+    refreshList();
+    refreshForm();
+    propose_->setEnabled(model_.canEdit());
+    const bool chosen = model_.selected().has_value();
+    earlier_->setEnabled(chosen);
+    later_->setEnabled(chosen);
+    remove_->setEnabled(chosen);
+}
+
+void BookmarkEditor::refreshList() {
+    const QSignalBlocker quiet(list_);
+    const std::vector<OutlineEntry> rows = model_.ordered();
+    // The same rows in the same order are updated in place, so typing a title keeps the list
+    // where it is.
+    bool same = list_->count() == static_cast<int>(rows.size());
+    for (int index = 0; same && index < list_->count(); ++index)
+        same = list_->item(index)->data(Qt::UserRole).toString().toStdString() ==
+               rows[static_cast<std::size_t>(index)].id;
+    if (!same) {
+        list_->clear();
+        for (const OutlineEntry& entry : rows) {
+            auto* item = new QListWidgetItem(list_);
+            item->setData(Qt::UserRole, QString::fromStdString(entry.id));
+        }
+    }
+    int current = -1;
+    for (int index = 0; index < list_->count(); ++index) {
+        const OutlineEntry& entry = rows[static_cast<std::size_t>(index)];
+        QListWidgetItem* item = list_->item(index);
+        const auto level = static_cast<int>(model_.depth(entry));
+        item->setText(QString::fromStdString(entry.title));
+        item->setData(BookmarkEditor::indentRole, level * indentPerLevel);
+        item->setData(Qt::AccessibleDescriptionRole, tr("Level %1").arg(level + 1));
+        if (current < 0 && model_.selected() == entry.id)
+            current = index;
+    }
+    list_->setCurrentRow(current);
+}
+
+void BookmarkEditor::refreshForm() {
+    const OutlineEntry* entry = model_.selectedEntry();
+    form_->setVisible(entry != nullptr);
+    if (!entry)
+        return;
+    const QString title = QString::fromStdString(entry->title);
+    if (title_->text() != title)
+        title_->setText(title);
+
+    {
+        const QSignalBlocker quiet(parentPicker_);
+        parentPicker_->clear();
+        for (const NavigationModel::ParentChoice& choice : model_.parentChoices())
+            parentPicker_->addItem(QString::fromStdString(choice.title),
+                                   QString::fromStdString(choice.value));
+        // A parent that names no entry chooses nothing.
+        parentPicker_->setCurrentIndex(
+            parentPicker_->findData(QString::fromStdString(model_.parentValue())));
+    }
+    {
+        const QSignalBlocker quiet(destination_);
+        destination_->setChecked(entry->page.has_value());
+        destination_->setEnabled(model_.canReplaceDestination());
+    }
+    preserved_->setVisible(!entry->page);
+    page_->setVisible(entry->page.has_value());
+    const QSignalBlocker quiet(page_);
+    page_->setRange(1, bookmarkStepperValue(model_.pageCount()));
+    page_->setValue(bookmarkStepperValue(entry->page.value_or(1)));
+}
+
+} // namespace pelorin

@@ -1,0 +1,25 @@
+#include "Pelorin/ui/widgets/SheetFit.h"
+
+#include <algorithm>
+
+namespace pelorin {
+
+QRect SheetFit::grown(const QRect& frame, const QSize& sheet, const QRect& screen) {
+    const int width =
+        std::min(std::max(frame.width(), sheet.width() + horizontalMargin), screen.width());
+    const int height =
+        std::min(std::max(frame.height(), sheet.height() + verticalMargin), screen.height());
+    // Screen y grows downwards here: the top edge stays unless the bottom would leave the screen.
+    const int x =
+        std::max(screen.left(), std::min(frame.left(), screen.x() + screen.width() - width));
+    const int y =
+        std::max(screen.top(), std::min(frame.top(), screen.y() + screen.height() - height));
+    return {x, y, width, height};
+}
+
+QSize SheetFit::capped(const QSize& wanted, const QRect& screen) {
+    return {std::min(wanted.width(), screen.width() - horizontalMargin),
+            std::min(wanted.height(), screen.height() - verticalMargin)};
+}
+
+} // namespace pelorin
