@@ -1,6 +1,5 @@
 #include "Pelorin/ui/drafting/OCRLineDelegate.h"
 
-#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 
 #include <QPainter>
@@ -53,8 +52,8 @@ int OCRLineDelegate::layout(const QStyleOptionViewItem& option, const QModelInde
         painter->setPen(
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     y += drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
-                                                   option.font, textWidth, textLines),
+                   WrappedRowDelegate::lines(index.data(Qt::DisplayRole).toString(), option.font,
+                                             textWidth, textLines),
                    option.font, left, y);
     y += ocrLineGap;
 
@@ -67,8 +66,8 @@ int OCRLineDelegate::layout(const QStyleOptionViewItem& option, const QModelInde
     }
     const int captionLeft = left + side + ocrSymbolGap;
     y += drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(captionRole).toString(), caption,
-                                                   std::max(1, textWidth - side - ocrSymbolGap)),
+                   WrappedRowDelegate::lines(index.data(captionRole).toString(), caption,
+                                             std::max(1, textWidth - side - ocrSymbolGap)),
                    caption, captionLeft, y);
     return y + ocrRowMargin - option.rect.top();
 }

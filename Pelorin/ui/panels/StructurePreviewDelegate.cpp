@@ -7,7 +7,6 @@
 
 #include <QFontDatabase>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -26,35 +25,6 @@ constexpr int warningGap = 4;
 StructurePreviewDelegate::StructurePreviewDelegate(QObject* parent)
     : WrappedRowDelegate(parent), warning_(symbol(QStringLiteral("dialog-warning"),
                                                   QStyle::SP_MessageBoxWarning, Brand::warning)) {}
-
-QStringList StructurePreviewDelegate::lines(const QString& text, const QFont& font, int width,
-                                            int maxLines) {
-    QString laid = text;
-    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laid, font);
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrapping);
-    const QFontMetrics metrics(font);
-    QStringList found;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        const qsizetype end = line.textStart() + line.textLength();
-        if (maxLines > 0 && found.size() == maxLines - 1 && end < laid.size()) {
-            // The last line shown takes the rest of the text, shortened where it does not fit.
-            QString rest = laid.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            found << metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
-            break;
-        }
-        QString shown = laid.mid(line.textStart(), line.textLength());
-        shown.remove(QChar::LineSeparator);
-        found << shown.trimmed();
-    }
-    layout.endLayout();
-    return found;
-}
 
 int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
                                      int width, QPainter* painter) const {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Pelorin/ui/widgets/WrappedRowDelegate.h"
-#include <QFont>
 #include <QIcon>
-#include <QStringList>
 
 namespace pelorin {
 
@@ -20,11 +18,6 @@ public:
     static constexpr int contentLines = 4;
 
     explicit StructurePreviewDelegate(QObject* parent = nullptr);
-
-    // `text` broken into the lines it takes within `width`; with `maxLines` above 0 at most that
-    // many, the last one shortened with "…" when text is left over. Line breaks in the text are
-    // kept.
-    static QStringList lines(const QString& text, const QFont& font, int width, int maxLines = 0);
 
 private:
     int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,

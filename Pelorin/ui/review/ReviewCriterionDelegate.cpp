@@ -1,6 +1,5 @@
 #include "Pelorin/ui/review/ReviewCriterionDelegate.h"
 
-#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 
 #include <QPainter>
@@ -33,16 +32,15 @@ int ReviewCriterionDelegate::layout(const QStyleOptionViewItem& option, const QM
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     y += drawLines(
         painter,
-        StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(), title, textWidth),
-        title, left, y);
+        WrappedRowDelegate::lines(index.data(Qt::DisplayRole).toString(), title, textWidth), title,
+        left, y);
     y += criterionLineGap;
     if (painter)
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                              : QPalette::PlaceholderText));
     const QFont caption = TextStyle::caption(option.font);
     y += drawLines(
-        painter,
-        StructurePreviewDelegate::lines(index.data(captionRole).toString(), caption, textWidth),
+        painter, WrappedRowDelegate::lines(index.data(captionRole).toString(), caption, textWidth),
         caption, left, y);
     return y + criterionRowMargin - option.rect.top();
 }

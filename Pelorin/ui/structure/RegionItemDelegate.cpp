@@ -1,6 +1,5 @@
 #include "Pelorin/ui/structure/RegionItemDelegate.h"
 
-#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 
 #include <QApplication>
@@ -50,8 +49,8 @@ int RegionItemDelegate::layout(const QStyleOptionViewItem& option, const QModelI
     }
     int y = top;
     y += drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
-                                                   option.font, textWidth, titleLines),
+                   WrappedRowDelegate::lines(index.data(Qt::DisplayRole).toString(), option.font,
+                                             textWidth, titleLines),
                    option.font, textLeft, y);
     const QString caption = index.data(captionRole).toString();
     if (!caption.isEmpty()) {
@@ -59,9 +58,8 @@ int RegionItemDelegate::layout(const QStyleOptionViewItem& option, const QModelI
         if (painter)
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                                  : QPalette::PlaceholderText));
-        y += captionGap + drawLines(painter,
-                                    StructurePreviewDelegate::lines(caption, font, textWidth), font,
-                                    textLeft, y + captionGap);
+        y += captionGap + drawLines(painter, WrappedRowDelegate::lines(caption, font, textWidth),
+                                    font, textLeft, y + captionGap);
     }
     return std::max(y, top + box) + rowMargin - option.rect.top();
 }

@@ -1,6 +1,5 @@
 #include "Pelorin/ui/structure/StructureElementDelegate.h"
 
-#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
 #include "Pelorin/ui/structure/StructureElementListModel.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -81,8 +80,7 @@ int StructureElementDelegate::layout(const QStyleOptionViewItem& option, const Q
     const bool placeholder = label.isEmpty();
     if (placeholder)
         label = index.data(StructureElementListModel::placeholderRole).toString();
-    const QStringList lines =
-        StructurePreviewDelegate::lines(label, labelFont, textWidth, labelLines);
+    const QStringList lines = WrappedRowDelegate::lines(label, labelFont, textWidth, labelLines);
     if (painter) {
         painter->setFont(labelFont);
         painter->setPen(option.palette.color(

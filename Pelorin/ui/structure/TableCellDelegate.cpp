@@ -1,9 +1,9 @@
 #include "Pelorin/ui/structure/TableCellDelegate.h"
 
-#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
 #include "Pelorin/ui/structure/TableSlotModel.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/WrappedRowDelegate.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 
 #include <QPainter>
@@ -99,11 +99,10 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                     cellSymbolSide));
     const QFont callout = TextStyle::callout(option.font);
     y += cellLineGap;
-    y += drawCellLines(
-        *painter,
-        StructurePreviewDelegate::lines(index.data(TableSlotModel::textRole).toString(), callout,
-                                        label.width(), cellTextLines),
-        callout, label.left(), y);
+    y += drawCellLines(*painter,
+                       WrappedRowDelegate::lines(index.data(TableSlotModel::textRole).toString(),
+                                                 callout, label.width(), cellTextLines),
+                       callout, label.left(), y);
     const QFont caption2 = TextStyle::caption(caption);
     const QFontMetrics spansMetrics(caption2);
     painter->setPen(secondary);

@@ -1,6 +1,5 @@
 #include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
 
-#include "Pelorin/ui/panels/StructurePreviewDelegate.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 
 #include <QFontMetrics>
@@ -50,8 +49,8 @@ int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QMode
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     int y = option.rect.top() + spacing_.vertical;
     y += drawLines(painter,
-                   StructurePreviewDelegate::lines(index.data(Qt::DisplayRole).toString(),
-                                                   option.font, textWidth, titleLines),
+                   WrappedRowDelegate::lines(index.data(Qt::DisplayRole).toString(), option.font,
+                                             textWidth, titleLines),
                    option.font, left, y);
     const QFont caption = TextStyle::caption(option.font);
     if (painter)
@@ -63,7 +62,7 @@ int CaptionedRowDelegate::layout(const QStyleOptionViewItem& option, const QMode
     if (painter && iconRoom > 0)
         icon.paint(painter, QRect(left, y + captionGap, iconRoom - iconGap, iconRoom - iconGap));
     y += captionGap + drawLines(painter,
-                                StructurePreviewDelegate::lines(
+                                WrappedRowDelegate::lines(
                                     index.data(captionRole).toString(), caption,
                                     std::max(1, textWidth - iconRoom), spacing_.captionLines),
                                 caption, left + iconRoom, y + captionGap);

@@ -15,6 +15,10 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // `text` broken into the lines it takes within `width`; with `maxLines` above 0 at most that
+    // many, the last one shortened with "…" when text is left over. Line breaks in the text are
+    // kept.
+    static QStringList lines(const QString& text, const QFont& font, int width, int maxLines = 0);
     // Draws `lines` in `font` from `top` at `left` when `painter` is given; answers the height
     // they take.
     static int drawLines(QPainter* painter, const QStringList& lines, const QFont& font, int left,
