@@ -19,7 +19,7 @@ namespace pelorin {
 namespace {
 
 // A borderless command of the strip's small size.
-QToolButton* command(const QString& title, const char* identifier, QWidget* parent) {
+QToolButton* stripCommand(const QString& title, const char* identifier, QWidget* parent) {
     QToolButton* button =
         BarParts::command(title, identifier, TextStyle::caption(parent->font()), parent);
     button->setAutoRaise(true);
@@ -50,10 +50,10 @@ ReadingOrderStrip::ReadingOrderStrip(DocumentModel& editor, PDFCanvasState& canv
     row->addWidget(position_);
     row->addStretch(1);
     row->addSpacing(8);
-    previous_ = command(tr("Previous tag"), "reading-order.previous", this);
+    previous_ = stripCommand(tr("Previous tag"), "reading-order.previous", this);
     connect(previous_, &QToolButton::clicked, this, [this] { step(-1); });
     row->addWidget(previous_);
-    next_ = command(tr("Next tag"), "reading-order.next", this);
+    next_ = stripCommand(tr("Next tag"), "reading-order.next", this);
     connect(next_, &QToolButton::clicked, this, [this] { step(1); });
     row->addWidget(next_);
     column->addLayout(row);
