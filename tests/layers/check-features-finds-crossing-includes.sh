@@ -9,12 +9,7 @@ set -euo pipefail
 repository="$1"
 check="$repository/scripts/check-features"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/pelorin-features.XXXXXXXX")"
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "$*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/include-check-harness.sh"
 
 # An application of four interface features and two model features whose includes all keep to
 # the rules: own folder, shared widgets, the model, the shell everywhere, and one listed host.
@@ -42,16 +37,6 @@ tree() {
         >"$work/Pelorin/ui/structure/StructureHostedSheets.cpp"
 }
 
-# Runs the check on the tree; it must end with `status` and print `expected` on a line of its
-# standard output.
-expect() {
-    local name="$1" status="$2" expected="$3" output actual=0
-    output="$("$check" "$work" 2>/dev/null)" || actual=$?
-    [[ "$actual" -eq "$status" ]] || fail "$name: exit status $actual, not $status: $output"
-    if [[ -n "$expected" ]]; then
-        grep -qxF "$expected" <<<"$output" || fail "$name: no line \"$expected\" in: $output"
-    fi
-}
 crossing() {
     echo "$1:$2: includes $3, from the feature $4; $5 includes only its own folder, widgets/," \
         "the model and the sheets it hosts (scripts/check-features)."

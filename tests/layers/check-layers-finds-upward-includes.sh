@@ -8,12 +8,7 @@ set -euo pipefail
 repository="$1"
 check="$repository/scripts/check-layers"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/pelorin-layers.XXXXXXXX")"
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "$*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/include-check-harness.sh"
 
 # A tree of three folders, lowest first, whose includes all go down or stay within a folder.
 tree() {
@@ -25,17 +20,6 @@ tree() {
     printf '#include "core/middle/Middle.h"\n#include "core/high/High.h"\n' \
         >"$work/core/high/deep/Deep.cpp"
     printf '#include "core/low/Low.h"\n' >"$work/core/high/High.h"
-}
-
-# Runs the check on the tree; it must end with `status` and print `expected` on a line of its
-# standard output.
-expect() {
-    local name="$1" status="$2" expected="$3" output actual=0
-    output="$("$check" "$work" 2>/dev/null)" || actual=$?
-    [[ "$actual" -eq "$status" ]] || fail "$name: exit status $actual, not $status: $output"
-    if [[ -n "$expected" ]]; then
-        grep -qxF "$expected" <<<"$output" || fail "$name: no line \"$expected\" in: $output"
-    fi
 }
 
 tree
