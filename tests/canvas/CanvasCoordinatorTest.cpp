@@ -125,5 +125,32 @@ TEST(CanvasCoordinatorTest, FollowsDocumentsAndPageRequests) {
     }
 }
 
+TEST(CanvasCoordinatorTest, APdfShownWhileOpeningBecomesItsProjectsDocument) {
+    // Shown before its project existed, with the user on page 7 of it.
+    const CanvasMemory opening{"hash", std::nullopt, std::nullopt, std::nullopt};
+    const Case cases[] = {
+        {"the project of the same bytes keeps the document and the page, its request taken as met",
+         content("hash", projectA, 1, "first"),
+         7,
+         10,
+         {false, 1, false, {"hash", projectA, 1, "first"}},
+         std::nullopt},
+        {"a project of other bytes is another document: page 1",
+         content("other", projectA, 1, "first"),
+         7,
+         10,
+         {true, 1, true, {"other", projectA, 1, "first"}},
+         0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CanvasPlan plan = CanvasCoordinator::plan(opening, row.content, row.currentPage);
+        EXPECT_EQ(plan, row.plan);
+        EXPECT_EQ(CanvasCoordinator::destination(plan, row.pageCount), row.destination);
+    }
+    // Bytes of unknown identity are never taken for the project's.
+    EXPECT_TRUE(CanvasCoordinator::plan({}, content("", projectA, {}, {}), 1).replace);
+}
+
 } // namespace
 } // namespace pelorin::test

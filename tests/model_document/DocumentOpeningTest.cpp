@@ -4,6 +4,7 @@
 #include "Pelorin/model/shell/BoundedFile.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/CancellationError.h"
+#include "core/base/Hashing.h"
 #include "core/storage/PortableProject.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
@@ -183,6 +184,46 @@ TEST_F(DocumentOpening, FailuresLeaveThePreviousProjectOnScreen) {
     EXPECT_EQ(outcome.what(), "The PDF engine stopped.");
     EXPECT_EQ(model.project()->id, previous);
     EXPECT_TRUE(store.saves.empty());
+}
+
+TEST_F(DocumentOpening, TheFileBeingOpenedShowsUntilItsProjectDoesOrTheOpenFails) {
+    int changes = 0;
+    QObject::connect(&model, &DocumentModel::openingFileChanged, [&] { ++changes; });
+    const std::string text = "%PDF-1.7 shown while inspected";
+    const auto displayed = [this] {
+        const auto data = model.displayData();
+        return data ? std::string(data->view().begin(), data->view().end()) : std::string("none");
+    };
+
+    // Read and hashed: shown while the engine inspects it, before any project exists.
+    engine.failure = "The PDF engine stopped.";
+    model.startOpen(writePdf("report.pdf", text));
+    step();
+    EXPECT_FALSE(model.project());
+    EXPECT_EQ(displayed(), text);
+    EXPECT_EQ(model.displayIdentity(), sha256(byteView(text)));
+    EXPECT_TRUE(model.busy());
+    // A failed open takes it away again.
+    settle();
+    EXPECT_EQ(displayed(), "none");
+    EXPECT_EQ(model.displayIdentity(), "");
+    EXPECT_EQ(changes, 2);
+
+    // A successful one hands the canvas over to the saved project.
+    engine.failure.reset();
+    model.startOpen(writePdf("report.pdf", text));
+    settle();
+    ASSERT_EQ(store.saves.size(), 1u);
+    EXPECT_EQ(displayed(), text);
+    EXPECT_EQ(model.displayIdentity(), model.project()->inspection->sha256);
+    EXPECT_EQ(changes, 4);
+
+    // With a project open, the window keeps showing it until the new one is saved.
+    model.startOpen(writePdf("next.pdf", "%PDF-1.7 next"));
+    step();
+    EXPECT_EQ(displayed(), text);
+    settle();
+    EXPECT_EQ(displayed(), "%PDF-1.7 next");
 }
 
 TEST_F(DocumentOpening, PanelOpensTheChosenFileUnlessAnAgentTookOver) {

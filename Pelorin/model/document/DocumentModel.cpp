@@ -199,7 +199,7 @@ bool DocumentModel::canExport() const {
 
 std::optional<SharedBytes> DocumentModel::displayData() const {
     if (!project_)
-        return std::nullopt;
+        return opening_ ? std::optional(opening_->bytes) : std::nullopt;
     if (showCandidate_ && project_->candidate)
         return *project_->candidate;
     return project_->original;
@@ -207,7 +207,7 @@ std::optional<SharedBytes> DocumentModel::displayData() const {
 
 std::string DocumentModel::displayIdentity() const {
     if (!project_)
-        return {};
+        return opening_ ? opening_->sha256 : std::string();
     if (showCandidate_)
         return project_->evidence ? project_->evidence->outputSHA256 : std::string();
     return project_->inspection->sha256;

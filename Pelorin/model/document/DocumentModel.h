@@ -296,7 +296,8 @@ public:
     static constexpr const char* advisoryFactsUnavailable =
         "The page layout facts could not be read on this computer.";
     // The PDF the canvas shows: the checked output while it is shown and present, else the
-    // original; nothing without a project.
+    // original; without a project, the PDF being opened from the moment its bytes are read, so
+    // that its pages show while the engine inspects it; else nothing.
     std::optional<SharedBytes> displayData() const;
     // SHA-256 of the shown PDF as recorded (the evidence's for the checked output); empty when
     // unknown.
@@ -512,6 +513,8 @@ private:
 
 signals:
     void projectChanged();
+    // The PDF being opened came or went (`displayData` without a project).
+    void openingFileChanged();
     void selectedNodeChanged();
     void busyChanged();
     void stageChanged();
@@ -562,6 +565,13 @@ private:
     void setBusy(bool value);
     void setStage(std::string value);
     void setSaved(bool value);
+
+    // The bytes of the PDF being opened and their SHA-256, from when they are read until the
+    // open ends.
+    struct OpeningFile {
+        SharedBytes bytes;
+        std::string sha256;
+    };
 
     template <class T> void publish(T& field, T value, void (DocumentModel::*changed)()) {
         if constexpr (std::equality_comparable<T>) {
@@ -620,6 +630,7 @@ private:
     // read refuses the open), the engine inspects them and the new project is saved and shown.
     void openInspected(std::string filename, std::function<Bytes()> read, std::optional<QUrl> url,
                        Completion completion);
+    void setOpening(std::optional<OpeningFile> file);
     QFuture<LocalProject> completingMigration(LocalProject project);
     QFuture<LocalProject> refreshingPageMap(LocalProject project);
 
@@ -637,6 +648,7 @@ private:
     DocumentServices services_;
 
     std::optional<LocalProject> project_;
+    std::optional<OpeningFile> opening_;
     std::optional<std::string> selectedNode_;
     bool busy_ = false;
     std::string stage_;

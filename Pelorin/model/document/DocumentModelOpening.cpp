@@ -27,12 +27,6 @@ const std::string pdfSizeRefusal = "Choose a PDF no larger than " +
 constexpr std::uint64_t maximumBackupBytes = PortableProject::maximumFileSize - 1;
 constexpr const char* backupSizeRefusal = "Choose a portable project backup smaller than 512 MB.";
 
-// A PDF file read and inspected. The bytes are shared, so handing the result on copies nothing.
-struct InspectedFile {
-    SharedBytes bytes;
-    PDFInspection inspection;
-};
-
 constexpr const char* openingCancelled = "Opening cancelled. Your saved work is intact.";
 
 // What opening a saved project tells the user: where it came from, or what its migration means.
@@ -86,32 +80,57 @@ void DocumentModel::openInspected(std::string filename, std::function<Bytes()> r
     begin("Inspecting your PDF locally…");
     setNotice(std::nullopt);
     const auto flag = freshCancellation();
-    auto& engine = services_.engine;
     const auto failed = [this, completion](std::exception_ptr failure) {
+        setOpening(std::nullopt);
         finish(completion, std::move(failure), openingCancelled);
     };
-    auto inspected = detached(services_.executor, [read = std::move(read), flag, &engine] {
-        Bytes bytes = read();
-        PDFInspection inspection = engine.inspect(bytes, *flag);
-        return InspectedFile{SharedBytes(std::move(bytes)), std::move(inspection)};
+    // The bytes are read and hashed first and shown while the engine inspects them, so the first
+    // page appears as soon as a viewer would show it; the project itself is shown only once it
+    // is saved.
+    auto opened = detached(services_.executor, [read = std::move(read)] {
+        SharedBytes bytes(read());
+        std::string hash = sha256(bytes.view());
+        return OpeningFile{std::move(bytes), std::move(hash)};
     });
     await(
-        inspected, this,
-        [this, url, filename, flag, completion, failed](InspectedFile file) {
+        opened, this,
+        [this, filename, url, flag, completion, failed](OpeningFile file) {
             flag->check();
-            auto project = LocalProject::make(filename, std::move(file.bytes),
-                                              std::move(file.inspection), services_.clock);
-            auto& store = services_.store;
+            setOpening(file);
+            auto& engine = services_.engine;
+            const Clock& clock = services_.clock;
+            // The project is made beside the inspection, so the GUI thread never copies one.
+            auto inspected =
+                detached(services_.executor, [filename, bytes = file.bytes, flag, &engine, &clock] {
+                    PDFInspection inspection = engine.inspect(bytes.view(), *flag);
+                    return LocalProject::make(filename, bytes, std::move(inspection), clock);
+                });
             await(
-                detached(services_.executor, [&store, project] { store.save(project); }), this,
-                [this, url, project, completion] {
-                    show(project);
-                    originalURL_ = url;
-                    finish(completion, nullptr, openingCancelled);
+                inspected, this,
+                [this, url, flag, completion, failed](LocalProject project) {
+                    flag->check();
+                    auto& store = services_.store;
+                    await(
+                        detached(services_.executor, [&store, project] { store.save(project); }),
+                        this,
+                        [this, url, project, completion] {
+                            show(project);
+                            setOpening(std::nullopt);
+                            originalURL_ = url;
+                            finish(completion, nullptr, openingCancelled);
+                        },
+                        failed);
                 },
                 failed);
         },
         failed);
+}
+
+void DocumentModel::setOpening(std::optional<OpeningFile> file) {
+    if (!file && !opening_)
+        return;
+    opening_ = std::move(file);
+    emit openingFileChanged();
 }
 
 void DocumentModel::finish(const Completion& completion, std::exception_ptr failure,

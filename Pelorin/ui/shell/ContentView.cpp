@@ -97,6 +97,11 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
         refreshTitle();
         refreshCanvas();
     });
+    // The PDF being opened shows in the canvas before its project exists.
+    connect(&editor_, &DocumentModel::openingFileChanged, this, [this] {
+        refreshRoot();
+        refreshCanvas();
+    });
     connect(&editor_, &DocumentModel::savedChanged, this, &ContentView::refreshTitle);
     for (auto changed :
          {&DocumentModel::walkthroughStepChanged, &DocumentModel::fixQueueActiveChanged,
@@ -205,7 +210,7 @@ QWidget* ContentView::makeDetail() {
 }
 
 void ContentView::refreshRoot() {
-    root_->setCurrentIndex(editor_.project() ? 1 : 0);
+    root_->setCurrentIndex(editor_.project() || editor_.displayData() ? 1 : 0);
 }
 
 void ContentView::refreshDetail() {

@@ -4,9 +4,19 @@
 
 namespace pelorin {
 
+bool CanvasCoordinator::adopts(const CanvasMemory& memory, const CanvasContent& content) {
+    return !memory.projectId && content.projectId && !memory.identity.empty() &&
+           memory.identity == content.identity;
+}
+
 CanvasPlan CanvasCoordinator::plan(const CanvasMemory& memory, const CanvasContent& content,
                                    int currentPage) {
     CanvasPlan plan{.memory = memory};
+    if (adopts(memory, content)) {
+        // The page request of the new project is the page 1 already shown.
+        plan.memory = {content.identity, content.projectId, content.page, content.selectionId};
+        return plan;
+    }
     if (content.projectId != memory.projectId) {
         plan.replace = true;
         plan.replacementPage = 1;

@@ -36,10 +36,14 @@ struct CanvasPlan {
 // request; another document of the same project keeps the page the user was on; a changed page
 // request (another page, or the same page for another selection) goes to that page when the
 // document has it, and is remembered either way, so that an unchanged request leaves the user's
-// own paging alone.
+// own paging alone. A PDF shown while it is being opened (no project yet) becomes its project's
+// document when the project arrives with the same bytes: it is not opened again, and the page
+// the user is on stays.
 struct CanvasCoordinator {
     static CanvasPlan plan(const CanvasMemory& memory, const CanvasContent& content,
                            int currentPage);
+    // Whether the shown document, which belongs to no project yet, is the content's project's.
+    static bool adopts(const CanvasMemory& memory, const CanvasContent& content);
     // The 0-based page to go to once the plan's document (with `pageCount` pages) is shown.
     static std::optional<int> destination(const CanvasPlan& plan, int pageCount);
 };
