@@ -3,9 +3,10 @@
 # median time to the first page drawn is at most twice Evince's (the GNOME document viewer) for
 # the same file, on two documents: the densely tagged 141-page document of the canvas benchmark
 # and a real tagged manual of more than 100 pages from a Debian documentation package ("Context
-# Lua Documents", made by ConTeXt, in the package `context`), without its cover: the cover is a
-# picture over the whole page, with no white paper by which to find the page on the screen, so
-# qpdf copies pages 2 to 214 into a file that keeps the manual's catalog with its structure tree.
+# Lua Documents", made by ConTeXt, in the package `context`), from its contents page on: the
+# cover is a picture over the whole page, with no white paper by which to find the page on the
+# screen, and the page after it holds one line, so qpdf copies pages 3 to 214 into a file that
+# keeps the manual's catalog with its structure tree.
 # Run on demand:
 #   bench/opening.sh [build folder]        (default: build/dev)
 #
@@ -61,7 +62,7 @@ writer="$(find "$build" -name bench_engine_dense -type f -perm -u+x | head -n 1)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$writer" "$pages" "$work/dense.pdf"
-qpdf "$manual" --pages "$manual" 2-z -- "$work/manual.pdf"
+qpdf "$manual" --pages "$manual" 3-z -- "$work/manual.pdf"
 
 # One launch, inside its keyring session: the seconds to the first page of program "$3..." on a
 # fresh virtual screen, watched by $1 for $2 seconds.
