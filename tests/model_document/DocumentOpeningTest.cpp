@@ -270,7 +270,8 @@ TEST_F(DocumentOpening, AnOpenStartedAsTheModelFreesKeepsItsStage) {
     QObject::connect(&model, &DocumentModel::busyChanged, &model, [this] { model.openPending(); });
     model.startOpen(writePdf("running.pdf"));
     model.pendingOpen = writePdf("waiting.pdf");
-    step(); // read and inspected
+    step(); // read and hashed
+    step(); // inspected
     step(); // saved and shown
     ASSERT_TRUE(model.project());
     EXPECT_EQ(model.project()->filename, "running.pdf");
