@@ -25,8 +25,9 @@
 # - the two programs take turns (Pelorin first in odd rounds, Evince first in even ones), so a
 #   change of the machine's load reaches both alike, and each gets $runs launches per document;
 #   the medians count.
-# The machine's load average is printed before and after: other work slows the engine, which
-# uses every core, more than it slows Evince, so measure on an otherwise idle computer.
+# The machine's one-minute load average is printed with each document's medians, as it was
+# before its first launch and after its last: measure on an otherwise idle computer, since the
+# engine inspects on every core while the page is drawn.
 # Installs what it needs with apt-get when it is missing (Evince, Xvfb, xsetroot, the D-Bus and
 # keyring daemons, and the manual's package without its recommendations), as the other
 # benchmarks do.
@@ -128,6 +129,7 @@ for name in dense manual; do
         label="tagged $(pdfinfo "$document" 2>/dev/null | sed -n 's/^Pages: *//p')-page manual"
     fi
     : >"$work/$name-ours" && : >"$work/$name-evince"
+    load_before="$(cut -d ' ' -f 1 /proc/loadavg)"
     for round in $(seq "$runs"); do
         order=(ours evince)
         ((round % 2)) || order=(evince ours)
@@ -147,16 +149,17 @@ for name in dense manual; do
     done
     ours="$(median <"$work/$name-ours")"
     evince="$(median <"$work/$name-evince")"
+    load="load $load_before to $(cut -d ' ' -f 1 /proc/loadavg)"
     if [[ -z "$ours" || -z "$evince" ]]; then
         echo "$label: no page was drawn" >&2
-        bench_row "opening to the first page: $label, s" - - "$limit"
+        bench_row "opening to the first page: $label, s ($load)" - - "$limit"
         status=1
         continue
     fi
     ratio=$(echo "$ours / $evince" | bc -l)
-    printf '%s: Pelorin %.3f s, Evince %.3f s (medians of %s), ratio %.2f (limit %s)\n' \
-        "$label" "$ours" "$evince" "$runs" "$ratio" "$limit"
-    bench_row "opening to the first page: $label, s (anchor: Evince, medians)" "$ours" \
+    printf '%s: Pelorin %.3f s, Evince %.3f s (medians of %s), ratio %.2f (limit %s), %s\n' \
+        "$label" "$ours" "$evince" "$runs" "$ratio" "$limit" "$load"
+    bench_row "opening to the first page: $label, s (anchor: Evince, medians; $load)" "$ours" \
         "$evince" "$limit"
     (($(echo "$ratio <= $limit" | bc -l))) || status=1
 done

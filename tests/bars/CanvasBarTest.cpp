@@ -155,6 +155,10 @@ TEST_F(CanvasBarTest, TheReadingOrderToggleIsBoundToTheModel) {
     auto* toggle = part<QToolButton>("document.readingOrder");
     EXPECT_EQ(toggle->toolTip(), "Number every tag on the page (Ctrl+Alt+O). Click anything tagged "
                                  "on the page to open it. Ctrl-click to follow a link.");
+    // The numbers are the open project's tag tree: nothing to number before one exists.
+    EXPECT_FALSE(toggle->isEnabled());
+    openStored(currentProject());
+    ASSERT_TRUE(toggle->isEnabled());
     toggle->click();
     EXPECT_TRUE(model.showReadingOrder());
     model.setShowReadingOrder(false);

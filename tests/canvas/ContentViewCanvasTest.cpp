@@ -5,6 +5,7 @@
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"
 #include "tests/support/PdfFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <QTest>
 
@@ -85,6 +86,38 @@ TEST_F(ContentViewCanvasTest, TheCanvasOverlayFollowsTheModelsReadingOrder) {
     model.setShowCandidate(true);
     showCanvas();
     EXPECT_TRUE(canvas().overlayHost().context()->modelKey.ends_with(" true"));
+}
+
+TEST_F(ContentViewCanvasTest, APdfShownWhileItOpensKeepsThePersonsPageWhenItsProjectArrives) {
+    const Bytes pdf = PdfFixture::untaggedText(4);
+    TemporaryFolder folder;
+    folder.write("report.pdf", std::string(textView(pdf)));
+    // The first element, which a freshly shown project selects, lies on page 3.
+    PDFNode first = node("1", "P");
+    first.page = 3;
+    engine.inspection = *currentProject({first}).inspection;
+    engine.inspection.sha256 = sha256(pdf);
+
+    model.startOpen(QUrl::fromLocalFile(QString::fromStdString((folder / "report.pdf").string())));
+    step(); // read and hashed
+    showCanvas();
+    ASSERT_EQ(state().pageCount(), 4);
+    EXPECT_EQ(state().currentPage(), 1);
+    canvas().goToNextPage();
+    showCanvas();
+    ASSERT_EQ(state().currentPage(), 2);
+
+    settle(); // inspected, saved and shown
+    ASSERT_TRUE(model.project());
+    ASSERT_EQ(model.selectedNode(), "1");
+    showCanvas();
+    EXPECT_EQ(state().currentPage(), 2) << "the shown document is kept, on the person's page";
+    EXPECT_TRUE(canvas().overlayHost().context()) << "the project's overlay reaches the canvas";
+
+    // A selection the person makes afterwards is followed as always.
+    model.setSelectedPage(4);
+    showCanvas();
+    EXPECT_EQ(state().currentPage(), 4);
 }
 
 } // namespace

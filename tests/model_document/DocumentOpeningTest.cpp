@@ -202,11 +202,13 @@ TEST_F(DocumentOpening, TheFileBeingOpenedShowsUntilItsProjectDoesOrTheOpenFails
     EXPECT_FALSE(model.project());
     EXPECT_EQ(displayed(), text);
     EXPECT_EQ(model.displayIdentity(), sha256(byteView(text)));
+    EXPECT_EQ(model.openingFilename(), "report.pdf");
     EXPECT_TRUE(model.busy());
     // A failed open takes it away again.
     settle();
     EXPECT_EQ(displayed(), "none");
     EXPECT_EQ(model.displayIdentity(), "");
+    EXPECT_EQ(model.openingFilename(), std::nullopt);
     EXPECT_EQ(changes, 2);
 
     // A successful one hands the canvas over to the saved project.
@@ -216,12 +218,14 @@ TEST_F(DocumentOpening, TheFileBeingOpenedShowsUntilItsProjectDoesOrTheOpenFails
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_EQ(displayed(), text);
     EXPECT_EQ(model.displayIdentity(), model.project()->inspection->sha256);
+    EXPECT_EQ(model.openingFilename(), std::nullopt);
     EXPECT_EQ(changes, 4);
 
     // With a project open, the window keeps showing it until the new one is saved.
     model.startOpen(writePdf("next.pdf", "%PDF-1.7 next"));
     step();
     EXPECT_EQ(displayed(), text);
+    EXPECT_EQ(model.openingFilename(), std::nullopt);
     settle();
     EXPECT_EQ(displayed(), "%PDF-1.7 next");
 }

@@ -12,6 +12,7 @@
 #include "Pelorin/ui/widgets/canvas/CanvasArguments.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/AgentDoubles.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -293,6 +294,72 @@ TEST_F(ContentViewTest, TheTitleNamesTheFileAndWhetherItIsSaved) {
     EXPECT_EQ(view.windowTitle(), "Pelorin");
     openStored(sampleProject("budget.pdf"));
     EXPECT_EQ(view.windowTitle(), "budget.pdf — Saved on this computer");
+}
+
+TEST_F(ContentViewTest, WhileAPdfOpensItsPagesShowAndNothingElseIsClaimedOrOffered) {
+    TemporaryFolder folder;
+    folder.write("report.pdf", "%PDF-1.7 being inspected");
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString((folder / "report.pdf").string()));
+    model.setShowInspector(true);
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto shown = [this](const char* identifier) {
+        QWidget* widget = part(identifier);
+        return widget && widget->isVisible();
+    };
+
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "a failing open" : "a successful open");
+        if (fails)
+            engine.failure = "The PDF engine stopped.";
+        else
+            engine.failure.reset();
+        model.startOpen(url);
+        step(); // read and hashed: shown while the engine inspects it
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("inspector.opening"); }));
+        EXPECT_TRUE(shown("canvas"));
+        EXPECT_EQ(view.windowTitle(), "report.pdf") << "nothing is saved yet";
+        // The side columns say only that the open is working: no tags, checks or fields.
+        for (const char* pane : {"sidebar.opening", "inspector.opening"}) {
+            EXPECT_TRUE(shown(pane)) << pane;
+            const auto* stage = part(pane)->findChild<QLabel*>();
+            ASSERT_TRUE(stage);
+            EXPECT_EQ(stage->text(), "Inspecting your PDF locally…");
+        }
+        EXPECT_FALSE(shown("sidebar"));
+        EXPECT_FALSE(shown("inspector"));
+        EXPECT_TRUE(shown("status.cancel"));
+        EXPECT_FALSE(part("document.readingOrder")->isEnabled());
+        EXPECT_FALSE(part("document.version")->isEnabled());
+        // Tab reaches only the canvas, its bar and the status bar's Cancel.
+        QStringList reached;
+        for (int press = 0; press < 30; ++press) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view,
+                            Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused)
+                continue;
+            const bool allowed = part("canvas.bar")->isAncestorOf(focused) ||
+                                 focused == part("canvas") || focused == part("status.cancel");
+            if (!allowed)
+                reached.append(focused->objectName());
+        }
+        EXPECT_TRUE(reached.isEmpty()) << reached.join(", ").toStdString();
+
+        settle();
+        if (fails) {
+            EXPECT_FALSE(shown("workspace.split")) << "the welcome screen again";
+            EXPECT_EQ(view.windowTitle(), "Pelorin");
+            model.setError(std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(model.project());
+        EXPECT_TRUE(shown("sidebar"));
+        EXPECT_FALSE(shown("sidebar.opening"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("inspector"); }));
+        EXPECT_EQ(view.windowTitle(), "report.pdf — Saved on this computer");
+        EXPECT_TRUE(part("document.readingOrder")->isEnabled());
+    }
 }
 
 TEST(CanvasArguments, ThePageIsTheFirstThatIsKnown) {

@@ -205,6 +205,12 @@ std::optional<SharedBytes> DocumentModel::displayData() const {
     return project_->original;
 }
 
+std::optional<std::string> DocumentModel::openingFilename() const {
+    if (project_ || !opening_)
+        return std::nullopt;
+    return opening_->filename;
+}
+
 std::string DocumentModel::displayIdentity() const {
     if (!project_)
         return opening_ ? opening_->sha256 : std::string();

@@ -302,6 +302,9 @@ public:
     // SHA-256 of the shown PDF as recorded (the evidence's for the checked output); empty when
     // unknown.
     std::string displayIdentity() const;
+    // The file name of the PDF whose pages show while it is being opened, before any project
+    // exists; nothing otherwise. Until its project arrives nothing else of it is known.
+    std::optional<std::string> openingFilename() const;
     // The selected node of the original's inspection.
     std::optional<PDFNode> selected() const;
     std::vector<PDFNode> headerCandidates() const;
@@ -569,6 +572,7 @@ private:
     // The bytes of the PDF being opened and their SHA-256, from when they are read until the
     // open ends.
     struct OpeningFile {
+        std::string filename;
         SharedBytes bytes;
         std::string sha256;
     };

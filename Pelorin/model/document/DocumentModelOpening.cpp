@@ -87,10 +87,10 @@ void DocumentModel::openInspected(std::string filename, std::function<Bytes()> r
     // The bytes are read and hashed first and shown while the engine inspects them, so the first
     // page appears as soon as a viewer would show it; the project itself is shown only once it
     // is saved.
-    auto opened = detached(services_.executor, [read = std::move(read)] {
+    auto opened = detached(services_.executor, [filename, read = std::move(read)] {
         SharedBytes bytes(read());
         std::string hash = sha256(bytes.view());
-        return OpeningFile{std::move(bytes), std::move(hash)};
+        return OpeningFile{filename, std::move(bytes), std::move(hash)};
     });
     await(
         opened, this,

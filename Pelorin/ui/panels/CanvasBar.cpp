@@ -220,6 +220,8 @@ void CanvasBar::command(const std::function<void(CanvasView&)>& act) const {
 }
 
 void CanvasBar::refreshVersion() {
+    // The reading order is the open project's tag tree: nothing to number before it exists.
+    readingOrder_->setEnabled(editor_.project().has_value());
     const bool checked = editor_.project() && editor_.project()->candidate;
     versions_->button(editor_.showCandidate() ? checkedVersion : originalVersion)->setChecked(true);
     picker_->setEnabled(checked);

@@ -10,7 +10,7 @@
 #include "Pelorin/ui/panels/WalkthroughBar.h"
 #include "Pelorin/ui/panels/Welcome.h"
 #include "Pelorin/ui/shell/AlertPresenter.h"
-#include "Pelorin/ui/shell/PlaceholderPane.h"
+#include "Pelorin/ui/shell/OpeningPane.h"
 #include "Pelorin/ui/shell/SheetContents.h"
 #include "Pelorin/ui/shell/SheetPresenter.h"
 #include "Pelorin/ui/shell/WindowMinimumSize.h"
@@ -47,6 +47,18 @@ QWidget* withDivider(QWidget* part, QWidget* parent) {
     layout->addWidget(part);
     layout->addWidget(divider(group));
     return group;
+}
+
+// A side column: its panel, or while a PDF is being opened before its project exists, a pane
+// that says the open is working.
+QStackedWidget* sideColumn(QWidget* panel, DocumentModel& editor, const char* identifier,
+                           const QString& name, QWidget* parent) {
+    auto* column = new QStackedWidget(parent);
+    column->addWidget(panel);
+    auto* opening = new OpeningPane(editor, name, column);
+    opening->setObjectName(QString::fromLatin1(identifier));
+    column->addWidget(opening);
+    return column;
 }
 
 } // namespace
@@ -95,11 +107,17 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
     connect(&editor_, &DocumentModel::projectChanged, this, [this] {
         refreshRoot();
         refreshTitle();
-        refreshCanvas();
+        // A project arriving for the PDF shown while it opened is handed to the canvas with its
+        // selection, once the open has let go of the file: the page the person is on stays,
+        // rather than following the first element's page as a freshly shown project would.
+        if (!showsOpeningFile_)
+            refreshCanvas();
     });
     // The PDF being opened shows in the canvas before its project exists.
     connect(&editor_, &DocumentModel::openingFileChanged, this, [this] {
+        showsOpeningFile_ = editor_.openingFilename().has_value();
         refreshRoot();
+        refreshTitle();
         refreshCanvas();
     });
     connect(&editor_, &DocumentModel::savedChanged, this, &ContentView::refreshTitle);
@@ -152,15 +170,16 @@ QWidget* ContentView::makeSplit() {
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->setObjectName(QStringLiteral("workspace.split"));
     split_->setChildrenCollapsible(false);
-    auto* sidebar = new DocumentSidebar(editor_, editor_.project(), split_);
+    auto* sidebar = new DocumentSidebar(editor_, editor_.project());
     connect(&editor_, &DocumentModel::projectChanged, sidebar,
             [this, sidebar] { sidebar->setProject(editor_.project()); });
-    sidebar_ = sidebar;
+    sidebar_ = sideColumn(sidebar, editor_, "sidebar.opening", sidebar->accessibleName(), split_);
     sidebar_->setMinimumWidth(sidebarMinimum);
     sidebar_->setMaximumWidth(sidebarMaximum);
     split_->addWidget(sidebar_);
     split_->addWidget(makeDetail());
-    inspector_ = new Inspector(editor_, inspectorDraft_, split_);
+    inspector_ = sideColumn(new Inspector(editor_, inspectorDraft_), editor_, "inspector.opening",
+                            tr("Inspector"), split_);
     inspector_->setMinimumWidth(inspectorMinimum);
     inspector_->setMaximumWidth(inspectorMaximum);
     inspector_->setVisible(false);
@@ -210,7 +229,10 @@ QWidget* ContentView::makeDetail() {
 }
 
 void ContentView::refreshRoot() {
-    root_->setCurrentIndex(editor_.project() || editor_.displayData() ? 1 : 0);
+    const bool opening = editor_.openingFilename().has_value();
+    root_->setCurrentIndex(editor_.project() || opening ? 1 : 0);
+    sidebar_->setCurrentIndex(opening ? 1 : 0);
+    inspector_->setCurrentIndex(opening ? 1 : 0);
 }
 
 void ContentView::refreshDetail() {
@@ -225,9 +247,12 @@ void ContentView::refreshDetail() {
 }
 
 void ContentView::refreshTitle() {
-    const std::optional<LocalProject>& project = editor_.project();
-    window()->setWindowTitle(WindowTitle::text(
-        project ? std::optional<std::string>(project->filename) : std::nullopt, editor_.saved()));
+    if (const std::optional<LocalProject>& project = editor_.project())
+        window()->setWindowTitle(WindowTitle::text(project->filename, editor_.saved()));
+    else if (std::optional<std::string> opening = editor_.openingFilename())
+        window()->setWindowTitle(WindowTitle::opening(*opening));
+    else
+        window()->setWindowTitle(WindowTitle::text(std::nullopt, editor_.saved()));
 }
 
 void ContentView::refreshCanvas() {

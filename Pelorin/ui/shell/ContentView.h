@@ -29,7 +29,9 @@ class SheetPresenter;
 
 // The content of the main window: the welcome screen while no document is open, else the
 // sidebar, the detail column (banners, bars, canvas, status) and the inspector side by side;
-// the sheets and alerts of the open document over it. It holds no document state: everything
+// the sheets and alerts of the open document over it. A PDF being opened shows its pages from
+// the moment its bytes are read; until its project arrives, the side columns only say that the
+// open is working. It holds no document state: everything
 // comes from the document model and the agent controller.
 class ContentView final : public QWidget {
     Q_OBJECT
@@ -88,11 +90,14 @@ private:
     PDFCanvasState canvasState_;
     Columns columns_ = Columns::all;
     bool shown_ = false;
+    // The canvas shows a PDF being opened, before its project exists.
+    bool showsOpeningFile_ = false;
 
     QStackedWidget* root_ = nullptr;
     QSplitter* split_ = nullptr;
-    QWidget* sidebar_ = nullptr;
-    QWidget* inspector_ = nullptr;
+    // The side columns: each its panel, or the opening pane while a PDF shows before its project.
+    QStackedWidget* sidebar_ = nullptr;
+    QStackedWidget* inspector_ = nullptr;
     QWidget* banner_ = nullptr;
     QWidget* walkthrough_ = nullptr;
     QScrollArea* strip_ = nullptr;

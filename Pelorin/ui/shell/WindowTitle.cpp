@@ -13,4 +13,8 @@ QString WindowTitle::text(const std::optional<std::string>& filename, bool saved
     return QString::fromStdString(*filename) + QStringLiteral(" — ") + state;
 }
 
+QString WindowTitle::opening(const std::string& filename) {
+    return QString::fromStdString(filename);
+}
+
 } // namespace pelorin

@@ -6,15 +6,14 @@
 
 #include <QVariant>
 
-#include <sys/resource.h>
-
 namespace pelorin {
 
 namespace {
 
+// The render threads keep the window's own priority: the engine inspects a document on every
+// core as it opens, and render threads below its page workers would leave the first page
+// waiting on that inspection (and on any other program's work).
 constexpr int renderThreads = 2;
-// Render threads run below the GUI thread, so that a busy processor serves the window first.
-constexpr int renderNiceness = 10;
 
 // A request's place in the renderer's order; overtaken once a later request was made.
 struct Ticket {
@@ -63,8 +62,6 @@ std::uint64_t PageImageRenderer::nextDocument() {
 void PageImageRenderer::request(const SharedBytes& bytes, const PageImageKey& key) {
     const Ticket ticket{latest_, ++*latest_};
     pool_.start([this, bytes, key, ticket] {
-        thread_local const bool lowered = setpriority(PRIO_PROCESS, 0, renderNiceness) == 0;
-        static_cast<void>(lowered);
         if (ticket.overtaken())
             return;
         PageImage result{key, render(bytes, key, ticket)};
