@@ -5,7 +5,9 @@
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace pelorin::validator {
 
@@ -40,13 +42,11 @@ void elementTextLanguage(const CheckedDocument& document, const Flavour&, RuleOu
 }
 
 // Whether the language of an annotation's text is known from the annotation, the structure
-// element that holds it, or the catalog.
-bool annotationHasLanguage(const CheckedDocument& document, const AnnotationEntry& entry) {
-    if (hasCatalogLanguage(document) ||
-        isNonEmptyText(PdfObjects::get(entry.annotation, "/Lang"))) {
+// element that holds it, or that element's ancestors.
+bool annotationHasLanguage(const CheckedDocument& document, QPDFObjectHandle annotation) {
+    if (isNonEmptyText(PdfObjects::get(annotation, "/Lang"))) {
         return true;
     }
-    QPDFObjectHandle annotation = entry.annotation;
     if (!annotation.isIndirect()) {
         return false;
     }
@@ -57,18 +57,69 @@ bool annotationHasLanguage(const CheckedDocument& document, const AnnotationEntr
 void annotationLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
         if (isNonEmptyText(PdfObjects::get(entry.annotation, "/Contents"))) {
-            outcome.check(annotationHasLanguage(document, entry), entry.context);
+            outcome.check(hasCatalogLanguage(document) ||
+                              annotationHasLanguage(document, entry.annotation),
+                          entry.context);
         }
     }
 }
 
-void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype != "Widget") {
+// The widget annotations of a form field: the field itself when it is merged with its widget,
+// and the widgets among its descendants, at most `maximumWidgets`.
+std::vector<QPDFObjectHandle> widgetsOf(QPDFObjectHandle field) {
+    constexpr std::size_t maximumWidgets = 10'000;
+    std::vector<QPDFObjectHandle> widgets;
+    std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjectHandle> pending{field};
+    while (!pending.empty() && widgets.size() < maximumWidgets && seen.size() < maximumWidgets) {
+        QPDFObjectHandle node = pending.back();
+        pending.pop_back();
+        if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second)) {
             continue;
         }
-        if (isNonEmptyText(PdfObjects::get(fieldOf(entry), "/TU"))) {
-            outcome.check(annotationHasLanguage(document, entry), entry.context);
+        if (PdfObjects::nameAt(node, "/Subtype") == "Widget") {
+            widgets.push_back(node);
+        }
+        QPDFObjectHandle kids = PdfObjects::get(node, "/Kids");
+        if (kids.isArray()) {
+            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+                pending.push_back(kid);
+            }
+        }
+    }
+    return widgets;
+}
+
+// The text of a field's TU is the field's own: its language is known from the catalog, or from
+// the structure elements that hold the field's widgets when every one of them has a language.
+// A field whose widgets are not in the structure tree takes no language from it.
+bool fieldHasLanguage(const CheckedDocument& document, QPDFObjectHandle field) {
+    if (hasCatalogLanguage(document)) {
+        return true;
+    }
+    std::vector<QPDFObjectHandle> widgets = widgetsOf(field);
+    return !widgets.empty() && std::all_of(widgets.begin(), widgets.end(), [&](auto widget) {
+        return annotationHasLanguage(document, widget);
+    });
+}
+
+// Every form field with a TU entry, however empty: those of the interactive form's field tree,
+// and the fields of widgets on the pages that the tree does not reach, each once.
+void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    std::set<QPDFObjGen> checked;
+    auto check = [&](QPDFObjectHandle field, const std::string& context) {
+        if ((field.isIndirect() && !checked.insert(field.getObjGen()).second) ||
+            !PdfObjects::has(field, "/TU")) {
+            return;
+        }
+        outcome.check(fieldHasLanguage(document, field), context);
+    };
+    for (const FoundObject& field : formFields(document)) {
+        check(field.object, field.context);
+    }
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (entry.subtype == "Widget") {
+            check(fieldOf(entry), entry.context);
         }
     }
 }
