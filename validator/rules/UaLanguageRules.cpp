@@ -5,9 +5,9 @@
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
-#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
-#include <vector>
 
 namespace pelorin::validator {
 
@@ -64,55 +64,70 @@ void annotationLanguage(const CheckedDocument& document, const Flavour&, RuleOut
     }
 }
 
-// The widget annotations of a form field: the field itself when it is merged with its widget,
-// and the widgets among its descendants, at most `maximumWidgets`.
-std::vector<QPDFObjectHandle> widgetsOf(QPDFObjectHandle field) {
-    constexpr std::size_t maximumWidgets = 10'000;
-    std::vector<QPDFObjectHandle> widgets;
-    std::set<QPDFObjGen> seen;
-    std::vector<QPDFObjectHandle> pending{field};
-    while (!pending.empty() && widgets.size() < maximumWidgets && seen.size() < maximumWidgets) {
-        QPDFObjectHandle node = pending.back();
-        pending.pop_back();
-        if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second)) {
-            continue;
+// The text of a field's TU is the field's own: its language is known from the catalog, or from
+// the structure elements that hold the field's widgets (the field itself when it is merged with
+// its widget, and the widgets among its descendants) when every one of them has a language. A
+// field whose widgets are not in the structure tree takes no language from it. Each field of the
+// tree is judged once, so that nested fields cost no more than the tree has fields.
+class FieldLanguages {
+public:
+    explicit FieldLanguages(const CheckedDocument& document) : document_(document) {}
+
+    bool known(QPDFObjectHandle field) {
+        std::set<QPDFObjGen> path;
+        return hasCatalogLanguage(document_) || widgetsHaveLanguage(field, 0, path) == true;
+    }
+
+private:
+    static constexpr int maximumDepth = 64;
+
+    // Whether every widget of the field and its descendants has a language; nothing when it has
+    // no widget.
+    std::optional<bool> widgetsHaveLanguage(QPDFObjectHandle field, int depth,
+                                            std::set<QPDFObjGen>& path) {
+        if (!field.isDictionary() || depth > maximumDepth ||
+            (field.isIndirect() && path.count(field.getObjGen()) > 0)) {
+            return std::nullopt;
         }
-        if (PdfObjects::nameAt(node, "/Subtype") == "Widget") {
-            widgets.push_back(node);
+        if (field.isIndirect()) {
+            if (auto found = judged_.find(field.getObjGen()); found != judged_.end()) {
+                return found->second;
+            }
+            path.insert(field.getObjGen());
         }
-        QPDFObjectHandle kids = PdfObjects::get(node, "/Kids");
-        if (kids.isArray()) {
-            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
-                pending.push_back(kid);
+        std::optional<bool> all;
+        if (PdfObjects::nameAt(field, "/Subtype") == "Widget") {
+            all = annotationHasLanguage(document_, field);
+        }
+        QPDFObjectHandle kids = PdfObjects::get(field, "/Kids");
+        for (int index = 0; kids.isArray() && index < kids.getArrayNItems(); ++index) {
+            if (std::optional<bool> kid =
+                    widgetsHaveLanguage(kids.getArrayItem(index), depth + 1, path)) {
+                all = all.value_or(true) && *kid;
             }
         }
+        if (field.isIndirect()) {
+            path.erase(field.getObjGen());
+            judged_.emplace(field.getObjGen(), all);
+        }
+        return all;
     }
-    return widgets;
-}
 
-// The text of a field's TU is the field's own: its language is known from the catalog, or from
-// the structure elements that hold the field's widgets when every one of them has a language.
-// A field whose widgets are not in the structure tree takes no language from it.
-bool fieldHasLanguage(const CheckedDocument& document, QPDFObjectHandle field) {
-    if (hasCatalogLanguage(document)) {
-        return true;
-    }
-    std::vector<QPDFObjectHandle> widgets = widgetsOf(field);
-    return !widgets.empty() && std::all_of(widgets.begin(), widgets.end(), [&](auto widget) {
-        return annotationHasLanguage(document, widget);
-    });
-}
+    const CheckedDocument& document_;
+    std::map<QPDFObjGen, std::optional<bool>> judged_;
+};
 
 // Every form field with a TU entry, however empty: those of the interactive form's field tree,
 // and the fields of widgets on the pages that the tree does not reach, each once.
 void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    FieldLanguages languages(document);
     std::set<QPDFObjGen> checked;
     auto check = [&](QPDFObjectHandle field, const std::string& context) {
         if ((field.isIndirect() && !checked.insert(field.getObjGen()).second) ||
             !PdfObjects::has(field, "/TU")) {
             return;
         }
-        outcome.check(fieldHasLanguage(document, field), context);
+        outcome.check(languages.known(field), context);
     };
     for (const FoundObject& field : formFields(document)) {
         check(field.object, field.context);
