@@ -102,16 +102,21 @@ public:
     // passed the tool gate.
     const std::string& lastClient() const { return lastClient_; }
     const std::string& lastAction() const { return lastAction_; }
+    // Why agents cannot reach this copy of the application (its socket could not be served), as
+    // the agent controls show it; nothing while agents can, or before the socket was tried.
+    const std::optional<std::string>& listenerFailure() const { return listenerFailure_; }
 
     void setAllowContent(bool value);
     void setShowControls(bool value);
     void setMessage(std::optional<std::string> value);
+    // A failure switches agent control off: no agent could reach it.
+    void setListenerFailure(std::optional<std::string> value);
 
     // The user's operations; each reports its outcome in `message` and never throws.
     //
-    // Switching on needs the document model, idle and saved, and a connection token; a refusal
-    // changes nothing but `message`. Switching off is never refused: content sharing ends and a
-    // running document operation is cancelled.
+    // Switching on needs agents to be able to reach this copy, the document model, idle and
+    // saved, and a connection token; a refusal changes nothing but `message`. Switching off is
+    // never refused: content sharing ends and a running document operation is cancelled.
     void setEnabled(bool value);
     // Switches control off and replaces the stored token, so every configuration exported before
     // stops working. When the new token cannot be stored, the old one stays in use.
@@ -123,7 +128,7 @@ public:
     // Ends access to both folders; nothing while an agent job runs.
     void clearFolders();
     // Exports the client configuration for Codex (TOML) or for Claude and other MCP clients
-    // (JSON) through a save panel.
+    // (JSON) through a save panel; refused while agents cannot reach this copy.
     void exportConfiguration(bool codex);
 
     // The connection token, read from the keyring or made and stored at its first need in this
@@ -177,6 +182,7 @@ signals:
     void outputFolderChanged();
     void lastClientChanged();
     void lastActionChanged();
+    void listenerFailureChanged();
 
 private:
     // The tools. Each is called by the gate once the shared checks passed, returns the reply
@@ -248,6 +254,7 @@ private:
     std::optional<AgentFolder> outputFolder_;
     std::string lastClient_;
     std::string lastAction_;
+    std::optional<std::string> listenerFailure_;
 
     // Plain.
     QPointer<DocumentModel> editor_;
