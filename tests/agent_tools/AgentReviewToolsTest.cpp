@@ -105,6 +105,7 @@ TEST_F(AgentReviewTools, AnExportWhoseCommitFailsKeepsItsFiles) {
 TEST_F(AgentReviewTools, AnExportFinishingAfterATakeOverOrACancelCommitsNothing) {
     for (const bool takeOver : {true, false}) {
         SCOPED_TRACE(takeOver ? "paused and taken over" : "cancelled");
+        agents.setEnabled(false);
         openValidated();
         const auto output = grant(true, "out" + std::to_string(takeOver));
         const json::Value started = call("pelorin_export", revision());

@@ -352,31 +352,31 @@ TEST_F(InspectorDraftTest, LeavingAnElementWhileEditingIsClosedKeepsItsValuesFor
 // The record kept for a left element is this draft's own: typing later is kept in its place, and
 // once its values are in the draft, by an apply or by another change of the draft, it goes.
 TEST_F(InspectorDraftTest, ARecordKeptForALeftElementNeitherStopsAutosaveNorOutlivesItsValues) {
-    NodeEdit typed = nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; });
+    const NodeEdit typed = nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; });
     const struct {
         const char* name;
-        std::function<void(InspectorDraftTest&)> later;
+        std::function<void()> later;
         std::optional<std::string> keptAlt;
     } cases[] = {
         {"later typing is kept",
-         [](InspectorDraftTest& t) {
-             t.draft.setAlt("Chart of sales");
-             t.draft.autosave(t.host);
+         [this] {
+             draft.setAlt("Chart of sales");
+             draft.autosave(host);
          },
          "Chart of sales"},
         {"its values applied from the inspector",
-         [](InspectorDraftTest& t) {
-             t.select("2 0");
-             t.draft.setAlt("Sales by region");
-             t.draft.commit(t.host, "2 0");
+         [this] {
+             select("2 0");
+             draft.setAlt("Sales by region");
+             draft.commit(host, "2 0");
          },
          std::nullopt},
         {"its values drafted elsewhere",
-         [&typed](InspectorDraftTest& t) {
-             PDFEdits edits = t.edits();
-             edits.nodes.push_back(typed);
-             t.changeEdits(std::move(edits));
-             t.draft.autosave(t.host);
+         [this, &typed] {
+             PDFEdits changed = edits();
+             changed.nodes.push_back(typed);
+             changeEdits(std::move(changed));
+             draft.autosave(host);
          },
          std::nullopt},
     };
@@ -394,7 +394,7 @@ TEST_F(InspectorDraftTest, ARecordKeptForALeftElementNeitherStopsAutosaveNorOutl
         draft.autosave(host);
         ASSERT_TRUE(host.open->typedRecovery) << "unapplied values stay kept";
 
-        c.later(*this);
+        c.later();
         if (c.keptAlt) {
             ASSERT_TRUE(host.open->typedRecovery);
             EXPECT_EQ(host.open->typedRecovery->nodeID, "3 0");
