@@ -13,6 +13,7 @@
 #include "tests/model_document/ModelFixture.h"
 #include "tests/support/AgentDoubles.h"
 
+#include "core/checks/Advisories.h"
 #include "tests/model_document/ModelProjects.h"
 
 #include <QApplication>
@@ -84,8 +85,13 @@ TEST_F(ContentViewTest, EverySheetKeepsItsTypedFieldsAcrossARedraw) {
     LocalProject project = paragraphAndFigure();
     validate(project);
     openStored(project);
+    // A passage in another language, whose element takes a typed language code.
+    AdvisoryReport report(model.project()->inspection->sha256, AdvisoryFacts{});
+    report.language.passages = {{1, "2", "Le rapport annuel de la société", "fr", 0.95}};
+    model.setAdvisoryReport(report);
     for (const SheetEntry& entry : sheetRegistry(model, agents)) {
         SCOPED_TRACE(entry.identifier);
+        model.advisoryCheck = std::string(Advisories::language);
         setFlag(entry);
         QDialog* shown = sheet();
         ASSERT_NE(shown, nullptr);
