@@ -486,7 +486,8 @@ public:
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.
     std::optional<FixTool> afterAdvisories;
-    // A file an open request asked for, waiting until the model is free.
+    // A file an open request asked for, waiting until the model is free and no sheet holds a
+    // working copy of the open project (`canReplaceProject`).
     std::optional<QUrl> pendingOpen;
     // Commits the inspector's typed but unapplied edits to the draft; installed by the window.
     std::function<void()> saveTypedEdits;
