@@ -40,7 +40,7 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
     if (edits.newFields) {
         NewFields::add(document, pages, fields, containers, *edits.newFields);
     }
-    NavigationEdits::apply(document, pages, edits);
+    NavigationEdits::apply(document, pages, edits, containers);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {
         UnicodeMapEdits::apply(document, reading.content.fonts, *edits.unicodeMaps);
