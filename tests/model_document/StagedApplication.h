@@ -42,6 +42,15 @@ struct StagedApplication {
         ASSERT_TRUE(model.project());
     }
 
+    // Changes the draft's language, the smallest edit that makes the repair write a new file.
+    void setLanguage(const std::string& language) {
+        LocalProject edited = *model.project();
+        PDFEdits draft = edited.edits;
+        draft.language = language;
+        edited.change(draft);
+        model.update(edited);
+    }
+
     // Validates the project and waits for the checked output with the evidence of a complete run
     // (call in ASSERT_NO_FATAL_FAILURE).
     void validate() {

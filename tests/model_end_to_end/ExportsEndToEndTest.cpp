@@ -44,11 +44,7 @@ TEST(ExportsEndToEnd, OpensValidatesReviewsAndExportsAFixture) {
 
     ASSERT_NO_FATAL_FAILURE(app.open(folder / "Garden report.pdf"));
 
-    LocalProject edited = *model.project();
-    PDFEdits draft = edited.edits;
-    draft.language = "en-GB";
-    edited.change(draft);
-    model.update(edited);
+    app.setLanguage("en-GB");
 
     ASSERT_NO_FATAL_FAILURE(app.validate());
     const LocalProject& validated = *model.project();

@@ -1,7 +1,8 @@
 // The road of an untagged document with lists through the model as the application runs it, with
 // the staged engine and validator: the tag proposal sheet's controller proposes tags and accepts
 // them into the structure workspace, the workspace saves the draft, and the validation checks the
-// output written from it.
+// output written from it. The checked output's tags then lead back to the draft's elements, as
+// they do for a tagged document whose draft changes no tags.
 
 #include "Pelorin/model/drafting/TaggingProposalController.h"
 #include "Pelorin/model/structure/DocumentStructureHost.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace pelorin::test {
 namespace {
@@ -25,10 +27,35 @@ std::string statusOf(const PDFInspection& inspection, const std::string& check) 
     return found == inspection.checks.end() ? "" : found->status;
 }
 
+// On the shown checked output, every tag is one of the draft's elements (though the output numbers
+// its tags afresh), so the overlay and the strip link to the draft: a tag picked on the page
+// selects its element.
+void expectLinkedToTheDraft(DocumentModel& model) {
+    model.setShowCandidate(true);
+    EXPECT_TRUE(model.readingOverlayLinked());
+    std::set<std::string> draft;
+    for (const StructureRow& row : model.structureRows())
+        draft.insert(row.id);
+    const ReadingOverlayModel& overlay = model.readingOverlay();
+    ASSERT_FALSE(overlay.sequence().empty());
+    for (const std::string& tag : overlay.sequence())
+        EXPECT_TRUE(draft.contains(tag)) << tag;
+    const PDFInspection& output = *model.project()->evidence->inspection;
+    EXPECT_TRUE(std::ranges::any_of(output.nodes, [&](const PDFNode& node) {
+        return !draft.contains(node.id);
+    })) << "the output's own ids differ from the draft's";
+    const std::optional<ReadingOverlayContext> context = model.readingOverlayContext();
+    ASSERT_TRUE(context && context->linked);
+    const std::string picked = overlay.sequence().back();
+    context->select(picked, overlay.firstPage(picked).value_or(1));
+    EXPECT_EQ(model.selectedNode(), picked);
+    EXPECT_TRUE(model.selectedRow());
+}
+
 // Untagged PDFs that real tools wrote, each with a list (tests/fixtures/untagged).
 class ProposalEndToEnd : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ProposalEndToEnd, ProposedTagsAreAcceptedSavedAndValidated) {
+TEST_P(ProposalEndToEnd, ProposedTagsAreAcceptedSavedAndValidatedAndTheOutputLinksBack) {
     const TemporaryFolder folder;
     fs::copy_file(testSourceFolder().parent_path() / "fixtures" / "untagged" / GetParam(),
                   folder / GetParam());
@@ -65,11 +92,25 @@ TEST_P(ProposalEndToEnd, ProposedTagsAreAcceptedSavedAndValidated) {
     const ValidationEvidence& evidence = *model.project()->evidence;
     EXPECT_EQ(statusOf(*evidence.inspection, "tags"), "pass");
     ASSERT_FALSE(evidence.inspection->nodes.empty());
+    expectLinkedToTheDraft(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ProposalEndToEnd,
                          ::testing::Values("groff.pdf", "pdftex.pdf", "writer.pdf"),
                          [](const auto& param) { return caseName(param.param); });
+
+// A tagged conformance file whose draft changes only its language: writing renumbers its tags,
+// which still lead back to the original's.
+TEST(CheckedOutputEndToEnd, TheTagsOfATaggedDocumentLeadBackToItsOwn) {
+    const TemporaryFolder folder;
+    StagedApplication app(folder);
+    DocumentModel& model = app.model;
+    ASSERT_NO_FATAL_FAILURE(app.open(corpusFolder() / "pdfua1" / "7.1-t03-pass-a.pdf"));
+    ASSERT_FALSE(model.project()->inspection->nodes.empty());
+    app.setLanguage("en-GB");
+    ASSERT_NO_FATAL_FAILURE(app.validate());
+    expectLinkedToTheDraft(model);
+}
 
 } // namespace
 } // namespace pelorin::test
