@@ -147,7 +147,7 @@ std::vector<OutlineEntry> HeadingOutline::approved(const HeadingOutlineProposal&
         }
         OutlineEntry entry{Uuid::random().text(),
                            open.empty() ? std::nullopt : std::optional(open.back().second),
-                           heading.title, heading.page};
+                           heading.title, heading.page, heading.id};
         open.emplace_back(heading.level, entry.id);
         entries.push_back(std::move(entry));
     }

@@ -58,7 +58,8 @@ std::string clean(std::string_view text);
 std::string readable(std::string_view text, const std::vector<std::string>& lines);
 
 // Outline entries for the selected headings, each nested under the nearest earlier selected
-// heading of a lower level, with fresh identifiers.
+// heading of a lower level, with fresh identifiers, each leading to its heading's page and to the
+// heading itself (`element`), so that the repair writes a structure destination.
 std::vector<OutlineEntry> approved(const HeadingOutlineProposal& proposal,
                                    const std::set<std::string>& selected);
 

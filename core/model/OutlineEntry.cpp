@@ -6,7 +6,8 @@ namespace pelorin {
 
 OutlineEntry OutlineEntry::fromJson(const json::ObjectReader& reader) {
     return {reader.required<std::string>("id"), reader.optional<std::string>("parent"),
-            reader.required<std::string>("title"), reader.optional<std::int64_t>("page")};
+            reader.required<std::string>("title"), reader.optional<std::int64_t>("page"),
+            reader.optional<std::string>("element")};
 }
 
 json::OrderedValue OutlineEntry::toJson() const {
@@ -15,12 +16,13 @@ json::OrderedValue OutlineEntry::toJson() const {
         .add("parent", parent)
         .add("title", title)
         .add("page", page)
+        .add("element", element)
         .take();
 }
 
 bool OutlineEntry::operator==(const OutlineEntry& other) const {
     return id == other.id && parent == other.parent && TextEquality::equal(title, other.title) &&
-           page == other.page;
+           page == other.page && element == other.element;
 }
 
 } // namespace pelorin

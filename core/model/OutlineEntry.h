@@ -21,6 +21,12 @@ struct OutlineEntry {
     // Page of the destination. In an outline edit an absent page keeps an existing bookmark's
     // destination as it is.
     std::optional<std::int64_t> page;
+    // The structure element the bookmark leads to (ISO 32000-2, 12.3.2.3): in an inspection the
+    // id of the tag its structure destination names; in an outline edit the id of a tag or of an
+    // element of the draft's structure plan (a heading the bookmark was made from), which the
+    // repair writes as the structure destination beside the page. Absent for a bookmark that
+    // leads to a page only.
+    std::optional<std::string> element = std::nullopt;
 
     // Checks a whole new outline against the PDF: at most 1000 bookmarks with unique ids, each
     // with a title and a destination (a new bookmark needs a page of the document), and parents

@@ -42,6 +42,8 @@ PDFInspection PDFInspection::fromJson(const json::ObjectReader& reader) {
     result.outline = reader.optional<std::vector<OutlineEntry>>("outline");
     result.pageLabels = reader.optional<std::vector<PageLabelRange>>("page_labels");
     result.navigationReason = reader.optional<std::string>("navigation_reason");
+    result.writtenElements =
+        reader.optional<std::map<std::string, std::string>>("written_elements");
     result.sha256 = reader.required<std::string>("sha256");
     result.title = reader.required<std::string>("title");
     result.language = reader.required<std::string>("language");
@@ -80,6 +82,7 @@ json::OrderedValue PDFInspection::toJson() const {
         .add("outline", outline)
         .add("page_labels", pageLabels)
         .add("navigation_reason", navigationReason)
+        .add("written_elements", writtenElements)
         .add("sha256", sha256)
         .add("title", title)
         .add("language", language)

@@ -32,10 +32,10 @@ namespace pelorin {
 // The optional sections and their reason texts: PDF/A claim; marked content ("node_marks",
 // "unmarked" / "marks_reason"); role map; fonts / "font_reason"; colours / "color_reason";
 // graphics / "graphics_reason"; page content / "authoring_reason"; navigation ("outline",
-// "page_labels" / "navigation_reason"). Every key is independent: the record keeps whatever
-// combination the engine sent, and each reader decides how to combine a section with its reason.
-// Nothing here checks that ids are unique, that the keys of `nodeMarks` name tags, or that pages
-// lie within `pageCount`.
+// "page_labels" / "navigation_reason"); the tags a repair wrote ("written_elements"). Every key is
+// independent: the record keeps whatever combination the engine sent, and each reader decides how
+// to combine a section with its reason. Nothing here checks that ids are unique, that the keys of
+// `nodeMarks` name tags, or that pages lie within `pageCount`.
 struct PDFInspection {
     std::optional<PDFAClaim> pdfaClaim;
     std::optional<std::map<std::string, std::vector<PDFMark>>> nodeMarks; // by PDFNode id
@@ -53,6 +53,12 @@ struct PDFInspection {
     std::optional<std::vector<OutlineEntry>> outline; // in outline order
     std::optional<std::vector<PageLabelRange>> pageLabels;
     std::optional<std::string> navigationReason;
+    // In the inspection of a file that a repair wrote: by the id of each tag of the repaired PDF,
+    // or of each element of the draft's structure plan, that the repair wrote as a tag here, the
+    // id of that tag in this file. Writing numbers the objects afresh, so the ids differ; the
+    // application links the tags of the checked output to the draft's elements through this.
+    // Absent in every other inspection.
+    std::optional<std::map<std::string, std::string>> writtenElements;
     std::string engineVersion; // see currentEngineVersion
     std::string sha256;        // of the inspected bytes: the identity of the inspected PDF
     std::int64_t pageCount = 0;

@@ -88,6 +88,15 @@ Finding navigation(const CheckContext& context, std::string_view id) {
     problems.add(static_cast<std::size_t>(std::ranges::count_if(
                      *inspection.outline, [](const auto& entry) { return !entry.page; })),
                  "bookmark leads", "bookmarks lead", " nowhere in this document.");
+    // A PDF 2.0 document is validated against PDF/UA-2, whose destinations inside the document
+    // lead to structure elements (ISO 14289-2, 8.8).
+    if (inspection.pdfVersion.starts_with("2.")) {
+        problems.add(static_cast<std::size_t>(std::ranges::count_if(
+                         *inspection.outline,
+                         [](const auto& entry) { return entry.page && !entry.element; })),
+                     "bookmark leads", "bookmarks lead",
+                     " to a page but not to a tag, as PDF/UA-2 requires of a PDF 2.0 document.");
+    }
     return problems.result(id, title, "The document has bookmarks that lead to its pages.");
 }
 

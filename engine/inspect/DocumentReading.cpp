@@ -2,6 +2,7 @@
 
 #include "core/pdf/PDFDocument.h"
 #include "engine/inspect/PageCollection.h"
+#include "engine/inspect/ReadingWarnings.h"
 #include "engine/inspect/UnlessDamaged.h"
 
 #include <qpdf/QPDF.hh>
@@ -17,10 +18,11 @@ template <class Read> auto guarded(Read read, bool& damaged) -> std::optional<de
     return result;
 }
 
-// qpdf had to recover from damage while reading: it rebuilt the cross-reference table, or read
-// past a wrong stream length, a broken object or an undecodable stream.
-bool readerRecovered(const QPDF& objects) {
-    return objects.anyWarnings();
+// qpdf had to recover from damage that can lose content while reading: it rebuilt the
+// cross-reference table, or read past a wrong stream length, a broken object or an undecodable
+// stream. The warnings are taken, so each is judged once.
+bool readerRecovered(QPDF& objects) {
+    return ReadingWarnings::loseContent(objects.getWarnings());
 }
 
 } // namespace

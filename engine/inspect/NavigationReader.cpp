@@ -14,22 +14,44 @@ namespace pelorin::engine {
 
 namespace {
 
+// Where a bookmark leads: its page, and the structure element of a structure destination.
+struct Target {
+    std::optional<std::int64_t> page;
+    std::optional<std::string> element;
+};
+
 // Follows a destination to its page: a name or string through the named destinations, a
-// dictionary through its /D, an array through its first element.
+// dictionary through its /D, an array through its first element. A structure destination
+// (ISO 32000-2, 12.3.2.3) is the /SD of a go-to action, or a destination whose first element is a
+// structure element; it leads to the page of its /D, else to the element's page.
 class Destinations {
 public:
     Destinations(QPDF& document, const PageNumbers& pages)
         : document_(document), pages_(pages), catalog_(document.getRoot()) {}
 
-    std::optional<std::int64_t> pageOf(QPDFObjectHandle item) {
+    Target targetOf(QPDFObjectHandle item) {
         auto destination = item.getKey("/Dest");
+        auto structure = QPDFObjectHandle::newNull();
         if (destination.isNull()) {
             auto action = item.getKey("/A");
             if (ObjectValues::name(ObjectValues::member(action, "/S")) == "GoTo") {
                 destination = action.getKey("/D");
+                structure = action.getKey("/SD");
             }
         }
-        return pageOfDestination(named(destination));
+        destination = named(destination);
+        Target target{pageOfDestination(destination), std::nullopt};
+        for (auto candidate : {structure, destination}) {
+            auto element = structureElement(candidate);
+            if (!element.isNull()) {
+                target.element = ObjectValues::reference(element);
+                if (!target.page) {
+                    target.page = pages_.of(element.getKey("/Pg"));
+                }
+                break;
+            }
+        }
+        return target;
     }
 
 private:
@@ -53,6 +75,19 @@ private:
             return std::nullopt;
         }
         return pages_.of(destination.getArrayItem(0));
+    }
+
+    // The structure element a destination starts with (indirect, as every element of a tag tree
+    // is); null for any other destination.
+    static QPDFObjectHandle structureElement(QPDFObjectHandle destination) {
+        if (!destination.isArray() || destination.getArrayNItems() < 1) {
+            return QPDFObjectHandle::newNull();
+        }
+        auto first = destination.getArrayItem(0);
+        const bool element =
+            first.isIndirect() && first.isDictionary() &&
+            (ObjectValues::name(first.getKey("/Type")) == "StructElem" || first.hasKey("/S"));
+        return element ? first : QPDFObjectHandle::newNull();
     }
 
     QPDF& document_;
@@ -82,8 +117,9 @@ std::vector<OutlineEntry> readOutline(QPDF& document, const PageNumbers& pages) 
         auto id = item.isIndirect()
                       ? ObjectValues::reference(item)
                       : "@" + Numbers::integer(static_cast<std::int64_t>(outline.size()));
+        auto [page, element] = destinations.targetOf(item);
         outline.push_back(
-            {id, parent, ObjectValues::text(item.getKey("/Title")), destinations.pageOf(item)});
+            {id, parent, ObjectValues::text(item.getKey("/Title")), page, std::move(element)});
         pending.push_back({item.getKey("/Next"), parent, depth});
         pending.push_back({item.getKey("/First"), std::move(id), depth + 1});
     }

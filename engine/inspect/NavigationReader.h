@@ -21,7 +21,9 @@ class PageNumbers;
 // Items deeper than `maximumDepth` and items past `maximumEntries` are left out. The page of an
 // item is the page of its destination (/Dest, or the /D of a GoTo action; named destinations are
 // looked up in the catalog's /Dests and in its /Names /Dests tree); absent when it leads nowhere
-// in this document.
+// in this document. Its element is the structure element of its structure destination (the /SD
+// of a go-to action, or a destination that starts with a structure element); absent when it
+// leads to a page only.
 //
 // Page labels: one range per entry of the /PageLabels number tree that starts on a page of the
 // document, ordered by page; a style other than D, r, R, a and A reads as no numbering.

@@ -4,6 +4,7 @@
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageStream.h"
 #include "engine/SideBySide.h"
+#include "engine/inspect/ReadingWarnings.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -59,14 +60,15 @@ PageCollection::PageCollection(PDFDocument& document, std::size_t workers)
         [this](PDFDocument& own, std::size_t page) {
             yieldToReader();
             auto& slot = slots_[page];
-            const auto warnings = own.objects().numWarnings();
+            // What the copy said before this page (opening it) the reader's document says too.
+            static_cast<void>(own.objects().getWarnings());
             try {
                 slot.page = prepare(own, page);
             } catch (...) {
-                slot.warned = own.objects().numWarnings() > warnings;
+                slot.warned = ReadingWarnings::loseContent(own.objects().getWarnings());
                 throw;
             }
-            slot.warned = own.objects().numWarnings() > warnings;
+            slot.warned = ReadingWarnings::loseContent(own.objects().getWarnings());
             const MarkOwners* owners = nullptr;
             {
                 const std::lock_guard lock(ownersMutex_);

@@ -51,9 +51,9 @@ public:
     // ContentCollector::collect throws for it.
     PreparedPage take(std::size_t pageIndex);
 
-    // qpdf had to recover from damage (it warned) while a worker's copy collected one of the
-    // pages taken so far. Warnings while the reader's own document collects stay on that
-    // document, as they would without workers.
+    // qpdf had to recover from damage that can lose content (ReadingWarnings) while a worker's
+    // copy collected one of the pages taken so far. Warnings while the reader's own document
+    // collects stay on that document, as they would without workers.
     bool recovered() const { return recovered_; }
 
 private:

@@ -1,7 +1,6 @@
 #include "engine/ops/ProposeTagsOperation.h"
 
 #include "core/pdf/PDFDocument.h"
-#include "core/structure/StructurePlan.h"
 #include "engine/SourcePdf.h"
 #include "engine/inspect/InspectOperation.h"
 #include "engine/inspect/PageNumbers.h"
@@ -31,7 +30,9 @@ json::OrderedValue ProposeTagsOperation::run(const json::Value&,
     const auto inspected = InspectOperation::read(source);
     const auto proposal = TagProposer::propose(inspected.inspection, inspected.boldText,
                                                inseparable(source, inspected.inspection));
-    StructurePlan::validate(proposal.items, inspected.inspection);
+    // The engine answers only with what the application's acceptance of a proposal takes, by
+    // the same rule: a proposal it could not accept fails here with that rule's sentence.
+    proposal.accepted(inspected.inspection);
     return proposal.toJson();
 }
 

@@ -113,7 +113,9 @@ public:
     }
 
     TaggingProposal plan() {
-        const auto root = add("Document", std::nullopt, {}, std::nullopt);
+        const auto root =
+            add("Document", std::nullopt, {},
+                Note{"high", "Holds the whole document, as every tagged PDF needs.", false});
         std::optional<std::string> list;
         for (const auto& item : items_) {
             if (joinsGroup(item)) {
@@ -195,7 +197,10 @@ private:
                                 false},
                            item.page);
             }
-            const auto entry = add("LI", *list, {}, std::nullopt);
+            const auto entry = add(
+                "LI", *list, {},
+                Note{"medium", "One item of the list: its bullet or number and its text.", false},
+                item.page);
             add("LBody", entry, {item.id},
                 Note{"medium", "Starts with a bullet or a number.", false}, item.page);
         } else if (const auto tier = headingTier(item)) {
@@ -267,15 +272,14 @@ private:
         return ids;
     }
 
+    // Every element gets a note: a person accepts only what shows its reason.
     std::string add(const std::string& role, std::optional<std::string> parent,
-                    std::vector<std::string> content, std::optional<Note> note,
+                    std::vector<std::string> content, Note note,
                     std::optional<std::int64_t> page = std::nullopt) {
         auto item =
             StructureItem::make(Uuid::random().text(), role, std::move(parent), std::move(content));
-        if (note) {
-            proposal_.notes[item.id] =
-                TaggingNote{note->confidence, note->reason, note->flagged, page};
-        }
+        proposal_.notes[item.id] =
+            TaggingNote{std::move(note.confidence), std::move(note.reason), note.flagged, page};
         proposal_.items.push_back(std::move(item));
         return proposal_.items.back().id;
     }

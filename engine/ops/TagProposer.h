@@ -28,8 +28,9 @@ namespace pelorin::engine {
 //     as a possible table for a person to tag.
 // Items that a repair cannot mark apart (ContentPlaces::inseparable) share the element of the
 // first of them, which is then flagged.
-// Confidence is "high" for what the content says itself (links, fields), "medium" for what the
-// layout suggests, "low" for what a person must decide.
+// Every element, the Document root and each list item included, has a note that gives its reason
+// and confidence: "high" for what the content says itself (links, fields) and the root, "medium"
+// for what the layout suggests, "low" for what a person must decide.
 struct TagProposer {
     // `boldText`: the ids of the content items set wholly in a bold face; `inseparable`: groups
     // of top-level item ids that one element must hold together. Element ids are fresh

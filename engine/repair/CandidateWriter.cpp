@@ -3,6 +3,7 @@
 #include "core/base/LocalError.h"
 #include "core/bridge/JobFiles.h"
 #include "core/storage/FileSystem.h"
+#include "engine/inspect/ObjectValues.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -56,10 +57,11 @@ private:
     std::uint64_t written_ = 0;
 };
 
-} // namespace
-
-SharedBytes CandidateWriter::write(QPDF& document, const std::filesystem::path& path,
-                                   std::uint64_t largest) {
+// Writes the document and then hands the writer to `written`, which may ask it for the numbers
+// it gave the objects.
+template <class Written>
+SharedBytes writeFile(QPDF& document, const std::filesystem::path& path, std::uint64_t largest,
+                      const Written& written) {
     JobFiles::writeAtomically(path, [&](WritableFile& file) {
         FilePipeline pipeline(file, largest);
         QPDFWriter writer(document);
@@ -70,8 +72,34 @@ SharedBytes CandidateWriter::write(QPDF& document, const std::filesystem::path& 
         writer.setNewlineBeforeEndstream(true);
         writer.write();
         pipeline.finish(); // in case the writer left the last piece in the buffer
+        written(writer);
     });
     return JobFiles::readShared(path, largest, tooLarge);
+}
+
+} // namespace
+
+SharedBytes CandidateWriter::write(QPDF& document, const std::filesystem::path& path,
+                                   std::uint64_t largest) {
+    return writeFile(document, path, largest, [](QPDFWriter&) {});
+}
+
+SharedBytes CandidateWriter::write(QPDF& document, const std::filesystem::path& path,
+                                   const Named& followed, Renumbered& renumbered) {
+    return writeFile(document, path,
+                     static_cast<std::uint64_t>(DocumentLimits::maximumWorkerFileBytes),
+                     [&](QPDFWriter& writer) {
+                         for (const auto& [name, object] : followed) {
+                             if (!object.isIndirect()) {
+                                 continue;
+                             }
+                             // An object the file does not hold has the number 0.
+                             const auto number = writer.getRenumberedObjGen(object.getObjGen());
+                             if (number.getObj() > 0) {
+                                 renumbered[name] = ObjectValues::reference(number);
+                             }
+                         }
+                     });
 }
 
 } // namespace pelorin::engine

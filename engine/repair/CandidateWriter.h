@@ -3,8 +3,12 @@
 #include "core/base/Bytes.h"
 #include "core/model/DocumentLimits.h"
 
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 
 class QPDF;
 
@@ -22,6 +26,16 @@ struct CandidateWriter {
     static SharedBytes write(
         QPDF& document, const std::filesystem::path& path,
         std::uint64_t largest = static_cast<std::uint64_t>(DocumentLimits::maximumWorkerFileBytes));
+
+    // Objects by a name of the caller's, and the ids ("<obj> <gen>") they were written under.
+    using Named = std::map<std::string, QPDFObjectHandle, std::less<>>;
+    using Renumbered = std::map<std::string, std::string>;
+
+    // As `write`, and `renumbered` receives, by its name, the id in the written file of each
+    // indirect object of `followed` that was written; the writer numbers objects afresh, so these
+    // differ from their ids in `document`.
+    static SharedBytes write(QPDF& document, const std::filesystem::path& path,
+                             const Named& followed, Renumbered& renumbered);
 };
 
 } // namespace pelorin::engine

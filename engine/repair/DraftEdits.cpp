@@ -16,8 +16,8 @@
 
 namespace pelorin::engine {
 
-void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentReading& reading,
-                       const PDFEdits& edits) {
+TagElements DraftEdits::apply(QPDF& document, const PageNumbers& pages,
+                              const DocumentReading& reading, const PDFEdits& edits) {
     // A part that could not be read is a barrier to the repair; nothing is found in it here.
     static const StructureReader::Result noTree;
     static const FormFields noFields;
@@ -40,7 +40,7 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
     if (edits.newFields) {
         NewFields::add(document, pages, fields, containers, *edits.newFields);
     }
-    NavigationEdits::apply(document, pages, edits);
+    NavigationEdits::apply(document, pages, edits, containers);
     DocumentEdits::apply(document, pages, edits);
     if (edits.unicodeMaps) {
         UnicodeMapEdits::apply(document, reading.content.fonts, *edits.unicodeMaps);
@@ -49,6 +49,7 @@ void DraftEdits::apply(QPDF& document, const PageNumbers& pages, const DocumentR
         SubstituteFonts substitutes;
         FontEmbedding::apply(document, substitutes, reading.content.fonts, *edits.embedFonts);
     }
+    return containers;
 }
 
 } // namespace pelorin::engine

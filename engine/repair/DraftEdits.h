@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/PDFEdits.h"
+#include "engine/repair/TagElements.h"
 
 class QPDF;
 
@@ -16,8 +17,10 @@ struct DraftEdits {
     // `reading` is what was read of `document` before any change: edits find what they name
     // there. The draft has passed DraftValidation against the inspection of that reading, so a
     // structure plan holds unique ids and parent chains without cycles.
-    static void apply(QPDF& document, const PageNumbers& pages, const DocumentReading& reading,
-                      const PDFEdits& edits);
+    // Returns the structure element of each tag id (or, with a structure plan, of each plan
+    // element id) as the tag tree is written.
+    static TagElements apply(QPDF& document, const PageNumbers& pages,
+                             const DocumentReading& reading, const PDFEdits& edits);
 };
 
 } // namespace pelorin::engine

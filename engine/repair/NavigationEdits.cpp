@@ -93,8 +93,20 @@ void writeOutline(QPDF& document, const std::vector<Item>& items) {
     document.getRoot().replaceKey("/Outlines", outline);
 }
 
+// A go-to action to the structure element, with the page for readers without structure
+// destinations.
+QPDFObjectHandle structureAction(QPDFObjectHandle page, QPDFObjectHandle element) {
+    auto action = QPDFObjectHandle::newDictionary();
+    action.replaceKey("/S", QPDFObjectHandle::newName("/GoTo"));
+    action.replaceKey("/D", page);
+    action.replaceKey("/SD",
+                      QPDFObjectHandle::newArray({element, QPDFObjectHandle::newName("/Fit")}));
+    return action;
+}
+
 std::vector<Item> outlineItems(QPDF& document, const PageNumbers& pages,
-                               const std::vector<OutlineEntry>& entries) {
+                               const std::vector<OutlineEntry>& entries,
+                               const TagElements& elements) {
     std::map<std::string, std::size_t> indexOf;
     std::vector<Item> items;
     for (const auto& entry : entries) {
@@ -108,6 +120,12 @@ std::vector<Item> outlineItems(QPDF& document, const PageNumbers& pages,
         }
         if (entry.page) {
             item.destination = pageDestination(pages, *entry.page);
+            const auto found = entry.element ? elements.find(*entry.element) : elements.end();
+            auto element = found == elements.end() ? QPDFObjectHandle::newNull() : found->second;
+            if (element.isIndirect() && element.isDictionary()) {
+                item.action = structureAction(item.destination, element);
+                item.destination = QPDFObjectHandle::newNull();
+            }
         } else if (const auto reference = parseReference(entry.id)) {
             auto existing = document.getObject(*reference);
             if (existing.isDictionary() && existing.hasKey("/Title")) {
@@ -181,9 +199,10 @@ void writePageLabels(QPDF& document, const PageNumbers& pages, std::vector<PageL
 
 } // namespace
 
-void NavigationEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits) {
+void NavigationEdits::apply(QPDF& document, const PageNumbers& pages, const PDFEdits& edits,
+                            const TagElements& elements) {
     if (edits.outline) {
-        writeOutline(document, outlineItems(document, pages, *edits.outline));
+        writeOutline(document, outlineItems(document, pages, *edits.outline, elements));
     }
     if (!edits.bookmarks.empty()) {
         writeBookmarks(document, pages, edits.bookmarks);

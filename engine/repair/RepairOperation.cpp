@@ -10,6 +10,8 @@
 #include "engine/SourcePdf.h"
 #include "engine/inspect/DocumentReading.h"
 #include "engine/inspect/InspectOperation.h"
+#include "engine/inspect/InspectionReply.h"
+#include "engine/inspect/InspectionWorkers.h"
 #include "engine/inspect/PageNumbers.h"
 #include "engine/repair/CandidateWriter.h"
 #include "engine/repair/DraftEdits.h"
@@ -78,9 +80,13 @@ OperationResult repair(const json::Value& request, const std::filesystem::path& 
     // written, every value it puts into the PDF passes the checks the application runs on each
     // edit, against this very PDF. What an edit names is looked up in the objects as it applies.
     DraftValidation::validateValues(edits, InspectOperation::of(source, pages, reading).inspection);
-    DraftEdits::apply(objects, pages, reading, edits);
-    const auto candidate = CandidateWriter::write(objects, folder / RepairOperation::candidateName);
-    return InspectOperation::reply(candidate);
+    const auto elements = DraftEdits::apply(objects, pages, reading, edits);
+    CandidateWriter::Renumbered written;
+    const auto candidate =
+        CandidateWriter::write(objects, folder / RepairOperation::candidateName, elements, written);
+    auto inspection = InspectOperation::inspect(candidate);
+    inspection.writtenElements = std::move(written);
+    return WrittenResult{inspectionReplyText(std::move(inspection), InspectionWorkers::forReply())};
 }
 
 } // namespace

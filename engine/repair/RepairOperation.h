@@ -9,7 +9,7 @@ namespace pelorin::engine {
 
 // The "repair" operation: applies the draft's edits ("edits", a PDFEdits object) to "source.pdf"
 // in the job folder, writes the result as "candidate.pdf" and answers the PDFInspection of the
-// file it wrote.
+// file it wrote, with the ids its tags were written under ("written_elements").
 //
 // "source.pdf" is only read. The candidate is written deterministically (the same source and edits
 // give the same bytes) and in one step, so the folder never holds a partial candidate. The request

@@ -51,6 +51,7 @@ TEST(HeadingOutline, ApprovedHeadingsNestByLevel) {
     EXPECT_EQ(parents(nested), (std::vector<int>{-1, 0, 0, 2, -1}));
     EXPECT_EQ(nested[3].title, "Title 3");
     EXPECT_EQ(nested[3].page, 1);
+    EXPECT_EQ(nested[3].element, "h3") << "it leads to the heading's tag too";
     EXPECT_NE(nested[0].id, nested[1].id);
     EXPECT_EQ(parents(HeadingOutline::approved(proposalOf({2, 1}), all)),
               (std::vector<int>{-1, -1}));

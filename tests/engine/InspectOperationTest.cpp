@@ -16,6 +16,8 @@
 
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -264,6 +266,52 @@ TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrU
         EXPECT_TRUE(damagedBarrier(inspection));
     }
     EXPECT_FALSE(damagedBarrier(inspected(pageWithContent(shown))));
+}
+
+// `bytes` with the number of the trailer's /Size replaced by `size`.
+Bytes withTrailerSize(const Bytes& bytes, int size) {
+    std::string text(textView(bytes));
+    const auto key = text.rfind("/Size ") + 6;
+    const auto end = text.find_first_not_of("0123456789", key);
+    text.replace(key, end - key, std::to_string(size));
+    return {text.begin(), text.end()};
+}
+
+// The warnings qpdf gives while it opens the bytes and reads every object.
+std::vector<std::string> qpdfWarnings(const Bytes& bytes) {
+    QPDF document;
+    document.setSuppressWarnings(true);
+    document.processMemoryFile("fixture", reinterpret_cast<const char*>(bytes.data()),
+                               bytes.size());
+    document.getAllPages();
+    std::vector<std::string> warnings;
+    for (const auto& warning : document.getWarnings()) {
+        warnings.push_back(warning.getMessageDetail());
+    }
+    return warnings;
+}
+
+// What qpdf notes about the file's bookkeeping and reads past without reading any object
+// differently loses no content, on one page or on pages that several threads collect: no barrier.
+TEST_F(InspectOperation, SetsNoDamageBarrierForBookkeepingQpdfReadsPast) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"trailer /Size above the highest object number",
+         withTrailerSize(PdfFixture::untaggedText(3), 99)},
+        {"trailer /Size below it", withTrailerSize(PdfFixture::untaggedText(1), 3)},
+        {"white space before the cross-reference table",
+         replaced(PdfFixture::untaggedText(3), "\nxref\n", "\n xref\n")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(qpdfWarnings(bytes).size(), 1u) << "qpdf notes it";
+        const auto inspection = inspected(bytes);
+        EXPECT_FALSE(damagedBarrier(inspection));
+        EXPECT_TRUE(inspection.content) << inspection.authoringReason.value_or("");
+    }
 }
 
 // Five pages of text whose middle page's content stream is `middle` (with `dictionary`); with

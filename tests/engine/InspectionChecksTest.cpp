@@ -295,6 +295,20 @@ const CheckCase checkCases[] = {
          i.outline = std::vector<OutlineEntry>{{"40 0", std::nullopt, "Start", 1}};
      },
      "navigation", "pass", ""},
+    {"a PDF 2.0 bookmark leading to a heading's tag and its page",
+     [](auto& i, auto&) {
+         i.pdfVersion = "2.0";
+         i.hasBookmarks = true;
+         i.outline = std::vector<OutlineEntry>{{"40 0", std::nullopt, "Start", 1, "2 0"}};
+     },
+     "navigation", "pass", ""},
+    {"a PDF 2.0 bookmark leading only to a page",
+     [](auto& i, auto&) {
+         i.pdfVersion = "2.0";
+         i.hasBookmarks = true;
+         i.outline = std::vector<OutlineEntry>{{"40 0", std::nullopt, "Start", 1}};
+     },
+     "navigation", "fail", "1 bookmark leads to a page but not to a tag"},
     {"a bookmark leading nowhere",
      [](auto& i, auto&) {
          i.hasBookmarks = true;

@@ -28,7 +28,7 @@ Outline written(const std::vector<OutlineEntry>& entries) {
     const PageNumbers pages(document);
     PDFEdits edits;
     edits.outline = entries;
-    NavigationEdits::apply(document, pages, edits);
+    NavigationEdits::apply(document, pages, edits, {});
 
     auto outline = document.getRoot().getKey("/Outlines");
     Outline result{{}, outline.getKey("/Count").getIntValue()};

@@ -63,6 +63,9 @@ TEST_F(ProposeTagsOperation, PlansEveryContentItemOnceFromTheLayout) {
     const auto proposal = result<TaggingProposal>(proposeRequest);
     const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
     EXPECT_EQ(proposal.sourceSHA256, sha256(source));
+    // Every element, the Document root and the list items included, shows its reason, so the
+    // proposal can be accepted as it stands.
+    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
 
     // The role each content item received, by its text.
     std::map<std::string, std::string> roles;

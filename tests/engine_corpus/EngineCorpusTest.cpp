@@ -42,8 +42,9 @@ std::string answerWith(std::size_t workers, const std::string& request, const fs
 // (whose engine code is built with the sanitizers as the staged program's is; the staged program
 // itself answers in the operation tests, and the damaged sweep runs it on corpus files), with a
 // reply the application decodes strictly: an inspection of exactly these bytes, or a sentence that
-// names no file. Runs with one thread and (for a document of several pages, as threads never
-// outnumber pages) with two agree byte for byte.
+// names no file; a file that passes its conformance test is not called damaged. Runs with one
+// thread and (for a document of several pages, as threads never outnumber pages) with two agree
+// byte for byte.
 TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
     const std::string request = R"({"operation":"inspect"})";
     const std::string first = answerWith(8, request, folder);
@@ -56,6 +57,12 @@ TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
         EXPECT_EQ(reply.result->sha256, sha256(bytes));
         EXPECT_EQ(reply.result->checks.size(), 19u);
         EXPECT_GE(reply.result->pageCount, 1);
+        // A file that passes its conformance test is sound: nothing in it is called damaged.
+        if (name().find("-pass-") != std::string::npos) {
+            for (const auto& barrier : reply.result->repairBarriers) {
+                EXPECT_EQ(barrier.find("damaged"), std::string::npos) << barrier;
+            }
+        }
     } else {
         const auto sentence = reply.error.value_or("");
         EXPECT_TRUE(sentence.ends_with(".")) << sentence;

@@ -44,7 +44,7 @@ protected:
     }
 
     // The reply decodes strictly as `Result`: a result, or a sentence that names no file.
-    template <class Result> std::optional<Result> answer(const std::string& request) {
+    template <class Result> EngineResponse<Result> reply(const std::string& request) {
         fs::remove(folder / "candidate.pdf");
         const auto output = engine::answer(request, engine::operations(), folder);
         auto reply = EngineResponse<Result>::decode(byteView(output));
@@ -54,7 +54,11 @@ protected:
             EXPECT_EQ(sentence.find(GetParam().filename().string()), std::string::npos);
             EXPECT_FALSE(fs::exists(folder / "candidate.pdf")) << sentence;
         }
-        return reply.result;
+        return reply;
+    }
+
+    template <class Result> std::optional<Result> answer(const std::string& request) {
+        return reply<Result>(request).result;
     }
 
     std::string copyRequest(const std::string& operation, const std::string& more = "") const {
@@ -95,14 +99,21 @@ protected:
 };
 
 // Every operation that reads or copies a document answers for every file without a crash (the
-// ci preset runs this under AddressSanitizer and UndefinedBehaviorSanitizer). The tags proposed
-// for an untagged file are repaired unchanged; the searchable copy merges the file with itself as
-// its layer; the page copy reverses the pages and turns them.
+// ci preset runs this under AddressSanitizer and UndefinedBehaviorSanitizer). Tags are proposed
+// for every file whose content the inspection offers for a new structure (the engine answers
+// only with a proposal the application accepts), and are repaired unchanged; a file refused a
+// proposal is one the inspection gives that reason for. The searchable copy merges the file with
+// itself as its layer; the page copy reverses the pages and turns them.
 TEST_P(OperationsCorpus, AnswersEveryOperation) {
     answer<ReviewRegions>(R"({"operation":"image_regions"})");
     answer<AdvisoryFacts>(R"({"operation":"advisory_facts"})");
-    if (const auto proposal = answer<TaggingProposal>(R"({"operation":"propose_tags"})")) {
-        repairWithProposal(*proposal);
+    const auto proposed = reply<TaggingProposal>(R"({"operation":"propose_tags"})");
+    if (proposed.result) {
+        repairWithProposal(*proposed.result);
+    } else if (const auto inspection = answer<PDFInspection>(R"({"operation":"inspect"})")) {
+        EXPECT_FALSE(inspection->authoringReason.value_or("").empty())
+            << proposed.error.value_or("");
+        EXPECT_EQ(proposed.error, inspection->authoringReason);
     }
 
     fs::copy_file(folder / "source.pdf", folder / "ocr-layer.pdf");

@@ -11,8 +11,8 @@ using test::BrokenDocument;
 
 TEST(OutlineEntry, FullEntryRoundTrips) {
     const auto entry = test::expectRoundTrip<OutlineEntry>(
-        R"({"id":"b2","parent":"b1","title":"Intro","page":3})");
-    EXPECT_EQ(entry, (OutlineEntry{"b2", "b1", "Intro", 3}));
+        R"({"id":"b2","parent":"b1","title":"Intro","page":3,"element":"12 0"})");
+    EXPECT_EQ(entry, (OutlineEntry{"b2", "b1", "Intro", 3, "12 0"}));
 }
 
 TEST(OutlineEntry, NullPageAndParentReadAsAbsentAndAreLeftOut) {
@@ -31,6 +31,7 @@ TEST(OutlineEntry, BrokenDocumentsFailAtTheirPath) {
         {"page as text", R"({"id":"a","title":"A","page":"3"})", "page"},
         {"fractional page", R"({"id":"a","title":"A","page":1.5})", "page"},
         {"numeric parent", R"({"id":"a","parent":2,"title":"A"})", "parent"},
+        {"numeric element", R"({"id":"a","title":"A","element":7})", "element"},
     };
     for (const auto& broken : cases)
         test::expectFailsAtPath<OutlineEntry>(broken);

@@ -84,6 +84,7 @@ const std::string fullInspection =
     R"("text":"Hello","children":[]}]}],"authoring_reason":"",)"
     R"("outline":[{"id":"b1","parent":"b0","title":"Intro","page":1}],)"
     R"("page_labels":[{"page":1,"style":"r","prefix":"","start":1}],"navigation_reason":"",)"
+    R"("written_elements":{"5C0E2D1A-3B4F-4E6A-9C7D-1F2E3D4C5B6A":"12 0","7 0":"13 0"},)"
     R"("sha256":"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",)"
     R"("title":"Annual report","language":"en-GB",)"
     R"("nodes":[{"object_ref":"12 0 R","id":"12 0","role":"Heading","depth":1,"page":1,)"
@@ -113,7 +114,7 @@ TEST(PDFInspection, EmptyStateReadsWithOnlyItsMarkedContentSection) {
     EXPECT_FALSE(empty.pdfaClaim || empty.roleMap || empty.fonts || empty.fontReason ||
                  empty.colors || empty.colorReason || empty.graphics || empty.graphicsReason ||
                  empty.content || empty.authoringReason || empty.outline || empty.pageLabels ||
-                 empty.navigationReason);
+                 empty.navigationReason || empty.writtenElements);
 }
 
 TEST(PDFInspection, EmptyStateWritesItsKeysInReadingOrder) {
@@ -150,6 +151,7 @@ TEST(PDFInspection, FullDocumentRoundTripsKeyForKey) {
     EXPECT_EQ(inspection.content->at(0).children->at(0).children->size(), 0u);
     EXPECT_EQ(inspection.outline->at(0).parent, "b0");
     EXPECT_EQ(inspection.pageLabels->at(0).style, "r");
+    EXPECT_EQ(inspection.writtenElements->at("7 0"), "13 0");
     EXPECT_EQ(inspection.nodes.at(0).effectiveRole, "H1");
     EXPECT_EQ(inspection.forms.at(0).buttonStates->size(), 2u);
     EXPECT_EQ(inspection.engineVersion, currentEngineVersion);
@@ -269,6 +271,7 @@ TEST(PDFInspection, OneBrokenValueFailsTheWholeInspectionAtItsPath) {
                     R"("button_states":"Off"}])"}},
          "forms[0].button_states"},
         {"outline id as number", {{"outline", R"([{"id":1,"title":""}])"}}, "outline[0].id"},
+        {"written tag as number", {{"written_elements", R"({"7 0":13})"}}, "written_elements.7 0"},
         {"label range without start",
          {{"page_labels", R"([{"page":1,"style":"D","prefix":""}])"}},
          "page_labels[0].start"},

@@ -4,13 +4,8 @@
 
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"
-#include "core/pdf/PageLayerServices.h"
-#include "core/storage/ProjectStore.h"
-#include "core/storage/SymmetricKey.h"
-#include "tests/model_document/ApplicationModel.h"
+#include "tests/model_document/StagedApplication.h"
 #include "tests/support/PdfFixture.h"
-#include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The application's model over the real engine, validator and store.
-struct Application {
-    explicit Application(const TemporaryFolder& folder)
-        : engine(stageFolder() / "lib/pelorin/resources", folder / "jobs",
-                 PageLayerServices::engineServices()),
-          store(folder / "projects", [key = SymmetricKey::random()] { return key; }) {}
-
-    LocalEngine engine;
-    ProjectStore store;
-    MemoryPreferencesBackend settings;
-    ApplicationModel running{engine, store, settings};
-    DocumentModel& model = running.model;
-    FakePanels& panels = running.panels;
-};
-
-constexpr int twoMinutes = 120'000;
+using Application = StagedApplication;
 
 std::string contents(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -62,26 +42,13 @@ TEST(ExportsEndToEnd, OpensValidatesReviewsAndExportsAFixture) {
     Application app(folder);
     DocumentModel& model = app.model;
 
-    model.startOpen(
-        QUrl::fromLocalFile(QString::fromStdString((folder / "Garden report.pdf").string())));
-    ASSERT_TRUE(waitFor([&] { return !model.busy(); }, twoMinutes));
-    ASSERT_EQ(model.error(), std::nullopt) << *model.error();
-    ASSERT_TRUE(model.project());
+    ASSERT_NO_FATAL_FAILURE(app.open(folder / "Garden report.pdf"));
 
-    LocalProject edited = *model.project();
-    PDFEdits draft = edited.edits;
-    draft.language = "en-GB";
-    edited.change(draft);
-    model.update(edited);
+    app.setLanguage("en-GB");
 
-    model.validate();
-    ASSERT_TRUE(waitFor([&] { return !model.busy(); }, twoMinutes));
-    ASSERT_EQ(model.error(), std::nullopt) << *model.error();
+    ASSERT_NO_FATAL_FAILURE(app.validate());
     const LocalProject& validated = *model.project();
-    ASSERT_TRUE(validated.candidate && validated.evidence);
     const ValidationEvidence& evidence = *validated.evidence;
-    EXPECT_EQ(evidence.executionStatus, ValidationEvidence::executionComplete)
-        << evidence.executionMessage.value_or("");
     EXPECT_EQ(evidence.outputSHA256, sha256(validated.candidate->view()));
     EXPECT_NE(evidence.outputSHA256, validated.inspection->sha256) << "the draft was written";
 

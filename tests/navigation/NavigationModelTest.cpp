@@ -194,11 +194,18 @@ TEST_F(NavigationTest, ProposedHeadingsAppendAndSelectTheFirstAdded) {
 
     model.chooseParent("a1"); // a's own child: refused, so the error line shows
     ASSERT_TRUE(model.error());
-    model.addProposed({{"p1", std::nullopt, "Findings", 4}, {"p2", "p1", "Method", 4}});
+    model.addProposed({{"p1", std::nullopt, "Findings", 4, "h1"}, {"p2", "p1", "Method", 4, "h2"}});
     EXPECT_EQ(ids(model.entries()), (std::vector<std::string>{"a", "a1", "a2", "b", "p1", "p2"}));
     EXPECT_EQ(model.selected(), "p1");
     EXPECT_FALSE(model.error());
     EXPECT_TRUE(model.changed());
+
+    // A bookmark sent to another page no longer leads to the heading it was made from.
+    EXPECT_EQ(model.selectedEntry()->element, "h1");
+    model.setPage(5);
+    EXPECT_EQ(model.selectedEntry()->page, 5);
+    EXPECT_FALSE(model.selectedEntry()->element);
+    EXPECT_EQ(model.entries().back().element, "h2") << "the others keep theirs";
 }
 
 TEST_F(NavigationTest, ANavigationReasonReplacesTheEditors) {

@@ -290,15 +290,20 @@ void checkDestination(QPDFObjectHandle destination, const std::string& context,
 }
 
 // Destinations inside the document are structure destinations: those of links, outline items
-// and go-to actions (D), and go-to actions have an SD entry (A).
+// and go-to actions (D), and go-to actions have an SD entry (A). A go-to action's structure
+// destination is its SD entry, which PDF 2.0 readers take in place of D (ISO 32000-2, Table 202):
+// its D is then the page for older readers and is not judged here.
 template <char kind>
 void structureDestinations(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const FoundObject& found : document.objects().actions) {
         if (PdfObjects::nameAt(found.object, "/S") != "GoTo") {
             continue;
         }
+        const bool structure = PdfObjects::has(found.object, "/SD");
         if (kind == 'A') {
-            outcome.check(PdfObjects::has(found.object, "/SD"), found.context);
+            outcome.check(structure, found.context);
+        } else if (structure) {
+            checkDestination(PdfObjects::get(found.object, "/SD"), found.context, outcome);
         } else {
             checkDestination(PdfObjects::get(found.object, "/D"), found.context, outcome);
         }

@@ -328,15 +328,19 @@ public:
     // shown; empty without a project.
     std::string readingOverlayKey() const;
     // The inspection and draft the overlay numbers: the checked output's inspection with no
-    // edits while it is shown and has evidence, else the original's with its draft; nothing
-    // without a project.
-    std::optional<std::pair<Shared<PDFInspection>, PDFEdits>> readingOverlaySource() const;
+    // edits while it is shown and has evidence (its tags named as the draft's elements they were
+    // written from, where the repair reported them all), else the original's with its draft;
+    // nothing without a project.
+    std::optional<std::pair<Shared<PDFInspection>, PDFEdits>> readingOverlaySource();
     // The numbered reading order of `readingOverlaySource`, cached in `overlayCache` under
     // `readingOverlayKey`; no entries without a project.
     const ReadingOverlayModel& readingOverlay();
-    // Whether the shown model's tag ids are those of the original's structure tree, so picking a
-    // tag on the page can select it.
-    bool readingOverlayLinked() const;
+    // Whether the shown model's tag ids are those of the draft's elements, so picking a tag on
+    // the page can select it: always for the original; for the checked output when every tag of
+    // it was written from an element of the draft, or (for an output checked before repairs
+    // reported what they wrote) when the draft rearranges no tags and the output's tag ids are
+    // the original's.
+    bool readingOverlayLinked();
     // What the page overlay is handed; nothing without a project. Its `select` holds this model
     // weakly.
     std::optional<ReadingOverlayContext> readingOverlayContext();
@@ -486,6 +490,10 @@ public:
     std::optional<std::int64_t> fixIssuePosition;
     std::optional<std::int64_t> pendingSelectionPage;
     std::optional<std::pair<std::string, std::shared_ptr<const ReadingOverlayModel>>> overlayCache;
+    // The checked output's inspection named as the draft (CheckedOutputTags), while it is shown
+    // and can be linked so; under `readingOverlayKey`.
+    std::optional<std::pair<std::string, std::optional<Shared<PDFInspection>>>> linkedOutputCache;
+    const std::optional<Shared<PDFInspection>>& linkedOutput();
     std::optional<std::pair<std::string, std::vector<StructureRow>>> structureRowCache;
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.

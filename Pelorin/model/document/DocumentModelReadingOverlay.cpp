@@ -1,10 +1,12 @@
 #include "Pelorin/model/document/DocumentModel.h"
 #include "Pelorin/model/settings/Preferences.h"
 #include "core/model/PDFInspection.h"
+#include "core/structure/CheckedOutputTags.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <set>
 
 namespace pelorin {
 
@@ -33,30 +35,48 @@ std::string DocumentModel::readingOverlayKey() const {
            (showCandidate_ ? "true" : "false");
 }
 
-std::optional<std::pair<Shared<PDFInspection>, PDFEdits>>
-DocumentModel::readingOverlaySource() const {
+const std::optional<Shared<PDFInspection>>& DocumentModel::linkedOutput() {
+    std::string key = readingOverlayKey();
+    if (linkedOutputCache && linkedOutputCache->first == key)
+        return linkedOutputCache->second;
+    std::optional<Shared<PDFInspection>> linked;
+    if (project_ && showCandidate_ && project_->candidate && project_->evidence) {
+        std::set<std::string, std::less<>> draft;
+        for (const StructureRow& row : structureRows())
+            draft.insert(row.id);
+        if (auto named = CheckedOutputTags::asDraft(*project_->evidence->inspection, draft))
+            linked.emplace(std::move(*named));
+    }
+    linkedOutputCache.emplace(std::move(key), std::move(linked));
+    return linkedOutputCache->second;
+}
+
+std::optional<std::pair<Shared<PDFInspection>, PDFEdits>> DocumentModel::readingOverlaySource() {
     if (!project_)
         return std::nullopt;
     if (showCandidate_ && project_->candidate && project_->evidence)
-        return std::pair{project_->evidence->inspection, PDFEdits{}};
+        return std::pair{linkedOutput().value_or(project_->evidence->inspection), PDFEdits{}};
     return std::pair{project_->inspection, project_->edits};
 }
 
 const ReadingOverlayModel& DocumentModel::readingOverlay() {
     static const ReadingOverlayModel none(emptyInspection(), PDFEdits{});
-    const auto source = readingOverlaySource();
-    if (!source)
+    if (!project_)
         return none;
     // Every change of the project raises its revision, and the key names the shown document too.
     std::string key = readingOverlayKey();
-    if (!overlayCache || overlayCache->first != key)
+    if (!overlayCache || overlayCache->first != key) {
+        const auto source = readingOverlaySource();
         overlayCache.emplace(std::move(key), std::make_shared<const ReadingOverlayModel>(
                                                  *source->first, source->second));
+    }
     return *overlayCache->second;
 }
 
-bool DocumentModel::readingOverlayLinked() const {
+bool DocumentModel::readingOverlayLinked() {
     if (!project_ || !showCandidate_ || !project_->candidate || !project_->evidence)
+        return true;
+    if (linkedOutput())
         return true;
     if (project_->edits.structure || !project_->edits.orders.empty())
         return false;

@@ -167,6 +167,7 @@ void NavigationModel::replaceDestination(bool on) {
     if (!entry || entry->page.has_value() == on)
         return;
     entry->page = on ? std::optional<std::int64_t>(1) : std::nullopt;
+    entry->element.reset(); // it no longer leads to the heading it was made from
     emit changedState();
 }
 
@@ -178,6 +179,7 @@ void NavigationModel::setPage(std::int64_t page) {
     if (*entry->page == bounded)
         return;
     entry->page = bounded;
+    entry->element.reset(); // it no longer leads to the heading it was made from
     emit changedState();
 }
 

@@ -110,7 +110,8 @@ public:
     bool canReplaceDestination() const;
     // On: the selected bookmark opens page 1; off: it keeps its original destination.
     void replaceDestination(bool on);
-    // The selected bookmark's page, within 1 and the page count; only while it has one.
+    // The selected bookmark's page, within 1 and the page count; only while it has one. A
+    // bookmark made from a heading then no longer leads to that heading's tag.
     void setPage(std::int64_t page);
     // A top-level "New bookmark" on page 1 at the end, selected.
     void addBookmark();

@@ -388,6 +388,9 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
     for (const SidebarPresentation::RuleRow& row : shown_->independentFindings) {
         auto* group = new DisclosureGroup(sidebarText(row.label), QString(), std::nullopt, checks_);
         group->setObjectName(QStringLiteral("checks.rule.%1").arg(sidebarText(row.id)));
+        // The clause alone says nothing by ear: a screen reader hears the rule's description with
+        // it while the row is collapsed, as a sighted person reads it once it is expanded.
+        group->toggle().setAccessibleDescription(sidebarText(row.description));
         group->content().addWidget(secondaryLine(sidebarText(row.description), group));
         for (const std::string& context : row.contexts) {
             QLabel* line = wrappingLabel(sidebarText(context), group);
