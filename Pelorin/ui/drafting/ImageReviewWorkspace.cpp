@@ -1,6 +1,7 @@
 #include "Pelorin/ui/drafting/ImageReviewWorkspace.h"
 
 #include "Pelorin/ui/drafting/ImageCrop.h"
+#include "Pelorin/ui/drafting/ImageCrops.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
@@ -100,7 +101,7 @@ ImageReviewWorkspace::ImageReviewWorkspace(SharedBytes data, std::vector<Structu
     : QDialog(parent), controller_(std::move(data), std::move(plan), std::move(label),
                                    std::move(canEdit), std::move(accept), services),
       openOCR_(std::move(openOCR)), currentPlan_(std::move(currentPlan)),
-      executor_(services.executor) {
+      crops_(new ImageCrops(controller_.data(), this)) {
     setObjectName(QStringLiteral("sheet.imageReview"));
     setWindowTitle(tr("Images, text and formulas"));
     auto* content = new QWidget(this);
@@ -234,17 +235,11 @@ void ImageReviewWorkspace::refreshState() {
     progress_->setText(reviewText(controller_.progress()));
 }
 
-void ImageReviewWorkspace::typed() {
-    for (const std::function<void()>& update : rowStates_)
-        update();
-}
-
 void ImageReviewWorkspace::drawTab() {
     // The control that had the focus is found again by its name in the new drawing.
     QWidget* focused = focusWidget();
     const QString focusName =
         tab_ && focused && tab_->isAncestorOf(focused) ? focused->objectName() : QString();
-    rowStates_.clear();
     delete tab_;
     tab_ = new QWidget(tabLayout_->parentWidget());
     tab_->setObjectName(QStringLiteral("imageReview.tab"));
@@ -309,7 +304,7 @@ QWidget* ImageReviewWorkspace::imageRow(const ImageRegion& region) {
     QGroupBox* group = reviewGroup(tab_, column);
     const QString name = QStringLiteral("imageReview.image.") + reviewText(region.id);
     group->setObjectName(name);
-    column->addWidget(new ImageCrop(controller_.data(), region, executor_, group));
+    column->addWidget(new ImageCrop(*crops_, region, group));
 
     auto* titleRow = new QHBoxLayout;
     const QString page = QString::number(region.page);
@@ -372,11 +367,11 @@ QWidget* ImageReviewWorkspace::imageRow(const ImageRegion& region) {
         noteHolder->setVisible(note.has_value());
     };
     update();
-    rowStates_.push_back(update);
-    connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = region.id] {
+    // Typing changes the state of this row alone.
+    connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = region.id, update] {
         const QSignalBlocker quiet(controller_);
         controller_.setDraft(id, field->toPlainText().toStdString());
-        typed();
+        update();
     });
     connect(accept, &QPushButton::clicked, this, [this, region] {
         later([this, region] {
@@ -540,11 +535,10 @@ QWidget* ImageReviewWorkspace::formulaRow(const StructureItem& item) {
         confirm->setEnabled(controller_.canConfirmFormula(item));
     };
     update();
-    rowStates_.push_back(update);
-    connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = item.id] {
+    connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = item.id, update] {
         const QSignalBlocker quiet(controller_);
         controller_.setFormulaDraft(id, field->toPlainText().toStdString());
-        typed();
+        update();
     });
     return group;
 }

@@ -20,6 +20,7 @@ class QWidget;
 namespace pelorin {
 
 class AccessibleAnnouncer;
+class ImageCrops;
 class SheetWindowGuard;
 
 // The sheet "Images, text and formulas": the picker of its three tabs, the message line, the
@@ -64,7 +65,6 @@ private:
     QWidget* buildProgress();
     void refreshState();
     void drawTab();
-    void typed();
     void drawImages(QVBoxLayout& column);
     QWidget* imageRow(const ImageRegion& region);
     void drawText(QVBoxLayout& column);
@@ -76,7 +76,8 @@ private:
     ImageReviewController controller_;
     std::function<void()> openOCR_;
     CurrentPlan currentPlan_;
-    Executor& executor_;
+    // The pictures of the regions, rendered once each however often the rows are drawn.
+    ImageCrops* crops_ = nullptr;
     bool opened_ = false;
     std::vector<std::pair<QPushButton*, ImageReviewController::Tab>> segments_;
     QPushButton* done_ = nullptr;
@@ -87,8 +88,6 @@ private:
     QPushButton* cancel_ = nullptr;
     QVBoxLayout* tabLayout_ = nullptr;
     QWidget* tab_ = nullptr;
-    // Each row's badges and buttons, brought up to date while the person types.
-    std::vector<std::function<void()>> rowStates_;
     SheetWindowGuard* guard_ = nullptr;
 };
 
