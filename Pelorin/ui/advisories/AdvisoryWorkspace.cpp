@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -32,6 +33,36 @@ QFont footnoteFont(const QFont& base) {
     QFont font = TextStyle::caption(base);
     font.setPointSizeF(font.pointSizeF() * 0.9);
     return font;
+}
+
+// New blocks drawn in one turn of the event loop: a section of thousands of items is drawn over
+// several turns, the first screenfuls at once.
+constexpr std::size_t blocksPerTurn = 40;
+
+QString blockName(std::size_t index) {
+    return QStringLiteral("advisories.item.%1").arg(index);
+}
+
+// Gives `widget` and every control in it whose name starts with `from` the name starting with
+// `to` instead: a block that moved up the section keeps names that say where it stands.
+void renameBlock(QWidget& widget, const QString& from, const QString& to) {
+    if (from == to)
+        return;
+    QList<QWidget*> named = widget.findChildren<QWidget*>();
+    named.prepend(&widget);
+    for (QWidget* each : named)
+        if (each->objectName().startsWith(from))
+            each->setObjectName(to + each->objectName().mid(from.size()));
+}
+
+// The start of one part of a block's key: a separator no text holds, then the part's kind.
+std::string keyPart(char kind) {
+    return {'\x1f', kind};
+}
+
+void appendKey(std::string& key, const AdvisoryText& text) {
+    key += keyPart('t') + std::to_string(static_cast<int>(text.look)) +
+           (text.selectable ? "s" : "") + std::to_string(text.maxLines) + ':' + text.text;
 }
 
 } // namespace
@@ -167,58 +198,173 @@ void AdvisoryWorkspace::refresh() {
 }
 
 void AdvisoryWorkspace::drawSection() {
-    // The control that had the focus is found again by its name in the new drawing.
-    QWidget* focused = focusWidget();
-    const QString focusName =
-        section_ && focused && section_->isAncestorOf(focused) ? focused->objectName() : QString();
-    if (section_)
-        delete section_;
-    section_ = new QWidget(sectionLayout_->parentWidget());
-    section_->setObjectName(QStringLiteral("advisories.section"));
-    auto* blocks = new QVBoxLayout(section_);
-    blocks->setContentsMargins(0, 0, 0, 0);
-    blocks->setSpacing(12);
-    int index = 0;
-    for (const AdvisoryBlock& block : model_.section())
-        blocks->addWidget(
-            blockWidget(block, QStringLiteral("advisories.item.%1").arg(index++), section_));
-    blocks->addStretch(1);
-    sectionLayout_->addWidget(section_);
-    if (!focusName.isEmpty()) {
-        if (auto* again = section_->findChild<QWidget*>(focusName))
-            again->setFocus();
-        else
-            for (const auto& [choice, id] : segments_)
-                if (choice->isChecked())
-                    choice->setFocus();
+    drawPending_ = false;
+    if (!section_) {
+        section_ = new QWidget(sectionLayout_->parentWidget());
+        section_->setObjectName(QStringLiteral("advisories.section"));
+        blocks_ = new QVBoxLayout(section_);
+        blocks_->setContentsMargins(0, 0, 0, 0);
+        blocks_->setSpacing(12);
+        blocks_->addStretch(1);
+        sectionLayout_->addWidget(section_);
+    }
+    const std::vector<AdvisoryBlock> blocks = model_.section();
+    // Every control drawn is bound again below: the actions are the section's of now.
+    presses_.clear();
+    edits_.clear();
+    toggles_.clear();
+    // The blocks drawn before stay where the section shows them again in the same order: the
+    // blocks left out are removed, and the first new one and everything after it is drawn anew,
+    // so the controls keep the order of the section for Tab.
+    std::vector<DrawnBlock> kept;
+    kept.reserve(blocks.size());
+    std::size_t next = 0;
+    bool drawingAnew = false;
+    bool lostFocus = false;
+    const auto drop = [&](DrawnBlock& old) {
+        QWidget* focused = focusWidget();
+        lostFocus = lostFocus || (focused && old.widget->isAncestorOf(focused));
+        delete old.widget;
+    };
+    std::size_t made = 0;
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        std::string wanted = key(blocks[index]);
+        if (!drawingAnew) {
+            std::size_t found = next;
+            while (found < drawn_.size() && drawn_[found].key != wanted)
+                ++found;
+            if (found < drawn_.size()) {
+                for (; next < found; ++next)
+                    drop(drawn_[next]);
+                DrawnBlock reused = std::move(drawn_[next++]);
+                renameBlock(*reused.widget, blockName(next - 1), blockName(index));
+                bind(blocks[index], reused);
+                kept.push_back(std::move(reused));
+                continue;
+            }
+            drawingAnew = true;
+            for (; next < drawn_.size(); ++next)
+                drop(drawn_[next]);
+        }
+        if (made == blocksPerTurn) {
+            // The rest on the next turn, unless a redraw comes first.
+            drawPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (drawPending_)
+                    drawSection();
+            });
+            break;
+        }
+        DrawnBlock drawn;
+        drawn.key = std::move(wanted);
+        drawn.widget = blockWidget(blocks[index], blockName(index), section_, drawn);
+        blocks_->insertWidget(blocks_->count() - 1, drawn.widget);
+        bind(blocks[index], drawn);
+        kept.push_back(std::move(drawn));
+        ++made;
+    }
+    if (!drawingAnew)
+        for (; next < drawn_.size(); ++next)
+            drop(drawn_[next]);
+    drawn_ = std::move(kept);
+    if (lostFocus)
+        for (const auto& [choice, id] : segments_)
+            if (choice->isChecked())
+                choice->setFocus();
+}
+
+std::string AdvisoryWorkspace::key(const AdvisoryBlock& block) {
+    std::string key;
+    if (const auto* shown = std::get_if<AdvisoryText>(&block)) {
+        appendKey(key, *shown);
+    } else if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
+        key = keyPart('b') + pressed->label;
+    } else if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
+        key = keyPart('o') + toggle->label;
+    } else {
+        const auto& row = std::get<AdvisoryRow>(block);
+        key = keyPart('r') + row.id + keyPart('p') +
+              (row.page ? std::to_string(*row.page) : std::string());
+        for (const auto& part : row.parts) {
+            if (const auto* text = std::get_if<AdvisoryText>(&part)) {
+                appendKey(key, *text);
+                continue;
+            }
+            key += keyPart('c');
+            for (const AdvisoryControl& control : std::get<AdvisoryControls>(part)) {
+                if (const auto* text = std::get_if<AdvisoryText>(&control))
+                    appendKey(key, *text);
+                else if (const auto* field = std::get_if<AdvisoryField>(&control))
+                    key += keyPart('f') + field->passage;
+                else
+                    key += keyPart('b') + std::get<AdvisoryButton>(control).label;
+            }
+        }
+    }
+    return key;
+}
+
+void AdvisoryWorkspace::bind(const AdvisoryBlock& block, DrawnBlock& drawn) {
+    std::vector<const AdvisoryButton*> buttons;
+    std::vector<const AdvisoryField*> fields;
+    if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
+        buttons.push_back(pressed);
+    } else if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
+        const QSignalBlocker quiet(drawn.toggle);
+        drawn.toggle->setChecked(toggle->on);
+        toggles_[drawn.toggle] = toggle->set;
+    } else if (const auto* row = std::get_if<AdvisoryRow>(&block)) {
+        for (const auto& part : row->parts)
+            if (const auto* controls = std::get_if<AdvisoryControls>(&part))
+                for (const AdvisoryControl& control : *controls) {
+                    if (const auto* field = std::get_if<AdvisoryField>(&control))
+                        fields.push_back(field);
+                    else if (const auto* each = std::get_if<AdvisoryButton>(&control))
+                        buttons.push_back(each);
+                }
+    }
+    for (std::size_t index = 0; index < buttons.size() && index < drawn.buttons.size(); ++index) {
+        drawn.buttons[index]->setEnabled(buttons[index]->enabled);
+        presses_[drawn.buttons[index]] = buttons[index]->press;
+    }
+    for (std::size_t index = 0; index < fields.size() && index < drawn.fields.size(); ++index) {
+        QLineEdit* field = drawn.fields[index];
+        // What the person is typing stays as it is.
+        const QString text = qText(fields[index]->text);
+        if (!field->hasFocus() && field->text() != text)
+            field->setText(text);
+        edits_[field] = fields[index]->edit;
     }
 }
 
 QWidget* AdvisoryWorkspace::blockWidget(const AdvisoryBlock& block, const QString& name,
-                                        QWidget* parent) {
+                                        QWidget* parent, DrawnBlock& drawn) {
     if (const auto* text = std::get_if<AdvisoryText>(&block))
         return textLabel(*text, parent);
     if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
         auto* holder = new QWidget(parent);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(button(*pressed, name, holder));
+        row->addWidget(button(qText(pressed->label), name, holder, drawn));
         row->addStretch(1);
         return holder;
     }
     if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
         auto* box = new QCheckBox(qText(toggle->label), parent);
         box->setObjectName(name);
-        box->setChecked(toggle->on);
-        connect(box, &QCheckBox::toggled, this,
-                [this, set = toggle->set](bool on) { later([set, on] { set(on); }); });
+        drawn.toggle = box;
+        connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+            const auto set = toggles_.find(box);
+            if (set != toggles_.end())
+                later([action = set->second, on] { action(on); });
+        });
         return box;
     }
-    return rowWidget(std::get<AdvisoryRow>(block), name, parent);
+    return rowWidget(std::get<AdvisoryRow>(block), name, parent, drawn);
 }
 
-QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& name,
-                                      QWidget* parent) {
+QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& name, QWidget* parent,
+                                      DrawnBlock& drawn) {
     auto* box = new QGroupBox(parent);
     box->setObjectName(name);
     auto* parts = new QVBoxLayout(box);
@@ -240,7 +386,7 @@ QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& nam
                 spoken = qText(text->text);
         } else {
             parts->addWidget(controlsWidget(std::get<AdvisoryControls>(part),
-                                            name + QStringLiteral(".%1").arg(index), box));
+                                            name + QStringLiteral(".%1").arg(index), box, drawn));
         }
         ++index;
     }
@@ -249,7 +395,7 @@ QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& nam
 }
 
 QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, const QString& name,
-                                           QWidget* parent) {
+                                           QWidget* parent, DrawnBlock& drawn) {
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -258,19 +404,22 @@ QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, con
         const QString controlName = name + QStringLiteral(".%1").arg(index++);
         if (const auto* text = std::get_if<AdvisoryText>(&control)) {
             row->addWidget(textLabel(*text, holder), 1);
-        } else if (const auto* field = std::get_if<AdvisoryField>(&control)) {
-            auto* edit = new QLineEdit(qText(field->text), holder);
+        } else if (std::holds_alternative<AdvisoryField>(control)) {
+            auto* edit = new QLineEdit(holder);
             edit->setObjectName(controlName);
             edit->setPlaceholderText(tr("Language code"));
             edit->setAccessibleName(tr("Language code for this passage"));
             edit->setFixedWidth(90);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [typedCode = field->edit](const QString& typed) {
-                        typedCode(typed.toStdString());
-                    });
+            connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& typed) {
+                const auto typedCode = edits_.find(edit);
+                if (typedCode != edits_.end())
+                    typedCode->second(typed.toStdString());
+            });
+            drawn.fields.push_back(edit);
             row->addWidget(edit);
         } else {
-            row->addWidget(button(std::get<AdvisoryButton>(control), controlName, holder));
+            row->addWidget(
+                button(qText(std::get<AdvisoryButton>(control).label), controlName, holder, drawn));
         }
     }
     row->addStretch(1);
@@ -317,13 +466,17 @@ QLabel* AdvisoryWorkspace::textLabel(const AdvisoryText& text, QWidget* parent) 
     return label;
 }
 
-QPushButton* AdvisoryWorkspace::button(const AdvisoryButton& pressed, const QString& name,
-                                       QWidget* parent) {
-    auto* made = new QPushButton(qText(pressed.label), parent);
+QPushButton* AdvisoryWorkspace::button(const QString& label, const QString& name, QWidget* parent,
+                                       DrawnBlock& drawn) {
+    auto* made = new QPushButton(label, parent);
     made->setObjectName(name);
-    made->setEnabled(pressed.enabled);
     made->setAutoDefault(false);
-    connect(made, &QPushButton::clicked, this, [this, press = pressed.press] { later(press); });
+    connect(made, &QPushButton::clicked, this, [this, made] {
+        const auto press = presses_.find(made);
+        if (press != presses_.end())
+            later(press->second);
+    });
+    drawn.buttons.push_back(made);
     return made;
 }
 
