@@ -194,11 +194,23 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::moreRoles(
     return options;
 }
 
+std::shared_ptr<const std::vector<StructureWorkspaceModel::Option>>
+StructureWorkspaceModel::parentCandidates() const {
+    if (!parentCandidates_) {
+        std::vector<Option> candidates;
+        for (const StructureItem& element : plan_)
+            if (element.role != "Artifact")
+                candidates.push_back({element.id, parentName(element)});
+        parentCandidates_ = std::make_shared<const std::vector<Option>>(std::move(candidates));
+    }
+    return parentCandidates_;
+}
+
 std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::parentOptions() const {
     std::vector<Option> options{{"", "Document root"}};
-    for (const StructureItem& element : plan_)
-        if (element.id != selected_ && element.role != "Artifact")
-            options.push_back({element.id, parentName(element)});
+    for (const Option& candidate : *parentCandidates())
+        if (candidate.value != selected_)
+            options.push_back(candidate);
     return options;
 }
 
@@ -209,24 +221,26 @@ const std::vector<StructureWorkspaceModel::Option>& StructureWorkspaceModel::sco
 }
 
 std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableHeaders() const {
-    if (!selected_)
-        return {};
-    const auto tables = StructurePlan::tableIDs(plan_);
-    const auto table = tables.find(*selected_);
-    if (table == tables.end())
-        return {};
+    if (headerCells_ && headerCells_->first == selected_)
+        return headerCells_->second;
     std::vector<Option> options;
-    for (const StructureItem& element : ordered()) {
-        if (element.role != "TH" || element.id == *selected_)
-            continue;
-        const auto own = tables.find(element.id);
-        if (own == tables.end() || own->second != table->second)
-            continue;
-        const std::string text = label(element);
-        options.push_back({element.id, text.empty()
-                                           ? "Header with no text"
-                                           : Text::graphemePrefix(text, headerLabelLength)});
+    const std::unordered_map<std::string, std::string> tables =
+        selected_ ? StructurePlan::tableIDs(plan_) : std::unordered_map<std::string, std::string>();
+    const auto table = selected_ ? tables.find(*selected_) : tables.end();
+    if (table != tables.end()) {
+        for (const StructureItem& element : ordered()) {
+            if (element.role != "TH" || element.id == *selected_)
+                continue;
+            const auto own = tables.find(element.id);
+            if (own == tables.end() || own->second != table->second)
+                continue;
+            const std::string text = label(element);
+            options.push_back({element.id, text.empty()
+                                               ? "Header with no text"
+                                               : Text::graphemePrefix(text, headerLabelLength)});
+        }
     }
+    headerCells_.emplace(selected_, options);
     return options;
 }
 

@@ -33,6 +33,7 @@ void StructureWorkspaceModel::start() {
     }
     plan_ = project.edits.structure ? *project.edits.structure
                                     : StructurePlan::initial(*project.inspection, project.edits);
+    planReplaced();
     baseline_.clear();
     baseline_.reserve(plan_.size());
     for (const StructureItem& element : plan_)
@@ -150,7 +151,14 @@ void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
     if (next == plan_)
         return;
     plan_ = std::move(next);
+    planReplaced();
     refreshOverlay();
+}
+
+void StructureWorkspaceModel::planReplaced() {
+    parentCandidates_.reset();
+    headerCells_.reset();
+    validatedAgainst_.reset();
 }
 
 void StructureWorkspaceModel::setNotes(std::map<std::string, TaggingNote> value) {
@@ -189,8 +197,7 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     });
     if (found == plan_.end() || !checked)
         return false;
-    std::vector<StructureItem> next = plan_;
-    StructureItem& element = next[static_cast<std::size_t>(found - plan_.begin())];
+    StructureItem element = *found;
     element.role = role_;
     element.parent = parentID_.empty() ? std::nullopt : std::optional(parentID_);
     element.alt = alt_;
@@ -207,9 +214,21 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         element.colSpan.reset();
         element.headers.reset();
     }
+    // Fields that change nothing leave a plan that has passed validation as it is: a change of
+    // selection then costs nothing however large the plan.
+    const auto& project = host_.project();
+    if (element == *found && validatedAgainst_ && project &&
+        validatedAgainst_->sharesWith(project->inspection)) {
+        setError(std::nullopt);
+        return true;
+    }
+    std::vector<StructureItem> next = plan_;
+    next[static_cast<std::size_t>(found - plan_.begin())] = std::move(element);
     if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return false;
     setPlan(std::move(next));
+    if (project)
+        validatedAgainst_ = project->inspection;
     setError(std::nullopt);
     return true;
 }

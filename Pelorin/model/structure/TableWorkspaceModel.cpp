@@ -330,7 +330,8 @@ void TableWorkspaceModel::setSummary(const std::string& text) {
     table->summary = std::move(summary);
     // A redo would replace the plan holding the typed summary by one without it.
     future_.clear();
-    planChanged();
+    // The grid holds copies of the cells and the reading overlay places content: neither shows
+    // a summary, so typing one rebuilds neither.
     emit changed();
 }
 
