@@ -295,7 +295,7 @@ void Bench::hidden(std::size_t lines) {
                        std::make_unique<AdvisoryWorkspace>(document.editor, announcer, [] {});
                    show(*workspace, QSize(800, 660));
                },
-               always()));
+               [&] { return !workspace->drawing(); }));
     // The advisory run publishes its status as it goes; the sheet redraws for each.
     record(sheet, lines, "model signal",
            clock.measure(

@@ -6,6 +6,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/LineLimitedLabel.h"
+#include "Pelorin/ui/widgets/MeasuredLabel.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
@@ -20,6 +21,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelorin {
 
@@ -37,7 +40,7 @@ QFont footnoteFont(const QFont& base) {
 
 // New blocks drawn in one turn of the event loop: a section of thousands of items is drawn over
 // several turns, the first screenfuls at once.
-constexpr std::size_t blocksPerTurn = 40;
+constexpr std::size_t blocksPerTurn = 20;
 
 QString blockName(std::size_t index) {
     return QStringLiteral("advisories.item.%1").arg(index);
@@ -198,7 +201,6 @@ void AdvisoryWorkspace::refresh() {
 }
 
 void AdvisoryWorkspace::drawSection() {
-    drawPending_ = false;
     if (!section_) {
         section_ = new QWidget(sectionLayout_->parentWidget());
         section_->setObjectName(QStringLiteral("advisories.section"));
@@ -208,7 +210,8 @@ void AdvisoryWorkspace::drawSection() {
         blocks_->addStretch(1);
         sectionLayout_->addWidget(section_);
     }
-    const std::vector<AdvisoryBlock> blocks = model_.section();
+    pending_ = model_.section();
+    const std::vector<AdvisoryBlock>& blocks = pending_;
     // Every control drawn is bound again below: the actions are the section's of now.
     presses_.clear();
     edits_.clear();
@@ -219,58 +222,76 @@ void AdvisoryWorkspace::drawSection() {
     std::vector<DrawnBlock> kept;
     kept.reserve(blocks.size());
     std::size_t next = 0;
-    bool drawingAnew = false;
     bool lostFocus = false;
     const auto drop = [&](DrawnBlock& old) {
         QWidget* focused = focusWidget();
         lostFocus = lostFocus || (focused && old.widget->isAncestorOf(focused));
         delete old.widget;
     };
-    std::size_t made = 0;
-    for (std::size_t index = 0; index < blocks.size(); ++index) {
-        std::string wanted = key(blocks[index]);
-        if (!drawingAnew) {
-            std::size_t found = next;
-            while (found < drawn_.size() && drawn_[found].key != wanted)
-                ++found;
-            if (found < drawn_.size()) {
-                for (; next < found; ++next)
-                    drop(drawn_[next]);
-                DrawnBlock reused = std::move(drawn_[next++]);
-                renameBlock(*reused.widget, blockName(next - 1), blockName(index));
-                bind(blocks[index], reused);
-                kept.push_back(std::move(reused));
-                continue;
-            }
-            drawingAnew = true;
-            for (; next < drawn_.size(); ++next)
-                drop(drawn_[next]);
-        }
-        if (made == blocksPerTurn) {
-            // The rest on the next turn, unless a redraw comes first.
-            drawPending_ = true;
-            QTimer::singleShot(0, this, [this] {
-                if (drawPending_)
-                    drawSection();
-            });
+    std::size_t index = 0;
+    for (; index < blocks.size(); ++index) {
+        const std::string wanted = key(blocks[index]);
+        std::size_t found = next;
+        while (found < drawn_.size() && drawn_[found].key != wanted)
+            ++found;
+        if (found == drawn_.size())
             break;
-        }
-        DrawnBlock drawn;
-        drawn.key = std::move(wanted);
-        drawn.widget = blockWidget(blocks[index], blockName(index), section_, drawn);
-        blocks_->insertWidget(blocks_->count() - 1, drawn.widget);
-        bind(blocks[index], drawn);
-        kept.push_back(std::move(drawn));
-        ++made;
-    }
-    if (!drawingAnew)
-        for (; next < drawn_.size(); ++next)
+        for (; next < found; ++next)
             drop(drawn_[next]);
+        DrawnBlock reused = std::move(drawn_[next++]);
+        renameBlock(*reused.widget, blockName(next - 1), blockName(index));
+        bind(blocks[index], reused);
+        kept.push_back(std::move(reused));
+    }
+    for (; next < drawn_.size(); ++next)
+        drop(drawn_[next]);
     drawn_ = std::move(kept);
+    // A holder whose blocks have all gone would leave a gap of its own.
+    for (int item = blocks_->count() - 1; item >= 0; --item) {
+        QWidget* holder = blocks_->itemAt(item)->widget();
+        if (holder && holder->layout()->count() == 0)
+            delete holder;
+    }
     if (lostFocus)
         for (const auto& [choice, id] : segments_)
             if (choice->isChecked())
                 choice->setFocus();
+    drawMore();
+}
+
+void AdvisoryWorkspace::drawMore() {
+    drawPending_ = false;
+    const std::size_t first = drawn_.size();
+    const std::size_t end = std::min(pending_.size(), first + blocksPerTurn);
+    if (first == end)
+        return;
+    // The blocks new in this turn go into one holder that is filled while hidden and then shown
+    // once: a block shown on its own lays out the whole section again, which for every block of
+    // a long section would make each turn cost the square of the section.
+    auto* page = new QWidget(section_);
+    page->hide();
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(blocks_->spacing());
+    for (std::size_t index = first; index < end; ++index) {
+        DrawnBlock drawn;
+        drawn.key = key(pending_[index]);
+        drawn.widget = blockWidget(pending_[index], blockName(index), page, drawn);
+        column->addWidget(drawn.widget);
+        bind(pending_[index], drawn);
+        drawn_.push_back(std::move(drawn));
+    }
+    blocks_->insertWidget(blocks_->count() - 1, page);
+    page->show();
+    if (end < pending_.size()) {
+        // The rest on the next turn, unless a redraw comes first: the blocks still to draw are
+        // the section's of now until the model changes, and a change draws the section again.
+        drawPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (drawPending_)
+                drawMore();
+        });
+    }
 }
 
 std::string AdvisoryWorkspace::key(const AdvisoryBlock& block) {
@@ -427,8 +448,9 @@ QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, con
 }
 
 QLabel* AdvisoryWorkspace::textLabel(const AdvisoryText& text, QWidget* parent) const {
-    QLabel* label =
-        text.maxLines > 0 ? new LineLimitedLabel(text.maxLines, parent) : new QLabel(parent);
+    QLabel* label = text.maxLines > 0
+                        ? static_cast<QLabel*>(new LineLimitedLabel(text.maxLines, parent))
+                        : new MeasuredLabel(parent);
     label->setText(qText(text.text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

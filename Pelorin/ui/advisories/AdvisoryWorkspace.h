@@ -42,6 +42,8 @@ public:
     QLabel* status() const { return status_; }
     // The widget holding the drawn section.
     QWidget* section() const { return section_; }
+    // Whether blocks of the section still wait to be drawn on a later turn of the event loop.
+    bool drawing() const { return drawPending_; }
 
 private:
     // One block as drawn: what it shows (its key, without what may change in place) and its
@@ -59,6 +61,7 @@ private:
     void showCheck();
     void refresh();
     void drawSection();
+    void drawMore();
     void bind(const AdvisoryBlock& block, DrawnBlock& drawn);
     static std::string key(const AdvisoryBlock& block);
     QWidget* blockWidget(const AdvisoryBlock& block, const QString& name, QWidget* parent,
@@ -83,6 +86,8 @@ private:
     QWidget* section_ = nullptr;
     QVBoxLayout* blocks_ = nullptr;
     std::vector<DrawnBlock> drawn_;
+    // The section as the model last gave it: the blocks past those drawn wait for a later turn.
+    std::vector<AdvisoryBlock> pending_;
     // What each control does now: a redraw rebinds them, since the model's actions capture the
     // state they were made in.
     std::map<QObject*, std::function<void()>> presses_;
