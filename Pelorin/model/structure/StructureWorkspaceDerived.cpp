@@ -39,10 +39,17 @@ std::string workspacePlaceholder(const std::string& role, bool group) {
 } // namespace
 
 std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
+    std::vector<StructureItem> list;
+    for (const std::size_t index : orderedIndices())
+        list.push_back(plan_[index]);
+    return list;
+}
+
+std::vector<std::size_t> StructureWorkspaceModel::orderedIndices() const {
     std::unordered_map<std::string, std::vector<std::size_t>> children;
     for (std::size_t index = 0; index < plan_.size(); ++index)
         children[plan_[index].parent.value_or("")].push_back(index);
-    std::vector<StructureItem> list;
+    std::vector<std::size_t> list;
     // Each parent's children are listed once, even when several elements share its id.
     std::unordered_set<std::string> expanded{""};
     std::vector<std::pair<std::size_t, std::int64_t>> stack;
@@ -58,7 +65,7 @@ std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
         const auto [index, depth] = stack.back();
         stack.pop_back();
         const StructureItem& element = plan_[index];
-        list.push_back(element);
+        list.push_back(index);
         if (depth + 1 < listDepthLimit && expanded.insert(element.id).second)
             push(element.id, depth + 1);
     }
@@ -71,7 +78,8 @@ void StructureWorkspaceModel::rebuildRows() {
         if (element.parent)
             parents.insert(*element.parent);
     rows_.clear();
-    for (StructureItem& element : ordered()) {
+    for (const std::size_t index : orderedIndices()) {
+        const StructureItem& element = plan_[index];
         Row row;
         row.name = StructureRow::name(element.role);
         row.label = label(element);
@@ -80,8 +88,8 @@ void StructureWorkspaceModel::rebuildRows() {
             row.depth = structureText_->depth(element.id);
         const auto note = notes_.find(element.id);
         row.flagged = note != notes_.end() && note->second.flagged;
-        row.id = std::move(element.id);
-        row.role = std::move(element.role);
+        row.id = element.id;
+        row.role = element.role;
         rows_.push_back(std::move(row));
     }
 }
@@ -228,7 +236,8 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
         selected_ ? StructurePlan::tableIDs(plan_) : std::unordered_map<std::string, std::string>();
     const auto table = selected_ ? tables.find(*selected_) : tables.end();
     if (table != tables.end()) {
-        for (const StructureItem& element : ordered()) {
+        for (const std::size_t index : orderedIndices()) {
+            const StructureItem& element = plan_[index];
             if (element.role != "TH" || element.id == *selected_)
                 continue;
             const auto own = tables.find(element.id);

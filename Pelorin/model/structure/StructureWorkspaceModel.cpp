@@ -200,9 +200,16 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     StructureItem element = *found;
     element.role = role_;
     element.parent = parentID_.empty() ? std::nullopt : std::optional(parentID_);
-    element.alt = alt_;
-    element.language = language_;
-    element.actualText = actualText_;
+    // A text left empty on an element that has none keeps it absent (absent leaves the file as
+    // it is, empty removes the entry): passing over an element then changes nothing, and a
+    // change of selection costs nothing however large the plan.
+    const auto typed = [](std::optional<std::string>& field, const std::string& value) {
+        if (field || !value.empty())
+            field = value;
+    };
+    typed(element.alt, alt_);
+    typed(element.language, language_);
+    typed(element.actualText, actualText_);
     if (editsCell()) {
         element.scope = role_ == "TH" ? scope_ : std::string();
         element.rowSpan = rowSpan_;
@@ -214,11 +221,15 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         element.colSpan.reset();
         element.headers.reset();
     }
-    // Fields that change nothing leave a plan that has passed validation as it is: a change of
-    // selection then costs nothing however large the plan.
+    // Fields that change nothing leave a plan that has passed validation as it is.
     const auto& project = host_.project();
-    if (element == *found && validatedAgainst_ && project &&
-        validatedAgainst_->sharesWith(project->inspection)) {
+    if (element == *found) {
+        if (!(validatedAgainst_ && project && validatedAgainst_->sharesWith(project->inspection))) {
+            if (!reporting([&] { StructurePlan::validate(plan_, *checked); }))
+                return false;
+            if (project)
+                validatedAgainst_ = project->inspection;
+        }
         setError(std::nullopt);
         return true;
     }

@@ -128,6 +128,8 @@ public:
     // The elements in list order: grouped by parent, depth first, siblings in plan order, at
     // most 100 levels; elements under a parent missing from the plan are left out.
     std::vector<StructureItem> ordered() const;
+    // The same order as positions in the plan, without copying the elements.
+    std::vector<std::size_t> orderedIndices() const;
     // The element list, in list order.
     const std::vector<Row>& rows() const { return rows_; }
     // The place of the selected element in `rows()`; none when it has no row.
