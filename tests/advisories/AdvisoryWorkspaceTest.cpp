@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -147,6 +148,25 @@ TEST_F(AdvisoryWorkspaceSheet, ALongSectionIsDrawnOverTurnsAndKeepsItsRows) {
     EXPECT_EQ(sheet->section()->findChildren<QGroupBox*>().last(), last);
     const int index = lastName.section(QLatin1Char('.'), 2).toInt();
     EXPECT_EQ(last->objectName(), QStringLiteral("advisories.item.%1").arg(index - 1));
+}
+
+// The project is published again while a code is typed (a working-time save, a refreshed
+// report): the section is drawn again, but the field under the cursor stays with its cursor.
+TEST_F(AdvisoryWorkspaceSheet, TypingACodeAcrossARedrawKeepsTheFieldAndItsCursor) {
+    model.advisoryCheck = std::string(Advisories::language);
+    auto sheet = open();
+    const QPointer<QLineEdit> field = sheet->section()->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->setCursorPosition(1);
+    QTest::keyClicks(field, "r-C");
+    model.setWorkPreferences(30, false);
+    model.setAdvisoryStatus("Running on this computer.");
+    ASSERT_TRUE(field) << "the field being typed in was replaced";
+    EXPECT_EQ(sheet->section()->findChild<QLineEdit*>(), field.data());
+    QTest::keyClicks(field, "A");
+    EXPECT_EQ(field->text(), "fr-CAr");
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(AdvisoryWorkspaceSheet, EveryControlIsReachedByTabAndNamed) {
