@@ -52,7 +52,8 @@ ContrastReport measure(ContrastPages& pages, const std::function<bool()>& isCanc
 
 // Renders each page that carries facts and compares every shape's painted colour (the edited one
 // in `drawn` when it maps the fact's colour instruction) with the colour most common around it.
-// Same failures as measure.
+// Same failures as measure; `isCancelled` is asked also between shapes of a page, so a page of
+// tens of thousands of shapes stops soon after it is cancelled.
 GraphicReport measureGraphics(ContrastPages& pages, const std::vector<GraphicFact>& facts,
                               const std::map<std::string, std::string>& drawn,
                               const std::function<bool()>& isCancelled);

@@ -55,20 +55,39 @@ drawingTheLine(const ContrastIssue& issue,
     return drawing;
 }
 
-// The fill instructions on the finding's page (only those that paint text, when some are known
-// to) that draw the line: those with the colour the content fills its text with, and of several
-// such colours the one nearest to the rendered text colour, however far rendering moved it (thin
-// strokes blend into the background). A line drawn with none of them takes the instructions
-// whose colour is the nearest to the rendered one, within a distance of 60.
-std::vector<const PDFColorInstruction*> targets(const ContrastIssue& issue,
-                                                const std::vector<PDFColorInstruction>& colors) {
-    std::vector<const PDFColorInstruction*> candidates;
+// The fill instructions of each page that holds a finding, in instruction order: looked up once
+// for all findings, so that each finding weighs only the instructions of its own page.
+using PageFills = std::map<std::int64_t, std::vector<const PDFColorInstruction*>>;
+
+PageFills pageFills(const std::vector<ContrastIssue>& issues,
+                    const std::vector<PDFColorInstruction>& colors) {
+    PageFills fills;
+    for (const auto& issue : issues) {
+        fills.try_emplace(issue.page);
+    }
     for (const auto& color : colors) {
-        if (color.usage == "Fill" &&
-            std::ranges::find(color.pages, issue.page) != color.pages.end()) {
-            candidates.push_back(&color);
+        if (color.usage != "Fill") {
+            continue;
+        }
+        for (const auto page : color.pages) {
+            const auto found = fills.find(page);
+            // A page named twice by one instruction still makes it one candidate.
+            if (found != fills.end() && (found->second.empty() || found->second.back() != &color)) {
+                found->second.push_back(&color);
+            }
         }
     }
+    return fills;
+}
+
+// Of the fill instructions on the finding's page (`candidates`; only those that paint text, when
+// some are known to), those that draw the line: those with the colour the content fills its
+// text with, and of several such colours the one nearest to the rendered text colour, however
+// far rendering moved it (thin strokes blend into the background). A line drawn with none of
+// them takes the instructions whose colour is the nearest to the rendered one, within a
+// distance of 60.
+std::vector<const PDFColorInstruction*>
+targets(const ContrastIssue& issue, std::vector<const PDFColorInstruction*> candidates) {
     if (std::ranges::any_of(candidates, [](auto* c) { return c->drawsText.value_or(false); })) {
         std::erase_if(candidates, [](auto* c) { return !c->drawsText.value_or(false); });
     }
@@ -103,8 +122,9 @@ std::vector<ColorEdit> ContrastAudit::fix(const std::vector<ContrastIssue>& issu
         const PDFColorInstruction* instruction;
     };
     std::map<std::string, Held> held;
+    const PageFills fills = pageFills(issues, colors);
     for (const auto& issue : issues) {
-        for (const auto* target : targets(issue, colors)) {
+        for (const auto* target : targets(issue, fills.at(issue.page))) {
             const auto [slot, added] = held.try_emplace(target->id, Held{&issue, target});
             const auto* current = slot->second.issue;
             if (!added && (issue.required > current->required ||

@@ -12,29 +12,43 @@ namespace pelorin {
 
 namespace {
 
-using FindingMap = std::map<std::string, GraphicIssue>;
+// How often the graphics check asks whether it was cancelled while it measures the shapes of a
+// page: a page may hold tens of thousands.
+constexpr std::size_t shapesBetweenCancellationChecks = 256;
 
-// Two shapes with the same page, kind and colours are one finding.
+// A finding and the ids of the instructions that paint the shapes merged into it.
+struct MergedFinding {
+    GraphicIssue finding;
+    std::set<std::string> colorIDs;
+};
+
+using FindingMap = std::map<std::string, MergedFinding>;
+
+// Two shapes with the same page, kind and colours are one finding: the sample of the latest
+// shape, every shape's box in order and the instructions of all of them. A merge costs the new
+// shape's own box and ids, however many shapes the finding holds already.
 void merge(FindingMap& findings, GraphicIssue finding) {
-    const auto key = finding.id();
-    const auto found = findings.find(key);
-    if (found == findings.end()) {
-        findings.emplace(key, std::move(finding));
+    const auto [slot, added] = findings.try_emplace(finding.id());
+    MergedFinding& held = slot->second;
+    held.colorIDs.insert(finding.colorIDs.begin(), finding.colorIDs.end());
+    if (added) {
+        held.finding = std::move(finding);
         return;
     }
-    auto& held = found->second;
-    std::set<std::string> ids(held.colorIDs.begin(), held.colorIDs.end());
-    ids.insert(finding.colorIDs.begin(), finding.colorIDs.end());
-    finding.count = held.count + 1;
-    finding.colorIDs.assign(ids.begin(), ids.end());
-    finding.boxes.insert(finding.boxes.begin(), held.boxes.begin(), held.boxes.end());
-    held = std::move(finding);
+    std::vector<std::vector<double>> boxes = std::move(held.finding.boxes);
+    boxes.insert(boxes.end(), std::make_move_iterator(finding.boxes.begin()),
+                 std::make_move_iterator(finding.boxes.end()));
+    finding.count = held.finding.count + 1;
+    finding.boxes = std::move(boxes);
+    held.finding = std::move(finding);
 }
 
 std::vector<GraphicIssue> sorted(FindingMap findings) {
     std::vector<GraphicIssue> list;
-    for (auto& [key, finding] : findings) {
-        list.push_back(std::move(finding));
+    for (auto& [key, merged] : findings) {
+        // Sorted and each once, as a set gives them.
+        merged.finding.colorIDs.assign(merged.colorIDs.begin(), merged.colorIDs.end());
+        list.push_back(std::move(merged.finding));
     }
     std::ranges::stable_sort(list, [](const GraphicIssue& a, const GraphicIssue& b) {
         return a.page != b.page ? a.page < b.page : a.ratio < b.ratio;
@@ -135,8 +149,12 @@ GraphicReport ContrastAudit::measureGraphics(ContrastPages& pages,
             throw LocalError(std::string(unrenderableMessage));
         }
         const ContrastRaster raster(*bitmap);
-        for (const auto* fact : group) {
-            pass.measure(pageIndex, raster, *fact);
+        for (std::size_t measured = 0; measured < group.size(); ++measured) {
+            if (measured % shapesBetweenCancellationChecks == 0 && measured > 0 && isCancelled &&
+                isCancelled()) {
+                throw CancellationError();
+            }
+            pass.measure(pageIndex, raster, *group[measured]);
         }
     }
     pass.report.items = sorted(std::move(pass.items));

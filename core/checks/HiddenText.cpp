@@ -95,20 +95,52 @@ HiddenReport HiddenText::classify(const std::vector<HiddenLine>& lines,
 
 std::optional<PDFContentItem> HiddenText::contentItem(const HiddenLine& line,
                                                       const PDFInspection& inspection) {
-    const std::string k = key(line.text);
-    if (k.empty()) {
-        return std::nullopt;
-    }
-    std::optional<PDFContentItem> match;
-    for (auto& item : allContentItems(inspection)) {
-        if (item.page == line.page && item.kind == "text" && key(item.text) == k) {
-            if (match) {
-                return std::nullopt;
-            }
-            match = std::move(item);
+    return contentItems({line}, inspection).front();
+}
+
+std::vector<std::optional<PDFContentItem>>
+HiddenText::contentItems(const std::vector<HiddenLine>& lines, const PDFInspection& inspection) {
+    // The items each wanted key of a page matches: the first one, and whether there are more.
+    struct Match {
+        const PDFContentItem* item = nullptr;
+        bool several = false;
+    };
+    std::map<std::int64_t, std::map<std::string, Match>> wanted;
+    std::vector<std::string> keys;
+    keys.reserve(lines.size());
+    for (const auto& line : lines) {
+        keys.push_back(key(line.text));
+        if (!keys.back().empty()) {
+            wanted[line.page].try_emplace(keys.back());
         }
     }
-    return match;
+    visitAllContentItems(inspection, [&](const PDFContentItem& item) {
+        const auto page = wanted.find(item.page);
+        if (page == wanted.end() || item.kind != "text") {
+            return;
+        }
+        const auto match = page->second.find(key(item.text));
+        if (match == page->second.end()) {
+            return;
+        }
+        match->second.several = match->second.item != nullptr;
+        if (!match->second.item) {
+            match->second.item = &item;
+        }
+    });
+    std::vector<std::optional<PDFContentItem>> items;
+    items.reserve(lines.size());
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        std::optional<PDFContentItem> found;
+        if (!keys[index].empty()) {
+            const Match& match = wanted.at(lines[index].page).at(keys[index]);
+            if (match.item && !match.several) {
+                found = *match.item;
+            }
+        }
+        items.push_back(std::move(found));
+    }
+    return items;
 }
 
 std::optional<std::string> HiddenText::artifactBarrier(const PDFInspection& inspection) {

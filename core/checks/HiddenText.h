@@ -28,6 +28,10 @@ HiddenReport classify(const std::vector<HiddenLine>& lines,
 // The single text content item on the line's page with the line's key; none when there is none
 // or several.
 std::optional<PDFContentItem> contentItem(const HiddenLine& line, const PDFInspection& inspection);
+// The content item of each line as `contentItem` finds it, for all lines in one pass over the
+// inspection's content, in the lines' order.
+std::vector<std::optional<PDFContentItem>> contentItems(const std::vector<HiddenLine>& lines,
+                                                        const PDFInspection& inspection);
 
 // Why no hidden line of this PDF can be marked as an artifact; none when marking is possible.
 std::optional<std::string> artifactBarrier(const PDFInspection& inspection);

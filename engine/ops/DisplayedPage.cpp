@@ -14,4 +14,16 @@ std::vector<double> DisplayedPage::bounds(const PageRect& box) const {
             std::max(ys[0], ys[1])};
 }
 
+std::vector<double> DisplayedPage::boundsOnPage(const PageRect& box) const {
+    const double limits[] = {frame_.displayWidth(), frame_.displayHeight()};
+    std::vector<double> clipped = bounds(box);
+    for (std::size_t index = 0; index < clipped.size(); ++index) {
+        // Written so that a value that is not a number ends at 0.
+        const double limit = limits[index % 2];
+        const double value = clipped[index];
+        clipped[index] = value > 0 ? (value < limit ? value : limit) : 0;
+    }
+    return clipped;
+}
+
 } // namespace pelorin::engine

@@ -17,6 +17,9 @@ public:
 
     // Left, bottom, right and top of `box` on the displayed page.
     std::vector<double> bounds(const PageRect& box) const;
+    // The same, clipped to the displayed page: the part a viewer shows. A box that lies wholly
+    // off the page keeps no area, and a corner that is not a number lies on the page's edge.
+    std::vector<double> boundsOnPage(const PageRect& box) const;
 
     // Width and height of the displayed page.
     std::vector<double> size() const { return {frame_.displayWidth(), frame_.displayHeight()}; }

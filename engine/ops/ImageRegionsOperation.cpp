@@ -64,7 +64,9 @@ public:
             ImageRegion region;
             region.id = "region " + std::to_string(regions_.size() + 1);
             region.page = number;
-            region.bounds = displayed.bounds(image.box);
+            // An image may reach past the page, even far beyond it under a degenerate
+            // matrix; only its part on the page is shown and can be described.
+            region.bounds = displayed.boundsOnPage(image.box);
             region.pageSize = displayed.size();
             region.pixels = std::vector<std::int64_t>{image.width, image.height};
             if (item != items.end()) {

@@ -118,6 +118,38 @@ TEST_F(AdvisoryWorkspaceSheet, ARefusedLanguageCodeShowsInTheErrorLineAndTheType
     EXPECT_EQ(sheet->section()->findChild<QLineEdit*>()->text(), "fr_CA");
 }
 
+// A section longer than one turn's share is drawn over several turns, in order; leaving a row
+// keeps every other row's widgets, renamed after where they now stand.
+TEST_F(AdvisoryWorkspaceSheet, ALongSectionIsDrawnOverTurnsAndKeepsItsRows) {
+    AdvisoryReport report(model.project()->inspection->sha256, AdvisoryFacts{});
+    QStringList expected;
+    for (int line = 0; line < 95; ++line) {
+        const std::string text = "Hidden line " + std::to_string(line);
+        report.hiddenLines.push_back({"1:" + std::to_string(line), 1, text});
+        expected.append(QStringLiteral("Page 1: ") + QString::fromStdString(text));
+    }
+    model.setAdvisoryReport(report);
+    model.advisoryCheck = std::string(Advisories::hidden);
+    auto sheet = open();
+    EXPECT_TRUE(sheet->drawing());
+    while (sheet->drawing())
+        deliver();
+    ASSERT_EQ(rowNames(*sheet), expected);
+
+    QGroupBox* last = nullptr;
+    for (auto* row : sheet->section()->findChildren<QGroupBox*>())
+        last = row;
+    const QString lastName = last->objectName();
+    button(*sheet, "Leave as is")->click();
+    deliver();
+    expected.removeFirst();
+    EXPECT_EQ(rowNames(*sheet), expected);
+    EXPECT_FALSE(sheet->drawing());
+    EXPECT_EQ(sheet->section()->findChildren<QGroupBox*>().last(), last);
+    const int index = lastName.section(QLatin1Char('.'), 2).toInt();
+    EXPECT_EQ(last->objectName(), QStringLiteral("advisories.item.%1").arg(index - 1));
+}
+
 // The project is published again while a code is typed (a working-time save, a refreshed
 // report): the section is drawn again, but the field under the cursor stays with its cursor.
 TEST_F(AdvisoryWorkspaceSheet, TypingACodeAcrossARedrawKeepsTheFieldAndItsCursor) {

@@ -92,6 +92,11 @@ TEST(ContrastGraphics, FailuresStopTheWholeMeasurement) {
                                          shape(2, "stroke", {10, 10, 20, 20}, "#C8C8C8")};
     EXPECT_THROW(ContrastAudit::measureGraphics(pages, facts, {}, [] { return true; }),
                  CancellationError);
+    // Cancelled once the only page is under way: its shapes are not all measured first.
+    const std::vector<GraphicFact> crowded(1'000, facts.front());
+    int asked = 0;
+    EXPECT_THROW(ContrastAudit::measureGraphics(pages, crowded, {}, [&] { return ++asked > 1; }),
+                 CancellationError);
     pages.bitmaps.erase(1);
     EXPECT_EQ(
         test::sentenceOf([&] { ContrastAudit::measureGraphics(pages, facts, {}, neverCancelled); }),

@@ -75,16 +75,31 @@ TEST(HiddenText, ContentItemNeedsOneExactKeyMatch) {
         test::untagged({textItem("a", "Total: 1,250"), textItem("b", "Twice"),
                         textItem("c", "twice!"), textItem("d", "Total 1250", 2),
                         contentItem("box", "text", std::vector{textItem("child", "Inner words")})});
-    const auto find = [&](std::int64_t page, const char* text) {
-        const auto item = HiddenText::contentItem({"x", page, text}, inspection);
+    struct Case {
+        HiddenLine line;
+        const char* item;
+    };
+    const std::vector<Case> cases{
+        {{"1", 1, "total 1250"}, "a"},
+        {{"2", 2, "total 1250"}, "d"},
+        {{"3", 1, "twice"}, "none"},
+        {{"4", 1, "total"}, "none"}, // whole keys, not containment
+        {{"5", 1, "inner words"}, "child"},
+        {{"6", 1, "..."}, "none"},
+    };
+    const auto id = [](const std::optional<PDFContentItem>& item) {
         return item ? item->id : std::string("none");
     };
-    EXPECT_EQ(find(1, "total 1250"), "a");
-    EXPECT_EQ(find(2, "total 1250"), "d");
-    EXPECT_EQ(find(1, "twice"), "none");
-    EXPECT_EQ(find(1, "total"), "none") << "whole keys, not containment";
-    EXPECT_EQ(find(1, "inner words"), "child");
-    EXPECT_EQ(find(1, "..."), "none");
+    std::vector<HiddenLine> lines;
+    for (const Case& row : cases) {
+        EXPECT_EQ(id(HiddenText::contentItem(row.line, inspection)), row.item) << row.line.text;
+        lines.push_back(row.line);
+    }
+    // All lines at once find the same items, in the lines' order.
+    const auto items = HiddenText::contentItems(lines, inspection);
+    ASSERT_EQ(items.size(), cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index)
+        EXPECT_EQ(id(items[index]), cases[index].item) << cases[index].line.text;
 }
 
 TEST(HiddenText, ArtifactBarriers) {

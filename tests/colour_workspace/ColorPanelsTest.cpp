@@ -106,6 +106,16 @@ TEST_F(ColorPanels, TextPanelCountsLinesAndFixes) {
               "Changes this text from #777777 to about " + state.fix->fixes[0].color + ".");
     EXPECT_EQ(state.allFixes, state.fix->fixes);
 
+    // Once the draft draws the line in the fixed colour, nothing is left to fix: the count and
+    // the entry follow the changed draft.
+    workspace->addToDraft(state.fix->fixes);
+    EXPECT_EQ(text().addAllTitle, "Add 0 fixes to draft");
+    EXPECT_TRUE(text().allFixes.empty());
+    workspace->setSelected(state.fix->fixes[0].id);
+    workspace->resetInstruction();
+    EXPECT_EQ(text().addAllTitle, "Add 1 fix to draft");
+    state = text();
+
     host.editing = false;
     state = text();
     EXPECT_FALSE(state.addAllEnabled);
@@ -331,9 +341,10 @@ TEST_F(ColorsModeView, EditorOfTheSelectedInstruction) {
         std::vector<GraphicFact>{{"1", 2, "fill", {0, 0, 10, 10}, "#00A0E0", false, "k"}});
     start();
     ColorsModeState shown = state();
-    ASSERT_EQ(shown.rows.size(), 3u);
-    EXPECT_EQ(shown.rows[0].title, "#777777 · Fill");
-    EXPECT_EQ(shown.rows[0].pages, "Page 1, 3");
+    const std::vector<ColorsModeState::Row> rows = ColorsModeState::rows(*workspace);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].title, "#777777 · Fill");
+    EXPECT_EQ(rows[0].pages, "Page 1, 3");
     ASSERT_TRUE(shown.editor);
     EXPECT_EQ(shown.editor->headline, "Fill · DeviceRGB");
     EXPECT_FALSE(shown.editor->approximation);
@@ -368,7 +379,8 @@ TEST_F(ColorsModeView, EditorOfTheSelectedInstruction) {
 
     workspace->setSelected(std::nullopt);
     EXPECT_FALSE(state().editor);
-    EXPECT_EQ(state().rows.size(), 3u);
+    EXPECT_EQ(state().view, ColorsModeState::View::instructions);
+    EXPECT_EQ(ColorsModeState::rows(*workspace).size(), 3u);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(ColorSheet, RowsAreNamedByTheirTextsAndSwatchesAreHidden) {
 
     showMode(Mode::colors);
     QAccessibleInterface* instructions =
-        QAccessible::queryAccessibleInterface(sheet->colorsMode()->findChild<QListWidget*>());
+        QAccessible::queryAccessibleInterface(sheet->colorsMode()->list());
     ASSERT_TRUE(instructions && instructions->childCount() == 2);
     EXPECT_EQ(instructions->child(1)->text(QAccessible::Name), "#C8C8C8 · Fill, Page 1");
 

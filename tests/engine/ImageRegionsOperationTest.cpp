@@ -73,6 +73,25 @@ TEST_F(ImageRegionsOperation, PlacesEachImageOnTheDisplayedPage) {
     EXPECT_TRUE(regions.formulas.empty());
 }
 
+// Only the part of an image on its page is its region: one that reaches past the right edge, one
+// drawn trillions of points wide, and one wholly below the page, which keeps no area.
+TEST_F(ImageRegionsOperation, ClipsEachImageToItsPage) {
+    FixtureDocument document;
+    ContentStream content;
+    content.image("Im1", 500, 600, 200, 80).image("Im1", -3e12, -3e12, 6e12, 6e12);
+    content.image("Im1", 100, -500, 50, 80);
+    auto page = document.addPage(content);
+    page.getKey("/Resources")
+        .replaceKey("/XObject",
+                    QPDFObjectHandle::newDictionary({{"/Im1", grayImage(document, 4, 3)}}));
+    write(document.bytes());
+    const auto regions = result<ReviewRegions>(regionsRequest).regions;
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_EQ(regions[0].bounds, (std::vector<double>{500, 600, 595, 680}));
+    EXPECT_EQ(regions[1].bounds, (std::vector<double>{0, 0, 595, 842}));
+    EXPECT_EQ(regions[2].bounds, (std::vector<double>{100, 0, 150, 0}));
+}
+
 // In an untagged document the region names the inspection's content item; in a tagged one the
 // tag that holds the image.
 TEST_F(ImageRegionsOperation, NamesTheContentItemAndTheTag) {

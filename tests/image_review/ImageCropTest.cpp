@@ -1,8 +1,13 @@
 #include "Pelorin/ui/drafting/ImageCrop.h"
+#include "Pelorin/ui/drafting/ImageCrops.h"
 #include "tests/support/FixtureDocument.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace pelorin::test {
@@ -72,8 +77,27 @@ TEST(ImageCropTest, CutsTheDisplayedPage) {
 
 TEST(ImageCropTest, RegionsThatCannotBePicturedGiveNoImage) {
     const Bytes pdf = halvesPage("<< /MediaBox [0 0 200 200] >>");
-    EXPECT_TRUE(ImageCrop::image(pdf, regionAt({10, 10, 60}, {200, 200})).isNull());
-    EXPECT_TRUE(ImageCrop::image(pdf, regionAt({10, 10, 10, 60}, {200, 200})).isNull());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::vector<double> bounds;
+        std::vector<double> pageSize;
+    } refused[] = {
+        {"three bounds", {10, 10, 60}, {200, 200}},
+        {"no width", {10, 10, 10, 60}, {200, 200}},
+        {"not a number", {10, nan, 60, 60}, {200, 200}},
+        {"infinite", {10, 10, infinity, 60}, {200, 200}},
+        {"far beyond any page", {3e12, 10, 60, 60}, {200, 200}},
+        {"wholly off the page", {300, 10, 400, 60}, {200, 200}},
+        {"no page size", {10, 10, 60, 60}, {}},
+        {"page without width", {10, 10, 60, 60}, {0, 200}},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(ImageCrop::area(regionAt(row.bounds, row.pageSize)));
+        EXPECT_TRUE(ImageCrop::image(pdf, regionAt(row.bounds, row.pageSize)).isNull());
+    }
     ImageRegion missingPage = regionAt({10, 10, 60, 60}, {200, 200});
     missingPage.page = 2;
     EXPECT_TRUE(ImageCrop::image(pdf, missingPage).isNull());
@@ -86,6 +110,32 @@ TEST(ImageCropTest, ScaleFillsAtMost640By400AndThreeTimes) {
     EXPECT_EQ(ImageCrop::image(pdf, regionAt({0, 0, 20, 10}, {200, 200})).size(), QSize(60, 30));
     EXPECT_EQ(ImageCrop::image(pdf, regionAt({0, 0, 200, 200}, {200, 200})).size(),
               QSize(400, 400));
+    // Only the part on the page is pictured.
+    EXPECT_EQ(ImageCrop::image(pdf, regionAt({-50, -5, 20, 10}, {200, 200})).size(), QSize(60, 30));
+}
+
+// A region is rendered once however often its rows ask, and kept; one that cannot be rendered is
+// settled as no picture and not tried again.
+TEST(ImageCropTest, CropsRenderEachRegionOnceAndKeepIt) {
+    ImageCrops crops(SharedBytes(halvesPage("<< /MediaBox [0 0 200 200] >>")));
+    QSignalSpy ready(&crops, &ImageCrops::ready);
+    const ImageRegion region = regionAt({10, 10, 60, 60}, {200, 200});
+    ImageRegion missing = region;
+    missing.page = 2;
+    EXPECT_FALSE(crops.picture(region));
+    EXPECT_FALSE(crops.picture(region)) << "asked again while it renders";
+    EXPECT_FALSE(crops.picture(missing));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.count() == 2; }, 20'000));
+
+    const std::optional<QImage> picture = crops.picture(region);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(200, 200)) << "150 by 150 pixels, fitted into 320 by 200";
+    EXPECT_EQ(qRed(middle(*picture)), 255);
+    const std::optional<QImage> none = crops.picture(missing);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isNull());
+    QTest::qWait(50);
+    EXPECT_EQ(ready.count(), 2);
 }
 
 } // namespace

@@ -34,6 +34,12 @@ TEST(BookmarkDraft, ListsDepthFirstAndLeavesOutWhatNoTopLevelEntryReaches) {
     for (const OutlineEntry& entry : BookmarkDraft::ordered(entries))
         listed.push_back(entry.id);
     EXPECT_EQ(listed, (std::vector<std::string>{"a", "a1", "b", "b1", "b1a"}));
+    // The rows list the same entries, each with its depth.
+    std::vector<std::pair<std::string, std::int64_t>> rows;
+    for (const BookmarkDraft::Row& row : BookmarkDraft::rows(entries))
+        rows.emplace_back(entries[row.index].id, row.depth);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::int64_t>>{
+                        {"a", 0}, {"a1", 1}, {"b", 0}, {"b1", 1}, {"b1a", 2}}));
     EXPECT_EQ(BookmarkDraft::depth(entries, entries[7]), 2);
     EXPECT_EQ(BookmarkDraft::depth(entries, entries[3]), 1) << "a dangling parent is one level";
     EXPECT_EQ(BookmarkDraft::depth(entries, entries[4]), BookmarkDraft::maximumDepth)

@@ -93,13 +93,14 @@ TEST(SidebarPresentation, RowDetailIndentAndEditedMarker) {
 
     PDFEdits edits;
     edits.title = "New title";
-    EXPECT_FALSE(SidebarPresentation::edited(edits, "2")) << "a document edit marks no row";
+    EXPECT_TRUE(SidebarPresentation::edited(edits).empty()) << "a document edit marks no row";
     edits.nodes.push_back(NodeEdit{"2", std::nullopt, "Alt", std::nullopt, std::nullopt,
                                    std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                    std::nullopt});
-    EXPECT_TRUE(SidebarPresentation::edited(edits, "2"));
-    EXPECT_FALSE(SidebarPresentation::edited(edits, "20"));
-    EXPECT_FALSE(SidebarPresentation::edited(edits, "3"));
+    const std::unordered_set<std::string_view> edited = SidebarPresentation::edited(edits);
+    EXPECT_TRUE(edited.contains("2"));
+    EXPECT_FALSE(edited.contains("20"));
+    EXPECT_FALSE(edited.contains("3"));
 }
 
 TEST(SidebarPresentation, StatusTexts) {

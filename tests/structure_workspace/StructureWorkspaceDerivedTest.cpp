@@ -206,6 +206,29 @@ TEST_F(WorkspaceTest, availableHeadersAreTheOtherHeaderCellsOfTheSameTable) {
     }
 }
 
+// The pickers' choices are kept between keystrokes: they must still follow the selection and
+// every change applied to the plan.
+TEST_F(WorkspaceTest, pickerChoicesFollowTheSelectionAndAppliedChanges) {
+    start(untaggedProject(), "cell2");
+    EXPECT_EQ(values(model.parentOptions()),
+              (Ids{"", "doc", "a", "b", "c", "img", "tbl", "row", "cell"}));
+    EXPECT_TRUE(model.availableHeaders().empty());
+
+    select("cell");
+    model.setRole("TH");
+    ASSERT_TRUE(model.apply());
+    select("b");
+    model.setRole("Artifact");
+    ASSERT_TRUE(model.apply());
+    select("cell2");
+    EXPECT_EQ(values(model.parentOptions()),
+              (Ids{"", "doc", "a", "c", "img", "tbl", "row", "cell"}));
+    EXPECT_EQ(model.parentOptions().back().label, model.parentName(planned("cell")));
+    EXPECT_EQ(values(model.availableHeaders()), (Ids{"cell"}));
+    select("cell");
+    EXPECT_TRUE(model.availableHeaders().empty());
+}
+
 TEST_F(WorkspaceTest, headerLabelsAreCutAtAHundredCharacters) {
     LocalProject project = untaggedProject();
     Plan& plan = *project.edits.structure;

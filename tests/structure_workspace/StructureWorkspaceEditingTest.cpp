@@ -116,6 +116,27 @@ TEST_F(WorkspaceTest, applyWritesTheFieldsOfTheRole) {
     }
 }
 
+// Absent text leaves the file's entry as it is and empty text removes it: passing over an
+// element whose texts are absent must not turn them into removals.
+TEST_F(WorkspaceTest, passingOverAnElementKeepsItsAbsentTexts) {
+    start(untaggedProject(), "a");
+    const StructureItem before = planned("a");
+    ASSERT_FALSE(before.alt || before.language || before.actualText);
+    select("b");
+    EXPECT_EQ(planned("a"), before);
+    EXPECT_FALSE(planned("a").alt || planned("a").language || planned("a").actualText);
+
+    select("a");
+    model.setLanguage("fr");
+    select("b");
+    EXPECT_EQ(planned("a").language, "fr");
+    EXPECT_FALSE(planned("a").alt);
+    select("a");
+    model.setLanguage("");
+    select("b");
+    EXPECT_EQ(planned("a").language, "");
+}
+
 TEST_F(WorkspaceTest, applyThatFailsKeepsThePlanAndReportsTheSentence) {
     struct Case {
         const char* name;

@@ -313,13 +313,23 @@ std::vector<AdvisoryBlock> AdvisorySheetModel::hidden() {
         if (const auto barrier = HiddenText::artifactBarrier(*project->inspection))
             blocks.emplace_back(text(*barrier, Look::secondaryCaption));
     }
-    for (const HiddenFinding& finding : classified.items) {
+    // Where no line can be marked, the reason stands once above the list.
+    const bool markable = project && !HiddenText::artifactBarrier(*project->inspection);
+    std::vector<HiddenLine> lines;
+    if (markable)
+        for (const HiddenFinding& finding : classified.items)
+            lines.push_back(finding.line);
+    const std::vector<std::optional<std::string>> targets =
+        markable ? artifactTargets(*project, lines) : std::vector<std::optional<std::string>>();
+    for (std::size_t index = 0; index < classified.items.size(); ++index) {
+        const HiddenFinding& finding = classified.items[index];
         const HiddenLine& line = finding.line;
         AdvisoryRow row{line.id, line.page, {}};
         row.parts.emplace_back(text(line.text, Look::callout, true));
         row.parts.emplace_back(
             text(std::string(HiddenFinding::text(finding.cause)), Look::secondaryCaption));
-        AdvisoryControls controls = artifactControls(line);
+        AdvisoryControls controls =
+            markable ? artifactControls(targets[index]) : AdvisoryControls{};
         controls.emplace_back(pageButton(line.page));
         controls.emplace_back(leaveButton(Advisories::hidden, line.page, line.text));
         row.parts.emplace_back(std::move(controls));
@@ -331,15 +341,27 @@ std::vector<AdvisoryBlock> AdvisorySheetModel::hidden() {
     return blocks;
 }
 
-AdvisoryControls AdvisorySheetModel::artifactControls(const HiddenLine& line) {
-    const auto& project = editor_.project();
-    // Where no line can be marked, the reason stands once above the list.
-    if (!project || HiddenText::artifactBarrier(*project->inspection))
-        return {};
+const std::vector<std::optional<std::string>>&
+AdvisorySheetModel::artifactTargets(const LocalProject& project,
+                                    const std::vector<HiddenLine>& lines) {
+    ArtifactTargets& kept = artifactTargets_;
+    if (!kept.inspection || !kept.inspection->sharesWith(project.inspection) ||
+        kept.lines != lines) {
+        kept.inspection = project.inspection;
+        kept.lines = lines;
+        kept.items.clear();
+        for (const std::optional<PDFContentItem>& item :
+             HiddenText::contentItems(lines, *project.inspection))
+            kept.items.push_back(item ? std::optional(item->id) : std::nullopt);
+    }
+    return kept.items;
+}
+
+AdvisoryControls AdvisorySheetModel::artifactControls(const std::optional<std::string>& contentID) {
     const FixTool structure = FixTool::of(FixTool::Kind::structure);
-    if (const auto item = HiddenText::contentItem(line, *project->inspection))
+    if (contentID)
         return {handOff("Mark as artifact in Structure workspace…", editor_.canEdit(), structure,
-                        [this, id = item->id] { editor_.pendingArtifact = id; })};
+                        [this, id = *contentID] { editor_.pendingArtifact = id; })};
     return {text("This line does not match one content item exactly. Choose it in Structure "
                  "workspace.",
                  Look::secondaryCaption),

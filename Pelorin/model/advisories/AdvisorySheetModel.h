@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/advisories/AdvisorySection.h"
+#include "core/base/Shared.h"
 #include "core/checks/AdvisoryReport.h"
 
 #include <QObject>
@@ -18,6 +19,8 @@ namespace pelorin {
 
 class DocumentModel;
 struct FixTool;
+struct LocalProject;
+struct PDFInspection;
 
 // What the advisory checks sheet shows and does: the section chosen, its status line, the
 // set-aside summary, and each section's items with their actions. Nothing is copied from the
@@ -79,7 +82,11 @@ private:
     // A button that hands on to `tool` after `prepare` stored what the tool needs.
     AdvisoryButton handOff(std::string label, bool enabled, FixTool tool,
                            std::function<void()> prepare = {}) const;
-    AdvisoryControls artifactControls(const HiddenLine& line);
+    AdvisoryControls artifactControls(const std::optional<std::string>& contentID);
+    // The content item each line would mark as an artifact, as HiddenText::contentItems finds
+    // it; kept for the lines and inspection last asked about, since the sheet redraws often.
+    const std::vector<std::optional<std::string>>&
+    artifactTargets(const LocalProject& project, const std::vector<HiddenLine>& lines);
     void setLanguage(const std::string& passage, const std::string& element,
                      const std::string& recognized);
     void showPage(std::int64_t page) const;
@@ -92,6 +99,12 @@ private:
     // Codes typed per passage id, kept while the sheet lives.
     std::map<std::string, std::string> languages_;
     std::optional<std::string> message_;
+    struct ArtifactTargets {
+        std::optional<Shared<PDFInspection>> inspection;
+        std::vector<HiddenLine> lines;
+        std::vector<std::optional<std::string>> items;
+    };
+    ArtifactTargets artifactTargets_;
 };
 
 } // namespace pelorin

@@ -126,11 +126,46 @@ std::string ColorWorkspaceModel::current(const PDFColorInstruction& instruction)
     return instruction.color;
 }
 
-std::vector<PDFColorInstruction> ColorWorkspaceModel::drawnColors() const {
-    std::vector<PDFColorInstruction> drawn = colors();
-    for (PDFColorInstruction& instruction : drawn)
-        instruction.color = current(instruction);
-    return drawn;
+ColorWorkspaceModel::Derived& ColorWorkspaceModel::derived() const {
+    const std::optional<LocalProject>& open = host_.project();
+    // Kept only while it belongs to the open document's inspection.
+    if (derived_ && (!open || !derived_->inspection.sharesWith(open->inspection)))
+        derived_.reset();
+    if (!derived_) {
+        derived_.emplace();
+        if (open)
+            derived_->inspection = open->inspection;
+    }
+    return *derived_;
+}
+
+const std::vector<PDFColorInstruction>& ColorWorkspaceModel::drawnColors() const {
+    Derived& known = derived();
+    if (!known.drawn) {
+        // The first edit of an instruction gives its colour, as `current` finds it.
+        std::map<std::string_view, std::string_view> draft;
+        for (const ColorEdit& edit : edits_)
+            draft.try_emplace(edit.id, edit.color);
+        std::vector<PDFColorInstruction> drawn = colors();
+        for (PDFColorInstruction& instruction : drawn)
+            if (const auto edited = draft.find(instruction.id); edited != draft.end())
+                instruction.color = std::string(edited->second);
+        known.drawn = std::move(drawn);
+    }
+    return *known.drawn;
+}
+
+const std::vector<PDFColorInstruction>& ColorWorkspaceModel::drawnColors(std::int64_t page) const {
+    Derived& known = derived();
+    const auto found = known.drawnOnPage.find(page);
+    if (found != known.drawnOnPage.end())
+        return found->second;
+    std::vector<PDFColorInstruction> onPage;
+    for (const PDFColorInstruction& instruction : drawnColors())
+        if (std::find(instruction.pages.begin(), instruction.pages.end(), page) !=
+            instruction.pages.end())
+            onPage.push_back(instruction);
+    return known.drawnOnPage.emplace(page, std::move(onPage)).first->second;
 }
 
 std::optional<std::uint32_t> ColorWorkspaceModel::swatch(std::string_view hex) {
@@ -153,26 +188,44 @@ bool ColorWorkspaceModel::changed() const {
 
 void ColorWorkspaceModel::removeEdits(const std::string& id) {
     std::erase_if(edits_, [&](const ColorEdit& edit) { return edit.id == id; });
+    forgetDerived();
 }
 
-void ColorWorkspaceModel::addToDraft(const std::vector<ColorEdit>& edits) {
+void ColorWorkspaceModel::addToDraft(std::vector<ColorEdit> edits) {
     for (const ColorEdit& edit : edits) {
         removeEdits(edit.id);
         edits_.push_back(edit);
     }
+    forgetDerived();
     emit changedState();
 }
 
 std::vector<ColorEdit> ColorWorkspaceModel::fix(const ContrastIssue& issue) const {
-    std::vector<ContrastIssue> same;
-    if (report_)
-        std::copy_if(report_->issues.begin(), report_->issues.end(), std::back_inserter(same),
-                     [&](const ContrastIssue& other) {
-                         return other.page == issue.page && other.foreground == issue.foreground;
-                     });
-    if (same.empty())
-        same.push_back(issue);
-    return ContrastAudit::fix(same, drawnColors());
+    Derived& known = derived();
+    if (!known.groups) {
+        known.groups.emplace();
+        if (report_)
+            for (const ContrastIssue& other : report_->issues)
+                (*known.groups)[{other.page, other.foreground}].push_back(other);
+    }
+    const std::pair<std::int64_t, std::string> group{issue.page, issue.foreground};
+    const auto same = known.groups->find(group);
+    // The issues of one page weigh only the instructions that apply there.
+    if (same == known.groups->end())
+        return ContrastAudit::fix({issue}, drawnColors(issue.page));
+    const auto found = known.fixes.find(group);
+    if (found != known.fixes.end())
+        return found->second;
+    return known.fixes.emplace(group, ContrastAudit::fix(same->second, drawnColors(issue.page)))
+        .first->second;
+}
+
+const std::vector<ColorEdit>& ColorWorkspaceModel::fixAll() const {
+    Derived& known = derived();
+    if (!known.all)
+        known.all =
+            report_ ? ContrastAudit::fix(report_->issues, drawnColors()) : std::vector<ColorEdit>{};
+    return *known.all;
 }
 
 std::vector<ColorEdit> ColorWorkspaceModel::fix(const GraphicIssue& issue) const {
@@ -219,6 +272,7 @@ void ColorWorkspaceModel::finishCheck(std::uint64_t run, const ContrastResults& 
         return;
     report_ = results.report;
     graphics_ = results.graphics;
+    forgetDerived();
     selectedIssue_ =
         report_->issues.empty() ? std::nullopt : std::optional(report_->issues.front().id);
     selectedGraphic_ =
@@ -296,6 +350,7 @@ void ColorWorkspaceModel::setReplacement(const std::string& typed) {
     std::string upper = Text::uppercased(typed);
     if (upper != instruction->color)
         edits_.push_back({instruction->id, std::move(upper)});
+    forgetDerived();
     emit changedState();
 }
 
@@ -319,6 +374,7 @@ void ColorWorkspaceModel::suggest() {
         if (*suggestion != other.color)
             edits_.push_back({other.id, *suggestion});
     }
+    forgetDerived();
     setError(std::nullopt);
     emit changedState();
 }
@@ -331,8 +387,13 @@ void ColorWorkspaceModel::resetInstruction() {
 }
 
 bool ColorWorkspaceModel::hasEdit(const std::string& id) const {
-    return std::any_of(edits_.begin(), edits_.end(),
-                       [&](const ColorEdit& edit) { return edit.id == id; });
+    Derived& known = derived();
+    if (!known.edited) {
+        known.edited.emplace();
+        for (const ColorEdit& edit : edits_)
+            known.edited->insert(edit.id);
+    }
+    return known.edited->contains(id);
 }
 
 bool ColorWorkspaceModel::isDismissed(const GraphicIssue& issue) const {

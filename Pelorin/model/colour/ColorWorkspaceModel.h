@@ -3,6 +3,7 @@
 #include "Pelorin/model/colour/ColorWorkspaceHost.h"
 #include "Pelorin/model/shell/Executor.h"
 #include "core/base/Bytes.h"
+#include "core/base/Shared.h"
 #include "core/bridge/CancellationFlag.h"
 #include "core/checks/ContrastReport.h"
 #include "core/checks/GraphicReport.h"
@@ -19,11 +20,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pelorin {
+
+struct PDFInspection;
 
 // The two results of one contrast check of a PDF.
 struct ContrastResults {
@@ -101,20 +105,26 @@ public:
     std::optional<PDFColorInstruction> color() const;
     // The draft colour of `instruction`, else its own.
     std::string current(const PDFColorInstruction& instruction) const;
-    // Every instruction with the colour the working draft gives it.
-    std::vector<PDFColorInstruction> drawnColors() const;
+    // Every instruction with the colour the working draft gives it, and those that apply on one
+    // page; both kept until the draft or the document changes.
+    const std::vector<PDFColorInstruction>& drawnColors() const;
+    const std::vector<PDFColorInstruction>& drawnColors(std::int64_t page) const;
     // The 24-bit colour of a text of exactly seven characters whose last six are hexadecimal
     // digits (the first is not examined); none, the clear colour, for anything else.
     static std::optional<std::uint32_t> swatch(std::string_view hex);
     // The working draft differs from the one the workspace started from, as a set of
     // "id colour" texts.
     bool changed() const;
-    // Each edit replaces every draft edit of its instruction and goes last.
-    void addToDraft(const std::vector<ColorEdit>& edits);
+    // Each edit replaces every draft edit of its instruction and goes last. Taken by value: the
+    // edits may be ones this workspace keeps, which the change drops.
+    void addToDraft(std::vector<ColorEdit> edits);
     // The edits that fix `issue` together with the report's issues of its page and foreground,
-    // starting from the colours the working draft would draw.
+    // starting from the colours the working draft would draw. Worked out once for each page and
+    // foreground, and again only when the draft or the report changes.
     std::vector<ColorEdit> fix(const ContrastIssue& issue) const;
     std::vector<ColorEdit> fix(const GraphicIssue& issue) const;
+    // The edits that fix all the report's issues together, kept as `fix` keeps its edits.
+    const std::vector<ColorEdit>& fixAll() const;
 
     // Starts a check of the checked output (else the original); nothing without a project.
     void check();
@@ -166,6 +176,24 @@ signals:
     void closeRequested();
 
 private:
+    // What the colour instructions, the draft and the report give, worked out when first asked
+    // and kept until one of them changes: a redraw of a page of thousands of issues over tens of
+    // thousands of instructions then costs what it shows.
+    struct Derived {
+        Shared<PDFInspection> inspection; // the inspection whose instructions these are
+        std::optional<std::vector<PDFColorInstruction>> drawn;
+        std::map<std::int64_t, std::vector<PDFColorInstruction>> drawnOnPage;
+        std::optional<std::set<std::string>> edited; // ids the draft has an edit for
+        // The report's issues by page and foreground, and the fixes of each such group.
+        std::optional<std::map<std::pair<std::int64_t, std::string>, std::vector<ContrastIssue>>>
+            groups;
+        std::map<std::pair<std::int64_t, std::string>, std::vector<ColorEdit>> fixes;
+        std::optional<std::vector<ColorEdit>> all;
+    };
+    Derived& derived() const;
+    // The draft or the report changed.
+    void forgetDerived() { derived_.reset(); }
+
     void setError(std::optional<std::string> value);
     void setConfirmCancel(bool value);
     void removeEdits(const std::string& id);
@@ -195,6 +223,7 @@ private:
     // Numbers the checks started; only the newest may publish its result.
     std::uint64_t run_ = 0;
     bool closed_ = false;
+    mutable std::optional<Derived> derived_;
 };
 
 } // namespace pelorin

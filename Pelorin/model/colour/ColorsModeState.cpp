@@ -65,13 +65,19 @@ ColorsModeState ColorsModeState::of(const ColorWorkspaceModel& workspace) {
         return state;
     }
     state.view = View::instructions;
-    for (const PDFColorInstruction& instruction : workspace.colors())
-        state.rows.push_back({instruction.id, instruction.color + " · " + instruction.usage,
-                              "Page " + ColorWorkspaceTexts::joined(instruction.pages),
-                              instruction.color});
     if (const std::optional<PDFColorInstruction> instruction = workspace.color())
         state.editor = editorOf(workspace, *instruction);
     return state;
+}
+
+std::vector<ColorsModeState::Row> ColorsModeState::rows(const ColorWorkspaceModel& workspace) {
+    std::vector<Row> rows;
+    rows.reserve(workspace.colors().size());
+    for (const PDFColorInstruction& instruction : workspace.colors())
+        rows.push_back({instruction.id, instruction.color + " · " + instruction.usage,
+                        "Page " + ColorWorkspaceTexts::joined(instruction.pages),
+                        instruction.color});
+    return rows;
 }
 
 } // namespace pelorin

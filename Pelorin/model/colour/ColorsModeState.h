@@ -41,10 +41,13 @@ struct ColorsModeState {
     // The title and description of the unavailable and empty views.
     std::string title;
     std::string description;
-    std::vector<Row> rows;
     std::optional<Editor> editor;
 
+    // Everything but the list, which `rows` gives: it changes only with the document, while the
+    // rest follows every keystroke.
     static ColorsModeState of(const ColorWorkspaceModel& workspace);
+    // One row per colour instruction of the document, in its order.
+    static std::vector<Row> rows(const ColorWorkspaceModel& workspace);
 };
 
 } // namespace pelorin

@@ -2,7 +2,6 @@
 
 #include "Pelorin/model/colour/ColorWorkspaceModel.h"
 #include "Pelorin/model/colour/ColorWorkspaceTexts.h"
-#include "core/checks/ContrastAudit.h"
 
 #include <algorithm>
 
@@ -91,7 +90,7 @@ ContrastPanelState ContrastPanelState::of(const ColorWorkspaceModel& workspace) 
         state.addAllTitle =
             "Add " + std::to_string(fixable) + " " + plural(fixable, "fix", "fixes") + " to draft";
         state.addAllEnabled = fixable > 0 && workspace.canEdit();
-        state.allFixes = ContrastAudit::fix(report->issues, workspace.drawnColors());
+        state.allFixes = workspace.fixAll();
     }
     for (const ContrastIssue& issue : report->issues)
         state.rows.push_back({issue.id, issue.text, ColorWorkspaceTexts::issueCaption(issue),

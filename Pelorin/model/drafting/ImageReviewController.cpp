@@ -244,7 +244,8 @@ void ImageReviewController::storeDraft(const std::string& regionID,
         existing != drafts_.end() && !existing->second.empty())
         return;
     drafts_[regionID] = text.value_or(std::string());
-    emit changed();
+    // No redraw here: the run goes on with the next region at once and shows everything it stored
+    // when it next waits for the model or ends, so drafting many images at a time redraws once.
 }
 
 void ImageReviewController::failDrafting(std::uint64_t run, const std::exception_ptr& failure) {

@@ -150,9 +150,12 @@ int SidebarPresentation::indent(std::int64_t depth) {
     return static_cast<int>(std::clamp<std::int64_t>(depth, 0, 4)) * 9;
 }
 
-bool SidebarPresentation::edited(const PDFEdits& edits, std::string_view id) {
-    return std::any_of(edits.nodes.begin(), edits.nodes.end(),
-                       [&](const NodeEdit& edit) { return edit.id == id; });
+std::unordered_set<std::string_view> SidebarPresentation::edited(const PDFEdits& edits) {
+    std::unordered_set<std::string_view> ids;
+    ids.reserve(edits.nodes.size());
+    for (const NodeEdit& edit : edits.nodes)
+        ids.insert(edit.id);
+    return ids;
 }
 
 std::string SidebarPresentation::statusText(std::string_view status) {

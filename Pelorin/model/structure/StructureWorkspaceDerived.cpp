@@ -39,10 +39,17 @@ std::string workspacePlaceholder(const std::string& role, bool group) {
 } // namespace
 
 std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
+    std::vector<StructureItem> list;
+    for (const std::size_t index : orderedIndices())
+        list.push_back(plan_[index]);
+    return list;
+}
+
+std::vector<std::size_t> StructureWorkspaceModel::orderedIndices() const {
     std::unordered_map<std::string, std::vector<std::size_t>> children;
     for (std::size_t index = 0; index < plan_.size(); ++index)
         children[plan_[index].parent.value_or("")].push_back(index);
-    std::vector<StructureItem> list;
+    std::vector<std::size_t> list;
     // Each parent's children are listed once, even when several elements share its id.
     std::unordered_set<std::string> expanded{""};
     std::vector<std::pair<std::size_t, std::int64_t>> stack;
@@ -58,7 +65,7 @@ std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
         const auto [index, depth] = stack.back();
         stack.pop_back();
         const StructureItem& element = plan_[index];
-        list.push_back(element);
+        list.push_back(index);
         if (depth + 1 < listDepthLimit && expanded.insert(element.id).second)
             push(element.id, depth + 1);
     }
@@ -71,7 +78,8 @@ void StructureWorkspaceModel::rebuildRows() {
         if (element.parent)
             parents.insert(*element.parent);
     rows_.clear();
-    for (StructureItem& element : ordered()) {
+    for (const std::size_t index : orderedIndices()) {
+        const StructureItem& element = plan_[index];
         Row row;
         row.name = StructureRow::name(element.role);
         row.label = label(element);
@@ -80,8 +88,8 @@ void StructureWorkspaceModel::rebuildRows() {
             row.depth = structureText_->depth(element.id);
         const auto note = notes_.find(element.id);
         row.flagged = note != notes_.end() && note->second.flagged;
-        row.id = std::move(element.id);
-        row.role = std::move(element.role);
+        row.id = element.id;
+        row.role = element.role;
         rows_.push_back(std::move(row));
     }
 }
@@ -194,11 +202,23 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::moreRoles(
     return options;
 }
 
+std::shared_ptr<const std::vector<StructureWorkspaceModel::Option>>
+StructureWorkspaceModel::parentCandidates() const {
+    if (!parentCandidates_) {
+        std::vector<Option> candidates;
+        for (const StructureItem& element : plan_)
+            if (element.role != "Artifact")
+                candidates.push_back({element.id, parentName(element)});
+        parentCandidates_ = std::make_shared<const std::vector<Option>>(std::move(candidates));
+    }
+    return parentCandidates_;
+}
+
 std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::parentOptions() const {
     std::vector<Option> options{{"", "Document root"}};
-    for (const StructureItem& element : plan_)
-        if (element.id != selected_ && element.role != "Artifact")
-            options.push_back({element.id, parentName(element)});
+    for (const Option& candidate : *parentCandidates())
+        if (candidate.value != selected_)
+            options.push_back(candidate);
     return options;
 }
 
@@ -209,24 +229,27 @@ const std::vector<StructureWorkspaceModel::Option>& StructureWorkspaceModel::sco
 }
 
 std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableHeaders() const {
-    if (!selected_)
-        return {};
-    const auto tables = StructurePlan::tableIDs(plan_);
-    const auto table = tables.find(*selected_);
-    if (table == tables.end())
-        return {};
+    if (headerCells_ && headerCells_->first == selected_)
+        return headerCells_->second;
     std::vector<Option> options;
-    for (const StructureItem& element : ordered()) {
-        if (element.role != "TH" || element.id == *selected_)
-            continue;
-        const auto own = tables.find(element.id);
-        if (own == tables.end() || own->second != table->second)
-            continue;
-        const std::string text = label(element);
-        options.push_back({element.id, text.empty()
-                                           ? "Header with no text"
-                                           : Text::graphemePrefix(text, headerLabelLength)});
+    const std::unordered_map<std::string, std::string> tables =
+        selected_ ? StructurePlan::tableIDs(plan_) : std::unordered_map<std::string, std::string>();
+    const auto table = selected_ ? tables.find(*selected_) : tables.end();
+    if (table != tables.end()) {
+        for (const std::size_t index : orderedIndices()) {
+            const StructureItem& element = plan_[index];
+            if (element.role != "TH" || element.id == *selected_)
+                continue;
+            const auto own = tables.find(element.id);
+            if (own == tables.end() || own->second != table->second)
+                continue;
+            const std::string text = label(element);
+            options.push_back({element.id, text.empty()
+                                               ? "Header with no text"
+                                               : Text::graphemePrefix(text, headerLabelLength)});
+        }
     }
+    headerCells_.emplace(selected_, options);
     return options;
 }
 

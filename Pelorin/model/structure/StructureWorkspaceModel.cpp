@@ -33,6 +33,7 @@ void StructureWorkspaceModel::start() {
     }
     plan_ = project.edits.structure ? *project.edits.structure
                                     : StructurePlan::initial(*project.inspection, project.edits);
+    planReplaced();
     baseline_.clear();
     baseline_.reserve(plan_.size());
     for (const StructureItem& element : plan_)
@@ -150,7 +151,14 @@ void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
     if (next == plan_)
         return;
     plan_ = std::move(next);
+    planReplaced();
     refreshOverlay();
+}
+
+void StructureWorkspaceModel::planReplaced() {
+    parentCandidates_.reset();
+    headerCells_.reset();
+    validatedAgainst_.reset();
 }
 
 void StructureWorkspaceModel::setNotes(std::map<std::string, TaggingNote> value) {
@@ -189,13 +197,19 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     });
     if (found == plan_.end() || !checked)
         return false;
-    std::vector<StructureItem> next = plan_;
-    StructureItem& element = next[static_cast<std::size_t>(found - plan_.begin())];
+    StructureItem element = *found;
     element.role = role_;
     element.parent = parentID_.empty() ? std::nullopt : std::optional(parentID_);
-    element.alt = alt_;
-    element.language = language_;
-    element.actualText = actualText_;
+    // A text left empty on an element that has none keeps it absent (absent leaves the file as
+    // it is, empty removes the entry): passing over an element then changes nothing, and a
+    // change of selection costs nothing however large the plan.
+    const auto typed = [](std::optional<std::string>& field, const std::string& value) {
+        if (field || !value.empty())
+            field = value;
+    };
+    typed(element.alt, alt_);
+    typed(element.language, language_);
+    typed(element.actualText, actualText_);
     if (editsCell()) {
         element.scope = role_ == "TH" ? scope_ : std::string();
         element.rowSpan = rowSpan_;
@@ -207,9 +221,25 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         element.colSpan.reset();
         element.headers.reset();
     }
+    // Fields that change nothing leave a plan that has passed validation as it is.
+    const auto& project = host_.project();
+    if (element == *found) {
+        if (!(validatedAgainst_ && project && validatedAgainst_->sharesWith(project->inspection))) {
+            if (!reporting([&] { StructurePlan::validate(plan_, *checked); }))
+                return false;
+            if (project)
+                validatedAgainst_ = project->inspection;
+        }
+        setError(std::nullopt);
+        return true;
+    }
+    std::vector<StructureItem> next = plan_;
+    next[static_cast<std::size_t>(found - plan_.begin())] = std::move(element);
     if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return false;
     setPlan(std::move(next));
+    if (project)
+        validatedAgainst_ = project->inspection;
     setError(std::nullopt);
     return true;
 }

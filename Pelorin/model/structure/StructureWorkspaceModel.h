@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/panels/ReadingOverlayContext.h"
 #include "Pelorin/model/structure/StructureWorkspaceHost.h"
+#include "core/base/Shared.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 #include "core/model/TaggingNote.h"
@@ -127,6 +128,8 @@ public:
     // The elements in list order: grouped by parent, depth first, siblings in plan order, at
     // most 100 levels; elements under a parent missing from the plan are left out.
     std::vector<StructureItem> ordered() const;
+    // The same order as positions in the plan, without copying the elements.
+    std::vector<std::size_t> orderedIndices() const;
     // The element list, in list order.
     const std::vector<Row>& rows() const { return rows_; }
     // The place of the selected element in `rows()`; none when it has no row.
@@ -160,6 +163,10 @@ public:
     std::vector<Option> parentOptions() const;
     static const std::vector<Option>& scopeOptions();
     std::vector<Option> availableHeaders() const;
+    // Every element that may be a parent, with its parent option, in plan order: the parent
+    // picker's choices, the selection included (the picker leaves it out). Worked out once per
+    // plan, and a new list each time, so a view compares it by address.
+    std::shared_ptr<const std::vector<Option>> parentCandidates() const;
 
     // Button enablement.
     bool canEdit() const;
@@ -276,6 +283,8 @@ private:
     void restoreSelection(std::optional<std::string> value);
     void selectionMoved(const std::optional<std::string>& from);
     void refreshOverlay();
+    // The plan or its preview changed: what was derived from them is worked out again.
+    void planReplaced();
     void rebuildRows();
     void markPendingArtifact(const PDFInspection& inspection);
     void leaveOrConfirm(bool applied);
@@ -308,6 +317,12 @@ private:
     std::shared_ptr<const ReadingOverlayModel> overlayModel_;
     std::string overlayKey_;
     std::vector<Row> rows_;
+    // Derived from the plan and its preview, kept until either changes: the parent candidates,
+    // the header cells of the selection's table (with the selection they are for), and the
+    // inspection the plan as it stands passed validation against.
+    mutable std::shared_ptr<const std::vector<Option>> parentCandidates_;
+    mutable std::optional<std::pair<std::optional<std::string>, std::vector<Option>>> headerCells_;
+    std::optional<Shared<PDFInspection>> validatedAgainst_;
 };
 
 } // namespace pelorin

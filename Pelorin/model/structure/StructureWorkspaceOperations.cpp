@@ -73,8 +73,8 @@ bool StructureWorkspaceModel::canMove(int direction) const {
 
 void StructureWorkspaceModel::drag(const std::vector<std::int64_t>& from, std::int64_t to) {
     std::vector<std::string> rows;
-    for (const StructureItem& element : ordered())
-        rows.push_back(element.id);
+    for (const std::size_t index : orderedIndices())
+        rows.push_back(plan_[index].id);
     if (!apply())
         return;
     const PDFInspection* checked = inspection();
@@ -177,7 +177,8 @@ void StructureWorkspaceModel::remove() {
         return;
     std::vector<std::string> remaining;
     std::size_t position = 0;
-    for (const StructureItem& element : ordered()) {
+    for (const std::size_t index : orderedIndices()) {
+        const StructureItem& element = plan_[index];
         if (element.id == *selected_)
             position = remaining.size();
         else

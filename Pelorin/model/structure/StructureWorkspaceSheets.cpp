@@ -27,6 +27,7 @@ void StructureWorkspaceModel::refreshOverlay() {
     overlayModel_ = std::make_shared<const ReadingOverlayModel>(*project->inspection, edits);
     overlayKey_ = Uuid::random().text();
     structureText_.emplace(plan_, *project->inspection);
+    planReplaced();
     rebuildRows();
     emit planChanged();
 }

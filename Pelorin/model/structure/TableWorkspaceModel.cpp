@@ -49,13 +49,13 @@ std::string tableJoined(const std::vector<std::string>& parts, std::string_view 
 
 } // namespace
 
-TableWorkspaceModel::TableWorkspaceModel(PDFInspection inspection, PDFEdits edits, Label label,
-                                         CanEdit canEdit, Save save, Plan plan, std::string tableID,
-                                         QObject* parent)
+TableWorkspaceModel::TableWorkspaceModel(Shared<PDFInspection> inspection, PDFEdits edits,
+                                         Label label, CanEdit canEdit, Save save, Plan plan,
+                                         std::string tableID, QObject* parent)
     : QObject(parent), inspection_(std::move(inspection)), edits_(std::move(edits)),
       label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)),
       plan_(std::move(plan)), tableID_(std::move(tableID)), overlayKey_(Uuid::random().text()) {
-    for (const PDFNode& node : inspection_.nodes)
+    for (const PDFNode& node : inspection_->nodes)
         existingIDs_.insert(node.id);
     rebuildGrid();
 }
@@ -234,7 +234,7 @@ void TableWorkspaceModel::change(const Transform& transform) {
     Plan result;
     try {
         result = transform(plan_);
-        StructurePlan::validate(result, inspection_);
+        StructurePlan::validate(result, *inspection_);
     } catch (const LocalError& refusal) {
         fail(refusal.sentence());
         return;
@@ -330,7 +330,8 @@ void TableWorkspaceModel::setSummary(const std::string& text) {
     table->summary = std::move(summary);
     // A redo would replace the plan holding the typed summary by one without it.
     future_.clear();
-    planChanged();
+    // The grid holds copies of the cells and the reading overlay places content: neither shows
+    // a summary, so typing one rebuilds neither.
     emit changed();
 }
 
@@ -391,7 +392,7 @@ void TableWorkspaceModel::rebuildGrid() {
 void TableWorkspaceModel::refreshOverlay() {
     PDFEdits edits = edits_;
     edits.structure = plan_;
-    overlay_ = std::make_shared<const ReadingOverlayModel>(inspection_, edits);
+    overlay_ = std::make_shared<const ReadingOverlayModel>(*inspection_, edits);
     overlayKey_ = Uuid::random().text();
 }
 

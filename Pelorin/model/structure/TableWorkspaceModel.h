@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Shared.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
@@ -81,8 +82,9 @@ public:
     // How the host leaves the sheet on Cancel.
     enum class Leaving { close, confirm };
 
-    TableWorkspaceModel(PDFInspection inspection, PDFEdits edits, Label label, CanEdit canEdit,
-                        Save save, Plan plan, std::string tableID, QObject* parent = nullptr);
+    TableWorkspaceModel(Shared<PDFInspection> inspection, PDFEdits edits, Label label,
+                        CanEdit canEdit, Save save, Plan plan, std::string tableID,
+                        QObject* parent = nullptr);
     ~TableWorkspaceModel() override;
 
     // The sheet is shown: the first time, the plan becomes the original that Cancel compares
@@ -98,7 +100,7 @@ public:
     const std::optional<Plan>& original() const { return original_; }
     const std::optional<std::string>& focusedCell() const { return focusedCell_; }
     bool confirmingCancel() const { return confirmCancel_; }
-    const PDFInspection& inspection() const { return inspection_; }
+    const PDFInspection& inspection() const { return *inspection_; }
     // The numbered reading order of the original PDF with this plan; none before it is shown.
     const std::shared_ptr<const ReadingOverlayModel>& overlayModel() const { return overlay_; }
     // Changes with every rebuild of `overlayModel`.
@@ -174,7 +176,7 @@ private:
     void refreshOverlay();
     void fail(const std::string& message);
 
-    PDFInspection inspection_;
+    Shared<PDFInspection> inspection_;
     PDFEdits edits_;
     Label label_;
     CanEdit canEdit_;

@@ -1,47 +1,86 @@
 #include "Pelorin/model/tools/BookmarkDraft.h"
 
 #include <algorithm>
-#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace pelorin::BookmarkDraft {
 
-std::vector<OutlineEntry> ordered(const std::vector<OutlineEntry>& entries) {
-    std::vector<OutlineEntry> result;
+namespace {
+
+// The positions of the first entry of each id.
+std::unordered_map<std::string_view, std::size_t>
+firstPositions(const std::vector<OutlineEntry>& entries) {
+    std::unordered_map<std::string_view, std::size_t> first;
+    first.reserve(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        first.try_emplace(entries[index].id, index);
+    return first;
+}
+
+// The depth of `entry` as `depth` counts it, following parents through `first`.
+std::int64_t depthThrough(const std::vector<OutlineEntry>& entries,
+                          const std::unordered_map<std::string_view, std::size_t>& first,
+                          const OutlineEntry& entry) {
+    if (!entry.parent)
+        return 0;
+    const std::string* current = &*entry.parent;
+    std::int64_t count = 0;
+    for (std::int64_t step = 0; step < maximumDepth; ++step) {
+        ++count;
+        const auto at = first.find(*current);
+        if (at == first.end() || !entries[at->second].parent)
+            break;
+        current = &*entries[at->second].parent;
+    }
+    return count;
+}
+
+} // namespace
+
+std::vector<Row> rows(const std::vector<OutlineEntry>& entries) {
+    // The children of each parent id in list order, the top level under no id.
+    std::vector<std::size_t> top;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> children;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].parent)
+            children[*entries[index].parent].push_back(index);
+        else
+            top.push_back(index);
+    }
+    const auto first = firstPositions(entries);
+    std::vector<Row> result;
     // Repeated ids list a subtree once per entry with that id; a damaged draft with many
     // repeats could list the same rows without end, so the listing stops at one row per entry
     // and level, far beyond any valid outline.
     const std::size_t limit = entries.size() * static_cast<std::size_t>(maximumDepth + 1);
-    const std::function<void(const std::optional<std::string>&, std::int64_t)> visit =
-        [&](const std::optional<std::string>& parent, std::int64_t level) {
-            if (level > maximumDepth)
+    const auto visit = [&](const auto& self, const std::vector<std::size_t>& siblings,
+                           std::int64_t level) -> void {
+        if (level > maximumDepth)
+            return;
+        for (const std::size_t index : siblings) {
+            if (result.size() >= limit)
                 return;
-            for (const OutlineEntry& entry : entries) {
-                if (result.size() >= limit)
-                    return;
-                if (entry.parent != parent)
-                    continue;
-                result.push_back(entry);
-                visit(entry.id, level + 1);
-            }
-        };
-    visit(std::nullopt, 0);
+            result.push_back({index, depthThrough(entries, first, entries[index])});
+            const auto found = children.find(entries[index].id);
+            if (found != children.end())
+                self(self, found->second, level + 1);
+        }
+    };
+    visit(visit, top, 0);
+    return result;
+}
+
+std::vector<OutlineEntry> ordered(const std::vector<OutlineEntry>& entries) {
+    std::vector<OutlineEntry> result;
+    for (const Row& row : rows(entries))
+        result.push_back(entries[row.index]);
     return result;
 }
 
 std::int64_t depth(const std::vector<OutlineEntry>& entries, const OutlineEntry& entry) {
-    if (!entry.parent)
-        return 0;
-    std::string current = *entry.parent;
-    std::int64_t count = 0;
-    for (std::int64_t step = 0; step < maximumDepth; ++step) {
-        ++count;
-        const std::optional<std::size_t> at = find(entries, current);
-        if (!at || !entries[*at].parent)
-            break;
-        current = *entries[*at].parent;
-    }
-    return count;
+    return depthThrough(entries, firstPositions(entries), entry);
 }
 
 std::optional<std::size_t> find(const std::vector<OutlineEntry>& entries, const std::string& id) {

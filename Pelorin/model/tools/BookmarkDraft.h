@@ -16,10 +16,21 @@ namespace pelorin::BookmarkDraft {
 // The deepest level the list shows (and the most ancestors a valid outline allows).
 inline constexpr std::int64_t maximumDepth = 32;
 
+// One row of the list: the position of its entry in the draft and the level it is shown at.
+struct Row {
+    std::size_t index = 0;
+    std::int64_t depth = 0;
+
+    bool operator==(const Row&) const = default;
+};
+
 // The entries in tree order: depth first, each parent before its children. Entries that no
 // top-level entry reaches (a missing parent, a cycle, more than `maximumDepth` ancestors) are
 // left out; the children of a repeated id are listed under each entry with that id.
 std::vector<OutlineEntry> ordered(const std::vector<OutlineEntry>& entries);
+// The same order as rows, each with its entry's `depth`: worked out in one pass over the draft,
+// however many entries it holds.
+std::vector<Row> rows(const std::vector<OutlineEntry>& entries);
 
 // The number of ancestors of `entry`, following parents by first matching id, at most
 // `maximumDepth`; a parent that names no entry counts as one level.

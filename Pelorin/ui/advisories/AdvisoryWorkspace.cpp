@@ -6,6 +6,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/LineLimitedLabel.h"
+#include "Pelorin/ui/widgets/MeasuredLabel.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
@@ -18,7 +19,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelorin {
 
@@ -32,6 +36,36 @@ QFont footnoteFont(const QFont& base) {
     QFont font = TextStyle::caption(base);
     font.setPointSizeF(font.pointSizeF() * 0.9);
     return font;
+}
+
+// New blocks drawn in one turn of the event loop: a section of thousands of items is drawn over
+// several turns, the first screenfuls at once.
+constexpr std::size_t blocksPerTurn = 20;
+
+QString blockName(std::size_t index) {
+    return QStringLiteral("advisories.item.%1").arg(index);
+}
+
+// Gives `widget` and every control in it whose name starts with `from` the name starting with
+// `to` instead: a block that moved up the section keeps names that say where it stands.
+void renameBlock(QWidget& widget, const QString& from, const QString& to) {
+    if (from == to)
+        return;
+    QList<QWidget*> named = widget.findChildren<QWidget*>();
+    named.prepend(&widget);
+    for (QWidget* each : named)
+        if (each->objectName().startsWith(from))
+            each->setObjectName(to + each->objectName().mid(from.size()));
+}
+
+// The start of one part of a block's key: a separator no text holds, then the part's kind.
+std::string keyPart(char kind) {
+    return {'\x1f', kind};
+}
+
+void appendKey(std::string& key, const AdvisoryText& text) {
+    key += keyPart('t') + std::to_string(static_cast<int>(text.look)) +
+           (text.selectable ? "s" : "") + std::to_string(text.maxLines) + ':' + text.text;
 }
 
 } // namespace
@@ -167,69 +201,191 @@ void AdvisoryWorkspace::refresh() {
 }
 
 void AdvisoryWorkspace::drawSection() {
-    // The control that had the focus is found again by its name in the new drawing; a typed
-    // field is not drawn again but carried over, with its text, cursor and undo steps, so a
-    // redraw while the person types (the project is published again every few seconds) never
-    // replaces the field under the cursor.
-    const QPointer<QWidget> focused = focusWidget();
-    const QString focusName =
-        section_ && focused && section_->isAncestorOf(focused) ? focused->objectName() : QString();
-    carried_ = std::exchange(fields_, {});
-    for (const auto& [passage, field] : carried_)
-        field->setParent(this);
-    if (section_)
-        delete section_;
-    section_ = new QWidget(sectionLayout_->parentWidget());
-    section_->setObjectName(QStringLiteral("advisories.section"));
-    auto* blocks = new QVBoxLayout(section_);
-    blocks->setContentsMargins(0, 0, 0, 0);
-    blocks->setSpacing(12);
-    int index = 0;
-    for (const AdvisoryBlock& block : model_.section())
-        blocks->addWidget(
-            blockWidget(block, QStringLiteral("advisories.item.%1").arg(index++), section_));
-    blocks->addStretch(1);
-    sectionLayout_->addWidget(section_);
-    // The fields of passages that are no longer shown go.
-    for (const auto& [passage, field] : std::exchange(carried_, {}))
-        delete field;
-    if (!focusName.isEmpty()) {
-        if (focused && section_->isAncestorOf(focused))
-            focused->setFocus();
-        else if (auto* again = section_->findChild<QWidget*>(focusName))
-            again->setFocus();
-        else
-            for (const auto& [choice, id] : segments_)
-                if (choice->isChecked())
-                    choice->setFocus();
+    if (!section_) {
+        section_ = new QWidget(sectionLayout_->parentWidget());
+        section_->setObjectName(QStringLiteral("advisories.section"));
+        blocks_ = new QVBoxLayout(section_);
+        blocks_->setContentsMargins(0, 0, 0, 0);
+        blocks_->setSpacing(12);
+        blocks_->addStretch(1);
+        sectionLayout_->addWidget(section_);
+    }
+    pending_ = model_.section();
+    const std::vector<AdvisoryBlock>& blocks = pending_;
+    // Every control drawn is bound again below: the actions are the section's of now.
+    presses_.clear();
+    edits_.clear();
+    toggles_.clear();
+    // The blocks drawn before stay where the section shows them again in the same order: the
+    // blocks left out are removed, and the first new one and everything after it is drawn anew,
+    // so the controls keep the order of the section for Tab.
+    std::vector<DrawnBlock> kept;
+    kept.reserve(blocks.size());
+    std::size_t next = 0;
+    bool lostFocus = false;
+    const auto drop = [&](DrawnBlock& old) {
+        QWidget* focused = focusWidget();
+        lostFocus = lostFocus || (focused && old.widget->isAncestorOf(focused));
+        delete old.widget;
+    };
+    std::size_t index = 0;
+    for (; index < blocks.size(); ++index) {
+        const std::string wanted = key(blocks[index]);
+        std::size_t found = next;
+        while (found < drawn_.size() && drawn_[found].key != wanted)
+            ++found;
+        if (found == drawn_.size())
+            break;
+        for (; next < found; ++next)
+            drop(drawn_[next]);
+        DrawnBlock reused = std::move(drawn_[next++]);
+        renameBlock(*reused.widget, blockName(next - 1), blockName(index));
+        bind(blocks[index], reused);
+        kept.push_back(std::move(reused));
+    }
+    for (; next < drawn_.size(); ++next)
+        drop(drawn_[next]);
+    drawn_ = std::move(kept);
+    // A holder whose blocks have all gone would leave a gap of its own.
+    for (int item = blocks_->count() - 1; item >= 0; --item) {
+        QWidget* holder = blocks_->itemAt(item)->widget();
+        if (holder && holder->layout()->count() == 0)
+            delete holder;
+    }
+    if (lostFocus)
+        for (const auto& [choice, id] : segments_)
+            if (choice->isChecked())
+                choice->setFocus();
+    drawMore();
+}
+
+void AdvisoryWorkspace::drawMore() {
+    drawPending_ = false;
+    const std::size_t first = drawn_.size();
+    const std::size_t end = std::min(pending_.size(), first + blocksPerTurn);
+    if (first == end)
+        return;
+    // The blocks new in this turn go into one holder that is filled while hidden and then shown
+    // once: a block shown on its own lays out the whole section again, which for every block of
+    // a long section would make each turn cost the square of the section.
+    auto* page = new QWidget(section_);
+    page->hide();
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(blocks_->spacing());
+    for (std::size_t index = first; index < end; ++index) {
+        DrawnBlock drawn;
+        drawn.key = key(pending_[index]);
+        drawn.widget = blockWidget(pending_[index], blockName(index), page, drawn);
+        column->addWidget(drawn.widget);
+        bind(pending_[index], drawn);
+        drawn_.push_back(std::move(drawn));
+    }
+    blocks_->insertWidget(blocks_->count() - 1, page);
+    page->show();
+    if (end < pending_.size()) {
+        // The rest on the next turn, unless a redraw comes first: the blocks still to draw are
+        // the section's of now until the model changes, and a change draws the section again.
+        drawPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (drawPending_)
+                drawMore();
+        });
+    }
+}
+
+std::string AdvisoryWorkspace::key(const AdvisoryBlock& block) {
+    std::string key;
+    if (const auto* shown = std::get_if<AdvisoryText>(&block)) {
+        appendKey(key, *shown);
+    } else if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
+        key = keyPart('b') + pressed->label;
+    } else if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
+        key = keyPart('o') + toggle->label;
+    } else {
+        const auto& row = std::get<AdvisoryRow>(block);
+        key = keyPart('r') + row.id + keyPart('p') +
+              (row.page ? std::to_string(*row.page) : std::string());
+        for (const auto& part : row.parts) {
+            if (const auto* text = std::get_if<AdvisoryText>(&part)) {
+                appendKey(key, *text);
+                continue;
+            }
+            key += keyPart('c');
+            for (const AdvisoryControl& control : std::get<AdvisoryControls>(part)) {
+                if (const auto* text = std::get_if<AdvisoryText>(&control))
+                    appendKey(key, *text);
+                else if (const auto* field = std::get_if<AdvisoryField>(&control))
+                    key += keyPart('f') + field->passage;
+                else
+                    key += keyPart('b') + std::get<AdvisoryButton>(control).label;
+            }
+        }
+    }
+    return key;
+}
+
+void AdvisoryWorkspace::bind(const AdvisoryBlock& block, DrawnBlock& drawn) {
+    std::vector<const AdvisoryButton*> buttons;
+    std::vector<const AdvisoryField*> fields;
+    if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
+        buttons.push_back(pressed);
+    } else if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
+        const QSignalBlocker quiet(drawn.toggle);
+        drawn.toggle->setChecked(toggle->on);
+        toggles_[drawn.toggle] = toggle->set;
+    } else if (const auto* row = std::get_if<AdvisoryRow>(&block)) {
+        for (const auto& part : row->parts)
+            if (const auto* controls = std::get_if<AdvisoryControls>(&part))
+                for (const AdvisoryControl& control : *controls) {
+                    if (const auto* field = std::get_if<AdvisoryField>(&control))
+                        fields.push_back(field);
+                    else if (const auto* each = std::get_if<AdvisoryButton>(&control))
+                        buttons.push_back(each);
+                }
+    }
+    for (std::size_t index = 0; index < buttons.size() && index < drawn.buttons.size(); ++index) {
+        drawn.buttons[index]->setEnabled(buttons[index]->enabled);
+        presses_[drawn.buttons[index]] = buttons[index]->press;
+    }
+    for (std::size_t index = 0; index < fields.size() && index < drawn.fields.size(); ++index) {
+        QLineEdit* field = drawn.fields[index];
+        // What the person is typing stays as it is.
+        const QString text = qText(fields[index]->text);
+        if (!field->hasFocus() && field->text() != text)
+            field->setText(text);
+        edits_[field] = fields[index]->edit;
     }
 }
 
 QWidget* AdvisoryWorkspace::blockWidget(const AdvisoryBlock& block, const QString& name,
-                                        QWidget* parent) {
+                                        QWidget* parent, DrawnBlock& drawn) {
     if (const auto* text = std::get_if<AdvisoryText>(&block))
         return textLabel(*text, parent);
     if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
         auto* holder = new QWidget(parent);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(button(*pressed, name, holder));
+        row->addWidget(button(qText(pressed->label), name, holder, drawn));
         row->addStretch(1);
         return holder;
     }
     if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
         auto* box = new QCheckBox(qText(toggle->label), parent);
         box->setObjectName(name);
-        box->setChecked(toggle->on);
-        connect(box, &QCheckBox::toggled, this,
-                [this, set = toggle->set](bool on) { later([set, on] { set(on); }); });
+        drawn.toggle = box;
+        connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+            const auto set = toggles_.find(box);
+            if (set != toggles_.end())
+                later([action = set->second, on] { action(on); });
+        });
         return box;
     }
-    return rowWidget(std::get<AdvisoryRow>(block), name, parent);
+    return rowWidget(std::get<AdvisoryRow>(block), name, parent, drawn);
 }
 
-QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& name,
-                                      QWidget* parent) {
+QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& name, QWidget* parent,
+                                      DrawnBlock& drawn) {
     auto* box = new QGroupBox(parent);
     box->setObjectName(name);
     auto* parts = new QVBoxLayout(box);
@@ -251,7 +407,7 @@ QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& nam
                 spoken = qText(text->text);
         } else {
             parts->addWidget(controlsWidget(std::get<AdvisoryControls>(part),
-                                            name + QStringLiteral(".%1").arg(index), box));
+                                            name + QStringLiteral(".%1").arg(index), box, drawn));
         }
         ++index;
     }
@@ -260,7 +416,7 @@ QWidget* AdvisoryWorkspace::rowWidget(const AdvisoryRow& row, const QString& nam
 }
 
 QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, const QString& name,
-                                           QWidget* parent) {
+                                           QWidget* parent, DrawnBlock& drawn) {
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -269,44 +425,32 @@ QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, con
         const QString controlName = name + QStringLiteral(".%1").arg(index++);
         if (const auto* text = std::get_if<AdvisoryText>(&control)) {
             row->addWidget(textLabel(*text, holder), 1);
-        } else if (const auto* field = std::get_if<AdvisoryField>(&control)) {
-            row->addWidget(fieldWidget(*field, controlName, holder));
+        } else if (std::holds_alternative<AdvisoryField>(control)) {
+            auto* edit = new QLineEdit(holder);
+            edit->setObjectName(controlName);
+            edit->setPlaceholderText(tr("Language code"));
+            edit->setAccessibleName(tr("Language code for this passage"));
+            edit->setFixedWidth(90);
+            connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& typed) {
+                const auto typedCode = edits_.find(edit);
+                if (typedCode != edits_.end())
+                    typedCode->second(typed.toStdString());
+            });
+            drawn.fields.push_back(edit);
+            row->addWidget(edit);
         } else {
-            row->addWidget(button(std::get<AdvisoryButton>(control), controlName, holder));
+            row->addWidget(
+                button(qText(std::get<AdvisoryButton>(control).label), controlName, holder, drawn));
         }
     }
     row->addStretch(1);
     return holder;
 }
 
-QLineEdit* AdvisoryWorkspace::fieldWidget(const AdvisoryField& field, const QString& name,
-                                          QWidget* parent) {
-    QLineEdit* edit = nullptr;
-    if (const auto found = carried_.find(field.passage); found != carried_.end()) {
-        edit = found->second;
-        carried_.erase(found);
-        edit->setParent(parent);
-        edit->disconnect(this);
-        // Typing keeps the model's text equal to the field's; only another text is shown.
-        if (edit->text() != qText(field.text))
-            edit->setText(qText(field.text));
-    } else {
-        edit = new QLineEdit(qText(field.text), parent);
-        edit->setPlaceholderText(tr("Language code"));
-        edit->setAccessibleName(tr("Language code for this passage"));
-        edit->setFixedWidth(90);
-    }
-    edit->setObjectName(name);
-    connect(edit, &QLineEdit::textEdited, this,
-            [typedCode = field.edit](const QString& typed) { typedCode(typed.toStdString()); });
-    fields_[field.passage] = edit;
-    edit->show();
-    return edit;
-}
-
 QLabel* AdvisoryWorkspace::textLabel(const AdvisoryText& text, QWidget* parent) const {
-    QLabel* label =
-        text.maxLines > 0 ? new LineLimitedLabel(text.maxLines, parent) : new QLabel(parent);
+    QLabel* label = text.maxLines > 0
+                        ? static_cast<QLabel*>(new LineLimitedLabel(text.maxLines, parent))
+                        : new MeasuredLabel(parent);
     label->setText(qText(text.text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -344,13 +488,17 @@ QLabel* AdvisoryWorkspace::textLabel(const AdvisoryText& text, QWidget* parent) 
     return label;
 }
 
-QPushButton* AdvisoryWorkspace::button(const AdvisoryButton& pressed, const QString& name,
-                                       QWidget* parent) {
-    auto* made = new QPushButton(qText(pressed.label), parent);
+QPushButton* AdvisoryWorkspace::button(const QString& label, const QString& name, QWidget* parent,
+                                       DrawnBlock& drawn) {
+    auto* made = new QPushButton(label, parent);
     made->setObjectName(name);
-    made->setEnabled(pressed.enabled);
     made->setAutoDefault(false);
-    connect(made, &QPushButton::clicked, this, [this, press = pressed.press] { later(press); });
+    connect(made, &QPushButton::clicked, this, [this, made] {
+        const auto press = presses_.find(made);
+        if (press != presses_.end())
+            later(press->second);
+    });
+    drawn.buttons.push_back(made);
     return made;
 }
 

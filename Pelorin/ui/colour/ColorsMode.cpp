@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/colour/ColorWorkspaceModel.h"
 #include "Pelorin/model/colour/ColorsModeState.h"
+#include "Pelorin/ui/colour/ColorRowModel.h"
 #include "Pelorin/ui/colour/ColorSamples.h"
 #include "Pelorin/ui/colour/ContrastCheckFrame.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
@@ -15,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -56,15 +57,22 @@ ColorsMode::ColorsMode(ColorWorkspaceModel& workspace, PDFCanvasState& canvas, Q
 
     auto* split = new QSplitter(Qt::Horizontal, pages_);
     split->setChildrenCollapsible(false);
-    list_ = new QListWidget(split);
+    rows_ = new ColorRowModel(this);
+    list_ = new QListView(split);
     list_->setObjectName(QStringLiteral("colors.all.list"));
     list_->setAccessibleName(tr("Color instructions"));
     list_->setMinimumWidth(240);
     list_->setIconSize(QSize(24, 24));
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && static_cast<std::size_t>(row) < rowIds_.size())
-            workspace_.setSelected(rowIds_[static_cast<std::size_t>(row)]);
-    });
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is two lines beside a swatch: measured once, not once per instruction.
+    list_->setUniformItemSizes(true);
+    list_->setModel(rows_);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const auto row = static_cast<std::size_t>(current.row());
+                if (current.isValid() && row < rows_->rows().size())
+                    workspace_.setSelected(rows_->rows()[row].id);
+            });
     split->addWidget(list_);
     split->addWidget(makeEditor());
     preview_ = new PDFCanvas(canvas, split);
@@ -188,27 +196,17 @@ void ColorsMode::refresh() {
     }
     pages_->setCurrentIndex(listPage);
     {
-        const QSignalBlocker quiet(list_);
-        std::vector<std::string> ids;
-        for (const ColorsModeState::Row& row : state.rows)
-            ids.push_back(row.id);
-        if (ids != rowIds_) {
-            rowIds_ = ids;
-            list_->clear();
-            const QColor separator = palette().color(QPalette::Mid);
-            for (const ColorsModeState::Row& row : state.rows) {
-                const QString title = QString::fromStdString(row.title);
-                const QString pages = QString::fromStdString(row.pages);
-                auto* item = new QListWidgetItem(ColorSamples::swatch(row.color, 24, 4, separator),
-                                                 title + QLatin1Char('\n') + pages);
-                item->setData(Qt::AccessibleTextRole, title + QStringLiteral(", ") + pages);
-                list_->addItem(item);
-            }
+        const QSignalBlocker quiet(list_->selectionModel());
+        // The instructions change only with the document's inspection.
+        const Shared<PDFInspection>& inspection = workspace_.project()->inspection;
+        if (!listed_ || !listed_->sharesWith(inspection)) {
+            listed_ = inspection;
+            rows_->setRows(ColorsModeState::rows(workspace_), palette().color(QPalette::Mid));
         }
-        const auto selected = std::find(rowIds_.begin(), rowIds_.end(),
-                                        workspace_.selected().value_or(std::string()));
-        list_->setCurrentRow(
-            selected == rowIds_.end() ? -1 : static_cast<int>(selected - rowIds_.begin()));
+        const int selected = rows_->rowOf(workspace_.selected().value_or(std::string()));
+        if (list_->currentIndex().row() != selected || selected < 0)
+            list_->selectionModel()->setCurrentIndex(rows_->index(selected),
+                                                     QItemSelectionModel::ClearAndSelect);
     }
     editor_->setVisible(state.editor.has_value());
     preview_->setVisible(state.editor.has_value());

@@ -1,26 +1,29 @@
 #pragma once
 
+#include "core/base/Shared.h"
+
 #include <QWidget>
 
-#include <string>
-#include <vector>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 
 namespace pelorin {
 
+class ColorRowModel;
 class ColorSwatch;
 class ColorWorkspaceModel;
 class EmptyStateView;
 class PDFCanvas;
 class PDFCanvasState;
+struct PDFInspection;
 
 // "All colors": every colour instruction of the PDF, the replacement editor of the selected one
 // and the original page with its shapes outlined. Reads and forwards to the workspace only.
@@ -32,7 +35,7 @@ public:
 
     bool showsList() const;
     EmptyStateView* emptyState() const { return empty_; }
-    QListWidget* list() const { return list_; }
+    QListView* list() const { return list_; }
     QLineEdit* replacement() const { return replacement_; }
     QLineEdit* background() const { return background_; }
     QComboBox* target() const { return target_; }
@@ -53,8 +56,10 @@ private:
     ColorWorkspaceModel& workspace_;
     QStackedWidget* pages_ = nullptr;
     EmptyStateView* empty_ = nullptr;
-    QListWidget* list_ = nullptr;
-    std::vector<std::string> rowIds_;
+    QListView* list_ = nullptr;
+    ColorRowModel* rows_ = nullptr;
+    // The inspection whose instructions the list shows.
+    std::optional<Shared<PDFInspection>> listed_;
     QScrollArea* editor_ = nullptr;
     QLabel* headline_ = nullptr;
     QLabel* approximation_ = nullptr;

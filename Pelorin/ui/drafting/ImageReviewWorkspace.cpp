@@ -1,6 +1,7 @@
 #include "Pelorin/ui/drafting/ImageReviewWorkspace.h"
 
 #include "Pelorin/ui/drafting/ImageCrop.h"
+#include "Pelorin/ui/drafting/ImageCrops.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
@@ -103,7 +104,7 @@ ImageReviewWorkspace::ImageReviewWorkspace(SharedBytes data, std::vector<Structu
     : QDialog(parent), controller_(std::move(data), std::move(plan), std::move(label),
                                    std::move(canEdit), std::move(accept), services),
       openOCR_(std::move(openOCR)), currentPlan_(std::move(currentPlan)),
-      executor_(services.executor) {
+      crops_(new ImageCrops(controller_.data(), this)) {
     setObjectName(QStringLiteral("sheet.imageReview"));
     setWindowTitle(tr("Images, text and formulas"));
     auto* content = new QWidget(this);
@@ -406,7 +407,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::imageRow(const ImageRegion& regi
     const QString name = QStringLiteral("imageReview.image.") + reviewText(region.id);
     group->setObjectName(name);
     // The crop is made once per row and stays while the row does.
-    column->addWidget(new ImageCrop(controller_.data(), region, executor_, group));
+    column->addWidget(new ImageCrop(*crops_, region, group));
 
     auto* titleRow = new QHBoxLayout;
     const QString page = QString::number(region.page);

@@ -22,6 +22,7 @@ class QWidget;
 namespace pelorin {
 
 class AccessibleAnnouncer;
+class ImageCrops;
 class SheetWindowGuard;
 
 // The sheet "Images, text and formulas": the picker of its three tabs, the message line, the
@@ -94,7 +95,8 @@ private:
     ImageReviewController controller_;
     std::function<void()> openOCR_;
     CurrentPlan currentPlan_;
-    Executor& executor_;
+    // The pictures of the regions, rendered once each however often the rows are drawn.
+    ImageCrops* crops_ = nullptr;
     bool opened_ = false;
     std::vector<std::pair<QPushButton*, ImageReviewController::Tab>> segments_;
     QPushButton* done_ = nullptr;

@@ -7,10 +7,11 @@
 namespace pelorin {
 
 void StructureRowModel::setRows(std::vector<StructureRow> rows, const PDFEdits& edits) {
+    const std::unordered_set<std::string_view> editedIDs = SidebarPresentation::edited(edits);
     std::vector<bool> edited;
     edited.reserve(rows.size());
     for (const StructureRow& row : rows)
-        edited.push_back(SidebarPresentation::edited(edits, row.id));
+        edited.push_back(editedIDs.contains(row.id));
     if (rows == rows_ && edited == edited_)
         return;
     beginResetModel();

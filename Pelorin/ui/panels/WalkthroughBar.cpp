@@ -18,7 +18,7 @@ namespace pelorin {
 
 namespace {
 
-constexpr int verticalMargin = 6;
+constexpr int barVerticalMargin = 6;
 
 std::optional<std::string> identityOf(const std::optional<LocalProject>& project) {
     return project ? std::optional(project->id.text()) : std::nullopt;
@@ -30,11 +30,11 @@ WalkthroughBar::WalkthroughBar(DocumentModel& editor, Announcer& announcer, QWid
     : QFrame(parent), editor_(editor), announcer_(announcer) {
     setObjectName(QStringLiteral("walkthrough.bar"));
     setAccessibleName(tr("Guided first document"));
-    setFixedHeight(contentHeight + 2 * verticalMargin);
+    setFixedHeight(contentHeight + 2 * barVerticalMargin);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, verticalMargin, 14, verticalMargin);
+    column->setContentsMargins(14, barVerticalMargin, 14, barVerticalMargin);
     column->setSpacing(2);
     column->addWidget(makeCommands());
     detail_ = new QLabel(this);

@@ -103,11 +103,12 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
             },
             [&workspace] { return workspace.plan(); }, parent);
     case Sheet::tableWorkspace: {
-        PDFInspection inspection = *project.inspection;
+        // The inspection is shared, not copied: it holds every element of a long document.
+        const Shared<PDFInspection> inspection = project.inspection;
         return new TableWorkspace(
             project.original, project.id, inspection, project.edits, label, canEdit,
             [&workspace, inspection](const std::vector<StructureItem>& plan) {
-                workspace.tableResult(plan, inspection);
+                workspace.tableResult(plan, *inspection);
             },
             workspace_.plan(), workspace_.tableFound().value_or(std::string()), announcer_, parent);
     }

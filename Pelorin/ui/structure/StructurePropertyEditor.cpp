@@ -1,6 +1,7 @@
 #include "Pelorin/ui/structure/StructurePropertyEditor.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/ChoiceListModel.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -173,7 +174,8 @@ QWidget* StructurePropertyEditor::makeForm() {
 
     parent_ = new QComboBox(form);
     parent_->setObjectName(QStringLiteral("structure.parent"));
-    parent_->setModel(new QStandardItemModel(parent_));
+    // One choice per element of the plan: tens of thousands in a long document.
+    ChoiceListModel::install(*parent_);
     fields->addWidget(fieldLabel(tr("Parent"), *parent_, form));
     fields->addWidget(parent_);
     connect(parent_, &QComboBox::activated, this, [this](int index) {
@@ -333,7 +335,18 @@ void StructurePropertyEditor::refreshPickers() {
     showPicker(*role_,
                {{tr("Common"), workspace_.commonRoles()}, {tr("More"), workspace_.moreRoles()}},
                workspace_.role());
-    showPicker(*parent_, {{QString(), workspace_.parentOptions()}}, workspace_.parentID());
+    // The parent choices change with the plan and the selection only, not with what is typed.
+    const auto candidates = workspace_.parentCandidates();
+    if (candidates != shownParents_ || workspace_.selected() != shownWithout_) {
+        shownParents_ = candidates;
+        shownWithout_ = workspace_.selected();
+        std::vector<ChoiceListModel::Choice> choices;
+        for (Option& option : workspace_.parentOptions())
+            choices.push_back({std::move(option.label), std::move(option.value)});
+        ChoiceListModel::show(*parent_, std::move(choices), workspace_.parentID());
+    } else {
+        ChoiceListModel::select(*parent_, workspace_.parentID());
+    }
 }
 
 void StructurePropertyEditor::refreshCell() {

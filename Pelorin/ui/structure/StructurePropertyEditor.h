@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -76,8 +79,9 @@ private:
     QLabel* noHeaders_ = nullptr;
     std::vector<QCheckBox*> headerSwitches_;
     std::vector<StructureWorkspaceModel::Option> shownHeaders_;
-    std::vector<StructureWorkspaceModel::Option> shownRoles_;
-    std::vector<StructureWorkspaceModel::Option> shownParents_;
+    // The parent candidates the parent picker shows, and the selection it leaves out of them.
+    std::shared_ptr<const std::vector<StructureWorkspaceModel::Option>> shownParents_;
+    std::optional<std::string> shownWithout_;
     QPushButton* apply_ = nullptr;
     QLabel* page_ = nullptr;
     QWidget* note_ = nullptr;

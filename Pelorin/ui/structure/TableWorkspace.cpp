@@ -83,7 +83,7 @@ QLabel* tableHeadline(const QString& value, QWidget* parent) {
 } // namespace
 
 TableWorkspace::TableWorkspace(std::optional<SharedBytes> data, Uuid projectID,
-                               PDFInspection inspection, PDFEdits edits, Label label,
+                               Shared<PDFInspection> inspection, PDFEdits edits, Label label,
                                CanEdit canEdit, Save save, Plan plan, std::string tableID,
                                Announcer& announcer, QWidget* parent)
     : QDialog(parent), data_(std::move(data)), projectID_(projectID), announcer_(announcer),

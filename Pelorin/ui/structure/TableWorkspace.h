@@ -58,9 +58,10 @@ public:
     // `inspection`: the original's inspection; `edits`: the project's draft, whose structure the
     // page overlay replaces by this sheet's plan; `plan`: the host's plan; `tableID`: the Table
     // element shown first.
-    TableWorkspace(std::optional<SharedBytes> data, Uuid projectID, PDFInspection inspection,
-                   PDFEdits edits, Label label, CanEdit canEdit, Save save, Plan plan,
-                   std::string tableID, Announcer& announcer, QWidget* parent = nullptr);
+    TableWorkspace(std::optional<SharedBytes> data, Uuid projectID,
+                   Shared<PDFInspection> inspection, PDFEdits edits, Label label, CanEdit canEdit,
+                   Save save, Plan plan, std::string tableID, Announcer& announcer,
+                   QWidget* parent = nullptr);
     ~TableWorkspace() override;
 
     TableWorkspaceModel& model() { return *model_; }

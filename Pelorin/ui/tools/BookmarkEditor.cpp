@@ -1,6 +1,8 @@
 #include "Pelorin/ui/tools/BookmarkEditor.h"
 
+#include "Pelorin/model/tools/BookmarkDraft.h"
 #include "Pelorin/model/tools/NavigationModel.h"
+#include "Pelorin/ui/widgets/ChoiceListModel.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 
@@ -102,7 +104,7 @@ QWidget* BookmarkEditor::makeForm() {
     parentPicker_ = new QComboBox(form_);
     parentPicker_->setObjectName(QStringLiteral("navigation.bookmarks.parent"));
     parentPicker_->setAccessibleName(tr("Parent"));
-    parentPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ChoiceListModel::install(*parentPicker_);
     parentPicker_->setMinimumContentsLength(12);
     connect(parentPicker_, &QComboBox::activated, this, [this](int index) {
         model_.chooseParent(parentPicker_->itemData(index).toString().toStdString());
@@ -169,32 +171,42 @@ void BookmarkEditor::refresh() {
 
 void BookmarkEditor::refreshList() {
     const QSignalBlocker quiet(list_);
-    const std::vector<OutlineEntry> rows = model_.ordered();
-    // The same rows in the same order are updated in place, so typing a title keeps the list
-    // where it is.
-    bool same = list_->count() == static_cast<int>(rows.size());
-    for (int index = 0; same && index < list_->count(); ++index)
-        same = list_->item(index)->data(Qt::UserRole).toString().toStdString() ==
-               rows[static_cast<std::size_t>(index)].id;
+    const std::vector<OutlineEntry>& entries = model_.entries();
+    const std::vector<BookmarkDraft::Row> rows = BookmarkDraft::rows(entries);
+    // The same rows in the same order are updated in place, and only where they changed, so
+    // typing a title keeps the list where it is and touches one row.
+    bool same = shown_.size() == rows.size();
+    for (std::size_t index = 0; same && index < rows.size(); ++index)
+        same = shown_[index].id == entries[rows[index].index].id;
     if (!same) {
         list_->clear();
-        for (const OutlineEntry& entry : rows) {
+        shown_.clear();
+        for (const BookmarkDraft::Row& row : rows) {
             auto* item = new QListWidgetItem(list_);
-            item->setData(Qt::UserRole, QString::fromStdString(entry.id));
+            item->setData(Qt::UserRole, QString::fromStdString(entries[row.index].id));
+            shown_.push_back({entries[row.index].id, std::string(), -1});
         }
     }
     int current = -1;
-    for (int index = 0; index < list_->count(); ++index) {
-        const OutlineEntry& entry = rows[static_cast<std::size_t>(index)];
-        QListWidgetItem* item = list_->item(index);
-        const auto level = static_cast<int>(model_.depth(entry));
-        item->setText(QString::fromStdString(entry.title));
-        item->setData(BookmarkEditor::indentRole, level * indentPerLevel);
-        item->setData(Qt::AccessibleDescriptionRole, tr("Level %1").arg(level + 1));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const OutlineEntry& entry = entries[rows[index].index];
+        ShownRow& shown = shown_[index];
+        QListWidgetItem* item = list_->item(static_cast<int>(index));
+        if (shown.title != entry.title || shown.level < 0) {
+            shown.title = entry.title;
+            item->setText(QString::fromStdString(entry.title));
+        }
+        if (shown.level != rows[index].depth) {
+            shown.level = rows[index].depth;
+            const auto level = static_cast<int>(shown.level);
+            item->setData(BookmarkEditor::indentRole, level * indentPerLevel);
+            item->setData(Qt::AccessibleDescriptionRole, tr("Level %1").arg(level + 1));
+        }
         if (current < 0 && model_.selected() == entry.id)
-            current = index;
+            current = static_cast<int>(index);
     }
-    list_->setCurrentRow(current);
+    if (list_->currentRow() != current)
+        list_->setCurrentRow(current);
 }
 
 void BookmarkEditor::refreshForm() {
@@ -207,14 +219,11 @@ void BookmarkEditor::refreshForm() {
         title_->setText(title);
 
     {
-        const QSignalBlocker quiet(parentPicker_);
-        parentPicker_->clear();
-        for (const NavigationModel::ParentChoice& choice : model_.parentChoices())
-            parentPicker_->addItem(QString::fromStdString(choice.title),
-                                   QString::fromStdString(choice.value));
+        std::vector<ChoiceListModel::Choice> choices;
+        for (NavigationModel::ParentChoice& choice : model_.parentChoices())
+            choices.push_back({std::move(choice.title), std::move(choice.value)});
         // A parent that names no entry chooses nothing.
-        parentPicker_->setCurrentIndex(
-            parentPicker_->findData(QString::fromStdString(model_.parentValue())));
+        ChoiceListModel::show(*parentPicker_, std::move(choices), model_.parentValue());
     }
     {
         const QSignalBlocker quiet(destination_);

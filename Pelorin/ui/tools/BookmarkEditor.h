@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -50,7 +54,15 @@ private:
     void refreshList();
     void refreshForm();
 
+    // What each row of the list shows, to change only the rows that differ.
+    struct ShownRow {
+        std::string id;
+        std::string title;
+        std::int64_t level = -1;
+    };
+
     NavigationModel& model_;
+    std::vector<ShownRow> shown_;
     QListWidget* list_ = nullptr;
     QWidget* form_ = nullptr;
     QLineEdit* title_ = nullptr;

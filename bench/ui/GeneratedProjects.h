@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/base/Bytes.h"
+#include "core/checks/AdvisoryReport.h"
+#include "core/checks/ContrastReport.h"
+#include "core/model/PDFInspection.h"
+#include "core/model/ReviewRegions.h"
+#include "core/project/LocalProject.h"
+
+#include <cstddef>
+
+// Projects at the sizes the engine admits, made up for the sheet benchmark: each fills the part
+// of the inspection one sheet shows, over a real PDF that the sheet's canvas can render.
+namespace pelorin::bench::GeneratedProjects {
+
+// A project over an untagged PDF of `pages` text pages, with the given inspection sections
+// filled in by the functions below.
+LocalProject project(PDFInspection inspection, std::size_t pages);
+
+// An inspection of `pages` pages with nothing else in it.
+PDFInspection inspection(std::size_t pages);
+
+// A bookmark outline of `count` entries three levels deep: every hundredth a chapter, every tenth
+// a section of the last chapter, the rest subsections of the last section.
+void addOutline(PDFInspection& inspection, std::size_t count);
+
+// A tag tree of `count` elements under one Document, 100 to a page: sections of nine
+// paragraphs, each paragraph one mark; and near the start one table of 10 by 10 cells whose
+// first row holds header cells.
+void addTags(PDFInspection& inspection, std::size_t count);
+
+// One node edit (an alternative text) for every tag.
+PDFEdits nodeEdits(const PDFInspection& inspection);
+
+// `count` colour instructions: the first `onFirstPage` are text fills in greys on page 1, the
+// rest fills and strokes spread over the other pages, each with one graphic fact.
+void addColors(PDFInspection& inspection, std::size_t count, std::size_t onFirstPage);
+
+// `count` low-contrast lines on page 1 in the greys of the colour instructions of page 1.
+ContrastReport contrastReport(std::size_t count, std::size_t greys);
+
+// `count` text content items spread over the pages (an untagged document).
+void addContent(PDFInspection& inspection, std::size_t count);
+
+// The advisory report of the project with `count` hidden lines, each the text of one content
+// item, so that each finds its item.
+AdvisoryReport hiddenReport(const PDFInspection& inspection, std::size_t count);
+
+// A PDF of `images` small images, ten to a page, and their regions as the engine reports them.
+std::pair<SharedBytes, ReviewRegions> imagePages(std::size_t images);
+
+} // namespace pelorin::bench::GeneratedProjects
