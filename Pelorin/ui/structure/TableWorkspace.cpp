@@ -355,7 +355,7 @@ QWidget* TableWorkspace::makeSidePanel() {
     stack->addWidget(separate_);
     stack->addWidget(tableHelp(
         tr("Joins consecutive sibling tables with matching columns, retaining every cell and its "
-           "content. Continued tables need reader testing: macOS PDFKit repeats or garbles cell "
+           "content. Continued tables need reader testing: some PDF readers repeat or garble cell "
            "text when one Table spans pages, even after a machine pass. Leaving sections as "
            "separate tables avoids this but announces them as separate tables, so choose for "
            "your readers."),
