@@ -28,8 +28,7 @@ PDFInspection paragraphs(int count, bool mapped = true) {
     return inspection;
 }
 
-constexpr const char* closing =
-    "Click a tag to select it. Ctrl-click selects text or follows a link.";
+constexpr const char* closing = "Click a tag to select it. Ctrl-drag selects text.";
 
 TEST(ReadingOrderStripState, PositionAndStepCandidates) {
     struct Case {
