@@ -104,6 +104,11 @@ TEST_F(StatusBarTest, ReviewItemsAreCountedOnlyWithEvidence) {
     for (const ReviewCriterion& criterion : ReviewCatalog::criteria)
         checked.evidence->reviews.push_back(
             review(criterion.id, "pass", checked.evidence->outputSHA256));
+    checked.evidence->reviews.pop_back();
+    openStored(checked);
+    EXPECT_EQ(reviews->text(), "1 review item remaining");
+    checked.evidence->reviews.push_back(
+        review(ReviewCatalog::criteria.back().id, "pass", checked.evidence->outputSHA256));
     openStored(checked);
     EXPECT_EQ(reviews->text(), "0 review items remaining");
 }

@@ -63,7 +63,7 @@ TEST(ReadingOrderStripState, PositionAndStepCandidates) {
 TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
     const std::string counts =
         "This page: 3 tags numbered, 2 untagged items marked \"Untagged\" with diagonal lines.";
-    const std::string unplaced = "1 items have no verified position and are not drawn.";
+    const std::string unplaced = "1 item has no verified position and is not drawn.";
     const std::optional<std::string> reason =
         ReadingOverlayModel(paragraphs(2, false), {}).reason();
     ASSERT_TRUE(reason);
@@ -76,11 +76,14 @@ TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
     };
     const Case cases[] = {
         {"every part placed", {3, 2, 0}, true, true, counts + ' ' + closing},
-        {"one unplaced item keeps the plural",
-         {3, 2, 1},
+        {"one unplaced item", {3, 2, 1}, true, true, counts + ' ' + unplaced + ' ' + closing},
+        {"one of each",
+         {1, 1, 0},
          true,
          true,
-         counts + ' ' + unplaced + ' ' + closing},
+         std::string("This page: 1 tag numbered, 1 untagged item marked \"Untagged\" with "
+                     "diagonal lines. ") +
+             closing},
         {"nothing reported yet",
          {},
          true,

@@ -201,7 +201,8 @@ void ProjectLibrary::fillList() {
             item = new QListWidgetItem(list_);
         const SavedProject& project = shown[row];
         CaptionedRowDelegate::setTexts(*item, libraryText(project.name),
-                                       QString::number(project.pages) + tr(" pages · ") +
+                                       QString::number(project.pages) +
+                                           (project.pages == 1 ? tr(" page · ") : tr(" pages · ")) +
                                            libraryText(shortDateTime(project.modified)));
         item->setData(Qt::UserRole, libraryText(project.id.text()));
     }
