@@ -239,6 +239,24 @@ TEST(FittedSheet, GrowsItsHostAndRestoresItWhenItCloses) {
     EXPECT_EQ(host.geometry(), QRect(100, 100, 700, 500));
 }
 
+TEST(FittedSheet, CtrlWClosesTheSheetAsItsCloseButtonDoes) {
+    QWidget host;
+    host.setGeometry(100, 50, 1000, 800);
+    host.show();
+    auto* sheet = new QDialog(&host);
+    sheet->setWindowModality(Qt::WindowModal);
+    new FittedSheet(*sheet, new QPushButton(QStringLiteral("Done")), QSize(400, 300));
+    int closes = 0;
+    QObject::connect(sheet, &QDialog::rejected, [&closes] { ++closes; });
+    sheet->open();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(host.isVisible());
+}
+
 TEST(FittedSheet, AWindowLargeEnoughIsLeftAlone) {
     QWidget host;
     host.setGeometry(100, 50, 1000, 800);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -52,6 +53,10 @@ FittedSheet::FittedSheet(QDialog& sheet, QWidget* content, QSize wanted)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
     fit();
+    // The desktop's Close keys (Ctrl+W) close a sheet as its window's close button does, so a
+    // sheet that asks before dropping changes asks then too.
+    auto* closing = new QShortcut(QKeySequence::Close, &sheet_);
+    connect(closing, &QShortcut::activated, &sheet_, &QWidget::close);
     sheet_.installEventFilter(this);
     connect(&sheet_, &QDialog::finished, this, &FittedSheet::restore);
 }
