@@ -4,6 +4,7 @@
 #include "Pelorin/model/colour/ColorsModeState.h"
 #include "Pelorin/ui/colour/ColorSamples.h"
 #include "Pelorin/ui/colour/ContrastCheckFrame.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
@@ -80,6 +81,7 @@ ColorsMode::ColorsMode(ColorWorkspaceModel& workspace, PDFCanvasState& canvas, Q
 
 QWidget* ColorsMode::makeEditor() {
     editor_ = new QScrollArea(this);
+    holdsControls(*editor_);
     editor_->setObjectName(QStringLiteral("colors.all.editor"));
     editor_->setMinimumWidth(260);
     editor_->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
@@ -99,6 +100,7 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     unavailableGroup_->setObjectName(QStringLiteral("projects.unavailable"));
     auto* groupColumn = new QVBoxLayout(unavailableGroup_);
     auto* scroll = new QScrollArea(unavailableGroup_);
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

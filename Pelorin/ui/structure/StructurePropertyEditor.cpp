@@ -1,6 +1,7 @@
 #include "Pelorin/ui/structure/StructurePropertyEditor.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -140,6 +141,7 @@ StructurePropertyEditor::StructurePropertyEditor(StructureWorkspaceModel& worksp
 
     auto* scroll = new QScrollArea(pages_);
     scroll->setObjectName(QStringLiteral("structure.properties.form"));
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "Pelorin/ui/widgets/FittedSheet.h"
 
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/SheetFit.h"
 
 #include <QDialog>
@@ -47,6 +48,7 @@ FittedSheet::FittedSheet(QDialog& sheet, QWidget* content, QSize wanted)
         host_->installEventFilter(this);
     }
     scroll_->setFrameShape(QFrame::NoFrame);
+    holdsControls(*scroll_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setWidget(content);
     auto* layout = new QVBoxLayout(&sheet_);
