@@ -9,6 +9,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
+#include "Pelorin/ui/widgets/RowActions.h"
 #include "Pelorin/ui/widgets/SegmentedPicker.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/SheetTitleRow.h"
@@ -88,6 +89,14 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     stack->addWidget(empty_, 1);
 
     list_ = new QListWidget(this);
+    // A row opens its project on a double click and, for assistive technology, by its action.
+    const auto openRow = [this](QListWidgetItem& item) {
+        if (const auto id = Uuid::parse(item.data(Qt::UserRole).toString().toStdString()))
+            state_.open(*id);
+    };
+    offerRowActions(*list_, {{tr("Open project"), openRow}});
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [openRow](QListWidgetItem* item) { openRow(*item); });
     CaptionedRowDelegate::install(*list_, {.vertical = 5, .side = 6});
     list_->setObjectName(QStringLiteral("projects.list"));
     list_->setAccessibleName(tr("Saved projects"));
@@ -116,10 +125,6 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         state_.setSelected(item ? Uuid::parse(item->data(Qt::UserRole).toString().toStdString())
                                 : std::nullopt);
-    });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (const auto id = Uuid::parse(item->data(Qt::UserRole).toString().toStdString()))
-            state_.open(*id);
     });
     connect(&state_, &ProjectLibraryState::changed, this, &ProjectLibrary::refresh);
     refresh();
