@@ -306,6 +306,24 @@ TEST(SheetFit, GrowsWithinTheScreen) {
     EXPECT_EQ(SheetFit::capped({1120, 740}, {0, 0, 1000, 700}), QSize(952, 628));
 }
 
+TEST(SheetFit, CentresAWindowOverItsHostWithinTheScreen) {
+    struct Case {
+        const char* name;
+        QRect host;
+        QSize size;
+        QPoint expected;
+    };
+    const QRect screen(0, 30, 1440, 870);
+    const Case cases[] = {
+        {"over the host's middle", {100, 100, 1000, 700}, {560, 460}, {319, 219}},
+        {"a host in the top left corner", {-300, -200, 800, 600}, {560, 460}, {0, 30}},
+        {"a host off the right and bottom edges", {1200, 700, 800, 600}, {560, 460}, {880, 440}},
+        {"larger than the screen", {100, 100, 1000, 700}, {1600, 1000}, {0, 30}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetFit::centred(c.host, c.size, screen), c.expected) << c.name;
+}
+
 TEST(FittedSheet, GrowsItsHostAndRestoresItWhenItCloses) {
     QWidget host;
     host.setGeometry(100, 100, 700, 500);
