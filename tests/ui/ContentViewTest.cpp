@@ -67,9 +67,11 @@ TEST_F(ContentViewTest, EveryFlagPresentsItsSheetWindowModalAndClosingResetsIt) 
         EXPECT_EQ(sheet()->windowModality(), Qt::WindowModal);
         EXPECT_TRUE(sheet()->isVisible());
         EXPECT_EQ(sheet()->parentWidget(), &view);
-        const QSize expected = SheetFit::capped(entry.wanted.value_or(SheetPresenter::ownSize),
-                                                view.screen()->availableGeometry());
-        EXPECT_EQ(sheet()->size(), expected);
+        // A sheet without a size of its own takes its content's (WalkthroughIntroTest).
+        if (entry.wanted) {
+            EXPECT_EQ(sheet()->size(),
+                      SheetFit::capped(*entry.wanted, view.screen()->availableGeometry()));
+        }
         sheet()->findChild<QPushButton*>()->click();
         EXPECT_FALSE(entry.shown());
         EXPECT_EQ(sheet(), nullptr);
