@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace pelorin::test {
 namespace {
@@ -86,6 +87,31 @@ TEST_F(StatusBarTest, TheFormChangeFadesUnlessMotionIsReduced) {
     reduced = false;
     startValidation();
     EXPECT_LT(opacity("status.working"), 1.0);
+}
+
+// The form and the saved symbol fade in together when an operation ends; the bar still paints
+// with one painter at a time (Qt warns at every repaint of a fading widget inside another), and
+// no fade is left on a widget once it has ended.
+TEST_F(StatusBarTest, FadesNeverNestAndLeaveNothingBehind) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (message.contains(QLatin1String("QPainter")))
+                warnings << message;
+        });
+    startValidation();
+    model.renameOpenProject("Renamed");
+    settle();
+    for (int frame = 0; frame < 5; ++frame)
+        bar.grab();
+    QTest::qWait(250);
+    deliver();
+    bar.grab();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    for (const char* identifier : {"status.idle", "status.saved", "status.working"})
+        EXPECT_EQ(part(identifier)->graphicsEffect(), nullptr) << identifier;
 }
 
 TEST_F(StatusBarTest, ReviewItemsAreCountedOnlyWithEvidence) {
