@@ -43,6 +43,7 @@ TEST(ReadingOrderStripState, PositionAndStepCandidates) {
         {"empty sequence", 0, std::nullopt, true, "0 tags with page content", std::nullopt,
          std::nullopt},
         {"nothing selected", 12, std::nullopt, true, "12 tags with page content", "p12", "p1"},
+        {"one tag", 1, std::nullopt, true, "1 tag with page content", "p1", "p1"},
         {"first selected", 12, "p1", true, "Tag 1 of 12 selected", std::nullopt, "p2"},
         {"middle selected", 12, "p5", true, "Tag 5 of 12 selected", "p4", "p6"},
         {"last selected: no wrap", 12, "p12", true, "Tag 12 of 12 selected", "p11", std::nullopt},

@@ -13,7 +13,8 @@ ReadingOrderStripState ReadingOrderStripState::of(const ReadingOverlayModel& mod
     if (const std::optional<std::int64_t> number = model.number(selected))
         state.position = "Tag " + std::to_string(*number) + " of " + count + " selected";
     else
-        state.position = count + " tags with page content";
+        state.position = count + (model.sequence().size() == 1 ? " tag with page content"
+                                                               : " tags with page content");
     if (linked) {
         state.previous = model.step(selected, -1);
         state.next = model.step(selected, 1);

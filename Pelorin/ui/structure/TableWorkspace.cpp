@@ -439,10 +439,12 @@ void TableWorkspace::refreshTables() {
 
 void TableWorkspace::refreshSidePanel() {
     const TableWorkspaceModel& model = *model_;
-    if (const std::optional<TableGrid>& grid = model.grid())
-        dimensions_->setText(tr("%1 rows \u00B7 %2 columns")
-                                 .arg(static_cast<qsizetype>(grid->rowIDs().size()))
-                                 .arg(grid->columns()));
+    if (const std::optional<TableGrid>& grid = model.grid()) {
+        const auto rows = static_cast<qsizetype>(grid->rowIDs().size());
+        dimensions_->setText(
+            (rows == 1 ? tr("1 row") : tr("%1 rows").arg(rows)) + QStringLiteral(" \u00B7 ") +
+            (grid->columns() == 1 ? tr("1 column") : tr("%1 columns").arg(grid->columns())));
+    }
     selected_->setText(tr("%1 selected").arg(static_cast<qsizetype>(model.selection().size())));
     roles_->setEnabled(model.canSetRole());
     merge_->setEnabled(model.canMerge());
