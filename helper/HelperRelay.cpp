@@ -112,14 +112,17 @@ json::Value HelperRelay::invoke(const std::string& tool, const json::Value& argu
 
     // 3. The one running copy of this installation, found at its socket.
     const auto application = AgentHostLocation::host(system_.helper);
-    std::filesystem::path folder;
+    // Without the runtime folder nobody serves agents: the application is not running here.
+    std::optional<std::filesystem::path> folder;
     try {
-        folder = AgentRuntimeFolder::ensure(system_.environment);
+        folder = AgentRuntimeFolder::existing(system_.environment, system_.folders);
     } catch (const LocalError&) {
         throw AgentConnection::unavailable(EACCES);
     }
-    const auto socket = folder / AgentProtocol::Transport::socketName(application.native());
-    auto connection = AgentConnection::open(socket, AgentConnection::Clock::now() + system_.wait);
+    auto connection = folder ? AgentConnection::open(*folder / AgentProtocol::Transport::socketName(
+                                                                   application.native()),
+                                                     AgentConnection::Clock::now() + system_.wait)
+                             : std::optional<AgentConnection>();
     std::vector<std::optional<std::filesystem::path>> candidates;
     std::optional<AgentPeer> peer;
     if (connection) {

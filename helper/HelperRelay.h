@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/agent/AgentRuntimeFolder.h"
 #include "core/base/UserFolders.h"
 #include "core/json/Json.h"
 
@@ -25,6 +26,8 @@ struct HelperSystem {
     std::function<uid_t()> user;
     // How long one exchange may take, from connecting to the last byte of the reply.
     std::chrono::milliseconds wait{15'000};
+    // Where the runtime folder is looked for when the environment does not name it.
+    AgentRuntimeFolder::SystemFolders folders{};
 
     // The running process.
     static HelperSystem current();

@@ -221,7 +221,14 @@ void readStream(ObjectSyntax& object, Lexer& lexer, std::string_view bytes, std:
 ObjectSyntax ObjectSyntax::read(std::string_view bytes, std::size_t offset, std::size_t end,
                                 std::optional<long long> declaredLength) {
     ObjectSyntax object;
-    Lexer lexer(bytes, offset, std::min(end, bytes.size()));
+    // A cross-reference offset may point at the white space before the object number, as some
+    // writers count the EOL marker that ends the previous object into the next one: the object's
+    // own spacing is judged from its number on.
+    const std::size_t limit = std::min(end, bytes.size());
+    while (offset < limit && isSpace(bytes[offset])) {
+        ++offset;
+    }
+    Lexer lexer(bytes, offset, limit);
     const bool header = (offset == 0 || precededByEol(bytes, offset)) && lexer.digits() &&
                         lexer.oneWhite() && lexer.digits() && lexer.oneWhite() &&
                         lexer.keyword("obj");

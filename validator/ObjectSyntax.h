@@ -31,8 +31,9 @@ struct ObjectSyntax {
     // Names whose bytes (after #xx escapes) are no UTF-8 text, as written.
     std::vector<std::string> nonUtf8Names;
 
-    // Reads the object at `offset` of `bytes`, looking no further than `end` (the next object's
-    // offset or the end of the file); `declaredLength` is the stream's /Length, if any.
+    // Reads the object at `offset` of `bytes` (or after the white space found there), looking
+    // no further than `end` (the next object's offset or the end of the file); `declaredLength`
+    // is the stream's /Length, if any.
     static ObjectSyntax read(std::string_view bytes, std::size_t offset, std::size_t end,
                              std::optional<long long> declaredLength = std::nullopt);
     // Reads the strings and names of decoded content stream data (ISO 32000-1, 7.8.2), skipping

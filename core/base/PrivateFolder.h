@@ -11,6 +11,10 @@ namespace pelorin::PrivateFolder {
 // it is refused with LocalError, never repaired.
 void ensure(const std::filesystem::path& folder);
 
+// The same check without making anything: false when nothing is at `folder` (or its parent is
+// missing), true when a private folder of this user is there, LocalError for anything else.
+bool exists(const std::filesystem::path& folder);
+
 inline constexpr const char* refusal =
     "Pelorin's folder for its running copies is not private to you, so Pelorin does not use it. "
     "Remove the folder or make it yours with mode 0700.";

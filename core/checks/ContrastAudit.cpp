@@ -90,7 +90,8 @@ void measurePage(ContrastPages& pages, std::size_t index, ContrastReport& report
                             samples[i]->background,
                             samples[i]->ratio,
                             large ? 3.0 : 4.5,
-                            large};
+                            large,
+                            line.fills};
         if (samples[i]->complex) {
             report.complexBackgrounds.push_back(std::move(issue));
         } else if (issue.ratio < issue.required) {

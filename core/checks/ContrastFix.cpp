@@ -23,8 +23,43 @@ std::optional<int> distance(const std::string& a, const std::string& b) {
     return sum;
 }
 
+// The candidate whose colour is the nearest to the rendered text colour; none when no colour
+// can be read.
+const PDFColorInstruction* nearestTo(const std::string& foreground,
+                                     const std::vector<const PDFColorInstruction*>& candidates,
+                                     int& best) {
+    const PDFColorInstruction* nearest = nullptr;
+    for (const auto* candidate : candidates) {
+        const auto d = distance(candidate->color, foreground);
+        if (d && (!nearest || *d < best)) {
+            nearest = candidate;
+            best = *d;
+        }
+    }
+    return nearest;
+}
+
+// The candidates whose colour is one the page content fills the line's text with.
+std::vector<const PDFColorInstruction*>
+drawingTheLine(const ContrastIssue& issue,
+               const std::vector<const PDFColorInstruction*>& candidates) {
+    std::vector<const PDFColorInstruction*> drawing;
+    for (const auto* candidate : candidates) {
+        const auto color = Contrast::sevenCharacterColor(candidate->color);
+        if (color && std::ranges::any_of(issue.fills, [&](const std::string& fill) {
+                return Contrast::sevenCharacterColor(fill) == color;
+            })) {
+            drawing.push_back(candidate);
+        }
+    }
+    return drawing;
+}
+
 // The fill instructions on the finding's page (only those that paint text, when some are known
-// to) whose colour is the nearest to the rendered text colour, within a distance of 60.
+// to) that draw the line: those with the colour the content fills its text with, and of several
+// such colours the one nearest to the rendered text colour, however far rendering moved it (thin
+// strokes blend into the background). A line drawn with none of them takes the instructions
+// whose colour is the nearest to the rendered one, within a distance of 60.
 std::vector<const PDFColorInstruction*> targets(const ContrastIssue& issue,
                                                 const std::vector<PDFColorInstruction>& colors) {
     std::vector<const PDFColorInstruction*> candidates;
@@ -37,17 +72,14 @@ std::vector<const PDFColorInstruction*> targets(const ContrastIssue& issue,
     if (std::ranges::any_of(candidates, [](auto* c) { return c->drawsText.value_or(false); })) {
         std::erase_if(candidates, [](auto* c) { return !c->drawsText.value_or(false); });
     }
-    const PDFColorInstruction* nearest = nullptr;
     int best = 0;
-    for (const auto* candidate : candidates) {
-        const auto d = distance(candidate->color, issue.foreground);
-        if (d && (!nearest || *d < best)) {
-            nearest = candidate;
-            best = *d;
+    const PDFColorInstruction* nearest =
+        nearestTo(issue.foreground, drawingTheLine(issue, candidates), best);
+    if (!nearest) {
+        nearest = nearestTo(issue.foreground, candidates, best);
+        if (!nearest || best > 60) {
+            return {};
         }
-    }
-    if (!nearest || best > 60) {
-        return {};
     }
     std::erase_if(candidates, [&](auto* c) { return c->color != nearest->color; });
     return candidates;

@@ -40,6 +40,9 @@ struct ContrastLine {
     PageBox box;
     double fontSize = 0; // points
     bool bold = false;
+    // The colours its painted text is filled with as the page content sets them ("#RRGGBB"),
+    // each once, in the order first drawn; empty when not known.
+    std::vector<std::string> fills{};
 };
 
 // What the rendered contrast checks read of a document: its pages' text lines and renderings.

@@ -29,6 +29,10 @@ struct ContrastIssue {
     double required = 0;
     // The line counts as large text.
     bool large = false;
+    // The colours the page content fills the line's text with ("#RRGGBB"): what the colour
+    // instructions that draw it set, before rendering blends thin strokes into the background.
+    // Empty when not known.
+    std::vector<std::string> fills{};
 };
 
 struct ContrastReport {

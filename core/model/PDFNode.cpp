@@ -17,7 +17,7 @@ PDFNode PDFNode::fromJson(const json::ObjectReader& reader) {
         reader.required<std::int64_t>("row_span"),  reader.required<std::int64_t>("col_span"),
         reader.required<Texts>("headers"),          reader.required<bool>("can_change_role"),
         reader.required<bool>("can_change_alt"),    reader.optional<std::string>("summary"),
-        reader.optional<std::string>("mathml")};
+        reader.optional<std::string>("mathml"),     reader.optional<std::string>("language_issue")};
 }
 
 json::OrderedValue PDFNode::toJson() const {
@@ -30,6 +30,7 @@ json::OrderedValue PDFNode::toJson() const {
         .add("label", label)
         .add("alt", alt)
         .add("language", language)
+        .add("language_issue", languageIssue)
         .add("parent", parent)
         .add("children", children)
         .add("scope", scope)
@@ -55,7 +56,8 @@ bool PDFNode::operator==(const PDFNode& other) const {
            children == other.children && canReorder == other.canReorder && scope == other.scope &&
            rowSpan == other.rowSpan && colSpan == other.colSpan && headers == other.headers &&
            canChangeRole == other.canChangeRole && canChangeAlt == other.canChangeAlt &&
-           equal(summary, other.summary) && equal(mathml, other.mathml);
+           equal(summary, other.summary) && equal(mathml, other.mathml) &&
+           equal(languageIssue, other.languageIssue);
 }
 
 } // namespace pelorin

@@ -34,6 +34,10 @@ struct PDFNode {
     bool canChangeAlt = false;
     std::optional<std::string> summary; // of a table
     std::optional<std::string> mathml;  // of a formula
+    // The engine's description, shown to the user, of what is wrong with the tag's own language
+    // entry: one that is present but empty, or that is no language code. Absent when the entry
+    // is sound or missing, and in inspections made before the engine reported it.
+    std::optional<std::string> languageIssue;
 
     static PDFNode fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

@@ -9,6 +9,7 @@
 #include "core/pdf/PageRenderer.h"
 #include "core/pdf/PageText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelorin {
@@ -50,10 +51,16 @@ std::vector<ContrastLine> ContrastPageSource::lines(std::size_t pageIndex) {
     lines.reserve(read.size());
     for (auto& line : read) {
         const auto* first = line.spans.empty() ? nullptr : &line.spans.front();
+        std::vector<std::string> fills;
+        for (const PageTextSpan& span : line.spans)
+            if (!span.invisible && !span.fill.empty() &&
+                std::find(fills.begin(), fills.end(), span.fill) == fills.end())
+                fills.push_back(span.fill);
         lines.push_back({std::move(line.text),
                          {line.box.x0, line.box.y0, line.box.x1, line.box.y1},
                          first ? first->fontSize : 0,
-                         first && first->bold});
+                         first && first->bold,
+                         std::move(fills)});
     }
     return lines;
 }

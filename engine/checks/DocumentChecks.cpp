@@ -131,13 +131,11 @@ Finding language(const CheckContext& context, std::string_view id) {
         return finding(id, title, fail,
                        "The document language is not a valid language code such as en or en-GB.");
     }
+    // The reader judges each tag's own language entry (an empty one too) as it reads it.
     Problems problems;
-    problems.add(static_cast<std::size_t>(std::ranges::count_if(context.inspection.nodes,
-                                                                [](const auto& node) {
-                                                                    return !node.language.empty() &&
-                                                                           !Text::isLanguageTag(
-                                                                               node.language);
-                                                                })),
+    problems.add(static_cast<std::size_t>(std::ranges::count_if(
+                     context.inspection.nodes,
+                     [](const auto& node) { return node.languageIssue.has_value(); })),
                  "tag has", "tags have", " a language that is not a valid language code.");
     return problems.result(id, title, "The document language is set.");
 }

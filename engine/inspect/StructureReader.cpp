@@ -1,5 +1,6 @@
 #include "engine/inspect/StructureReader.h"
 
+#include "core/base/Text.h"
 #include "engine/inspect/ElementAttributes.h"
 #include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
@@ -47,6 +48,23 @@ std::string scopeOf(QPDFObjectHandle value) {
 std::int64_t spanOf(QPDFObjectHandle value) {
     const auto span = ObjectValues::integer(value);
     return span && *span >= 1 ? *span : 1;
+}
+
+// What is wrong with an element's own /Lang text string, `text` as read: ISO 14289-1, 7.2 wants
+// a Language-Tag wherever the entry is present, and an empty one, though it reads like no entry
+// at all, names no language. An entry that is no string is no language entry and is left alone.
+std::optional<std::string> languageIssueOf(QPDFObjectHandle entry, const std::string& text) {
+    if (!entry.isString()) {
+        return std::nullopt;
+    }
+    if (text.empty()) {
+        return "This tag's language is set but empty. Give it a language code such as en or "
+               "en-GB.";
+    }
+    if (!Text::isLanguageTag(text)) {
+        return "This tag's language is not a valid language code such as en or en-GB.";
+    }
+    return std::nullopt;
 }
 
 // One open /K: the kids of an element (or of the tree root) still to be looked at.
@@ -208,7 +226,9 @@ private:
             node.parent = result_.nodes[frame.node].id;
         }
         node.alt = ObjectValues::text(object.getKey("/Alt"));
-        node.language = ObjectValues::text(object.getKey("/Lang"));
+        const auto language = object.getKey("/Lang");
+        node.language = ObjectValues::text(language);
+        node.languageIssue = languageIssueOf(language, node.language);
         node.actualText = ObjectValues::text(object.getKey("/ActualText"));
         describeTable(object, node);
         if (node.effectiveRole == "Formula") {

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -115,6 +116,25 @@ TEST_F(AdvisoryWorkspaceSheet, ARefusedLanguageCodeShowsInTheErrorLineAndTheType
     EXPECT_EQ(error->text(), "Use a language code such as fr or en-GB.");
     EXPECT_TRUE(error->isVisibleTo(sheet.get()));
     EXPECT_EQ(sheet->section()->findChild<QLineEdit*>()->text(), "fr_CA");
+}
+
+// The project is published again while a code is typed (a working-time save, a refreshed
+// report): the section is drawn again, but the field under the cursor stays with its cursor.
+TEST_F(AdvisoryWorkspaceSheet, TypingACodeAcrossARedrawKeepsTheFieldAndItsCursor) {
+    model.advisoryCheck = std::string(Advisories::language);
+    auto sheet = open();
+    const QPointer<QLineEdit> field = sheet->section()->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->setCursorPosition(1);
+    QTest::keyClicks(field, "r-C");
+    model.setWorkPreferences(30, false);
+    model.setAdvisoryStatus("Running on this computer.");
+    ASSERT_TRUE(field) << "the field being typed in was replaced";
+    EXPECT_EQ(sheet->section()->findChild<QLineEdit*>(), field.data());
+    QTest::keyClicks(field, "A");
+    EXPECT_EQ(field->text(), "fr-CAr");
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(AdvisoryWorkspaceSheet, EveryControlIsReachedByTabAndNamed) {

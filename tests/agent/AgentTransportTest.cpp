@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -76,29 +78,96 @@ UserFolders::Sources runtimeEnvironment(std::map<std::string, std::string> varia
             [] { return std::string(); }};
 }
 
-TEST(AgentRuntimeFolder, UsesTheRuntimeVariableElseTheUsersRunFolder) {
-    const std::string run = "/run/user/" + std::to_string(::geteuid()) + "/pelorin";
-    EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({{"XDG_RUNTIME_DIR", "/x/y"}})),
-              "/x/y/pelorin");
-    EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({})), run);
+// The system's folders inside a test folder: "run/user" for the session runtime folders, "tmp"
+// for the shared temporary folder.
+struct SystemTree {
+    test::TemporaryFolder root;
+    AgentRuntimeFolder::SystemFolders folders{root / "run/user", root / "tmp"};
+    std::filesystem::path session = root / "run/user" / std::to_string(::geteuid());
+    std::filesystem::path fallback;
+
+    SystemTree() {
+        std::filesystem::create_directories(folders.userRuns);
+        std::filesystem::create_directories(folders.temporary);
+        const passwd* user = ::getpwuid(::geteuid());
+        fallback = folders.temporary /
+                   ("runtime-" + (user ? std::string(user->pw_name) : std::to_string(::geteuid())));
+    }
+};
+
+TEST(AgentRuntimeFolder, UsesTheRuntimeVariableElseTheSessionFolderElseAPrivateTemporaryOne) {
+    const SystemTree tree;
+    const auto locate = [&](std::map<std::string, std::string> variables) {
+        return AgentRuntimeFolder::locate(runtimeEnvironment(std::move(variables)), tree.folders);
+    };
+    EXPECT_EQ(locate({{"XDG_RUNTIME_DIR", "/x/y"}}), "/x/y/pelorin");
+    // No session folder, as on a server or in a container; TMPDIR is never read, since an MCP
+    // client starts the helper without it.
+    EXPECT_EQ(locate({{"TMPDIR", "/elsewhere"}}), tree.fallback / "pelorin");
+    std::filesystem::create_directory(tree.session);
+    EXPECT_EQ(locate({}), tree.session / "pelorin");
     // A relative value would depend on where the program was started; it is ignored.
-    EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({{"XDG_RUNTIME_DIR", "tmp"}})), run);
-    EXPECT_EQ(AgentRuntimeFolder::locate(runtimeEnvironment({{"XDG_RUNTIME_DIR", ""}})), run);
+    EXPECT_EQ(locate({{"XDG_RUNTIME_DIR", "tmp"}}), tree.session / "pelorin");
+    EXPECT_EQ(locate({{"XDG_RUNTIME_DIR", ""}}), tree.session / "pelorin");
 }
 
 TEST(AgentRuntimeFolder, MakesAPrivateFolderAndRefusesAnOpenOne) {
     const test::TemporaryFolder runtime;
     const auto sources = runtimeEnvironment({{"XDG_RUNTIME_DIR", runtime.path()}});
+    EXPECT_EQ(AgentRuntimeFolder::existing(sources), std::nullopt) << "nothing is made";
     const auto folder = AgentRuntimeFolder::ensure(sources);
     struct stat status {};
     ASSERT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(AgentRuntimeFolder::existing(sources), folder);
 
     ::chmod(folder.c_str(), 0755);
     EXPECT_THROW(AgentRuntimeFolder::ensure(sources), LocalError);
+    EXPECT_THROW(AgentRuntimeFolder::existing(sources), LocalError);
     std::filesystem::remove(folder);
     std::filesystem::create_directory_symlink(runtime.path(), folder);
     EXPECT_THROW(AgentRuntimeFolder::ensure(sources), LocalError);
+}
+
+TEST(AgentRuntimeFolder, TheTemporaryFallbackIsPrivateAtBothLevels) {
+    const auto none = runtimeEnvironment({});
+    {
+        const SystemTree tree;
+        EXPECT_EQ(AgentRuntimeFolder::existing(none, tree.folders), std::nullopt);
+        EXPECT_FALSE(std::filesystem::exists(tree.fallback)) << "looking makes nothing";
+        const auto folder = AgentRuntimeFolder::ensure(none, tree.folders);
+        EXPECT_EQ(folder, tree.fallback / "pelorin");
+        for (const auto& made : {tree.fallback, folder}) {
+            struct stat status {};
+            ASSERT_EQ(::lstat(made.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
+        }
+        EXPECT_EQ(AgentRuntimeFolder::existing(none, tree.folders), folder);
+    }
+    // Anyone may make folders in the temporary folder: one not private to this user, or a link
+    // to one that is, is refused before anything inside it is used.
+    const struct {
+        const char* name;
+        std::function<void(const SystemTree&)> prepare;
+    } refused[] = {
+        {"open to others",
+         [](const SystemTree& t) {
+             std::filesystem::create_directory(t.fallback);
+             ::chmod(t.fallback.c_str(), 0755);
+         }},
+        {"a link to a private folder",
+         [](const SystemTree& t) {
+             ::mkdir((t.root / "mine").c_str(), 0700);
+             std::filesystem::create_directory_symlink(t.root / "mine", t.fallback);
+         }},
+    };
+    for (const auto& c : refused) {
+        const SystemTree tree;
+        c.prepare(tree);
+        EXPECT_THROW(AgentRuntimeFolder::ensure(none, tree.folders), LocalError) << c.name;
+        EXPECT_THROW(AgentRuntimeFolder::existing(none, tree.folders), LocalError) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(tree.root / "mine/pelorin")) << c.name;
+    }
 }
 
 using test::answering;

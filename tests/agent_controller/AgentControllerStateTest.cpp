@@ -59,6 +59,29 @@ TEST_F(AgentControllerState, SwitchingOnNeedsAnIdleSavedDocumentModel) {
     }
 }
 
+// Agents cannot reach this copy (another copy serves them, or the socket could not be made):
+// control stays off and no settings are handed out, each refusal saying why.
+TEST_F(AgentControllerState, AnUnreachableCopyKeepsControlOffAndExportsNothing) {
+    const std::string failure = "Another running copy serves agents.";
+    openStored(currentProject());
+    switchOn();
+    agents.setListenerFailure(failure);
+    EXPECT_FALSE(agents.enabled()) << "a failure after switching on switches off";
+    EXPECT_FALSE(model.agentControlEnabled());
+
+    agents.setEnabled(true);
+    EXPECT_FALSE(agents.enabled());
+    EXPECT_EQ(agents.message(), failure);
+    agents.setMessage(std::nullopt);
+    agents.exportConfiguration(false);
+    EXPECT_FALSE(doubles.panels.chosen) << "no save panel";
+    EXPECT_EQ(agents.message(), failure);
+
+    agents.setListenerFailure(std::nullopt);
+    agents.setEnabled(true);
+    EXPECT_TRUE(agents.enabled());
+}
+
 TEST_F(AgentControllerState, HoldsTheDocumentModelWeakly) {
     auto other = std::make_unique<DocumentModel>(
         DocumentServices{engine, store, panels, preferences, systemLog, clock, executor,

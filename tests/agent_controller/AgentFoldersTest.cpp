@@ -69,11 +69,23 @@ TEST_F(AgentFolders, RefusesWhatIsNotALocalFolderAndKeepsTheEarlierOne) {
         std::filesystem::path path;
         std::string message;
     };
+    // Folders that desktop synchronisation clients keep in step with a server, by their markers.
+    root.write("Dropbox/.dropbox", "");
+    root.write("Nextcloud/.sync_4f2a9c.db", "");
+    root.write("ownCloud/._sync_0b7e.db", "");
+    root.write("Old client/.csync_journal.db", "");
+    std::filesystem::create_directories(root / "Sync/.stfolder");
+    std::filesystem::create_directory_symlink(folder("Dropbox/Reports/2024"), root / "link");
     const Case cases[] = {
         {"a file", root / "file.pdf", notLocal},
         {"a network file system", root / "nfs", notLocal},
-        {"cloud storage", folder("CloudStorage/Drive"), notLocal},
-        {"synchronised documents", folder("Mobile Documents/docs"), notLocal},
+        {"a Dropbox folder", root / "Dropbox", notLocal},
+        {"deep inside a Dropbox folder", root / "Dropbox/Reports/2024", notLocal},
+        {"a link into a Dropbox folder", root / "link", notLocal},
+        {"a Nextcloud folder", root / "Nextcloud", notLocal},
+        {"inside an ownCloud folder", folder("ownCloud/Shared"), notLocal},
+        {"an older sync journal", root / "Old client", notLocal},
+        {"inside a Syncthing folder", folder("Sync/Papers"), notLocal},
         {"missing", root / "missing", "This folder could not be checked (system code 2)."},
         {"file system not answering", root / "unreadable",
          "This folder could not be checked (system code 5)."},
@@ -85,6 +97,11 @@ TEST_F(AgentFolders, RefusesWhatIsNotALocalFolderAndKeepsTheEarlierOne) {
         ASSERT_TRUE(agents.inputFolder());
         EXPECT_EQ(agents.inputFolder()->path, earlier);
     }
+    // Names near the markers mark nothing; a folder beside a synced one is granted.
+    root.write("Plain/.sync_notes.txt", "");
+    root.write("Plain/.dropbox.cache/x", "");
+    choose(false, root / "Plain");
+    EXPECT_EQ(agents.message(), granted);
 }
 
 TEST_F(AgentFolders, ACancelledPanelChangesNothing) {

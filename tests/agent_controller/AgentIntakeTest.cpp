@@ -114,6 +114,22 @@ TEST_F(AgentIntake, SpendsARequestIdentifierOnlyOnceItPassedTheChecks) {
     EXPECT_EQ(code(send(request)), "");
 }
 
+// The application shows nothing of a refused request, so the refusal's own sentence goes to the
+// agent; a failure without one stays the general sentence.
+TEST_F(AgentIntake, ARefusedDraftKeepsItsOwnSentence) {
+    const LocalProject& project = *model.project();
+    const json::Value reply =
+        call("pelorin_apply_repairs", {{"project_id", project.id.text()},
+                                       {"expected_revision", project.revision},
+                                       {"edits", {{"structure", json::Value::array()}}}});
+    EXPECT_EQ(reply, (json::Value{{"error",
+                                   {{"code", "operation_failed"},
+                                    {"message", "Structure elements must have unique "
+                                                "identifiers."}}}}));
+    EXPECT_EQ(sendText("tool please")["error"]["message"],
+              "The operation failed. Check the app for details.");
+}
+
 TEST_F(AgentIntake, AReplyThatIsNotJsonTextIsSentAsAnEmptyObject) {
     const std::string job = agents.newJob("pelorin_export");
     agents.finish(job, {{"files", "name not UTF-8 \xff"}});

@@ -16,12 +16,12 @@ protected:
         switchOn();
     }
 
-    // A `begin` job whose work counts its runs and ends with `outcome`.
+    // A `begin` job committing the open project, whose work counts its runs and ends with
+    // `outcome`.
     std::string beginCounting(std::function<QFuture<json::Value>()> outcome) {
         const json::Value started =
-            agents.begin("pelorin_undo", "Claude", [this, outcome](const std::string& client) {
+            agents.begin("pelorin_undo", "Claude", *model.project(), [this, outcome] {
                 ++runs;
-                EXPECT_EQ(client, "Claude");
                 return outcome();
             });
         EXPECT_EQ(started["status"], "running");
@@ -81,7 +81,7 @@ TEST_F(AgentJobs, FailuresAreRecordedByKind) {
                                           {"error", {{"code", c.code}, {"message", c.message}}}}));
     }
     // Work that throws instead of failing its future is recorded the same way.
-    const std::string job = agents.begin("pelorin_undo", "Claude", [](const std::string&) {
+    const std::string job = agents.begin("pelorin_undo", "Claude", *model.project(), [] {
         throw AgentFailure("stale_document", "Changed.");
         return readyFuture(json::Value::object());
     })["job_id"];

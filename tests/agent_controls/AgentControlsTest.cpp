@@ -49,6 +49,28 @@ TEST_F(AgentControlsTest, ARefusedSwitchOnSpringsBackWithItsReasonInBothSections
     EXPECT_TRUE(announcer.said.contains(refusal));
 }
 
+TEST_F(AgentControlsTest, AnUnreachableCopySaysWhyAndOffersNoSwitchOrSettings) {
+    EXPECT_FALSE(sheet.accessUnreachable()->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.connectionUnreachable()->isVisibleTo(&sheet));
+    const QString failure = QStringLiteral("Another running copy serves agents.");
+    agents.setListenerFailure(failure.toStdString());
+    EXPECT_EQ(sheet.accessUnreachable()->text(), failure);
+    EXPECT_TRUE(sheet.accessUnreachable()->isVisibleTo(&sheet));
+    EXPECT_TRUE(announcer.said.contains(failure));
+    EXPECT_FALSE(sheet.enableSwitch()->isEnabled());
+    EXPECT_FALSE(sheet.enableSwitch()->isChecked());
+    sheet.showSection(AgentControls::Section::connection);
+    EXPECT_EQ(sheet.connectionUnreachable()->text(), failure);
+    EXPECT_TRUE(sheet.connectionUnreachable()->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.claudeButton()->isEnabled());
+    EXPECT_FALSE(sheet.codexButton()->isEnabled());
+
+    agents.setListenerFailure(std::nullopt);
+    EXPECT_FALSE(sheet.connectionUnreachable()->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.enableSwitch()->isEnabled());
+    EXPECT_TRUE(sheet.claudeButton()->isEnabled());
+}
+
 TEST_F(AgentControlsTest, ContentSharingFollowsAgentControl) {
     EXPECT_FALSE(sheet.shareSwitch()->isEnabled());
     EXPECT_FALSE(sheet.accessMessage()->isVisibleTo(&sheet)) << "no message yet";

@@ -3,6 +3,7 @@
 #include "core/agent/AgentConnection.h"
 #include "core/agent/AgentFrame.h"
 #include "core/agent/AgentProtocol.h"
+#include "core/base/PrivateFolder.h"
 
 #include "tests/support/TemporaryFolder.h"
 
@@ -18,8 +19,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace pelorin {
@@ -168,6 +171,7 @@ TEST(AgentServer, OneCopyOfAnInstallationServesAndRemovesItsSocketAtTheEnd) {
     AgentServer second([](std::string_view, const AgentServer::Reply& reply) { reply("{}"); });
     EXPECT_EQ(second.listen(folder.path(), installation), AgentServer::Outcome::anotherCopyServes);
     EXPECT_FALSE(second.serving());
+    EXPECT_EQ(second.failure(), AgentServer::anotherCopySentence);
     AgentServer otherInstallation(
         [](std::string_view, const AgentServer::Reply& reply) { reply("{}"); });
     EXPECT_EQ(otherInstallation.listen(folder.path(), "/usr/bin/pelorin"),
@@ -176,6 +180,45 @@ TEST(AgentServer, OneCopyOfAnInstallationServesAndRemovesItsSocketAtTheEnd) {
     first.reset();
     EXPECT_FALSE(std::filesystem::exists(socket));
     EXPECT_EQ(second.listen(folder.path(), installation), AgentServer::Outcome::serving);
+    EXPECT_EQ(second.failure(), "") << "serving now";
+}
+
+// What the agent controls show when the socket cannot be served.
+TEST(AgentServer, SaysWhyItCannotServe) {
+    const test::TemporaryFolder folder;
+    AgentServer server([](std::string_view, const AgentServer::Reply& reply) { reply("{}"); });
+    EXPECT_EQ(server.failure(), "") << "nothing before the first try";
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        int code;
+    } cases[] = {
+        {"a socket path beyond the system's limit", folder / std::string(120, 'f'), ENAMETOOLONG},
+        {"a missing folder", folder / "missing", ENOENT},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(server.listen(c.folder, installation), AgentServer::Outcome::unavailable)
+            << c.name;
+        EXPECT_EQ(server.failure(), AgentServer::unavailableSentence(c.code)) << c.name;
+    }
+    // The runtime folder refused: its own sentence says what to do.
+    const test::TemporaryFolder runtime;
+    std::filesystem::create_directory(runtime / "pelorin");
+    ::chmod((runtime / "pelorin").c_str(), 0755);
+    const char* set = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> before = set ? std::optional<std::string>(set) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const AgentServer::Outcome outcome = server.listenForThisInstallation();
+    if (before)
+        ::setenv("XDG_RUNTIME_DIR", before->c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(outcome, AgentServer::Outcome::unavailable);
+    EXPECT_EQ(server.failure(), std::string(AgentServer::folderPrefix) + PrivateFolder::refusal);
+
+    EXPECT_EQ(AgentServer::unavailableSentence(13),
+              "Agents cannot connect to Pelorin because its connection could not be opened "
+              "(system code 13). Quit Pelorin and start it again.");
 }
 
 TEST(AgentServer, ServesOnlyItsOwnUser) {

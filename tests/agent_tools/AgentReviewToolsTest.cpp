@@ -99,5 +99,40 @@ TEST_F(AgentReviewTools, AnExportWhoseCommitFailsKeepsItsFiles) {
     EXPECT_EQ(namesIn(output).size(), 3U);
 }
 
+// The export's files are written off the GUI thread; a person who takes over (or an agent that
+// cancels) while they are written keeps the project as it then is: the finished export commits
+// nothing and records no agent action.
+TEST_F(AgentReviewTools, AnExportFinishingAfterATakeOverOrACancelCommitsNothing) {
+    for (const bool takeOver : {true, false}) {
+        SCOPED_TRACE(takeOver ? "paused and taken over" : "cancelled");
+        agents.setEnabled(false);
+        openValidated();
+        const auto output = grant(true, "out" + std::to_string(takeOver));
+        const json::Value started = call("pelorin_export", revision());
+        doubles.turns.runNext(); // the job's work starts the writing off the GUI thread
+        if (takeOver) {
+            agents.setEnabled(false);
+            model.setElementLanguage("3", "de-DE");
+            settle();
+        } else {
+            EXPECT_EQ(call("pelorin_cancel", {{"job_id", started["job_id"]}})["status"],
+                      "cancelling");
+        }
+        const LocalProject before = *model.project();
+        ASSERT_TRUE(doubles.worker.runNext());
+        runTurns();
+        EXPECT_EQ(namesIn(output).size(), 3U) << "the files written stay";
+        EXPECT_EQ(model.project()->revision, before.revision);
+        EXPECT_EQ(model.project()->edits, before.edits);
+        EXPECT_EQ(model.project()->undo.size(), before.undo.size());
+        EXPECT_FALSE(model.project()->agentActivity);
+        if (takeOver) {
+            ASSERT_EQ(model.project()->edits.nodes.size(), 1U) << "the person's edit stays";
+            switchOn();
+        }
+        EXPECT_EQ(poll(started["job_id"])["status"], "cancelled");
+    }
+}
+
 } // namespace
 } // namespace pelorin::test

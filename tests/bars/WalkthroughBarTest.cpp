@@ -6,6 +6,7 @@
 #include "tests/ui/UiDoubles.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +81,19 @@ TEST_F(WalkthroughBarTest, NextAndBackMoveThroughTheStepsAndAnnounceEach) {
     click("walkthrough.back");
     EXPECT_EQ(model.walkthroughStep(), 1) << "never back to the opening step";
     EXPECT_EQ(announcer.said.size(), 2);
+}
+
+// A keyboard user lands on the new step's heading, and Tab goes on to the step's commands.
+TEST_F(WalkthroughBarTest, AStepChangeMovesKeyboardFocusToItsHeading) {
+    startOnSample();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    part("walkthrough.next")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), part("walkthrough.next"));
+    click("walkthrough.next");
+    EXPECT_EQ(QApplication::focusWidget(), part("walkthrough.heading"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), part("walkthrough.action"));
 }
 
 TEST_F(WalkthroughBarTest, CtrlAltShiftArrowsStepForwardAndBack) {

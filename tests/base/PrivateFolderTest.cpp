@@ -23,9 +23,13 @@ fs::perms permissionsOf(const fs::path& path) {
 TEST(PrivateFolderTest, MakesAMissingFolderForItsOwnerAlone) {
     const TemporaryFolder temporary;
     const fs::path folder = temporary / "pelorin";
+    EXPECT_FALSE(PrivateFolder::exists(folder));
+    EXPECT_FALSE(PrivateFolder::exists(folder / "inside")) << "nor in a missing parent";
+    EXPECT_FALSE(fs::exists(folder)) << "looking makes nothing";
     PrivateFolder::ensure(folder);
     EXPECT_EQ(permissionsOf(folder), fs::perms::owner_all);
     PrivateFolder::ensure(folder); // a second run accepts its own folder
+    EXPECT_TRUE(PrivateFolder::exists(folder));
 }
 
 struct Refused {
@@ -40,6 +44,7 @@ TEST_P(PrivateFolderRefusalTest, RefusesWhatOthersCouldReachAndLeavesItAsItWas) 
     const fs::path folder = temporary / "pelorin";
     GetParam().prepare(folder, temporary.path());
     const auto before = fs::symlink_status(folder);
+    EXPECT_THROW(PrivateFolder::exists(folder), LocalError);
     try {
         PrivateFolder::ensure(folder);
         FAIL() << "accepted";

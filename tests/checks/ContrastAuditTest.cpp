@@ -70,6 +70,7 @@ TEST(ContrastAudit, GreyTextThresholdsFollowSizeAndWeight) {
     EXPECT_NEAR(body.ratio, 4.48, 0.01);
     EXPECT_EQ(body.required, 4.5);
     EXPECT_FALSE(body.large);
+    EXPECT_EQ(body.fills, std::vector<std::string>{"#777777"}) << "the colour the content sets";
     EXPECT_EQ(report.issues[1].id, "1:3");
     EXPECT_FALSE(report.issues[1].large);
 }
@@ -83,6 +84,7 @@ TEST(ContrastAudit, RedWordAmongBlackOnesDecidesTheLine) {
     ASSERT_EQ(report.issues.size(), 1u);
     EXPECT_EQ(report.issues[0].foreground, "#FF0000");
     EXPECT_NEAR(report.issues[0].ratio, 4.0, 0.01);
+    EXPECT_EQ(report.issues[0].fills, (std::vector<std::string>{"#000000", "#FF0000"}));
 }
 
 TEST(ContrastAudit, WhiteOnWhiteIsHiddenAndBlankPagesAreListed) {

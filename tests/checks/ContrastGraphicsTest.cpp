@@ -144,6 +144,28 @@ TEST(ContrastFix, TextFindingsMapToTheNearestFillInstructions) {
               (std::vector<ColorEdit>{{"text", "#767676"}}));
 }
 
+// Thin text renders lighter than the colour that draws it, past the distance limit: the line is
+// matched to the instructions whose colour fills its text before the nearest colour is sought.
+TEST(ContrastFix, ALineMatchesTheInstructionsThatFillItBeforeTheNearestColour) {
+    const std::vector<PDFColorInstruction> colors{fill("grey", 1, "#9E9E9E", true),
+                                                  fill("black", 1, "#000000", true),
+                                                  fill("elsewhere", 2, "#9E9E9E", true)};
+    ContrastIssue drifted = textIssue(1, "#B7B7B7", 2.0, 4.5);
+    EXPECT_TRUE(ContrastAudit::fix({drifted}, colors).empty()) << "75 away from #9E9E9E";
+
+    // Black and grey words: the fill nearest to the weakest word's rendered colour.
+    drifted.fills = {"#000000", "#9e9e9e"};
+    const auto edits = ContrastAudit::fix({drifted}, colors);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].id, "grey");
+
+    // Filled with a colour that no instruction sets (the initial black, a pattern): the nearest
+    // colour within the limit, as before.
+    drifted.fills = {"#123456"};
+    EXPECT_TRUE(ContrastAudit::fix({drifted}, colors).empty());
+    EXPECT_EQ(ContrastAudit::fix({textIssue(1, "#A0A0A0", 2.0, 4.5)}, colors).size(), 1u);
+}
+
 TEST(ContrastFix, MostDemandingFindingDecidesAndReachedColoursAreLeft) {
     const std::vector<PDFColorInstruction> colors{fill("c", 1, "#999999")};
     EXPECT_EQ(ContrastAudit::fix(

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace pelorin {
 namespace {
 
@@ -115,6 +117,45 @@ TEST_F(ColorWorkspacePdf, CheckAddTheFixesAndSave) {
     EXPECT_EQ(saved[1].id, "c-bar");
     EXPECT_GE(*Contrast::ratio(saved[0].color, "#FFFFFF"), 4.5);
     EXPECT_GE(*Contrast::ratio(saved[1].color, "#FFFFFF"), 3.0);
+}
+
+// Small #9E9E9E text, 3 to 5.75 points, with words of one thin stroke: rendering blends them
+// into the white page, so the measured colour of most lines drifts further from #9E9E9E than the
+// nearest-colour match allows. Every line is still matched to the instruction that fills it.
+TEST_F(ColorWorkspacePdf, ThinGreyTextIsMatchedToTheInstructionThatDrawsIt) {
+    constexpr double thinGrey = 158.0 / 255; // #9E9E9E
+    test::FixtureDocument document;
+    test::ContentStream content;
+    content.fillRgb(thinGrey, thinGrey, thinGrey);
+    for (int line = 0; line < 60; ++line)
+        content.text(72, 800 - 12.0 * line, 3 + 0.25 * (line % 12), "Thin grey note i . l , '");
+    document.addPage(content);
+    host.open = test::projectWith({test::instruction("c-grey", "#9E9E9E")},
+                                  std::vector<GraphicFact>{}, document.bytes());
+    startMeasuring();
+    workspace->check();
+    settle();
+    ASSERT_EQ(workspace->error(), std::nullopt);
+    const std::vector<ContrastIssue>& issues = workspace->report()->issues;
+    ASSERT_FALSE(issues.empty());
+    const auto fromGrey = [](const std::string& colour) {
+        const std::uint32_t rgb = ColorWorkspaceModel::swatch(colour).value_or(0);
+        int sum = 0;
+        for (const int shift : {16, 8, 0})
+            sum += std::abs(static_cast<int>((rgb >> shift) & 0xFF) - 0x9E);
+        return sum;
+    };
+    const auto drifted = std::count_if(issues.begin(), issues.end(), [&](const ContrastIssue& i) {
+        return fromGrey(i.foreground) > 60;
+    });
+    ASSERT_GT(drifted, 0) << "the fixture shows the drift";
+    for (const ContrastIssue& issue : issues) {
+        const std::vector<ColorEdit> fixes = workspace->fix(issue);
+        ASSERT_EQ(fixes.size(), 1u) << issue.id << " measured " << issue.foreground;
+        EXPECT_EQ(fixes[0].id, "c-grey");
+    }
+    EXPECT_EQ(ContrastPanelState::of(*workspace).addAllTitle,
+              "Add " + std::to_string(issues.size()) + " fixes to draft");
 }
 
 TEST_F(ColorWorkspacePdf, UnreadableBytesSayWhy) {

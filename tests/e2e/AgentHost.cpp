@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         agents.receive(body, std::move(reply));
     });
     if (server.listenForThisInstallation() != AgentServer::Outcome::serving)
-        return fail("the agent socket could not be served");
+        return fail("the agent socket could not be served: " + server.failure());
 
     model.startOpen(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
     if (!test::waitFor([&] { return model.project() && !model.busy(); }, 120'000))

@@ -122,6 +122,22 @@ async function throughTheClient(configuration, runtime) {
   await client.close();
 }
 
+// The client's default environment, which carries no XDG_RUNTIME_DIR: the helper looks where an
+// application started without it listens, finds none of this installation there (this host
+// listens in its own runtime folder) and says so.
+async function withTheDefaultEnvironment(configuration) {
+  const server = configuration.mcpServers.pelorin;
+  const transport = new StdioClientTransport({
+    command: server.command, args: server.args, env: server.env, stderr: 'inherit' });
+  const client = new Client({ name: 'pelorin-e2e', version: '1.0.0' });
+  await client.connect(transport);
+  const result = await client.callTool({ name: 'pelorin_status', arguments: {} });
+  assert.equal(result.isError, true);
+  assert.equal(result.structuredContent.error.code, 'app_not_running',
+               JSON.stringify(result.structuredContent));
+  await client.close();
+}
+
 // Per-request lines written straight to a helper, as a client of the newest revision does.
 async function rawLines(configuration, runtime) {
   const server = configuration.mcpServers.pelorin;
@@ -165,6 +181,7 @@ try {
   assert.equal(configuration.mcpServers.pelorin.env.PELORINVELLUM_AGENT_TOKEN.length, 43);
   await throughTheClient(configuration, runtime);
   await rawLines(configuration, runtime);
+  await withTheDefaultEnvironment(configuration);
   console.log('agent bridge end to end: passed');
 } finally {
   if (host) {

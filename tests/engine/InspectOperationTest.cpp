@@ -150,6 +150,45 @@ TEST_F(InspectOperation, ReportsTheTagTreeOfATaggedDocument) {
     }
 }
 
+// An empty language entry reads like none, yet names no language where one is required: the
+// reply tells the two apart, and the language check fails for either kind of faulty entry, of
+// the document or of a tag.
+TEST_F(InspectOperation, TellsAFaultyLanguageEntryFromAMissingOne) {
+    const struct {
+        const char* name;
+        std::optional<std::string_view> catalog;
+        std::optional<std::string_view> paragraph;
+        bool issue;
+        const char* check;
+        const char* detail;
+    } cases[] = {
+        {"no tag language", "en-GB", std::nullopt, false, "pass", "The document language is set."},
+        {"a tag language", "en-GB", "fr-CA", false, "pass", "The document language is set."},
+        {"an empty tag language", "en-GB", "", true, "fail",
+         "1 tag has a language that is not a valid language code."},
+        {"a tag language that is no code", "en-GB", "fr_CA", true, "fail",
+         "1 tag has a language that is not a valid language code."},
+        {"an empty document language", "", "fr-CA", false, "fail",
+         "No document language is set, so screen readers may pronounce the text wrongly."},
+        {"a document language that is no code", "en_GB", std::nullopt, false, "fail",
+         "The document language is not a valid language code such as en or en-GB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto inspection = inspected(PdfFixture::languages(c.catalog, c.paragraph));
+        EXPECT_EQ(inspection.language, *c.catalog);
+        ASSERT_EQ(inspection.nodes.size(), 3u);
+        const PDFNode& paragraph = inspection.nodes[2];
+        EXPECT_EQ(paragraph.language, c.paragraph.value_or(""));
+        EXPECT_EQ(paragraph.languageIssue.has_value(), c.issue);
+        EXPECT_FALSE(inspection.nodes[1].languageIssue);
+        const auto check = std::ranges::find(inspection.checks, "language", &Finding::id);
+        ASSERT_NE(check, inspection.checks.end());
+        EXPECT_EQ(check->status, c.check);
+        EXPECT_EQ(check->detail, c.detail);
+    }
+}
+
 TEST_F(InspectOperation, ReportsFormsAndTheTagsThatHoldThem) {
     const auto inspection = inspected(PdfFixture::forms());
     ASSERT_EQ(inspection.forms.size(), 4u);

@@ -148,9 +148,10 @@ TEST_P(ProposedTagsRepair, TagsEveryCharacterOnceAndChangesNoPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ProposedTagsRepair,
-    ::testing::Values(ToolOutput{"pdftex.pdf", "ua1"}, ToolOutput{"writer.pdf", "ua1"},
-                      ToolOutput{"ps2pdf.pdf", "ua1"}, ToolOutput{"ps2pdf-2.0.pdf", "ua2", 2},
-                      ToolOutput{"groff.pdf", "ua1"}, ToolOutput{"cairo.pdf", "ua1"}),
+    ::testing::Values(ToolOutput{"pdftex.pdf", "ua1"}, ToolOutput{"pdftex-lines.pdf", "ua1"},
+                      ToolOutput{"writer.pdf", "ua1"}, ToolOutput{"ps2pdf.pdf", "ua1"},
+                      ToolOutput{"ps2pdf-2.0.pdf", "ua2", 2}, ToolOutput{"groff.pdf", "ua1"},
+                      ToolOutput{"cairo.pdf", "ua1"}),
     [](const auto& param) { return test::caseName(param.param.file); });
 
 } // namespace

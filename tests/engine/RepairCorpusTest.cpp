@@ -44,8 +44,9 @@ std::set<std::string> failedRules(const fs::path& file) {
 
 // The draft a person makes from the inspection's findings: title, language, PDF/UA
 // identification and tab order for the document; labels for unlabelled links and fields;
-// alternative text for figures and formulas without one; a language for every tag that names
-// one; a column scope for header cells without one.
+// alternative text for figures and formulas without one; a language for every tag whose own
+// language the inspection reports as faulty (empty, or no language code); a column scope for
+// header cells without one.
 PDFEdits draftFor(const PDFInspection& inspection) {
     auto edits = PDFEdits::make(
         inspection.title.empty() ? "Conformance test file" : inspection.title, "en", {});
@@ -69,7 +70,7 @@ PDFEdits draftFor(const PDFInspection& inspection) {
             node.actualText.empty()) {
             edit.alt = role == "Figure" ? "Illustration" : "Formula";
         }
-        if (!node.language.empty()) {
+        if (node.languageIssue) {
             edit.language = "en";
         }
         if (role == "TH" && node.scope.empty()) {
@@ -121,7 +122,9 @@ TEST_P(RepairCorpus, DraftMendsTheTestedRuleAndBreaksNoOther) {
 // identification (5), the displayed title (7.1-10), form field labels (7.18.1-3), the language of
 // the document, its outline, annotations and tags (7.2-2, 7.2-21, 7.2-22, 7.2-24, 7.2-29,
 // 7.2-34) and alternative text of figures (7.3-1). The other failing files of the suite test
-// structure, content or fonts that the draft's edits do not touch.
+// structure, content or fonts that the draft's edits do not touch; among them the languages of
+// marked-content property lists (7.2-t29 g, h, i and p), which lie in page content a repair of a
+// tagged document keeps as it is.
 const CorpusRepair mendable[] = {
     {"5-t01-fail-a.pdf", "5-1"},           {"5-t03-fail-a.pdf", "5-3"},
     {"7.1-t10-fail-a.pdf", "7.1-10"},      {"7.1-t10-fail-b.pdf", "7.1-10"},
@@ -134,14 +137,53 @@ const CorpusRepair mendable[] = {
     {"7.2-t29-fail-e.pdf", "7.2-29"},      {"7.2-t29-fail-f.pdf", "7.2-29"},
     {"7.2-t29-fail-j.pdf", "7.2-29"},      {"7.2-t29-fail-k.pdf", "7.2-29"},
     {"7.2-t29-fail-l.pdf", "7.2-29"},      {"7.2-t29-fail-m.pdf", "7.2-29"},
-    {"7.2-t29-fail-n.pdf", "7.2-29"},      {"7.2-t34-fail-a.pdf", "7.2-34"},
-    {"7.3-t01-fail-a.pdf", "7.3-1"},       {"7.3-t01-fail-b.pdf", "7.3-1"},
+    {"7.2-t29-fail-n.pdf", "7.2-29"},      {"7.2-t29-fail-o.pdf", "7.2-29"},
+    {"7.2-t34-fail-a.pdf", "7.2-34"},      {"7.3-t01-fail-a.pdf", "7.3-1"},
+    {"7.3-t01-fail-b.pdf", "7.3-1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RepairCorpus, testing::ValuesIn(mendable),
                          [](const auto& parameter) {
                              return test::caseName(parameter.param.file);
                          });
+
+class LanguageRepair : public RepairCorpus {};
+
+// The document's and a tag's language entry, each missing, empty, no language code or sound: the
+// draft a person makes from the inspection leaves no faulty entry and breaks no other rule.
+TEST_F(LanguageRepair, TheDraftMendsEveryFaultyLanguageEntry) {
+    const struct {
+        const char* name;
+        std::optional<std::string_view> catalog;
+        std::optional<std::string_view> paragraph;
+        bool faulty;
+    } cases[] = {
+        {"sound languages", "en-GB", "fr-CA", false},
+        {"no tag language", "en-GB", std::nullopt, false},
+        {"an empty tag language", "en-GB", "", true},
+        {"a tag language that is no code", "en-GB", "fr_CA", true},
+        {"an empty document language", "", std::nullopt, true},
+        {"a document language that is no code", "en_GB", "fr-CA", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = test::PdfFixture::languages(c.catalog, c.paragraph);
+        test::PdfFixture::write(source, folder / "source.pdf");
+        const auto before = failedRules(folder / "source.pdf");
+        EXPECT_EQ(before.contains("7.2-29"), c.faulty);
+
+        const auto edits = draftFor(engine::InspectOperation::inspect(SharedBytes(source)));
+        const auto after = test::repairIn(folder, source, edits);
+        EXPECT_EQ(after.language, "en");
+        ASSERT_EQ(after.nodes.size(), 3u);
+        EXPECT_FALSE(after.nodes[2].languageIssue);
+        const auto failedAfter = failedRules(folder / "candidate.pdf");
+        EXPECT_FALSE(failedAfter.contains("7.2-29"));
+        for (const auto& rule : failedAfter) {
+            EXPECT_TRUE(before.contains(rule)) << "newly failed: " << rule;
+        }
+    }
+}
 
 class StructurePlan : public RepairCorpus {};
 

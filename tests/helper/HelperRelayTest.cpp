@@ -53,6 +53,10 @@ struct RelayTree {
         system.executableOf = [this](pid_t) { return std::optional(application); };
         system.user = [] { return ::geteuid(); };
         system.wait = std::chrono::milliseconds(5000);
+        // Never the machine's own runtime folders.
+        system.folders = {folder / "run/user", folder / "tmp"};
+        fs::create_directories(system.folders.userRuns);
+        fs::create_directories(system.folders.temporary);
     }
 
     void configure(const std::string& text) const {
@@ -60,7 +64,7 @@ struct RelayTree {
     }
 
     fs::path socket() const {
-        return AgentRuntimeFolder::ensure(system.environment) /
+        return AgentRuntimeFolder::ensure(system.environment, system.folders) /
                AgentProtocol::Transport::socketName(fs::canonical(application).native());
     }
 
@@ -167,6 +171,14 @@ TEST(HelperRelay, RefusesMissingAppsLargeRequestsAndBadReplies) {
         EXPECT_EQ(test::failureCode([&] { tree.invoke(); }), "app_not_running");
     }
     {
+        // No XDG_RUNTIME_DIR and no session runtime folder, as an MCP client starts the helper on
+        // a server or in a container: nobody serves there, and looking makes nothing.
+        RelayTree tree;
+        tree.variables->erase("XDG_RUNTIME_DIR");
+        EXPECT_EQ(test::failureCode([&] { tree.invoke(); }), "app_not_running");
+        EXPECT_TRUE(fs::is_empty(tree.system.folders.temporary));
+    }
+    {
         const RelayTree tree;
         std::size_t received = 0;
         const test::RawServer server(tree.socket(), test::counting(received));
@@ -201,6 +213,24 @@ TEST(HelperRelay, RefusesMissingAppsLargeRequestsAndBadReplies) {
                   }),
                   r.code)
             << r.name;
+    }
+}
+
+// Without XDG_RUNTIME_DIR on both ends, the application's folder is found where it made it: in
+// the session runtime folder when the system made one, else in the private temporary folder.
+TEST(HelperRelay, FindsTheApplicationWithoutTheRuntimeVariable) {
+    for (const bool session : {false, true}) {
+        RelayTree tree;
+        tree.variables->erase("XDG_RUNTIME_DIR");
+        if (session)
+            fs::create_directory(tree.system.folders.userRuns / std::to_string(::geteuid()));
+        json::Value reply;
+        {
+            const test::RawServer server(tree.socket(),
+                                         test::answering(agentFrame(R"({"ok":true})")));
+            reply = tree.invoke();
+        }
+        EXPECT_EQ(reply, json::parse(R"({"ok":true})")) << session;
     }
 }
 

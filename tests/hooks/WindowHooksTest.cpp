@@ -174,6 +174,22 @@ TEST_F(WindowHooksTest, RequestsWhileBusyOpenOnlyTheLastOnceTheModelIsFree) {
     EXPECT_FALSE(model.pendingOpen);
 }
 
+TEST_F(WindowHooksTest, AFileHandedOverWhileASheetHoldsAWorkingCopyOpensOnceItCloses) {
+    openStored(currentProject());
+    show();
+    model.setShowNavigation(true);
+    requests.setUrl(writePdf("forwarded.pdf"));
+    settle();
+    EXPECT_EQ(model.project()->filename, "report.pdf");
+    EXPECT_TRUE(model.pendingOpen);
+
+    model.setShowNavigation(false);
+    settle();
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->filename, "forwarded.pdf");
+    EXPECT_FALSE(model.pendingOpen);
+}
+
 TEST_F(WindowHooksTest, AFileHandedOverDuringAnOpeningOpensAfterItWithItsOwnProgress) {
     show();
     requests.setUrl(writePdf("first.pdf"));

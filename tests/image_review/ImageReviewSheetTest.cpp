@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +92,45 @@ TEST_F(ImageReviewSheetTest, EveryTabIsReachedByKeyboardAndNamed) {
     settle();
     EXPECT_EQ(sheet->controller().formulaDraft("m1"), "x squared");
     expectTabReachesNamedControls(*sheet);
+}
+
+// A description typed across a redraw: the host's redraw (every working-time publication) and a
+// change of the review (each drafting step) update the rows in place, so the field being typed
+// in stays, with its text, cursor and focus.
+TEST_F(ImageReviewSheetTest, TypingAcrossARedrawKeepsTheFieldItsTextAndItsCursor) {
+    found.formulas = {{"m1", "x^2"}};
+    const struct {
+        const char* name;
+        Tab tab;
+        const char* field;
+        std::function<std::string(ImageReviewController&)> draft;
+    } cases[] = {
+        {"image description", Tab::images, "imageReview.image.r1.description",
+         [](ImageReviewController& review) { return review.draft("r1"); }},
+        {"formula description", Tab::formulas, "imageReview.formula.m1.description",
+         [](ImageReviewController& review) { return review.formulaDraft("m1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSheet();
+        settle();
+        sheet->controller().setTab(c.tab);
+        settle();
+        const QPointer<QPlainTextEdit> field = sheet->findChild<QPlainTextEdit*>(c.field);
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClicks(field, "A chart");
+        sheet->refresh();
+        sheet->controller().setDraft("r2", "Another row's draft");
+        settle();
+        ASSERT_TRUE(field) << "the field being typed in was replaced";
+        QTest::keyClicks(field, " of sales");
+        EXPECT_EQ(field->toPlainText(), "A chart of sales");
+        EXPECT_EQ(c.draft(sheet->controller()), "A chart of sales");
+        EXPECT_TRUE(field->hasFocus());
+        delete sheet;
+        sheet = nullptr;
+    }
 }
 
 TEST_F(ImageReviewSheetTest, DoneClosesAtOnceWithNothingUnaccepted) {

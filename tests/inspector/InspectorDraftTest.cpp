@@ -349,6 +349,62 @@ TEST_F(InspectorDraftTest, LeavingAnElementWhileEditingIsClosedKeepsItsValuesFor
     EXPECT_EQ(host.open->typedRecovery->alt, "Sales by region");
 }
 
+// The record kept for a left element is this draft's own: typing later is kept in its place, and
+// once its values are in the draft, by an apply or by another change of the draft, it goes.
+TEST_F(InspectorDraftTest, ARecordKeptForALeftElementNeitherStopsAutosaveNorOutlivesItsValues) {
+    const NodeEdit typed = nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; });
+    const struct {
+        const char* name;
+        std::function<void()> later;
+        std::optional<std::string> keptAlt;
+    } cases[] = {
+        {"later typing is kept",
+         [this] {
+             draft.setAlt("Chart of sales");
+             draft.autosave(host);
+         },
+         "Chart of sales"},
+        {"its values applied from the inspector",
+         [this] {
+             select("2 0");
+             draft.setAlt("Sales by region");
+             draft.commit(host, "2 0");
+         },
+         std::nullopt},
+        {"its values drafted elsewhere",
+         [this, &typed] {
+             PDFEdits changed = edits();
+             changed.nodes.push_back(typed);
+             changeEdits(std::move(changed));
+             draft.autosave(host);
+         },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = FakeInspectorHost();
+        host.open = inspectorProject();
+        draft.refresh(host, true);
+        select("2 0");
+        draft.setAlt("Sales by region");
+        host.editing = false;
+        select("3 0");
+        ASSERT_TRUE(host.open->typedRecovery);
+        host.editing = true;
+        draft.autosave(host);
+        ASSERT_TRUE(host.open->typedRecovery) << "unapplied values stay kept";
+
+        c.later();
+        if (c.keptAlt) {
+            ASSERT_TRUE(host.open->typedRecovery);
+            EXPECT_EQ(host.open->typedRecovery->nodeID, "3 0");
+            EXPECT_EQ(host.open->typedRecovery->alt, *c.keptAlt);
+        } else {
+            EXPECT_FALSE(host.open->typedRecovery) << "nothing stale is offered at the next open";
+        }
+    }
+}
+
 TEST_F(InspectorDraftTest, LeavingWhileClosedKeepsNoRecordOverAnOfferOrAnotherRunsRecord) {
     const struct {
         const char* name;

@@ -258,6 +258,46 @@ TEST_F(InspectorPresentationTest, EvidenceOrTheNextStep) {
     }
 }
 
+// The engine's word on a faulty language entry stays below the field until another language is
+// typed or drafted for the element.
+TEST_F(InspectorPresentationTest, ALanguageIssueShowsWhileTheInspectedLanguageStands) {
+    const std::string issue = "This tag's language is set but empty.";
+    PDFInspection faulty = *project.inspection;
+    for (PDFNode& node : faulty.nodes) {
+        if (node.id == "3 0") {
+            node.language = "";
+            node.languageIssue = issue;
+        }
+    }
+    project.inspection = faulty;
+    const struct {
+        const char* name;
+        const char* id;
+        std::function<void(Presentation::Inputs&)> type;
+        std::optional<std::string> shown;
+    } cases[] = {
+        {"as inspected", "3 0", {}, issue},
+        {"a language typed", "3 0", [](auto& in) { in.draft.nodeLanguage = "fr"; }, std::nullopt},
+        {"another element", "2 0", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(c.id);
+        if (c.type)
+            c.type(inputs);
+        EXPECT_EQ(shown().languageIssue, c.shown);
+    }
+
+    PDFEdits drafted;
+    NodeEdit french;
+    french.id = "3 0";
+    french.language = "fr";
+    drafted.nodes = {french};
+    project.change(drafted);
+    select("3 0");
+    EXPECT_EQ(shown().languageIssue, std::nullopt) << "a drafted language";
+}
+
 TEST_F(InspectorPresentationTest, RepairBarriersAreJoinedIntoOneLine) {
     PDFInspection barred = *project.inspection;
     barred.repairBarriers = {"The file is encrypted.", "Its structure is damaged."};

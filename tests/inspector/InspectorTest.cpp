@@ -99,6 +99,31 @@ TEST_F(InspectorPanel, TypingReachesTheDraftAndApplyWritesIt) {
     EXPECT_EQ(panel.statusLine()->text(), "Draft saved locally");
 }
 
+// An element whose language entry is present but empty shows an empty field like one without
+// an entry; the engine's word on it is shown and heard there, and typing a language mends it.
+TEST_F(InspectorPanel, AFaultyLanguageIsNamedUntilALanguageIsTyped) {
+    LocalProject project = inspectorProject();
+    PDFInspection inspection = *project.inspection;
+    inspection.nodes[2].language = "";
+    inspection.nodes[2].languageIssue = "This tag's language is set but empty.";
+    project.inspection = inspection;
+    showWith(project, "3 0");
+    auto* issue = namedPart<QLabel>(panel, "inspector.languageIssue");
+    auto* language = namedPart<QLineEdit>(panel, "inspector.nodeLanguage");
+    EXPECT_TRUE(issue->isVisible());
+    EXPECT_TRUE(issue->text().endsWith("This tag's language is set but empty."));
+    EXPECT_EQ(language->accessibleDescription(), "This tag's language is set but empty.");
+
+    language->setFocus();
+    QTest::keyClicks(language, "fr");
+    EXPECT_FALSE(issue->isVisible());
+    EXPECT_EQ(language->accessibleDescription(), "");
+    panel.applyButton()->click();
+    ASSERT_EQ(model.project()->edits.nodes.size(), 1u);
+    EXPECT_EQ(model.project()->edits.nodes[0].language, "fr");
+    EXPECT_FALSE(issue->isVisible());
+}
+
 TEST_F(InspectorPanel, ClosedEditingDisablesControlsAndKeepsTypedValues) {
     showWith(inspectorProject(), "8 0");
     auto* role = namedPart<QComboBox>(panel, "inspector.role");

@@ -17,14 +17,16 @@ const char* const minimalNode =
 
 TEST(PDFNode, MissingOptionalsReadAsAbsentAndStayOut) {
     const PDFNode node = test::expectRoundTrip<PDFNode>(minimalNode);
-    EXPECT_FALSE(node.objectRef || node.page || node.parent || node.summary || node.mathml);
+    EXPECT_FALSE(node.objectRef || node.page || node.parent || node.summary || node.mathml ||
+                 node.languageIssue);
     EXPECT_TRUE(node.children.empty());
     EXPECT_TRUE(node.headers.empty());
 }
 
 TEST(PDFNode, NullOptionalsReadAsAbsent) {
     json::Value document = json::parse(minimalNode);
-    for (const char* key : {"object_ref", "page", "parent", "summary", "mathml"}) {
+    for (const char* key :
+         {"object_ref", "page", "parent", "summary", "mathml", "language_issue"}) {
         document[key] = nullptr;
     }
     EXPECT_EQ(test::writeRecord(test::readRecord<PDFNode>(document.dump())),
@@ -34,7 +36,8 @@ TEST(PDFNode, NullOptionalsReadAsAbsent) {
 TEST(PDFNode, FullNodeWritesInEngineOrder) {
     test::expectRoundTrip<PDFNode>(
         R"({"object_ref":"7 0 R","id":"7 0","role":"TH","depth":4,"page":3,"label":"Year",)"
-        R"("alt":"","language":"de","parent":"6 0","children":["8 0","9 0"],"scope":"Column",)"
+        R"("alt":"","language":"de_DE","language_issue":"Not a language code.","parent":"6 0",)"
+        R"("children":["8 0","9 0"],"scope":"Column",)"
         R"("headers":[],"summary":"","mathml":"<math/>","actual_text":"Jahr",)"
         R"("can_reorder":true,"row_span":1,"col_span":3,"effective_role":"TH",)"
         R"("can_change_role":false,"can_change_alt":true})");
@@ -55,6 +58,7 @@ TEST(PDFNode, EqualityComparesTextsCanonicallyAndCodesExactly) {
         {"role case differs", [](PDFNode& n) { n.role = "figure"; }, false},
         {"child added", [](PDFNode& n) { n.children.push_back("6 0"); }, false},
         {"page given", [](PDFNode& n) { n.page = 1; }, false},
+        {"empty language reported faulty", [](PDFNode& n) { n.languageIssue = "Empty."; }, false},
     };
     for (const auto& c : cases) {
         PDFNode other = base;

@@ -98,7 +98,7 @@ TEST_F(DocumentCopies, MakesANewProjectThatNamesItsSource) {
         EXPECT_EQ(model.selectedPage(), std::nullopt);
         EXPECT_FALSE(model.showCandidate());
         EXPECT_TRUE(model.saved());
-        EXPECT_EQ(model.showTools(), texts.kind == Kind::pages);
+        EXPECT_FALSE(model.showTools()) << "no sheet keeps a working copy of the source";
         ASSERT_EQ(store.saves.size(), 1u) << "only the copy is saved";
         EXPECT_EQ(encoded(store.saves[0]), encoded(copy));
     }

@@ -240,6 +240,77 @@ TEST_F(DocumentOpening, AnOpenStartedAsTheModelFreesKeepsItsStage) {
     EXPECT_EQ(model.stage(), "");
 }
 
+// Every sheet that holds a working copy of the open project: while it shows, no open replaces
+// the project under it (a waiting file stays queued, an agent's open is refused, a project is
+// not opened), and once it closes the waiting file opens. A sheet that came up while an open
+// was already running is closed as the opened project is shown.
+TEST_F(DocumentOpening, ASheetHoldingAWorkingCopyHoldsEveryOpenUntilItCloses) {
+    const struct {
+        const char* name;
+        std::function<void(DocumentModel&, bool)> show;
+    } sheets[] = {
+        {"page tools", [](auto& m, bool on) { m.setShowPageTools(on); }},
+        {"navigation", [](auto& m, bool on) { m.setShowNavigation(on); }},
+        {"document tools and the form builder", [](auto& m, bool on) { m.setShowTools(on); }},
+        {"fonts and tag roles", [](auto& m, bool on) { m.setShowSemantics(on); }},
+        {"structure workspace and its drafting sheets",
+         [](auto& m, bool on) { m.setShowStructure(on); }},
+        {"colours", [](auto& m, bool on) { m.setShowColors(on); }},
+        {"human review", [](auto& m, bool on) { m.setShowReview(on); }},
+        {"accessibility statement", [](auto& m, bool on) { m.setShowStatement(on); }},
+        {"recognised text review", [](auto& m, bool on) { m.setShowOCR(on); }},
+        {"advisory checks", [](auto& m, bool on) { m.setShowAdvisories(on); }},
+        {"recovery offer",
+         [](auto& m, bool on) {
+             m.setRecoveryOffer(on ? std::optional(TypedEditRecovery{}) : std::nullopt);
+         }},
+    };
+    const LocalProject stored = currentProject({}, "stored.pdf");
+    store.stored[stored.id] = stored;
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        model.startOpen(writePdf("a.pdf"));
+        settle();
+        ASSERT_EQ(model.project()->filename, "a.pdf");
+        int gateChanges = 0;
+        const auto counter = QObject::connect(&model, &DocumentModel::canReplaceProjectChanged,
+                                              &model, [&gateChanges] { ++gateChanges; });
+        sheet.show(model, true);
+        EXPECT_TRUE(model.workingCopyOpen());
+
+        model.pendingOpen = writePdf("b.pdf");
+        model.openPending();
+        outcome = {};
+        model.startOpen(writePdf("agent.pdf"), completion());
+        model.openProject(stored.id);
+        model.recover();
+        EXPECT_EQ(sentenceOf(model.restoreBackup(writePdf("backup.pelorin"), "secret")),
+                  "Wait for the current operation before restoring a backup.");
+        settle();
+        EXPECT_FALSE(model.busy());
+        EXPECT_EQ(model.project()->filename, "a.pdf");
+        EXPECT_TRUE(model.pendingOpen) << "the waiting file is kept";
+        ASSERT_TRUE(outcome.called);
+        EXPECT_EQ(outcome.what(),
+                  "The person is working in a sheet of the app. Try again once it is closed.");
+
+        sheet.show(model, false);
+        EXPECT_EQ(gateChanges, 2) << "closing the sheet frees the way for the waiting file";
+        model.openPending();
+        settle();
+        EXPECT_EQ(model.project()->filename, "b.pdf");
+        EXPECT_FALSE(model.pendingOpen);
+
+        // Came up while an open was running: closed as the opened project is shown.
+        model.startOpen(writePdf("c.pdf"));
+        sheet.show(model, true);
+        settle();
+        EXPECT_EQ(model.project()->filename, "c.pdf");
+        EXPECT_FALSE(model.workingCopyOpen());
+        QObject::disconnect(counter);
+    }
+}
+
 enum class Migration { none, needsInspection, inspected };
 
 struct ProjectCase {

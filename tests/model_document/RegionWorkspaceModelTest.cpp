@@ -205,6 +205,38 @@ TEST(RegionWorkspaceModel, SelectTakesValidRegionsOnlyAndKeepsTheSelectionOtherw
         << "ticked items without a position are not drawn";
 }
 
+// Items without an inside (a rule, an empty run, a single point) are placed, so a region can
+// select them: by holding the point, or a part of the line, edges included.
+TEST(RegionWorkspaceModel, SelectsItemsOfZeroWidthOrHeight) {
+    PDFInspection inspection = untagged({
+        item("rule", "", std::vector<double>{100, 300, 300, 300}),
+        item("stem", "", std::vector<double>{50, 100, 50, 200}),
+        item("dot", "", std::vector<double>{400, 400, 400, 400}),
+    });
+    inspection.pageCount = 1;
+    Host host{{element("D", "Document"), element("p1", "P", "D", {"rule"}),
+               element("p2", "P", "D", {"stem"}), element("p3", "P", "D", {"dot"})}};
+    RegionWorkspaceModel model = host.model(inspection);
+    model.pageTextRead(1, nullptr);
+    ASSERT_EQ(model.unverifiedCount(), 0) << "all three count as placed";
+
+    const std::vector<std::pair<QRectF, Selection>> cases{
+        {QRectF(150, 290, 20, 20), Selection{"rule"}}, // across the horizontal line
+        {QRectF(40, 150, 20, 20), Selection{"stem"}},  // across the vertical line
+        {QRectF(390, 390, 20, 20), Selection{"dot"}},  // around the point
+        {QRectF(400, 400, 10, 10), Selection{"dot"}},  // the point on its corner
+        {QRectF(300, 300, 5, 5), Selection{"rule"}},   // the line's end on its corner
+        {QRectF(0, 0, 500, 500), Selection{"rule", "stem", "dot"}},
+        {QRectF(150, 301, 20, 20), Selection{}}, // beside the line
+        {QRectF(401, 401, 10, 10), Selection{}}, // beside the point
+    };
+    for (const auto& [region, expected] : cases) {
+        model.choose(region);
+        EXPECT_EQ(model.selected(), expected)
+            << region.x() << "," << region.y() << " " << region.width() << "x" << region.height();
+    }
+}
+
 TEST(RegionWorkspaceModel, CommitActsOnTheHostsCurrentPlanAndClearsOnlyOnSuccess) {
     Host host{twoPagePlan()};
     RegionWorkspaceModel model = host.model(twoPages());

@@ -42,6 +42,14 @@ struct PdfFixture {
     static constexpr std::string_view taggedTitle = "Quarterly garden report";
     static constexpr std::string_view figureAlt = "A red square standing for the apple harvest";
 
+    // Languages of a tagged page: the catalog as in tagged() with title languagesTitle, except
+    // that its /Lang is `catalog`; Document holds P "The garden grew well this quarter." (MCID 0)
+    // and P "Bonjour tout le monde." (MCID 1) whose /Lang is `paragraph`. Each language is
+    // written as the text string given, an empty one too, and left out when absent.
+    static Bytes languages(std::optional<std::string_view> catalog,
+                           std::optional<std::string_view> paragraph);
+    static constexpr std::string_view languagesTitle = "Garden greetings";
+
     // An interactive form on 1 page. /AcroForm: /DA (/Helv 0 Tf 0 g), /DR /Font /Helv
     // (Helvetica) and /Fields, in order:
     //   "name"       text field, /TU (Your full name), /V (Ada Lovelace);

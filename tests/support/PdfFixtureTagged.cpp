@@ -218,6 +218,27 @@ Bytes PdfFixture::tagged() {
     return document.bytes();
 }
 
+Bytes PdfFixture::languages(std::optional<std::string_view> catalog,
+                            std::optional<std::string_view> paragraph) {
+    const auto setLanguage = [](QPDFObjectHandle holder, std::optional<std::string_view> code) {
+        if (code) {
+            holder.replaceKey("/Lang", QPDFObjectHandle::newString(std::string(*code)));
+        } else {
+            holder.removeKey("/Lang");
+        }
+    };
+    FixtureDocument document;
+    StructureTree tree(document);
+    const QPDFObjectHandle root = startTaggedDocument(document, tree, languagesTitle);
+    setLanguage(document.catalog(), catalog);
+    PageWriter page(document, &tree);
+    page.line(root, "P", 72, 780, 12, "The garden grew well this quarter.");
+    setLanguage(page.line(root, "P", 72, 760, 12, "Bonjour tout le monde."), paragraph);
+    page.pageNumber(1);
+    page.finish();
+    return document.bytes();
+}
+
 Bytes PdfFixture::forms(bool tagged) {
     FixtureDocument document;
     std::optional<StructureTree> tree;

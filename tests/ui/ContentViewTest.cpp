@@ -15,8 +15,13 @@
 #include "tests/support/AgentDoubles.h"
 #include "tests/support/SheetLayout.h"
 
+#include "core/checks/Advisories.h"
+
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -92,6 +97,66 @@ TEST_F(ContentViewTest, EverySheetAtItsSizeHasRoomForItsControls) {
         expectControlsInside(*sheet());
         entry.reset();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sheet() == nullptr; }));
+    }
+}
+
+// Every sheet's text fields, typed in across a redraw: the project is published again while the
+// person types (the working-time save every 15 seconds does so), and the model is busy for a
+// moment. Every field typed in stays, with its text and its cursor.
+TEST_F(ContentViewTest, EverySheetKeepsItsTypedFieldsAcrossARedraw) {
+    LocalProject project = paragraphAndFigure();
+    validate(project);
+    openStored(project);
+    // A passage in another language, whose element takes a typed language code.
+    AdvisoryReport report(model.project()->inspection->sha256, AdvisoryFacts{});
+    report.language.passages = {{1, "2", "Le rapport annuel de la société", "fr", 0.95}};
+    model.setAdvisoryReport(report);
+    for (const SheetEntry& entry : sheetRegistry(model, agents)) {
+        SCOPED_TRACE(entry.identifier);
+        model.advisoryCheck = std::string(Advisories::language);
+        setFlag(entry);
+        QDialog* shown = sheet();
+        ASSERT_NE(shown, nullptr);
+        struct Typed {
+            QPointer<QWidget> field;
+            QString before;
+        };
+        std::vector<Typed> typed;
+        const auto text = [](QWidget* field) {
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                return line->text();
+            return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+        };
+        for (QWidget* field : shown->findChildren<QWidget*>()) {
+            auto* line = qobject_cast<QLineEdit*>(field);
+            auto* plain = qobject_cast<QPlainTextEdit*>(field);
+            if ((!line && !plain) || !field->isVisible() || !field->isEnabled() ||
+                (line && line->isReadOnly()) || (plain && plain->isReadOnly()) ||
+                qobject_cast<QLineEdit*>(field->parentWidget()))
+                continue;
+            typed.push_back({field, text(field)});
+            field->setFocus();
+            if (line)
+                line->end(false);
+            else
+                plain->moveCursor(QTextCursor::End);
+            QTest::keyClicks(field, "ab");
+        }
+        model.setWorkPreferences(std::nullopt, false);
+        ASSERT_TRUE(model.beginSheetRun("Working…"));
+        model.endSheetRun();
+        QCoreApplication::processEvents();
+        for (const Typed& each : typed) {
+            ASSERT_TRUE(each.field) << "a typed field was replaced by a redraw";
+            each.field->setFocus();
+            QTest::keyClicks(each.field, "cd");
+            EXPECT_EQ(text(each.field), each.before + "abcd")
+                << each.field->objectName().toStdString();
+        }
+        shown->reject();
+        ASSERT_EQ(sheet(), nullptr);
+        if (entry.shown())
+            entry.reset();
     }
 }
 

@@ -34,6 +34,12 @@ TEST(FileSyntax, ReadsTheSpacingOfObjectsAndStreamKeywords) {
     for (const auto& c : spacing) {
         EXPECT_EQ(object(c.text).spacingValid, c.spacing) << c.name;
     }
+    // A cross-reference offset that points at the EOL marker before the object number, or at
+    // white space that is no EOL marker.
+    const std::string pointedEarly = "endobj\r\n1 0 obj\n<< >>\nendobj\r\n";
+    EXPECT_TRUE(ObjectSyntax::read(pointedEarly, 7, pointedEarly.size()).spacingValid);
+    const std::string spaceBefore = "endobj 1 0 obj\n<< >>\nendobj\n";
+    EXPECT_FALSE(ObjectSyntax::read(spaceBefore, 6, spaceBefore.size()).spacingValid);
     const ObjectSyntax stream =
         object("2 0 obj\n<< /Length 4 >>\nstream\r\ndata\nendstream\nendobj\n", 4);
     EXPECT_TRUE(stream.isStream);

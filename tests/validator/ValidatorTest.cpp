@@ -9,6 +9,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <functional>
 #include <set>
 
 namespace pelorin::validator {
@@ -117,9 +118,11 @@ TEST(Validator, ASpanTakesTheLanguageOfItsStructureElement) {
     EXPECT_EQ(resultOf(with, "7.2", 30).outcome.passed(), 1u);
 }
 
-// The tagged fixture whose table cell holding MCID `mcid` spans `rows` rows.
-Bytes withRowSpan(int mcid, int rows) {
-    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+// `base` (the tagged fixture or a variant) with `change` made to the table cell on page 2 that
+// holds MCID `mcid`.
+Bytes withTableCell(const Bytes& base, int mcid,
+                    const std::function<void(QPDFObjectHandle cell)>& change) {
+    return PdfFixture::edited(base, [&](QPDF& pdf) {
         for (QPDFObjectHandle object : pdf.getAllObjects()) {
             QPDFObjectHandle kids = object.isDictionary() ? object.getKey("/K") : object;
             const bool holds = kids.isInteger() ? kids.getIntValue() == mcid
@@ -131,8 +134,34 @@ Bytes withRowSpan(int mcid, int rows) {
                                          : "";
             if (holds && (type == "/TD" || type == "/TH") &&
                 object.getKey("/Pg").getObjGen() == pdf.getAllPages()[1].getObjGen()) {
-                object.replaceKey("/A", QPDFObjectHandle::parse("<< /O /Table /RowSpan " +
-                                                                std::to_string(rows) + " >>"));
+                change(object);
+            }
+        }
+    });
+}
+
+// The tagged fixture (or `base`) whose table cell holding MCID `mcid` has the table attribute
+// `key` (RowSpan or ColSpan) `count`.
+Bytes withSpan(int mcid, const std::string& key, int count,
+               const Bytes& base = PdfFixture::tagged()) {
+    return withTableCell(base, mcid, [&](QPDFObjectHandle cell) {
+        cell.replaceKey("/A", QPDFObjectHandle::parse("<< /O /Table /" + key + " " +
+                                                      std::to_string(count) + " >>"));
+    });
+}
+
+Bytes withRowSpan(int mcid, int rows) {
+    return withSpan(mcid, "RowSpan", rows);
+}
+
+// The tagged fixture whose table lacks the cell holding MCID `mcid`.
+Bytes withoutCell(int mcid) {
+    return withTableCell(PdfFixture::tagged(), mcid, [](QPDFObjectHandle cell) {
+        QPDFObjectHandle row = cell.getKey("/P");
+        QPDFObjectHandle kids = row.getKey("/K");
+        for (int index = kids.getArrayNItems() - 1; index >= 0; --index) {
+            if (kids.getArrayItem(index).getObjGen() == cell.getObjGen()) {
+                kids.eraseItem(index);
             }
         }
     });
@@ -153,6 +182,103 @@ TEST(Validator, TableColumnsSpanTheSameNumberOfRows) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(resultOf(validated(c.bytes, "ua1"), "7.2", 41).outcome.failed() > 0, c.fails)
+            << c.change;
+    }
+}
+
+// Table rows span the same number of columns, spans counted: in the 2 by 2 table (headers
+// holding MCIDs 0 and 1, data cells 2 and 3) a row that needs more columns than the first row
+// gives fails rule 42, one that fills fewer fails rule 43, whose message gives both widths.
+TEST(Validator, TableRowsSpanTheSameNumberOfColumns) {
+    const struct {
+        const char* change;
+        Bytes bytes;
+        bool fails42;
+        std::string message43; // empty when rule 43 passes
+    } cases[] = {
+        {"no spans", PdfFixture::tagged(), false, ""},
+        {"one header spanning both columns", withSpan(0, "ColSpan", 2, withoutCell(1)), false, ""},
+        {"first header spanning both rows", withRowSpan(0, 2), true, ""},
+        {"data cell spanning two columns", withSpan(2, "ColSpan", 2), true, ""},
+        {"header spanning two columns over two data cells", withSpan(0, "ColSpan", 2), false,
+         "Table rows 1 and 2 span different number of columns (3 and 2 respectively)"},
+        {"second row one cell short", withoutCell(3), false,
+         "Table rows 1 and 2 span different number of columns (2 and 1 respectively)"},
+    };
+    for (const auto& c : cases) {
+        const ValidationReport report = validated(c.bytes, "ua1");
+        EXPECT_EQ(resultOf(report, "7.2", 42).outcome.failed() > 0, c.fails42) << c.change;
+        const RuleOutcome& rows = resultOf(report, "7.2", 43).outcome;
+        EXPECT_EQ(rows.failed(), c.message43.empty() ? 0u : 1u) << c.change;
+        if (!rows.failures().empty()) {
+            EXPECT_EQ(rows.failures()[0].detail, c.message43) << c.change;
+        }
+    }
+}
+
+// The tagged forms fixture without a catalog /Lang, with `change` made to it. Its page's
+// widgets, in /Annots order: name, newsletter, red radio, blue radio, clear.
+Bytes formsWithoutLanguage(const std::function<void(QPDF&)>& change) {
+    return PdfFixture::edited(PdfFixture::forms(true), [&](QPDF& pdf) {
+        pdf.getRoot().removeKey("/Lang");
+        change(pdf);
+    });
+}
+
+// The Form element whose OBJR holds the page's widget at `index` of /Annots.
+QPDFObjectHandle formElementOf(QPDF& pdf, int index) {
+    QPDFObjectHandle page = pdf.getAllPages()[0];
+    QPDFObjGen widget = page.getKey("/Annots").getArrayItem(index).getObjGen();
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (object.isDictionary() && object.getKey("/S").isNameAndEquals("/Form") &&
+            object.getKey("/K").getKey("/Obj").getObjGen() == widget) {
+            return object;
+        }
+    }
+    throw std::logic_error("the forms fixture's Form elements have changed");
+}
+
+void giveLanguage(QPDFObjectHandle element) {
+    element.replaceKey("/Lang", QPDFObjectHandle::newUnicodeString("en-GB"));
+}
+
+// The language of a field's TU text: the catalog's, or that of the structure elements holding
+// every widget of the field (inherited from their ancestors too). Every field with a TU counts,
+// an empty one too, and so does a field of the form whose widget no page shows.
+TEST(Validator, AFieldsAlternateNameHasALanguage) {
+    auto document = [](QPDF& pdf) {
+        QPDFObjectHandle root = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+        return root.isArray() ? root.getArrayItem(0) : root;
+    };
+    const struct {
+        const char* change;
+        Bytes bytes;
+        std::size_t failed; // of the four fields, each with a TU
+    } cases[] = {
+        {"catalog language", PdfFixture::forms(true), 0},
+        {"no language", formsWithoutLanguage([](QPDF&) {}), 4},
+        {"Document element's language",
+         formsWithoutLanguage([&](QPDF& pdf) { giveLanguage(document(pdf)); }), 0},
+        {"language on the red radio's Form element only", formsWithoutLanguage([](QPDF& pdf) {
+             for (int widget : {0, 1, 2, 4}) {
+                 giveLanguage(formElementOf(pdf, widget));
+             }
+         }),
+         1},
+        {"empty TU", formsWithoutLanguage([](QPDF& pdf) {
+             QPDFObjectHandle page = pdf.getAllPages()[0];
+             page.getKey("/Annots").getArrayItem(1).replaceKey(
+                 "/TU", QPDFObjectHandle::newUnicodeString(""));
+         }),
+         4},
+        {"text field's widget on no page", formsWithoutLanguage([](QPDF& pdf) {
+             QPDFObjectHandle page = pdf.getAllPages()[0];
+             page.getKey("/Annots").eraseItem(0);
+         }),
+         4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resultOf(validated(c.bytes, "ua1"), "7.2", 25).outcome.failed(), c.failed)
             << c.change;
     }
 }

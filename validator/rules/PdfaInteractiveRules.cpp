@@ -336,42 +336,6 @@ void widgetWithout(const CheckedDocument& document, const Flavour&, RuleOutcome&
 constexpr char actionKey[] = "/A";
 constexpr char additionalActionsKey[] = "/AA";
 
-QPDFObjectHandle acroForm(const CheckedDocument& document) {
-    return PdfObjects::get(document.catalog(), "/AcroForm");
-}
-
-std::string acroFormContext(const CheckedDocument& document) {
-    return catalogContext(document) + "/AcroForm[0]" +
-           PdfObjects::label(acroForm(document), "PDAcroForm");
-}
-
-// Every field of the interactive form, through /Kids, each once.
-std::vector<FoundObject> formFields(const CheckedDocument& document) {
-    constexpr std::size_t maximumFields = 100'000;
-    std::vector<FoundObject> fields;
-    std::set<QPDFObjGen> seen;
-    QPDFObjectHandle roots = PdfObjects::get(acroForm(document), "/Fields");
-    std::vector<QPDFObjectHandle> pending =
-        roots.isArray() ? roots.getArrayAsVector() : std::vector<QPDFObjectHandle>();
-    while (!pending.empty() && fields.size() < maximumFields) {
-        QPDFObjectHandle field = pending.back();
-        pending.pop_back();
-        if (!field.isDictionary() ||
-            (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
-            continue;
-        }
-        fields.push_back({field, acroFormContext(document) + "/fields" +
-                                     PdfObjects::label(field, "PDFormField")});
-        QPDFObjectHandle kids = PdfObjects::get(field, "/Kids");
-        if (kids.isArray()) {
-            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
-                pending.push_back(kid);
-            }
-        }
-    }
-    return fields;
-}
-
 void fieldsWithoutAdditionalActions(const CheckedDocument& document, const Flavour&,
                                     RuleOutcome& outcome) {
     for (const FoundObject& field : formFields(document)) {

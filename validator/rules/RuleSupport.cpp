@@ -169,6 +169,41 @@ QPDFObjectHandle fieldOf(const AnnotationEntry& widget) {
     return parent.isDictionary() ? parent : widget.annotation;
 }
 
+QPDFObjectHandle acroForm(const CheckedDocument& document) {
+    return PdfObjects::get(document.catalog(), "/AcroForm");
+}
+
+std::string acroFormContext(const CheckedDocument& document) {
+    return catalogContext(document) + "/AcroForm[0]" +
+           PdfObjects::label(acroForm(document), "PDAcroForm");
+}
+
+std::vector<FoundObject> formFields(const CheckedDocument& document) {
+    constexpr std::size_t maximumFields = 100'000;
+    std::vector<FoundObject> fields;
+    std::set<QPDFObjGen> seen;
+    QPDFObjectHandle roots = PdfObjects::get(acroForm(document), "/Fields");
+    std::vector<QPDFObjectHandle> pending =
+        roots.isArray() ? roots.getArrayAsVector() : std::vector<QPDFObjectHandle>();
+    while (!pending.empty() && fields.size() < maximumFields) {
+        QPDFObjectHandle field = pending.back();
+        pending.pop_back();
+        if (!field.isDictionary() ||
+            (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
+            continue;
+        }
+        fields.push_back({field, acroFormContext(document) + "/fields" +
+                                     PdfObjects::label(field, "PDFormField")});
+        QPDFObjectHandle kids = PdfObjects::get(field, "/Kids");
+        if (kids.isArray()) {
+            for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+                pending.push_back(kid);
+            }
+        }
+    }
+    return fields;
+}
+
 void checkUntagged(const CheckedDocument& document, std::string_view subtype,
                    RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {

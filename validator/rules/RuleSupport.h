@@ -76,6 +76,12 @@ MessageArguments ownerTags(const CheckedDocument& document, const AnnotationEntr
 // The field dictionary of a widget annotation: the annotation itself when it is merged with its
 // field (it has a /T), else its /Parent, else the annotation.
 QPDFObjectHandle fieldOf(const AnnotationEntry& widget);
+// The interactive form dictionary of the catalog (null when absent) and its report context.
+QPDFObjectHandle acroForm(const CheckedDocument& document);
+std::string acroFormContext(const CheckedDocument& document);
+// Every field of the interactive form, from its /Fields through /Kids, each once (widget
+// annotations that are kids of a field included), at most 100,000.
+std::vector<FoundObject> formFields(const CheckedDocument& document);
 // Annotations of the subtype are not in the structure tree; a failure names the tag and standard
 // type of the element that holds one.
 void checkUntagged(const CheckedDocument& document, std::string_view subtype, RuleOutcome& outcome);

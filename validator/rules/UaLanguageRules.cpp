@@ -5,6 +5,8 @@
 #include "validator/rules/RuleSupport.h"
 #include "validator/rules/RuleTables.h"
 
+#include <map>
+#include <optional>
 #include <set>
 
 namespace pelorin::validator {
@@ -40,13 +42,11 @@ void elementTextLanguage(const CheckedDocument& document, const Flavour&, RuleOu
 }
 
 // Whether the language of an annotation's text is known from the annotation, the structure
-// element that holds it, or the catalog.
-bool annotationHasLanguage(const CheckedDocument& document, const AnnotationEntry& entry) {
-    if (hasCatalogLanguage(document) ||
-        isNonEmptyText(PdfObjects::get(entry.annotation, "/Lang"))) {
+// element that holds it, or that element's ancestors.
+bool annotationHasLanguage(const CheckedDocument& document, QPDFObjectHandle annotation) {
+    if (isNonEmptyText(PdfObjects::get(annotation, "/Lang"))) {
         return true;
     }
-    QPDFObjectHandle annotation = entry.annotation;
     if (!annotation.isIndirect()) {
         return false;
     }
@@ -57,18 +57,84 @@ bool annotationHasLanguage(const CheckedDocument& document, const AnnotationEntr
 void annotationLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     for (const AnnotationEntry& entry : document.annotations()) {
         if (isNonEmptyText(PdfObjects::get(entry.annotation, "/Contents"))) {
-            outcome.check(annotationHasLanguage(document, entry), entry.context);
+            outcome.check(hasCatalogLanguage(document) ||
+                              annotationHasLanguage(document, entry.annotation),
+                          entry.context);
         }
     }
 }
 
-void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const AnnotationEntry& entry : document.annotations()) {
-        if (entry.subtype != "Widget") {
-            continue;
+// The text of a field's TU is the field's own: its language is known from the catalog, or from
+// the structure elements that hold the field's widgets (the field itself when it is merged with
+// its widget, and the widgets among its descendants) when every one of them has a language. A
+// field whose widgets are not in the structure tree takes no language from it. Each field of the
+// tree is judged once, so that nested fields cost no more than the tree has fields.
+class FieldLanguages {
+public:
+    explicit FieldLanguages(const CheckedDocument& document) : document_(document) {}
+
+    bool known(QPDFObjectHandle field) {
+        std::set<QPDFObjGen> path;
+        return hasCatalogLanguage(document_) || widgetsHaveLanguage(field, 0, path) == true;
+    }
+
+private:
+    static constexpr int maximumDepth = 64;
+
+    // Whether every widget of the field and its descendants has a language; nothing when it has
+    // no widget.
+    std::optional<bool> widgetsHaveLanguage(QPDFObjectHandle field, int depth,
+                                            std::set<QPDFObjGen>& path) {
+        if (!field.isDictionary() || depth > maximumDepth ||
+            (field.isIndirect() && path.count(field.getObjGen()) > 0)) {
+            return std::nullopt;
         }
-        if (isNonEmptyText(PdfObjects::get(fieldOf(entry), "/TU"))) {
-            outcome.check(annotationHasLanguage(document, entry), entry.context);
+        if (field.isIndirect()) {
+            if (auto found = judged_.find(field.getObjGen()); found != judged_.end()) {
+                return found->second;
+            }
+            path.insert(field.getObjGen());
+        }
+        std::optional<bool> all;
+        if (PdfObjects::nameAt(field, "/Subtype") == "Widget") {
+            all = annotationHasLanguage(document_, field);
+        }
+        QPDFObjectHandle kids = PdfObjects::get(field, "/Kids");
+        for (int index = 0; kids.isArray() && index < kids.getArrayNItems(); ++index) {
+            if (std::optional<bool> kid =
+                    widgetsHaveLanguage(kids.getArrayItem(index), depth + 1, path)) {
+                all = all.value_or(true) && *kid;
+            }
+        }
+        if (field.isIndirect()) {
+            path.erase(field.getObjGen());
+            judged_.emplace(field.getObjGen(), all);
+        }
+        return all;
+    }
+
+    const CheckedDocument& document_;
+    std::map<QPDFObjGen, std::optional<bool>> judged_;
+};
+
+// Every form field with a TU entry, however empty: those of the interactive form's field tree,
+// and the fields of widgets on the pages that the tree does not reach, each once.
+void fieldLanguage(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
+    FieldLanguages languages(document);
+    std::set<QPDFObjGen> checked;
+    auto check = [&](QPDFObjectHandle field, const std::string& context) {
+        if ((field.isIndirect() && !checked.insert(field.getObjGen()).second) ||
+            !PdfObjects::has(field, "/TU")) {
+            return;
+        }
+        outcome.check(languages.known(field), context);
+    };
+    for (const FoundObject& field : formFields(document)) {
+        check(field.object, field.context);
+    }
+    for (const AnnotationEntry& entry : document.annotations()) {
+        if (entry.subtype == "Widget") {
+            check(fieldOf(entry), entry.context);
         }
     }
 }

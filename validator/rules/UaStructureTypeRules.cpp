@@ -153,11 +153,10 @@ long long span(const StructureNode& cell, std::string_view key) {
 
 // A table laid out on a grid, row by row, each cell at the first free column and spanning rows
 // and columns: the width of each row (a cell spanning past the last row counts in the rows
-// there are), whether any cell spans rows or columns, the first column that spans another
-// number of rows than the first column (a cell spanning past the last row counts the rows it
-// spans), and the cells with whether each covers a place another cell already covers. Places
-// are taken up to `maximumPlaces` so that huge spans stay bounded; the cells after are not
-// listed.
+// there are), the first column that spans another number of rows than the first column (a cell
+// spanning past the last row counts the rows it spans), and the cells with whether each covers a
+// place another cell already covers. Places are taken up to `maximumPlaces` so that huge spans
+// stay bounded; the cells after are not listed.
 struct TableGrid {
     static constexpr std::size_t maximumPlaces = 1'000'000;
 
@@ -167,7 +166,6 @@ struct TableGrid {
     };
 
     std::vector<long long> widths;
-    bool hasSpans = false;
     std::optional<long long> irregularColumn;
     std::vector<PlacedCell> cells;
 };
@@ -204,7 +202,6 @@ TableGrid layOut(const CheckedDocument& document, const StructureNode& table) {
             }
             long long rowSpan = span(cell, "/RowSpan");
             long long colSpan = span(cell, "/ColSpan");
-            grid.hasSpans = grid.hasSpans || rowSpan > 1 || colSpan > 1;
             std::size_t end = row + static_cast<std::size_t>(rowSpan);
             for (std::size_t spanned = row; spanned < std::min(end, rows.size()); ++spanned) {
                 grid.widths[spanned] += colSpan;
@@ -254,14 +251,18 @@ std::optional<std::size_t> irregularRow(const TableGrid& grid) {
     return std::nullopt;
 }
 
-// Rows of different widths: rule 42 when cells of the table span rows or columns, rule 43
-// (with both widths, each the row's number of cells) when none does.
-template <bool withSpans>
+// Rows of different widths, judged by the first row whose width differs from the first row's.
+// The first row sets the number of columns of the table. A row that needs more columns has cells
+// that run past the table's last column, so it has no width on that grid: rule 42 names only the
+// row. A row that fills fewer columns leaves places empty: rule 43 names the row with both widths.
+// Spans count either way: a cell spanning rows widens each row it reaches, one spanning columns
+// widens its own row.
+template <bool wider>
 void regularRows(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
     forEachElement(document, "Table", [&](int, const StructureNode& node) {
         TableGrid grid = layOut(document, node);
         std::optional<std::size_t> row = irregularRow(grid);
-        bool fails = row && grid.hasSpans == withSpans;
+        bool fails = row && (grid.widths[*row] > grid.widths[0]) == wider;
         outcome.check(!fails, node.context,
                       {row ? decimal(static_cast<long long>(*row) + 1) : "",
                        decimal(grid.widths[0]), row ? decimal(grid.widths[*row]) : ""});

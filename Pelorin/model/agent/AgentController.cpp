@@ -62,6 +62,15 @@ void AgentController::setMessage(std::optional<std::string> value) {
     emit messageChanged();
 }
 
+void AgentController::setListenerFailure(std::optional<std::string> value) {
+    if (listenerFailure_ == value)
+        return;
+    listenerFailure_ = std::move(value);
+    if (listenerFailure_ && enabled_)
+        setEnabled(false);
+    emit listenerFailureChanged();
+}
+
 void AgentController::setEnabledState(bool value) {
     if (enabled_ == value)
         return;
@@ -89,8 +98,8 @@ std::string AgentController::storeNewToken() {
 void AgentController::setEnabled(bool value) {
     if (value) {
         DocumentModel* model = editor_;
-        if (model == nullptr || model->busy() || !model->saved()) {
-            setMessage(refusedSwitchOn);
+        if (listenerFailure_ || model == nullptr || model->busy() || !model->saved()) {
+            setMessage(listenerFailure_ ? *listenerFailure_ : refusedSwitchOn);
             // A switch bound to `enabled` shows the value it still has.
             emit enabledChanged();
             return;

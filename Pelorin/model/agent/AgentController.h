@@ -75,9 +75,10 @@ class AgentController final : public QObject {
 public:
     // Receives the reply text of one request: one JSON object.
     using Reply = std::function<void(std::string)>;
-    // The work of a `begin` job, run in a later GUI turn with the client's name; its future
-    // carries the work's result object.
-    using JobWork = std::function<QFuture<json::Value>(const std::string& client)>;
+    // The work of a `begin` job, run in a later GUI turn: what it does before its project is
+    // committed (writing files off the GUI thread, or nothing); its future carries the work's
+    // result object.
+    using JobWork = std::function<QFuture<json::Value>()>;
     // The work of a `beginCallback` job: a document model operation that reports its outcome to
     // the completion it is given.
     using CallbackWork = std::function<void(DocumentModel::Completion)>;
@@ -102,16 +103,21 @@ public:
     // passed the tool gate.
     const std::string& lastClient() const { return lastClient_; }
     const std::string& lastAction() const { return lastAction_; }
+    // Why agents cannot reach this copy of the application (its socket could not be served), as
+    // the agent controls show it; nothing while agents can, or before the socket was tried.
+    const std::optional<std::string>& listenerFailure() const { return listenerFailure_; }
 
     void setAllowContent(bool value);
     void setShowControls(bool value);
     void setMessage(std::optional<std::string> value);
+    // A failure switches agent control off: no agent could reach it.
+    void setListenerFailure(std::optional<std::string> value);
 
     // The user's operations; each reports its outcome in `message` and never throws.
     //
-    // Switching on needs the document model, idle and saved, and a connection token; a refusal
-    // changes nothing but `message`. Switching off is never refused: content sharing ends and a
-    // running document operation is cancelled.
+    // Switching on needs agents to be able to reach this copy, the document model, idle and
+    // saved, and a connection token; a refusal changes nothing but `message`. Switching off is
+    // never refused: content sharing ends and a running document operation is cancelled.
     void setEnabled(bool value);
     // Switches control off and replaces the stored token, so every configuration exported before
     // stops working. When the new token cannot be stored, the old one stays in use.
@@ -123,7 +129,7 @@ public:
     // Ends access to both folders; nothing while an agent job runs.
     void clearFolders();
     // Exports the client configuration for Codex (TOML) or for Claude and other MCP clients
-    // (JSON) through a save panel.
+    // (JSON) through a save panel; refused while agents cannot reach this copy.
     void exportConfiguration(bool codex);
 
     // The connection token, read from the keyring or made and stored at its first need in this
@@ -150,8 +156,10 @@ public:
     // Registers a running job for `tool` and makes it the active one; returns its identifier.
     std::string newJob(const std::string& tool);
     // Registers a job whose work runs in a later GUI turn, unless agent control was switched or
-    // the job cancelled by then; returns the job object.
-    json::Value begin(const std::string& tool, const std::string& client, JobWork work);
+    // the job cancelled by then, and then commits `project`, the project the agent prepared, as
+    // its action `tool`; returns the job object.
+    json::Value begin(const std::string& tool, const std::string& client, LocalProject project,
+                      JobWork work);
     // Registers a job and starts a document model operation at once; on success the open
     // project is committed as the agent's action. Returns the job object.
     json::Value beginCallback(const std::string& tool, const std::string& client,
@@ -177,6 +185,7 @@ signals:
     void outputFolderChanged();
     void lastClientChanged();
     void lastActionChanged();
+    void listenerFailureChanged();
 
 private:
     // The tools. Each is called by the gate once the shared checks passed, returns the reply
@@ -226,12 +235,22 @@ private:
                           const std::string& client, const Uuid& startedUnder,
                           std::exception_ptr failure);
     // Runs the work of a `begin` job in its GUI turn, unless it was cancelled or agent control
-    // was switched since `startedUnder`.
-    void runJob(const std::string& job, const Uuid& startedUnder, const std::string& client,
-                const JobWork& work);
+    // was switched since `startedUnder`, then commits `project` as the action `tool`.
+    void runJob(const std::string& job, const std::string& tool, const Uuid& startedUnder,
+                const std::string& client, const LocalProject& project, const JobWork& work);
     // Agent control is still on under the generation a job started in, and the job is not
     // cancelled.
     bool jobStillWanted(const std::string& job, const Uuid& startedUnder) const;
+    // Every agent commit goes through here: it stores `project` as the client's action only
+    // while the job is still wanted, checked at the moment of the commit, since the person may
+    // have taken over or cancelled while the job's work ran; the future then fails with
+    // CancellationError and nothing is committed. Fails with AgentFailure "app_starting" once the
+    // document model is gone, else as the model's commit does.
+    QFuture<void> commitJob(const std::string& job, const Uuid& startedUnder,
+                            const LocalProject& project, const std::string& client,
+                            const std::string& action);
+    // Ends a job with `result` once `committed` has finished, or with its failure.
+    void finishAfter(const std::string& job, QFuture<void> committed, json::Value result);
     void setEnabledState(bool value);
     void setLastCall(const std::string& client, const std::string& action);
     void setFolder(bool output, std::optional<AgentFolder> folder);
@@ -248,6 +267,7 @@ private:
     std::optional<AgentFolder> outputFolder_;
     std::string lastClient_;
     std::string lastAction_;
+    std::optional<std::string> listenerFailure_;
 
     // Plain.
     QPointer<DocumentModel> editor_;

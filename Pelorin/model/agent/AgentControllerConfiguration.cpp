@@ -13,6 +13,11 @@ namespace pelorin {
 void AgentController::exportConfiguration(bool codex) {
     namespace Configuration = AgentClientConfiguration;
     std::string text;
+    // Settings that no agent could use are not handed out.
+    if (listenerFailure_) {
+        setMessage(*listenerFailure_);
+        return;
+    }
     try {
         const std::string token = connectionToken();
         const std::filesystem::path helper = Configuration::helperPath(services_.executableFolder);

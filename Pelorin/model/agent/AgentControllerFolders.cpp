@@ -1,5 +1,6 @@
 #include "Pelorin/model/agent/AgentController.h"
 
+#include "Pelorin/model/agent/AgentSyncedFolders.h"
 #include "core/agent/AgentFailure.h"
 #include "core/base/LocalError.h"
 
@@ -17,13 +18,6 @@ const char* const folderWhileJobRuns =
 AgentFailure localFolderRequired() {
     return AgentFailure("local_folder_required",
                         "Choose a local folder outside cloud-synced storage.");
-}
-
-// Folders that desktop synchronisation clients fill from the network.
-bool underCloudStorage(const std::filesystem::path& path) {
-    const std::string text = path.string();
-    return text.find("/Mobile Documents/") != std::string::npos ||
-           text.find("/CloudStorage/") != std::string::npos;
 }
 
 // The chosen folder held open without access to its contents, following a link the user chose;
@@ -66,7 +60,10 @@ void AgentController::grantFolder(bool output, const std::filesystem::path& path
     }
     try {
         auto descriptor = std::make_shared<const FileDescriptor>(openGrantedFolder(path));
-        if (!services_.folders.isLocal(descriptor->get()) || underCloudStorage(path))
+        // On a network or user-space file system, or kept in step with a server by a desktop
+        // synchronisation client: what agents read or write there leaves the computer.
+        if (!services_.folders.isLocal(descriptor->get()) ||
+            AgentSyncedFolders::synced(descriptor->get()))
             throw localFolderRequired();
         setFolder(output, AgentFolder{path, std::move(descriptor)});
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "core/agent/AgentProtocol.h"
 #include "core/agent/AgentSchema.h"
 #include "core/agent/AgentTools.h"
+#include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/json/JsonError.h"
 #include "core/json/JsonText.h"
@@ -40,14 +41,18 @@ bool hasEnvelopeKeys(const json::Value& request) {
                        [&request](std::string_view key) { return request.contains(key); });
 }
 
-// The reply text of a failure: the agent bridge's own failures travel as they are, anything else
-// as the general failure, so no internal detail leaves the application.
+// The reply text of a failure: the agent bridge's own failures travel as they are; a refusal
+// with a sentence for the person (a draft that breaks a structure or outline rule) keeps its
+// sentence, since the application shows nothing of a request it refused; anything else is the
+// general failure, so no internal detail leaves the application.
 std::string failureReply(std::exception_ptr failure) {
     json::Value object;
     try {
         std::rethrow_exception(std::move(failure));
     } catch (const AgentFailure& agentFailure) {
         object = agentFailure.object();
+    } catch (const LocalError& refusal) {
+        object = AgentFailure("operation_failed", refusal.sentence()).object();
     } catch (...) {
         object = intakeFailed().object();
     }

@@ -52,31 +52,56 @@ bool AgentController::jobStillWanted(const std::string& job, const Uuid& started
 }
 
 json::Value AgentController::begin(const std::string& tool, const std::string& client,
-                                   JobWork work) {
+                                   LocalProject project, JobWork work) {
     const std::string job = newJob(tool);
     QPointer<AgentController> self(this);
-    services_.mainTurns.post([self, job, startedUnder = generation_, client, work] {
+    services_.mainTurns.post([self, job, tool, startedUnder = generation_, client,
+                              project = std::move(project), work = std::move(work)] {
         if (self)
-            self->runJob(job, startedUnder, client, work);
+            self->runJob(job, tool, startedUnder, client, project, work);
     });
     return runningJob(job);
 }
 
-void AgentController::runJob(const std::string& job, const Uuid& startedUnder,
-                             const std::string& client, const JobWork& work) {
+void AgentController::runJob(const std::string& job, const std::string& tool,
+                             const Uuid& startedUnder, const std::string& client,
+                             const LocalProject& project, const JobWork& work) {
     if (!jobStillWanted(job, startedUnder)) {
         finishFailed(job, std::make_exception_ptr(CancellationError()));
         return;
     }
     QFuture<json::Value> outcome;
     try {
-        outcome = work(client);
+        outcome = work();
     } catch (...) {
         finishFailed(job, std::current_exception());
         return;
     }
     await(
-        outcome, this, [this, job](const json::Value& result) { finish(job, result); },
+        outcome, this,
+        [this, job, tool, startedUnder, client, project](const json::Value& result) {
+            finishAfter(job, commitJob(job, startedUnder, project, client, tool), result);
+        },
+        [this, job](std::exception_ptr failure) { finishFailed(job, std::move(failure)); });
+}
+
+QFuture<void> AgentController::commitJob(const std::string& job, const Uuid& startedUnder,
+                                         const LocalProject& project, const std::string& client,
+                                         const std::string& action) {
+    if (!jobStillWanted(job, startedUnder))
+        return failedFuture(std::make_exception_ptr(CancellationError()));
+    DocumentModel* model = editor_;
+    if (model == nullptr)
+        return failedFuture(std::make_exception_ptr(
+            AgentFailure("app_starting", "Wait for the workspace to finish opening.")));
+    return model->commitAgent(project, client, action);
+}
+
+void AgentController::finishAfter(const std::string& job, QFuture<void> committed,
+                                  json::Value result) {
+    await(
+        std::move(committed), this,
+        [this, job, result = std::move(result)] { finish(job, result); },
         [this, job](std::exception_ptr failure) { finishFailed(job, std::move(failure)); });
 }
 
@@ -114,21 +139,16 @@ void AgentController::completeCallback(const std::string& job, const std::string
     }
     // The user took over (or cancelled) while the operation ran: its result stays in the
     // project as the operation saved it, but it is not recorded as the agent's action.
-    if (!jobStillWanted(job, startedUnder)) {
-        finishFailed(job, std::make_exception_ptr(CancellationError()));
-        return;
-    }
     DocumentModel* model = editor_;
     if (model == nullptr || !model->project()) {
-        finish(job, json::Value::object());
+        if (jobStillWanted(job, startedUnder))
+            finish(job, json::Value::object());
+        else
+            finishFailed(job, std::make_exception_ptr(CancellationError()));
         return;
     }
-    QFuture<void> committed = model->commitAgent(*model->project(), client, tool);
-    await(
-        committed, this, [this, job] { finish(job, json::Value::object()); },
-        [this, job](std::exception_ptr commitFailure) {
-            finishFailed(job, std::move(commitFailure));
-        });
+    finishAfter(job, commitJob(job, startedUnder, *model->project(), client, tool),
+                json::Value::object());
 }
 
 void AgentController::finish(const std::string& job, json::Value result) {

@@ -4,7 +4,6 @@
 #include "Pelorin/model/agent/AgentController.h"
 
 #include "Pelorin/model/agent/AgentArguments.h"
-#include "Pelorin/model/agent/AgentCommits.h"
 #include "core/agent/AgentDocument.h"
 #include "core/agent/AgentFailure.h"
 
@@ -12,14 +11,9 @@ namespace pelorin {
 
 namespace {
 
-// The job work that stores the prepared project as the agent's action `tool`.
-AgentController::JobWork committing(AgentController* controller, DocumentModel* model,
-                                    LocalProject project, std::string tool) {
-    return [controller, model = QPointer<DocumentModel>(model), project = std::move(project),
-            tool = std::move(tool)](const std::string& client) {
-        return AgentCommits::after(readyFuture(json::Value::object()), controller, model, project,
-                                   client, tool);
-    };
+// The work of a job whose prepared project is all it commits.
+QFuture<json::Value> nothingBeforeTheCommit() {
+    return readyFuture(json::Value::object());
 }
 
 // Steps the prepared project back (undo) or forward (redo) and commits it as a job.
@@ -32,7 +26,7 @@ json::Value historyStep(AgentController& controller, DocumentModel* model, Local
     else
         project.redoChange(model->clock());
     const std::string tool = back ? "pelorin_undo" : "pelorin_redo";
-    return controller.begin(tool, client, committing(&controller, model, std::move(project), tool));
+    return controller.begin(tool, client, std::move(project), nothingBeforeTheCommit);
 }
 
 } // namespace
@@ -42,8 +36,7 @@ json::Value AgentController::applyRepairs(const json::Value& arguments, LocalPro
     DocumentModel* model = editor_;
     PDFEdits draft = AgentDocument::patch(arguments.at("edits"), project);
     project.change(std::move(draft), model->clock());
-    return begin("pelorin_apply_repairs", client,
-                 committing(this, model, std::move(project), "pelorin_apply_repairs"));
+    return begin("pelorin_apply_repairs", client, std::move(project), nothingBeforeTheCommit);
 }
 
 json::Value AgentController::undo(LocalProject project, const std::string& client) {

@@ -5,7 +5,6 @@
 #include "core/model/PDFInspection.h"
 
 #include "Pelorin/model/agent/AgentArguments.h"
-#include "Pelorin/model/agent/AgentCommits.h"
 #include "Pelorin/model/agent/AgentExportFiles.h"
 #include "Pelorin/model/agent/AgentFolderFiles.h"
 #include "core/agent/AgentFailure.h"
@@ -74,13 +73,9 @@ json::Value AgentController::addObservation(const json::Value& arguments, LocalP
         client, AgentArguments::text(arguments, "criterion_id").value_or(""), evidence.outputSHA256,
         AgentArguments::text(arguments, "notes").value_or(""), model->clock()));
     evidence.agentObservations = std::move(observations);
-    QPointer<DocumentModel> committer(model);
-    return begin("pelorin_add_observation", client,
-                 [this, committer, project = std::move(project)](const std::string& jobClient) {
-                     return AgentCommits::after(
-                         readyFuture(json::Value{{"human_review_changed", false}}), this, committer,
-                         project, jobClient, "pelorin_add_observation");
-                 });
+    return begin("pelorin_add_observation", client, std::move(project), [] {
+        return readyFuture(json::Value{{"human_review_changed", false}});
+    });
 }
 
 json::Value AgentController::exportDocument(const json::Value&, LocalProject project,
@@ -91,26 +86,21 @@ json::Value AgentController::exportDocument(const json::Value&, LocalProject pro
                            "Validate the PDF and choose an output folder in Agent controls first.");
     // The folder as granted now; a folder chosen later is not where this export goes.
     const std::shared_ptr<const FileDescriptor> folder = outputFolder_->descriptor;
-    QPointer<DocumentModel> committer(model);
     Executor& worker = services_.worker;
-    return begin(
-        "pelorin_export", client,
-        [this, committer, folder, &worker,
-         project = std::move(project)](const std::string& jobClient) {
-            const SharedBytes output = *project.candidate;
-            const ValidationEvidence evidence = *project.evidence;
-            // Encoding, writing, reading back and hashing stay off the GUI thread.
-            QFuture<json::Value> written = detached(worker, [folder, output, evidence] {
-                const auto files =
-                    AgentExportFiles::make("Pelorin-" + Uuid::random().text(), output, evidence);
-                return json::Value{{"files", AgentExportFiles::write(AgentFolderFiles::real(),
-                                                                     folder->get(), files)},
-                                   {"output_sha256", sha256(output.view())},
-                                   {"human_review_required", true}};
-            });
-            return AgentCommits::after(std::move(written), this, committer, project, jobClient,
-                                       "pelorin_export");
+    const SharedBytes output = *project.candidate;
+    const ValidationEvidence evidence = *project.evidence;
+    // Encoding, writing, reading back and hashing stay off the GUI thread; the commit that
+    // follows is checked again, since the person may take over while the files are written.
+    return begin("pelorin_export", client, std::move(project), [folder, &worker, output, evidence] {
+        return detached(worker, [folder, output, evidence] {
+            const auto files =
+                AgentExportFiles::make("Pelorin-" + Uuid::random().text(), output, evidence);
+            return json::Value{
+                {"files", AgentExportFiles::write(AgentFolderFiles::real(), folder->get(), files)},
+                {"output_sha256", sha256(output.view())},
+                {"human_review_required", true}};
         });
+    });
 }
 
 } // namespace pelorin

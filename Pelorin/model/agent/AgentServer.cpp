@@ -143,6 +143,17 @@ AgentServer::~AgentServer() {
         ::close(lock_);
 }
 
+std::string AgentServer::unavailableSentence(int code) {
+    return "Agents cannot connect to Pelorin because its connection could not be opened (system "
+           "code " +
+           std::to_string(code) + "). Quit Pelorin and start it again.";
+}
+
+AgentServer::Outcome AgentServer::unavailable(int code) {
+    failure_ = unavailableSentence(code);
+    return Outcome::unavailable;
+}
+
 AgentServer::Outcome AgentServer::listen(const std::filesystem::path& folder,
                                          std::string_view executableRealPath) {
     if (serving())
@@ -152,16 +163,19 @@ AgentServer::Outcome AgentServer::listen(const std::filesystem::path& folder,
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.native().size() >= sizeof address.sun_path)
-        return Outcome::unavailable;
+        return unavailable(ENAMETOOLONG);
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.native().size() + 1);
 
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock < 0)
-        return Outcome::unavailable;
+        return unavailable(errno);
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(lock);
-        return error == EWOULDBLOCK ? Outcome::anotherCopyServes : Outcome::unavailable;
+        if (error != EWOULDBLOCK)
+            return unavailable(error);
+        failure_ = anotherCopySentence;
+        return Outcome::anotherCopyServes;
     }
     // Under the lock, a socket file left here belongs to a copy that ended without removing it.
     ::unlink(socketPath.c_str());
@@ -169,13 +183,15 @@ AgentServer::Outcome AgentServer::listen(const std::filesystem::path& folder,
     if (listener < 0 ||
         ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listener, SOMAXCONN) != 0) {
+        const int error = errno;
         if (listener >= 0) {
             ::close(listener);
             ::unlink(socketPath.c_str());
         }
         ::close(lock);
-        return Outcome::unavailable;
+        return unavailable(error);
     }
+    failure_.clear();
     lock_ = lock;
     listener_ = listener;
     socketPath_ = socketPath;
@@ -219,12 +235,15 @@ AgentServer::Outcome AgentServer::listenForThisInstallation() {
     std::error_code error;
     const auto executable = std::filesystem::canonical("/proc/self/exe", error);
     if (error)
-        return Outcome::unavailable;
+        return unavailable(error.value());
+    std::filesystem::path folder;
     try {
-        return listen(AgentRuntimeFolder::ensure(), executable.native());
-    } catch (const LocalError&) {
+        folder = AgentRuntimeFolder::ensure();
+    } catch (const LocalError& refusal) {
+        failure_ = folderPrefix + refusal.sentence();
         return Outcome::unavailable;
     }
+    return listen(folder, executable.native());
 }
 
 void AgentServer::drop(Connection* connection) {

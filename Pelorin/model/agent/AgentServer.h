@@ -56,10 +56,24 @@ public:
 
     bool serving() const { return listener_ >= 0; }
     const std::filesystem::path& socketPath() const { return socketPath_; }
+    // Why agents cannot reach this copy, for the agent controls: the sentences below for the
+    // last `listen` that did not serve; empty while serving and before the first try.
+    const std::string& failure() const { return failure_; }
+
+    static constexpr const char* anotherCopySentence =
+        "Another running copy of this Pelorin installation serves agents, so agents cannot "
+        "reach this one. Use that copy, or quit it and start Pelorin again.";
+    // Followed by the runtime folder's own refusal.
+    static constexpr const char* folderPrefix = "Agents cannot connect to Pelorin. ";
+    // "Agents cannot connect to Pelorin because its connection could not be opened (system code
+    // N). Quit Pelorin and start it again."
+    static std::string unavailableSentence(int code);
 
 private:
     class Connection;
 
+    // Records unavailableSentence(code) as the failure.
+    Outcome unavailable(int code);
     void accept();
     void answer(std::string_view body, const Reply& reply) const;
     void drop(Connection* connection);
@@ -69,6 +83,7 @@ private:
     int lock_ = -1;
     int listener_ = -1;
     std::filesystem::path socketPath_;
+    std::string failure_;
     std::unique_ptr<QSocketNotifier> acceptor_;
 };
 

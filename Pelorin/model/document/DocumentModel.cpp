@@ -10,6 +10,7 @@ namespace pelorin {
 DocumentModel::DocumentModel(DocumentServices services, QObject* parent)
     : QObject(parent), services_(services) {
     followFixQueueGate();
+    followOpeningGate();
     followAdvisorySetting();
 }
 
@@ -271,6 +272,7 @@ void DocumentModel::show(LocalProject opened) {
     const auto& nodes = opened.inspection->nodes;
     auto first = nodes.empty() ? std::nullopt : std::optional(nodes.front().id);
     ++newestUpdate_;
+    closeWorkingCopySheets();
     setProject(std::move(opened));
     setSelectedNode(std::move(first));
     setSaved(true);

@@ -252,6 +252,14 @@ public:
     std::optional<FixIssue> currentFixIssue() const;
     // One of the workspace sheets that stepping must not reach past is shown.
     bool toolSheetOpen() const;
+    // A sheet holding a working copy of the open project is shown: a workspace whose draft,
+    // plan or typed values it later writes into the open project, or the offer of its kept typed
+    // edits. While one is, no open replaces the project (it would receive the sheet's work): a
+    // file asked for waits in `pendingOpen` and an agent's open is refused, and closing the last
+    // such sheet emits `canReplaceProjectChanged`.
+    bool workingCopyOpen() const;
+    // The model is free and no sheet holds a working copy: an open may start now.
+    bool canReplaceProject() const;
     // A project is open, the model is free, no agent has control and no workspace sheet shows.
     // `canStepFixQueueChanged` follows it.
     bool canStepFixQueue() const;
@@ -482,7 +490,8 @@ public:
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.
     std::optional<FixTool> afterAdvisories;
-    // A file an open request asked for, waiting until the model is free.
+    // A file an open request asked for, waiting until the model is free and no sheet holds a
+    // working copy of the open project (`canReplaceProject`).
     std::optional<QUrl> pendingOpen;
     // Commits the inspector's typed but unapplied edits to the draft; installed by the window.
     std::function<void()> saveTypedEdits;
@@ -560,6 +569,8 @@ signals:
     void walkthroughStepChanged();
     // `canStepFixQueue` changed: one of its inputs changed its value.
     void canStepFixQueueChanged();
+    // `canReplaceProject` changed its value.
+    void canReplaceProjectChanged();
 
 private:
     void setProject(std::optional<LocalProject> value);
@@ -581,8 +592,18 @@ private:
     void end();
     std::shared_ptr<CancellationFlag> freshCancellation();
     void commitTypedEdits();
+    // Keeps `last` at the value of `gate` and emits `changed` whenever one of `inputs` changes
+    // that value.
+    using Signal = void (DocumentModel::*)();
+    void followGate(bool& last, bool (DocumentModel::*gate)() const, Signal changed,
+                    const std::vector<Signal>& inputs);
     // Emits `canStepFixQueueChanged` whenever an input of the gate changes its value.
     void followFixQueueGate();
+    // Emits `canReplaceProjectChanged` whenever `canReplaceProject` changes its value.
+    void followOpeningGate();
+    // Closes the sheets that hold a working copy: one opened while an open was already running,
+    // when the opened project is shown. Editing was closed all the while, so it holds no work.
+    void closeWorkingCopySheets();
     // The advisory findings read the plain-language setting, which the Settings window and the
     // advisory sheet both change: each change clears `advisoryCache`.
     void followAdvisorySetting();
@@ -681,8 +702,9 @@ private:
     bool showDiagnostics_ = false;
     bool showWalkthroughIntro_ = false;
     std::optional<std::int64_t> walkthroughStep_;
-    // The gate's value at its last signal.
+    // The gates' values at their last signal.
     bool canStepFixQueue_ = false;
+    bool canReplaceProject_ = true;
     // Raised by every advisory run: only the run of the current number publishes.
     std::uint64_t advisoryRun_ = 0;
 

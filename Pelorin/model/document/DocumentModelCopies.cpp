@@ -17,8 +17,6 @@ struct DerivedCopyKind {
     const char* draftRefusal;
     const char* createdNotice;
     const char* cancelledNotice;
-    // Whether the document tools sheet, where the copy was asked for, closes.
-    bool closesTools;
 };
 
 namespace {
@@ -31,8 +29,7 @@ constexpr DerivedCopyKind searchable{
     "the current draft first.",
     "Searchable copy created as a new project. The scan remains saved. Open Structure workspace "
     "to tag text, review graphics and then validate.",
-    "Searchable-copy creation cancelled. Your scan is intact.",
-    true};
+    "Searchable-copy creation cancelled. Your scan is intact."};
 
 constexpr DerivedCopyKind pages{
     " - pages.pdf",
@@ -42,8 +39,7 @@ constexpr DerivedCopyKind pages{
     "checkpoint or backup and undo the current draft first.",
     "New project created with your page changes. The original project is still saved. Check "
     "bookmarks and links in Document navigation.",
-    "Page changes cancelled. Your document is intact.",
-    false};
+    "Page changes cancelled. Your document is intact."};
 
 std::string derivedFilename(const std::string& source, const char* suffix) {
     return std::filesystem::path(source).stem().string() + suffix;
@@ -91,11 +87,11 @@ void DocumentModel::createCopy(const DerivedCopyKind& kind, CopyRun run) {
     await(
         made, this,
         [this, &kind](LocalProject copy) {
+            // Showing the copy closes every sheet that holds a working copy of the source, the
+            // document tools sheet where a searchable copy is asked for among them.
             show(std::move(copy));
             setSelectedNode(std::nullopt);
             originalURL_.reset();
-            if (kind.closesTools)
-                setShowTools(false);
             setNotice(kind.createdNotice);
             end();
         },

@@ -47,24 +47,30 @@ bool DocumentModel::canStepFixQueue() const {
     return project_ && !busy_ && !agentControlEnabled_ && !toolSheetOpen();
 }
 
-void DocumentModel::followFixQueueGate() {
-    canStepFixQueue_ = canStepFixQueue();
-    const auto inputChanged = [this] {
-        const bool now = canStepFixQueue();
-        if (now == canStepFixQueue_)
+void DocumentModel::followGate(bool& last, bool (DocumentModel::*gate)() const, Signal changed,
+                               const std::vector<Signal>& inputs) {
+    last = (this->*gate)();
+    const auto inputChanged = [this, &last, gate, changed] {
+        const bool now = (this->*gate)();
+        if (now == last)
             return;
-        canStepFixQueue_ = now;
-        emit canStepFixQueueChanged();
+        last = now;
+        emit(this->*changed)();
     };
-    for (auto input :
-         {&DocumentModel::projectChanged, &DocumentModel::busyChanged,
-          &DocumentModel::agentControlEnabledChanged, &DocumentModel::showReviewChanged,
-          &DocumentModel::showColorsChanged, &DocumentModel::showToolsChanged,
-          &DocumentModel::showStructureChanged, &DocumentModel::showSemanticsChanged,
-          &DocumentModel::showNavigationChanged, &DocumentModel::showHistoryChanged,
-          &DocumentModel::showComparisonChanged, &DocumentModel::showStructurePreviewChanged,
-          &DocumentModel::showAdvisoriesChanged, &DocumentModel::showOCRChanged})
+    for (const Signal input : inputs)
         connect(this, input, this, inputChanged);
+}
+
+void DocumentModel::followFixQueueGate() {
+    followGate(canStepFixQueue_, &DocumentModel::canStepFixQueue,
+               &DocumentModel::canStepFixQueueChanged,
+               {&DocumentModel::projectChanged, &DocumentModel::busyChanged,
+                &DocumentModel::agentControlEnabledChanged, &DocumentModel::showReviewChanged,
+                &DocumentModel::showColorsChanged, &DocumentModel::showToolsChanged,
+                &DocumentModel::showStructureChanged, &DocumentModel::showSemanticsChanged,
+                &DocumentModel::showNavigationChanged, &DocumentModel::showHistoryChanged,
+                &DocumentModel::showComparisonChanged, &DocumentModel::showStructurePreviewChanged,
+                &DocumentModel::showAdvisoriesChanged, &DocumentModel::showOCRChanged});
 }
 
 void DocumentModel::stepFixQueue(std::int64_t by) {

@@ -13,6 +13,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace pelorin {
@@ -49,6 +50,63 @@ std::string openedNotice(const LocalProject& project) {
 
 } // namespace
 
+namespace {
+
+// The sheets that hold a working copy of the open project, by the flag that shows each, the
+// flag's signal and its setter.
+struct WorkingCopySheet {
+    bool (DocumentModel::*shown)() const;
+    void (DocumentModel::*changed)();
+    void (DocumentModel::*set)(bool);
+};
+
+constexpr WorkingCopySheet workingCopySheets[] = {
+    {&DocumentModel::showPageTools, &DocumentModel::showPageToolsChanged,
+     &DocumentModel::setShowPageTools},
+    {&DocumentModel::showNavigation, &DocumentModel::showNavigationChanged,
+     &DocumentModel::setShowNavigation},
+    {&DocumentModel::showTools, &DocumentModel::showToolsChanged, &DocumentModel::setShowTools},
+    {&DocumentModel::showSemantics, &DocumentModel::showSemanticsChanged,
+     &DocumentModel::setShowSemantics},
+    {&DocumentModel::showStructure, &DocumentModel::showStructureChanged,
+     &DocumentModel::setShowStructure},
+    {&DocumentModel::showColors, &DocumentModel::showColorsChanged, &DocumentModel::setShowColors},
+    {&DocumentModel::showReview, &DocumentModel::showReviewChanged, &DocumentModel::setShowReview},
+    {&DocumentModel::showStatement, &DocumentModel::showStatementChanged,
+     &DocumentModel::setShowStatement},
+    {&DocumentModel::showOCR, &DocumentModel::showOCRChanged, &DocumentModel::setShowOCR},
+    {&DocumentModel::showAdvisories, &DocumentModel::showAdvisoriesChanged,
+     &DocumentModel::setShowAdvisories},
+};
+
+} // namespace
+
+bool DocumentModel::workingCopyOpen() const {
+    return recoveryOffer_.has_value() ||
+           std::ranges::any_of(workingCopySheets, [this](const WorkingCopySheet& sheet) {
+               return (this->*sheet.shown)();
+           });
+}
+
+bool DocumentModel::canReplaceProject() const {
+    return !busy_ && !workingCopyOpen();
+}
+
+void DocumentModel::followOpeningGate() {
+    std::vector<Signal> inputs{&DocumentModel::busyChanged, &DocumentModel::recoveryOfferChanged};
+    for (const WorkingCopySheet& sheet : workingCopySheets)
+        inputs.push_back(sheet.changed);
+    followGate(canReplaceProject_, &DocumentModel::canReplaceProject,
+               &DocumentModel::canReplaceProjectChanged, inputs);
+}
+
+void DocumentModel::closeWorkingCopySheets() {
+    for (const WorkingCopySheet& sheet : workingCopySheets)
+        (this->*sheet.set)(false);
+    // The offer belongs to the project being replaced; its kept edits stay in that project.
+    setRecoveryOffer(std::nullopt);
+}
+
 void DocumentModel::startOpen(const QUrl& url, Completion completion) {
     if (!url.isLocalFile()) {
         openInspected({}, nullptr, url, std::move(completion));
@@ -80,6 +138,13 @@ void DocumentModel::openInspected(std::string filename, std::function<Bytes()> r
         if (completion)
             completion(
                 std::make_exception_ptr(AgentFailure("unavailable", "Opening is unavailable.")));
+        return;
+    }
+    if (workingCopyOpen()) {
+        if (completion)
+            completion(std::make_exception_ptr(
+                AgentFailure("busy", "The person is working in a sheet of the app. Try again once "
+                                     "it is closed.")));
         return;
     }
     commitTypedEdits();
@@ -147,7 +212,7 @@ void DocumentModel::fail(std::exception_ptr failure) {
 }
 
 void DocumentModel::openPanel() {
-    if (busy_ || agentControlEnabled_)
+    if (!canReplaceProject() || agentControlEnabled_)
         return;
     QPointer<DocumentModel> model(this);
     services_.panels.chooseOpenPdf(
@@ -159,7 +224,7 @@ void DocumentModel::openPanel() {
 }
 
 void DocumentModel::openPending() {
-    if (!pendingOpen || busy_)
+    if (!pendingOpen || !canReplaceProject())
         return;
     const QUrl url = *std::exchange(pendingOpen, std::nullopt);
     if (!agentControlEnabled_)
@@ -167,7 +232,7 @@ void DocumentModel::openPending() {
 }
 
 void DocumentModel::openProject(const Uuid& id) {
-    if (busy_ || agentControlEnabled_)
+    if (!canReplaceProject() || agentControlEnabled_)
         return;
     commitTypedEdits();
     begin("Opening your encrypted project…");
@@ -197,7 +262,7 @@ void DocumentModel::openProject(const Uuid& id) {
 }
 
 void DocumentModel::recover() {
-    if (busy_ || agentControlEnabled_)
+    if (!canReplaceProject() || agentControlEnabled_)
         return;
     begin("Recovering your encrypted project…");
     const auto failed = [this](std::exception_ptr failure) { fail(std::move(failure)); };
@@ -271,7 +336,7 @@ QFuture<LocalProject> DocumentModel::refreshingPageMap(LocalProject project) {
 }
 
 QFuture<void> DocumentModel::restoreBackup(const QUrl& url, const std::string& passphrase) {
-    if (busy_ || agentControlEnabled_)
+    if (!canReplaceProject() || agentControlEnabled_)
         return failedFuture(std::make_exception_ptr(
             LocalError("Wait for the current operation before restoring a backup.")));
     begin("Restoring your encrypted project…");

@@ -202,6 +202,7 @@ void InspectorDraft::refresh(InspectorHost& editor, bool force) {
     if (!sameProject) {
         // Another document's values are replaced, never applied anywhere.
         lastAutosaved_.reset();
+        keptLeft_ = false;
     } else if (!sameNode && pending()) {
         if (!editor.canEdit()) {
             keepUnapplied(editor);
@@ -263,6 +264,10 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
             applied = Applied::all;
         }
     }
+    if (keptLeft_ && leftRecordSettled(editor)) {
+        editor.dropTypedRecoveryForSave();
+        keptLeft_ = false;
+    }
     editor.saveQuietly();
     return applied;
 }
@@ -278,7 +283,14 @@ void InspectorDraft::savePending(InspectorHost& editor) {
 
 bool InspectorDraft::mayKeep(const InspectorHost& editor) const {
     // An offered record, or one this draft did not write (an interrupted run's), stays as it is.
-    return !editor.recoveryOffer() && !(editor.project()->typedRecovery && !lastAutosaved_);
+    return !editor.recoveryOffer() &&
+           !(editor.project()->typedRecovery && !lastAutosaved_ && !keptLeft_);
+}
+
+bool InspectorDraft::leftRecordSettled(const InspectorHost& editor) const {
+    const std::optional<LocalProject>& project = editor.project();
+    return !project || !project->typedRecovery ||
+           recoveryChanges(*project->typedRecovery, editor).empty();
 }
 
 void InspectorDraft::autosave(InspectorHost& editor) {
@@ -286,25 +298,29 @@ void InspectorDraft::autosave(InspectorHost& editor) {
     if (!project || projectID_ != project->id || !mayKeep(editor))
         return;
     if (!pending()) {
-        if (lastAutosaved_) {
+        if (lastAutosaved_ || (keptLeft_ && leftRecordSettled(editor))) {
             editor.discardTypedRecovery();
             lastAutosaved_.reset();
+            keptLeft_ = false;
         }
         return;
     }
     if (lastAutosaved_ == current_)
         return;
+    // The record holds one element's values: the newest typing replaces a left element's.
     editor.recordTypedRecovery(recovery(current_, nodeID_, editor.clock().now()));
     lastAutosaved_ = current_;
+    keptLeft_ = false;
 }
 
 void InspectorDraft::keepUnapplied(InspectorHost& editor) {
     if (!mayKeep(editor))
         return;
     editor.recordTypedRecovery(recovery(current_, nodeID_, editor.clock().now()));
-    // The record now stands for an element this draft has left: like an interrupted run's, it
-    // is kept for the offer, and autosave leaves it alone.
+    // The record now stands for an element this draft has left: a cycle with nothing pending
+    // keeps it for the offer, but it stays this draft's own, so later typing is kept too.
     lastAutosaved_.reset();
+    keptLeft_ = true;
 }
 
 std::vector<std::pair<std::string, std::string>>
@@ -336,6 +352,7 @@ void InspectorDraft::restore(const TypedEditRecovery& record, InspectorHost& edi
         restored.headers = headerSet(record.headers);
     }
     lastAutosaved_ = restored;
+    keptLeft_ = false;
     setCurrent(std::move(restored));
 }
 

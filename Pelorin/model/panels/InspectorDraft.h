@@ -114,6 +114,8 @@ private:
     void keepUnapplied(InspectorHost& editor);
     // Whether autosave may write a record into the open project now.
     bool mayKeep(const InspectorHost& editor) const;
+    // The record kept for a left element has gone, or everything it holds is in the draft now.
+    bool leftRecordSettled(const InspectorHost& editor) const;
     void setBoth(Fields current, Fields original);
     template <class T> void set(T Fields::*field, T value);
 
@@ -123,6 +125,10 @@ private:
     std::optional<std::string> nodeID_;
     std::optional<PDFEdits> edits_;
     std::optional<Fields> lastAutosaved_;
+    // The project's record is this draft's own, kept for an element it left while editing was
+    // closed: no later cycle discards it while its values are still unapplied, later typing
+    // replaces it, and it goes once the draft holds everything it kept.
+    bool keptLeft_ = false;
     // Set while a refresh runs: the project it publishes when it applies the typed values asks
     // for a refresh again, which this one already does once it has applied them.
     bool refreshing_ = false;

@@ -61,6 +61,8 @@ void presentElement(InspectorPresentation& shown, const InspectorPresentation::I
     shown.roleOptions = InspectorPresentation::roleChoices(element.role);
     shown.roleIndex = optionIndex(shown.roleOptions, draft.role);
     shown.showAlt = element.canChangeAlt;
+    if (draft.nodeLanguage == element.language)
+        shown.languageIssue = element.languageIssue;
     shown.showMathml = element.role == "Formula";
     shown.reference = element.id;
     shown.readingOrder = movesAmongSiblings(*inputs.project, element);

@@ -73,6 +73,9 @@ struct InspectorPresentation {
     // The option of the typed role; none when it matches no option.
     std::optional<std::size_t> roleIndex;
     bool showAlt = false;
+    // What the engine found wrong with the element's own language, shown below its language
+    // field while the typed language is still the inspected one.
+    std::optional<std::string> languageIssue;
     bool showMathml = false;
     std::string reference;
 

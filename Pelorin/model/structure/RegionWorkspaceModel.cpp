@@ -45,6 +45,17 @@ std::optional<QRectF> onlyOccurrence(const PageTextSource& text, const std::u16s
     return united;
 }
 
+// Whether the region selects an item placed at `item`. Boxes meet when their insides overlap,
+// so a box that only touches the region's edge is not selected. A point or a line (an empty
+// rule, a zero-width glyph run) has no inside: it is selected when the region, edges included,
+// holds the point or a part of the line.
+bool regionSelects(const QRectF& item, const QRectF& region) {
+    if (item.width() > 0 && item.height() > 0)
+        return item.intersects(region);
+    return item.left() <= region.right() && item.right() >= region.left() &&
+           item.top() <= region.bottom() && item.bottom() >= region.top();
+}
+
 } // namespace
 
 const std::vector<std::string>& RegionWorkspaceModel::roles() {
@@ -179,7 +190,7 @@ void RegionWorkspaceModel::select() {
     const QRectF region = rectangle();
     selected_.clear();
     for (const auto& [id, rect] : bounds_)
-        if (rect.intersects(region))
+        if (regionSelects(rect, region))
             selected_.insert(id);
     error_.reset();
     emit changed();

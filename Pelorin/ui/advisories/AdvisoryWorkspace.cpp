@@ -169,10 +169,16 @@ void AdvisoryWorkspace::refresh() {
 }
 
 void AdvisoryWorkspace::drawSection() {
-    // The control that had the focus is found again by its name in the new drawing.
-    QWidget* focused = focusWidget();
+    // The control that had the focus is found again by its name in the new drawing; a typed
+    // field is not drawn again but carried over, with its text, cursor and undo steps, so a
+    // redraw while the person types (the project is published again every few seconds) never
+    // replaces the field under the cursor.
+    const QPointer<QWidget> focused = focusWidget();
     const QString focusName =
         section_ && focused && section_->isAncestorOf(focused) ? focused->objectName() : QString();
+    carried_ = std::exchange(fields_, {});
+    for (const auto& [passage, field] : carried_)
+        field->setParent(this);
     if (section_)
         delete section_;
     section_ = new QWidget(sectionLayout_->parentWidget());
@@ -186,8 +192,13 @@ void AdvisoryWorkspace::drawSection() {
             blockWidget(block, QStringLiteral("advisories.item.%1").arg(index++), section_));
     blocks->addStretch(1);
     sectionLayout_->addWidget(section_);
+    // The fields of passages that are no longer shown go.
+    for (const auto& [passage, field] : std::exchange(carried_, {}))
+        delete field;
     if (!focusName.isEmpty()) {
-        if (auto* again = section_->findChild<QWidget*>(focusName))
+        if (focused && section_->isAncestorOf(focused))
+            focused->setFocus();
+        else if (auto* again = section_->findChild<QWidget*>(focusName))
             again->setFocus();
         else
             for (const auto& [choice, id] : segments_)
@@ -261,22 +272,38 @@ QWidget* AdvisoryWorkspace::controlsWidget(const AdvisoryControls& controls, con
         if (const auto* text = std::get_if<AdvisoryText>(&control)) {
             row->addWidget(textLabel(*text, holder), 1);
         } else if (const auto* field = std::get_if<AdvisoryField>(&control)) {
-            auto* edit = new QLineEdit(qText(field->text), holder);
-            edit->setObjectName(controlName);
-            edit->setPlaceholderText(tr("Language code"));
-            edit->setAccessibleName(tr("Language code for this passage"));
-            edit->setFixedWidth(90);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [typedCode = field->edit](const QString& typed) {
-                        typedCode(typed.toStdString());
-                    });
-            row->addWidget(edit);
+            row->addWidget(fieldWidget(*field, controlName, holder));
         } else {
             row->addWidget(button(std::get<AdvisoryButton>(control), controlName, holder));
         }
     }
     row->addStretch(1);
     return holder;
+}
+
+QLineEdit* AdvisoryWorkspace::fieldWidget(const AdvisoryField& field, const QString& name,
+                                          QWidget* parent) {
+    QLineEdit* edit = nullptr;
+    if (const auto found = carried_.find(field.passage); found != carried_.end()) {
+        edit = found->second;
+        carried_.erase(found);
+        edit->setParent(parent);
+        edit->disconnect(this);
+        // Typing keeps the model's text equal to the field's; only another text is shown.
+        if (edit->text() != qText(field.text))
+            edit->setText(qText(field.text));
+    } else {
+        edit = new QLineEdit(qText(field.text), parent);
+        edit->setPlaceholderText(tr("Language code"));
+        edit->setAccessibleName(tr("Language code for this passage"));
+        edit->setFixedWidth(90);
+    }
+    edit->setObjectName(name);
+    connect(edit, &QLineEdit::textEdited, this,
+            [typedCode = field.edit](const QString& typed) { typedCode(typed.toStdString()); });
+    fields_[field.passage] = edit;
+    edit->show();
+    return edit;
 }
 
 QLabel* AdvisoryWorkspace::textLabel(const AdvisoryText& text, QWidget* parent) const {

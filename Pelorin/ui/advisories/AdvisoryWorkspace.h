@@ -5,11 +5,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -45,6 +47,7 @@ private:
     QWidget* blockWidget(const AdvisoryBlock& block, const QString& name, QWidget* parent);
     QWidget* rowWidget(const AdvisoryRow& row, const QString& name, QWidget* parent);
     QWidget* controlsWidget(const AdvisoryControls& controls, const QString& name, QWidget* parent);
+    QLineEdit* fieldWidget(const AdvisoryField& field, const QString& name, QWidget* parent);
     QLabel* textLabel(const AdvisoryText& text, QWidget* parent) const;
     QPushButton* button(const AdvisoryButton& button, const QString& name, QWidget* parent);
 
@@ -58,6 +61,10 @@ private:
     QPushButton* showAgain_ = nullptr;
     QVBoxLayout* sectionLayout_ = nullptr;
     QWidget* section_ = nullptr;
+    // The typed fields of the drawn section by the passage each belongs to, and while a section
+    // is drawn, those of the last drawing not yet placed again.
+    std::map<std::string, QLineEdit*> fields_;
+    std::map<std::string, QLineEdit*> carried_;
 };
 
 } // namespace pelorin

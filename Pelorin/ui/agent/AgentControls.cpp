@@ -7,6 +7,7 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
+#include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -132,10 +134,11 @@ AgentControls::AgentControls(AgentController& agents, DocumentModel& editor, Ann
     column->addWidget(pages_, 1);
     showSection(Section::access);
 
-    for (auto changed : {&AgentController::enabledChanged, &AgentController::allowContentChanged,
-                         &AgentController::messageChanged, &AgentController::inputFolderChanged,
-                         &AgentController::outputFolderChanged, &AgentController::lastClientChanged,
-                         &AgentController::lastActionChanged})
+    for (auto changed :
+         {&AgentController::enabledChanged, &AgentController::allowContentChanged,
+          &AgentController::messageChanged, &AgentController::inputFolderChanged,
+          &AgentController::outputFolderChanged, &AgentController::lastClientChanged,
+          &AgentController::lastActionChanged, &AgentController::listenerFailureChanged})
         connect(&agents_, changed, this, &AgentControls::refresh);
     connect(&editor_, &DocumentModel::busyChanged, this, &AgentControls::refresh);
     connect(&editor_, &DocumentModel::projectChanged, this, &AgentControls::refreshActivity);
@@ -154,6 +157,18 @@ QLabel* AgentControls::accessMessage() const {
     return accessMessage_;
 }
 
+QLabel* AgentControls::accessUnreachable() const {
+    return accessUnreachable_;
+}
+
+void AgentControls::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && accessUnreachable_) {
+        tintDanger(*accessUnreachable_, palette());
+        tintDanger(*connectionUnreachable_, palette());
+    }
+}
+
 QWidget* AgentControls::accessPage() {
     auto* control = agentGroup(tr("Control"), nullptr);
     enable_ = new QCheckBox(tr("Allow agent control"), control);
@@ -163,6 +178,13 @@ QWidget* AgentControls::accessPage() {
     control->layout()->addWidget(enable_);
     control->layout()->addWidget(
         agentCaption(tr("For this app session. Pause to edit manually."), control));
+    // Why the switch stays off when agents cannot reach this copy.
+    accessUnreachable_ =
+        AnnouncingLabel::sentence(announcer_, control, QStringLiteral("agent.unreachable"));
+    accessUnreachable_->setFont(TextStyle::caption(accessUnreachable_->font()));
+    accessUnreachable_->setVisible(false);
+    tintDanger(*accessUnreachable_, palette());
+    control->layout()->addWidget(accessUnreachable_);
     // The switch only asks; what it shows is read back, so a refusal springs it back to off.
     connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
         agents_.setEnabled(on);
@@ -219,20 +241,26 @@ QWidget* AgentControls::accessPage() {
 QWidget* AgentControls::connectionPage() {
     auto* client = agentGroup(tr("Connect a client"), nullptr);
     auto* buttons = new QHBoxLayout;
-    auto* claude = new QPushButton(tr("Export Claude / MCP settings…"), client);
-    claude->setObjectName(QStringLiteral("agent.config-claude"));
-    auto* codex = new QPushButton(tr("Export Codex settings…"), client);
-    codex->setObjectName(QStringLiteral("agent.config-codex"));
-    buttons->addWidget(claude);
-    buttons->addWidget(codex);
+    claude_ = new QPushButton(tr("Export Claude / MCP settings…"), client);
+    claude_->setObjectName(QStringLiteral("agent.config-claude"));
+    codex_ = new QPushButton(tr("Export Codex settings…"), client);
+    codex_->setObjectName(QStringLiteral("agent.config-codex"));
+    buttons->addWidget(claude_);
+    buttons->addWidget(codex_);
     buttons->addStretch(1);
     static_cast<QVBoxLayout*>(client->layout())->addLayout(buttons);
+    // Why there is nothing to export when agents cannot reach this copy; announced in Access.
+    connectionUnreachable_ = agentCaption(QString(), client, false);
+    connectionUnreachable_->setObjectName(QStringLiteral("agent.unreachable"));
+    connectionUnreachable_->setVisible(false);
+    tintDanger(*connectionUnreachable_, palette());
+    client->layout()->addWidget(connectionUnreachable_);
     client->layout()->addWidget(agentCaption(
         tr("Merge the exported entry into your client's private configuration. Keep the file "
            "private: it contains the local connection key."),
         client));
-    connect(claude, &QPushButton::clicked, this, [this] { agents_.exportConfiguration(false); });
-    connect(codex, &QPushButton::clicked, this, [this] { agents_.exportConfiguration(true); });
+    connect(claude_, &QPushButton::clicked, this, [this] { agents_.exportConfiguration(false); });
+    connect(codex_, &QPushButton::clicked, this, [this] { agents_.exportConfiguration(true); });
 
     auto* first = agentGroup(tr("A useful first request"), nullptr);
     auto* request = new QLabel(
@@ -349,6 +377,16 @@ void AgentControls::refresh() {
     const QSignalBlocker enableBlock(enable_);
     const QSignalBlocker shareBlock(share_);
     enable_->setChecked(agents_.enabled());
+    // Agents cannot reach this copy: nothing to switch on, no settings to hand out.
+    const std::optional<std::string>& failure = agents_.listenerFailure();
+    const QString unreachable = failure ? qtext(*failure) : QString();
+    enable_->setEnabled(!failure);
+    claude_->setEnabled(!failure);
+    codex_->setEnabled(!failure);
+    accessUnreachable_->setMessage(unreachable);
+    accessUnreachable_->setVisible(failure.has_value());
+    connectionUnreachable_->setText(unreachable);
+    connectionUnreachable_->setVisible(failure.has_value());
     share_->setChecked(agents_.enabled() && agents_.allowContent());
     share_->setEnabled(agents_.enabled());
     const auto folderPath = [](const std::optional<AgentFolder>& folder) {

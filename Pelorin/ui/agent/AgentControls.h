@@ -41,8 +41,17 @@ public:
     QPushButton* removeButton() const { return remove_; }
     QLabel* accessMessage() const;
     QLabel* connectionMessage() const { return connectionMessage_; }
+    // Why agents cannot reach this copy, in the Access and the Connection section; hidden while
+    // they can.
+    QLabel* accessUnreachable() const;
+    QLabel* connectionUnreachable() const { return connectionUnreachable_; }
+    QPushButton* claudeButton() const { return claude_; }
+    QPushButton* codexButton() const { return codex_; }
     // The cards of "Recent document changes", newest first (empty while the empty state shows).
     QList<QWidget*> changeCards() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* accessPage();
@@ -64,6 +73,10 @@ private:
     QWidget* accessMessageRow_ = nullptr;
     AnnouncingLabel* accessMessage_ = nullptr;
     QLabel* connectionMessage_ = nullptr;
+    AnnouncingLabel* accessUnreachable_ = nullptr;
+    QLabel* connectionUnreachable_ = nullptr;
+    QPushButton* claude_ = nullptr;
+    QPushButton* codex_ = nullptr;
     QWidget* session_ = nullptr;
     QLabel* lastClient_ = nullptr;
     QLabel* lastAction_ = nullptr;

@@ -24,8 +24,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <map>
 #include <utility>
 
 namespace pelorin {
@@ -236,81 +239,175 @@ void ImageReviewWorkspace::refreshState() {
     progress_->setText(reviewText(controller_.progress()));
 }
 
-void ImageReviewWorkspace::typed() {
-    for (const std::function<void()>& update : rowStates_)
+void ImageReviewWorkspace::drawTab() {
+    if (!tab_ || drawnTab_ != controller_.tab())
+        buildTab();
+    for (const std::function<void()>& update : topStates_)
         update();
+    syncRows(rowItems());
 }
 
-void ImageReviewWorkspace::drawTab() {
-    // The control that had the focus is found again by its name in the new drawing.
-    QWidget* focused = focusWidget();
-    const QString focusName =
-        tab_ && focused && tab_->isAncestorOf(focused) ? focused->objectName() : QString();
-    rowStates_.clear();
+void ImageReviewWorkspace::buildTab() {
+    // Another tab is drawn from scratch: the focus is on its segment, never in the old tab.
+    rows_.clear();
+    topStates_.clear();
     delete tab_;
+    drawnTab_ = controller_.tab();
     tab_ = new QWidget(tabLayout_->parentWidget());
     tab_->setObjectName(QStringLiteral("imageReview.tab"));
     auto* column = new QVBoxLayout(tab_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    switch (controller_.tab()) {
+    switch (*drawnTab_) {
     case ReviewTab::images:
-        drawImages(*column);
+        buildImagesTop(*column);
         break;
     case ReviewTab::text:
-        drawText(*column);
+        buildTextTop(*column);
         break;
     case ReviewTab::formulas:
-        drawFormulas(*column);
+        buildFormulasTop(*column);
         break;
     }
+    auto* rows = new QWidget(tab_);
+    rowsLayout_ = new QVBoxLayout(rows);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(12);
+    column->addWidget(rows);
     column->addStretch(1);
     tabLayout_->addWidget(tab_);
-    if (!focusName.isEmpty())
-        if (auto* again = tab_->findChild<QWidget*>(focusName))
-            again->setFocus();
 }
 
-void ImageReviewWorkspace::drawImages(QVBoxLayout& column) {
-    if (const std::optional<std::string> notice = controller_.modelNotice()) {
-        if (controller_.modelUsable())
-            column.addWidget(reviewNotice(QStringLiteral("security-high"),
-                                          QStyle::SP_DialogApplyButton, Brand::success,
-                                          reviewText(*notice), &TextStyle::callout, tab_));
-        else
-            column.addWidget(reviewNotice(QStringLiteral("dialog-warning"),
-                                          QStyle::SP_MessageBoxWarning, Brand::warning,
-                                          reviewText(*notice), &TextStyle::callout, tab_));
+std::vector<ImageReviewWorkspace::RowItem> ImageReviewWorkspace::rowItems() const {
+    std::vector<RowItem> items;
+    switch (controller_.tab()) {
+    case ReviewTab::images:
+        if (const auto& regions = controller_.regions())
+            items.assign(regions->regions.begin(), regions->regions.end());
+        break;
+    case ReviewTab::text:
+        for (ImageRegion& region : controller_.textImages())
+            items.emplace_back(std::move(region));
+        break;
+    case ReviewTab::formulas:
+        for (StructureItem& item : controller_.formulas())
+            items.emplace_back(std::move(item));
+        break;
     }
+    return items;
+}
+
+void ImageReviewWorkspace::syncRows(const std::vector<RowItem>& items) {
+    std::map<std::string, Row> drawn;
+    for (Row& row : rows_)
+        drawn.emplace(row.key, std::move(row));
+    rows_.clear();
+    int index = 0;
+    for (const RowItem& item : items) {
+        const std::string& key =
+            std::visit([](const auto& value) -> const std::string& { return value.id; }, item);
+        Row row;
+        if (const auto found = drawn.find(key); found != drawn.end()) {
+            row = std::move(found->second);
+            drawn.erase(found);
+        } else {
+            row = buildRow(item);
+        }
+        if (rowsLayout_->indexOf(row.widget) != index) {
+            rowsLayout_->removeWidget(row.widget);
+            rowsLayout_->insertWidget(index, row.widget);
+        }
+        ++index;
+        row.update(item);
+        rows_.push_back(std::move(row));
+    }
+    // The rows of items that are no longer there; their drafts stay in the controller.
+    for (auto& [key, row] : drawn)
+        delete row.widget;
+}
+
+ImageReviewWorkspace::Row ImageReviewWorkspace::buildRow(const RowItem& item) {
+    if (const auto* formula = std::get_if<StructureItem>(&item))
+        return formulaRow(*formula);
+    const auto& region = std::get<ImageRegion>(item);
+    return controller_.tab() == ReviewTab::text ? textRow(region) : imageRow(region);
+}
+
+namespace {
+
+// A description field shows the controller's text; typing keeps the two equal, so a difference
+// is a text the review put there (a spoken draft, recognised text written as a description).
+// It is shown with the cursor after it; an equal text leaves field and cursor as they are.
+void showReviewText(GrowingTextField& field, const std::string& text) {
+    const QString wanted = reviewText(text);
+    if (field.toPlainText() == wanted)
+        return;
+    const QSignalBlocker quiet(field);
+    field.setPlainText(wanted);
+    field.moveCursor(QTextCursor::End);
+}
+
+// A notice whose text changes: its row and its label.
+std::pair<QWidget*, QLabel*> changingNotice(const QString& name, QStyle::StandardPixmap fallback,
+                                            BrandColor colour, QFont (*font)(QFont),
+                                            QWidget* parent) {
+    QWidget* row = reviewNotice(name, fallback, colour, QString(), font, parent);
+    return {row, row->findChild<QLabel*>(QStringLiteral("imageReview.notice"))};
+}
+
+void showIf(QWidget& widget, bool shown) {
+    widget.setVisible(shown);
+}
+
+} // namespace
+
+void ImageReviewWorkspace::buildImagesTop(QVBoxLayout& column) {
+    auto [usable, usableText] =
+        changingNotice(QStringLiteral("security-high"), QStyle::SP_DialogApplyButton,
+                       Brand::success, &TextStyle::callout, tab_);
+    auto [unusable, unusableText] =
+        changingNotice(QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning,
+                       Brand::warning, &TextStyle::callout, tab_);
+    column.addWidget(usable);
+    column.addWidget(unusable);
     auto* header = new QWidget(tab_);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* count = new QLabel(reviewText(controller_.imagesHeader()), header);
+    auto* count = new QLabel(header);
     count->setObjectName(QStringLiteral("imageReview.images.count"));
     count->setFont(reviewMedium(count->font()));
     headerRow->addWidget(count, 0, Qt::AlignVCenter);
     headerRow->addStretch(1);
-    auto* draft = reviewButton(reviewText(controller_.draftButton()),
-                               QStringLiteral("imageReview.images.draft"), header);
-    draft->setEnabled(controller_.canRun());
+    auto* draft = reviewButton(QString(), QStringLiteral("imageReview.images.draft"), header);
     connect(draft, &QPushButton::clicked, this,
             [this] { later([this] { controller_.runDrafts(); }); });
     headerRow->addWidget(draft);
     column.addWidget(header);
-    if (controller_.showsNoImages())
-        column.addWidget(reviewSecondary(tr("No image placements were found. Vector drawings "
-                                            "need a description written by hand."),
-                                         &TextStyle::callout, tab_));
-    if (const auto& regions = controller_.regions())
-        for (const ImageRegion& region : regions->regions)
-            column.addWidget(imageRow(region));
+    QLabel* none = reviewSecondary(tr("No image placements were found. Vector drawings need a "
+                                      "description written by hand."),
+                                   &TextStyle::callout, tab_);
+    column.addWidget(none);
+    topStates_.push_back([this, usable = usable, usableText = usableText, unusable = unusable,
+                          unusableText = unusableText, count, draft, none] {
+        const std::optional<std::string> notice = controller_.modelNotice();
+        const bool fine = controller_.modelUsable();
+        usableText->setText(reviewText(notice.value_or(std::string())));
+        unusableText->setText(usableText->text());
+        showIf(*usable, notice && fine);
+        showIf(*unusable, notice && !fine);
+        count->setText(reviewText(controller_.imagesHeader()));
+        draft->setText(reviewText(controller_.draftButton()));
+        draft->setEnabled(controller_.canRun());
+        showIf(*none, controller_.showsNoImages());
+    });
 }
 
-QWidget* ImageReviewWorkspace::imageRow(const ImageRegion& region) {
+ImageReviewWorkspace::Row ImageReviewWorkspace::imageRow(const ImageRegion& region) {
     QVBoxLayout* column = nullptr;
     QGroupBox* group = reviewGroup(tab_, column);
     const QString name = QStringLiteral("imageReview.image.") + reviewText(region.id);
     group->setObjectName(name);
+    // The crop is made once per row and stays while the row does.
     column->addWidget(new ImageCrop(controller_.data(), region, executor_, group));
 
     auto* titleRow = new QHBoxLayout;
@@ -318,7 +415,7 @@ QWidget* ImageReviewWorkspace::imageRow(const ImageRegion& region) {
     auto* pageLabel = new QLabel(tr("Page ") + page, group);
     pageLabel->setFont(reviewMedium(pageLabel->font()));
     titleRow->addWidget(pageLabel, 0, Qt::AlignVCenter);
-    auto* role = new QLabel(reviewText(controller_.roleText(region)), group);
+    auto* role = new QLabel(group);
     TextStyle::secondaryCaption(*role);
     titleRow->addWidget(role, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
@@ -327,69 +424,71 @@ QWidget* ImageReviewWorkspace::imageRow(const ImageRegion& region) {
     titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    const std::optional<StructureItem> element = controller_.element(region);
-    if (element && element->alt && !element->alt->empty()) {
-        QLabel* current = reviewLabel(tr("Current description: ") + reviewText(*element->alt),
-                                      &TextStyle::caption, group);
-        current->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(current);
-    }
-    if (!region.nearbyText.empty())
-        column->addWidget(reviewSecondary(tr("Nearby text: ") + reviewText(region.nearbyText),
-                                          &TextStyle::caption, group));
-    auto* noteHolder = new QWidget(group);
-    auto* noteLayout = new QVBoxLayout(noteHolder);
-    noteLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(noteHolder);
+    QLabel* current = reviewLabel(QString(), &TextStyle::caption, group);
+    current->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(current);
+    QLabel* nearby = reviewSecondary(QString(), &TextStyle::caption, group);
+    column->addWidget(nearby);
+    auto [note, noteText] =
+        changingNotice(QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning,
+                       Brand::warning, &TextStyle::caption, group);
+    column->addWidget(note);
 
     auto* field = new GrowingTextField(6, group);
     field->setMinimumLines(2);
     field->setObjectName(name + QStringLiteral(".description"));
     field->setPlaceholderText(tr("Description"));
     field->setAccessibleName(tr("Description for the image on page ") + page);
-    field->setPlainText(reviewText(controller_.draft(region.id)));
     column->addWidget(field);
 
     auto* actions = new QHBoxLayout;
-    if (const std::optional<std::string> hint = controller_.imageHint(region))
-        actions->addWidget(reviewSecondary(reviewText(*hint), &TextStyle::caption, group), 1);
-    else
-        actions->addStretch(1);
+    // An empty hint still takes the room that keeps the button at the trailing edge.
+    QLabel* hint = reviewSecondary(QString(), &TextStyle::caption, group);
+    actions->addWidget(hint, 1);
     auto* accept = reviewButton(tr("Accept description"), name + QStringLiteral(".accept"), group);
     actions->addWidget(accept);
     column->addLayout(actions);
 
-    // Badge, draft note and button follow the text as it is typed, without a redraw.
-    auto update = [this, region, badge, noteHolder, noteLayout, accept] {
-        badge->setVisible(controller_.isAccepted(region.id, controller_.draft(region.id)));
-        accept->setEnabled(controller_.canAccept(region));
-        for (QWidget* old :
-             noteHolder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            delete old;
-        const std::optional<std::string> note = controller_.draftNote(region);
-        if (note)
-            noteLayout->addWidget(reviewNotice(QStringLiteral("dialog-warning"),
-                                               QStyle::SP_MessageBoxWarning, Brand::warning,
-                                               reviewText(*note), &TextStyle::caption, noteHolder));
-        noteHolder->setVisible(note.has_value());
-    };
-    update();
-    rowStates_.push_back(update);
     connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = region.id] {
         const QSignalBlocker quiet(controller_);
         controller_.setDraft(id, field->toPlainText().toStdString());
-        typed();
+        // Badge, draft note and button follow the text as it is typed.
+        drawTab();
     });
-    connect(accept, &QPushButton::clicked, this, [this, region] {
-        later([this, region] {
-            controller_.acceptImage(region);
+    connect(accept, &QPushButton::clicked, this, [this, id = region.id] {
+        later([this, id] {
+            if (const auto& regions = controller_.regions())
+                for (const ImageRegion& shown : regions->regions)
+                    if (shown.id == id) {
+                        controller_.acceptImage(shown);
+                        break;
+                    }
             refresh();
         });
     });
-    return group;
+    auto update = [this, role, badge, current, nearby, note = note, noteText = noteText, field,
+                   hint, accept](const RowItem& item) {
+        const auto& shown = std::get<ImageRegion>(item);
+        role->setText(reviewText(controller_.roleText(shown)));
+        const std::optional<StructureItem> element = controller_.element(shown);
+        const bool described = element && element->alt && !element->alt->empty();
+        current->setText(described ? tr("Current description: ") + reviewText(*element->alt)
+                                   : QString());
+        showIf(*current, described);
+        nearby->setText(tr("Nearby text: ") + reviewText(shown.nearbyText));
+        showIf(*nearby, !shown.nearbyText.empty());
+        showReviewText(*field, controller_.draft(shown.id));
+        badge->setVisible(controller_.isAccepted(shown.id, controller_.draft(shown.id)));
+        const std::optional<std::string> draftNote = controller_.draftNote(shown);
+        noteText->setText(reviewText(draftNote.value_or(std::string())));
+        showIf(*note, draftNote.has_value());
+        hint->setText(reviewText(controller_.imageHint(shown).value_or(std::string())));
+        accept->setEnabled(controller_.canAccept(shown));
+    };
+    return {region.id, group, update};
 }
 
-void ImageReviewWorkspace::drawText(QVBoxLayout& column) {
+void ImageReviewWorkspace::buildTextTop(QVBoxLayout& column) {
     column.addWidget(reviewSecondary(
         tr("Find images that contain text. Readers cannot reach that text unless it is "
            "recognized with OCR or written in a description. Contrast of text inside images is "
@@ -398,23 +497,24 @@ void ImageReviewWorkspace::drawText(QVBoxLayout& column) {
     auto* header = new QWidget(tab_);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* count = new QLabel(reviewText(controller_.textHeader()), header);
+    auto* count = new QLabel(header);
     count->setObjectName(QStringLiteral("imageReview.text.count"));
     count->setFont(reviewMedium(count->font()));
     headerRow->addWidget(count, 0, Qt::AlignVCenter);
     headerRow->addStretch(1);
     auto* scan =
         reviewButton(tr("Check images for text"), QStringLiteral("imageReview.text.scan"), header);
-    scan->setEnabled(controller_.canRun());
     connect(scan, &QPushButton::clicked, this,
             [this] { later([this] { controller_.runTextScan(); }); });
     headerRow->addWidget(scan);
     column.addWidget(header);
-    for (const ImageRegion& region : controller_.textImages())
-        column.addWidget(textRow(region));
+    topStates_.push_back([this, count, scan] {
+        count->setText(reviewText(controller_.textHeader()));
+        scan->setEnabled(controller_.canRun());
+    });
 }
 
-QWidget* ImageReviewWorkspace::textRow(const ImageRegion& region) {
+ImageReviewWorkspace::Row ImageReviewWorkspace::textRow(const ImageRegion& region) {
     QVBoxLayout* column = nullptr;
     QGroupBox* group = reviewGroup(tab_, column);
     const QString name = QStringLiteral("imageReview.text.") + reviewText(region.id);
@@ -422,8 +522,7 @@ QWidget* ImageReviewWorkspace::textRow(const ImageRegion& region) {
     auto* page = new QLabel(tr("Page ") + QString::number(region.page), group);
     page->setFont(reviewMedium(page->font()));
     column->addWidget(page);
-    QLabel* recognized =
-        reviewLabel(reviewText(controller_.recognizedText(region.id)), &TextStyle::callout, group);
+    QLabel* recognized = reviewLabel(QString(), &TextStyle::callout, group);
     recognized->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(recognized);
     column->addWidget(reviewSecondary(tr("Recognized by Tesseract and not checked."),
@@ -441,36 +540,37 @@ QWidget* ImageReviewWorkspace::textRow(const ImageRegion& region) {
     });
     actions->addWidget(ocr);
     auto* write = reviewButton(tr("Write as description"), name + QStringLiteral(".write"), group);
-    const bool tagged = controller_.element(region).has_value();
-    write->setEnabled(tagged);
     connect(write, &QPushButton::clicked, this,
             [this, region] { later([this, region] { controller_.writeAsDescription(region); }); });
     actions->addWidget(write);
-    if (!tagged)
-        actions->addWidget(reviewSecondary(tr("Tag this image first to add a description."),
-                                           &TextStyle::caption, group),
-                           1);
-    else
-        actions->addStretch(1);
+    QLabel* untagged = reviewSecondary(tr("Tag this image first to add a description."),
+                                       &TextStyle::caption, group);
+    actions->addWidget(untagged, 1);
     column->addLayout(actions);
-    return group;
+    auto update = [this, recognized, write, untagged](const RowItem& item) {
+        const auto& shown = std::get<ImageRegion>(item);
+        recognized->setText(reviewText(controller_.recognizedText(shown.id)));
+        const bool tagged = controller_.element(shown).has_value();
+        write->setEnabled(tagged);
+        // An empty line keeps the buttons at the leading edge.
+        untagged->setText(tagged ? QString() : tr("Tag this image first to add a description."));
+    };
+    return {region.id, group, update};
 }
 
-void ImageReviewWorkspace::drawFormulas(QVBoxLayout& column) {
+void ImageReviewWorkspace::buildFormulasTop(QVBoxLayout& column) {
     column.addWidget(reviewSecondary(
         tr("Each Formula tag needs a description a person has confirmed. The spoken draft reads "
            "symbols in order and does not understand the mathematics. Replacement text is not "
            "written."),
         &TextStyle::callout, tab_));
-    const std::vector<StructureItem> formulas = controller_.formulas();
-    if (formulas.empty())
-        column.addWidget(
-            reviewSecondary(tr("This plan has no Formula elements."), &TextStyle::callout, tab_));
-    for (const StructureItem& item : formulas)
-        column.addWidget(formulaRow(item));
+    QLabel* none =
+        reviewSecondary(tr("This plan has no Formula elements."), &TextStyle::callout, tab_);
+    column.addWidget(none);
+    topStates_.push_back([this, none] { showIf(*none, controller_.formulas().empty()); });
 }
 
-QWidget* ImageReviewWorkspace::formulaRow(const StructureItem& item) {
+ImageReviewWorkspace::Row ImageReviewWorkspace::formulaRow(const StructureItem& item) {
     QVBoxLayout* column = nullptr;
     QGroupBox* group = reviewGroup(tab_, column);
     const QString name = QStringLiteral("imageReview.formula.") + reviewText(item.id);
@@ -483,28 +583,18 @@ QWidget* ImageReviewWorkspace::formulaRow(const StructureItem& item) {
     titleRow->addWidget(badge);
     column->addLayout(titleRow);
 
-    const std::string source = controller_.formulaSource(item);
     QLabel* sourceLabel = reviewLabel(
-        source.empty() ? tr("No text could be extracted. Write the description from the page.")
-                       : reviewText(source),
-        [](QFont) { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }, group);
+        QString(), [](QFont) { return QFontDatabase::systemFont(QFontDatabase::FixedFont); },
+        group);
     sourceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(sourceLabel);
-    if (item.alt && !item.alt->empty()) {
-        QLabel* current = reviewLabel(tr("Current description: ") + reviewText(*item.alt),
-                                      &TextStyle::caption, group);
-        current->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(current);
-    }
-    const std::vector<std::string> unmapped = controller_.formulaUnmapped(item.id);
-    if (!unmapped.empty()) {
-        QStringList symbols;
-        for (const std::string& character : unmapped)
-            symbols << reviewText(character);
-        column->addWidget(reviewNotice(
-            QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning, Brand::warning,
-            tr("Symbols left as printed: ") + symbols.join(' '), &TextStyle::caption, group));
-    }
+    QLabel* current = reviewLabel(QString(), &TextStyle::caption, group);
+    current->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(current);
+    auto [unmapped, unmappedText] =
+        changingNotice(QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning,
+                       Brand::warning, &TextStyle::caption, group);
+    column->addWidget(unmapped);
     QWidget* draftNote =
         reviewNotice(QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning, Brand::warning,
                      tr("Draft, not reviewed."), &TextStyle::caption, group);
@@ -515,40 +605,66 @@ QWidget* ImageReviewWorkspace::formulaRow(const StructureItem& item) {
     field->setObjectName(name + QStringLiteral(".description"));
     field->setPlaceholderText(tr("Description"));
     field->setAccessibleName(tr("Formula description"));
-    field->setPlainText(reviewText(controller_.formulaDraft(item.id)));
     column->addWidget(field);
 
     auto* actions = new QHBoxLayout;
     auto* speak = reviewButton(tr("Draft spoken form"), name + QStringLiteral(".speak"), group);
-    speak->setEnabled(!source.empty());
-    connect(speak, &QPushButton::clicked, this,
-            [this, item] { later([this, item] { controller_.draftFormula(item); }); });
     actions->addWidget(speak);
     actions->addStretch(1);
     auto* confirm =
         reviewButton(tr("Confirm description"), name + QStringLiteral(".confirm"), group);
-    connect(confirm, &QPushButton::clicked, this, [this, item] {
-        later([this, item] {
-            controller_.confirmFormula(item);
-            refresh();
-        });
-    });
     actions->addWidget(confirm);
     column->addLayout(actions);
 
-    auto update = [this, item, badge, draftNote, confirm] {
-        badge->setVisible(controller_.isAccepted(item.id, controller_.formulaDraft(item.id)));
-        draftNote->setVisible(controller_.hasFormulaDraft(item.id));
-        confirm->setEnabled(controller_.canConfirmFormula(item));
+    // The buttons act on the element as the plan holds it when they are pressed.
+    const auto inPlan = [this](const std::string& id) -> std::optional<StructureItem> {
+        for (const StructureItem& formula : controller_.formulas())
+            if (formula.id == id)
+                return formula;
+        return std::nullopt;
     };
-    update();
-    rowStates_.push_back(update);
+    connect(speak, &QPushButton::clicked, this, [this, inPlan, id = item.id] {
+        later([this, inPlan, id] {
+            if (const auto formula = inPlan(id))
+                controller_.draftFormula(*formula);
+        });
+    });
+    connect(confirm, &QPushButton::clicked, this, [this, inPlan, id = item.id] {
+        later([this, inPlan, id] {
+            if (const auto formula = inPlan(id))
+                controller_.confirmFormula(*formula);
+            refresh();
+        });
+    });
     connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = item.id] {
         const QSignalBlocker quiet(controller_);
         controller_.setFormulaDraft(id, field->toPlainText().toStdString());
-        typed();
+        drawTab();
     });
-    return group;
+    auto update = [this, badge, sourceLabel, current, unmapped = unmapped,
+                   unmappedText = unmappedText, draftNote, field, speak,
+                   confirm](const RowItem& row) {
+        const auto& shown = std::get<StructureItem>(row);
+        const std::string source = controller_.formulaSource(shown);
+        sourceLabel->setText(
+            source.empty() ? tr("No text could be extracted. Write the description from the page.")
+                           : reviewText(source));
+        speak->setEnabled(!source.empty());
+        const bool described = shown.alt && !shown.alt->empty();
+        current->setText(described ? tr("Current description: ") + reviewText(*shown.alt)
+                                   : QString());
+        showIf(*current, described);
+        QStringList symbols;
+        for (const std::string& character : controller_.formulaUnmapped(shown.id))
+            symbols << reviewText(character);
+        unmappedText->setText(tr("Symbols left as printed: ") + symbols.join(' '));
+        showIf(*unmapped, !symbols.isEmpty());
+        showReviewText(*field, controller_.formulaDraft(shown.id));
+        badge->setVisible(controller_.isAccepted(shown.id, controller_.formulaDraft(shown.id)));
+        draftNote->setVisible(controller_.hasFormulaDraft(shown.id));
+        confirm->setEnabled(controller_.canConfirmFormula(shown));
+    };
+    return {item.id, group, update};
 }
 
 void ImageReviewWorkspace::requestClose() {

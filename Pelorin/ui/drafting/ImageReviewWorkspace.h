@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 class QLabel;
@@ -60,17 +62,33 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What one row of a tab shows: an image region (Images, Text in images) or a Formula element.
+    using RowItem = std::variant<ImageRegion, StructureItem>;
+    // A drawn row: built once for its item and then brought up to date in place, so a field
+    // that holds the focus or typed text is never replaced while the row's item stays.
+    struct Row {
+        std::string key;
+        QWidget* widget = nullptr;
+        std::function<void(const RowItem&)> update;
+    };
+
     QWidget* buildPicker();
     QWidget* buildProgress();
     void refreshState();
+    // Builds the selected tab when another one was drawn, then brings what it shows up to date.
     void drawTab();
-    void typed();
-    void drawImages(QVBoxLayout& column);
-    QWidget* imageRow(const ImageRegion& region);
-    void drawText(QVBoxLayout& column);
-    QWidget* textRow(const ImageRegion& region);
-    void drawFormulas(QVBoxLayout& column);
-    QWidget* formulaRow(const StructureItem& item);
+    void buildTab();
+    // The rows of the drawn tab for `items`, in their order: rows of items still there are kept
+    // and updated, rows of new items are built, rows of items that went are removed.
+    void syncRows(const std::vector<RowItem>& items);
+    std::vector<RowItem> rowItems() const;
+    Row buildRow(const RowItem& item);
+    void buildImagesTop(QVBoxLayout& column);
+    Row imageRow(const ImageRegion& region);
+    void buildTextTop(QVBoxLayout& column);
+    Row textRow(const ImageRegion& region);
+    void buildFormulasTop(QVBoxLayout& column);
+    Row formulaRow(const StructureItem& item);
     void later(std::function<void()> action);
 
     ImageReviewController controller_;
@@ -87,8 +105,12 @@ private:
     QPushButton* cancel_ = nullptr;
     QVBoxLayout* tabLayout_ = nullptr;
     QWidget* tab_ = nullptr;
-    // Each row's badges and buttons, brought up to date while the person types.
-    std::vector<std::function<void()>> rowStates_;
+    // The tab `tab_` shows, its rows' column, the updates of what it shows above its rows, and
+    // its rows in their order.
+    std::optional<ImageReviewController::Tab> drawnTab_;
+    QVBoxLayout* rowsLayout_ = nullptr;
+    std::vector<std::function<void()>> topStates_;
+    std::vector<Row> rows_;
     SheetWindowGuard* guard_ = nullptr;
 };
 

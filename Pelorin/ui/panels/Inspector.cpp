@@ -5,6 +5,7 @@
 #include "Pelorin/ui/panels/WorkingTimeSection.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
+#include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
@@ -177,6 +178,13 @@ void Inspector::showEvent(QShowEvent* event) {
     draft_.refresh(editor_, false);
 }
 
+void Inspector::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The palette may change while the panel is being built.
+    if (event->type() == QEvent::PaletteChange && languageIssue_)
+        tintText(*languageIssue_, Brand::warning, palette());
+}
+
 void Inspector::followSelection() {
     if (appeared_)
         draft_.refresh(editor_, true);
@@ -342,6 +350,12 @@ QGroupBox* Inspector::makeElement() {
     nodeLanguage_->setAccessibleName(tr("Selected element language"));
     languageForm->addRow(tr("Language"), nodeLanguage_);
     column->addLayout(languageForm);
+    languageIssue_ = new QLabel(element_);
+    languageIssue_->setObjectName(QStringLiteral("inspector.languageIssue"));
+    languageIssue_->setWordWrap(true);
+    languageIssue_->setFont(TextStyle::callout(languageIssue_->font()));
+    tintText(*languageIssue_, Brand::warning, palette());
+    column->addWidget(languageIssue_);
 
     mathmlGroup_ =
         new DisclosureGroup(tr("MathML (for PDF/UA-2 readers)"), QString(), std::nullopt, element_);
@@ -596,6 +610,12 @@ void Inspector::syncElement(const InspectorPresentation& shown) {
     showChoices(*role_, roleOptions_, shown.roleIndex);
     showTyped(*alt_, typed.alt);
     showTyped(*nodeLanguage_, typed.nodeLanguage);
+    // The field's description carries the issue too, so it is heard where the fix is typed.
+    const QString languageIssue = fromStd(shown.languageIssue.value_or(std::string()));
+    languageIssue_->setVisible(!languageIssue.isEmpty());
+    languageIssue_->setText(languageIssue.isEmpty() ? QString()
+                                                    : QStringLiteral("\u26A0 ") + languageIssue);
+    nodeLanguage_->setAccessibleDescription(languageIssue);
     showTyped(*mathml_, typed.mathml);
     showTyped(*actualText_, typed.actualText);
     referenceID_->setText(fromStd(shown.reference));

@@ -51,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -104,6 +105,7 @@ private:
     QWidget* altBlock_ = nullptr;
     QPlainTextEdit* alt_ = nullptr;
     QLineEdit* nodeLanguage_ = nullptr;
+    QLabel* languageIssue_ = nullptr;
     DisclosureGroup* mathmlGroup_ = nullptr;
     QPlainTextEdit* mathml_ = nullptr;
     QPlainTextEdit* actualText_ = nullptr;

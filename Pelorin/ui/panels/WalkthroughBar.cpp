@@ -7,7 +7,6 @@
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -113,8 +112,9 @@ void WalkthroughBar::refresh() {
     const std::optional<std::int64_t> step = editor_.walkthroughStep();
     if (step && step != drawnStep_) {
         if (const std::optional<std::string> spoken = state.announcement(drawnStep_.has_value())) {
-            QAccessibleEvent focus(heading_, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
+            // Keyboard focus moves to the step's heading, and the screen reader with it; the
+            // heading is no Tab stop, so Tab goes on to the step's commands.
+            heading_->setFocus(Qt::OtherFocusReason);
             announcer_.announce(QString::fromStdString(*spoken));
         }
     }

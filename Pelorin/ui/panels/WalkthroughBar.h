@@ -18,8 +18,9 @@ class HeadingLabel;
 // The bar above the canvas while the guided first document runs: the step's heading and
 // explanation, its action and the commands Back, Next (Finish on the last step) and Skip. It
 // keeps no state of its own: every redraw reads `WalkthroughBarState` from the document model,
-// and each command calls the model. A change of step while the bar is shown moves the screen
-// reader to the heading and announces the step; another document ends the walkthrough.
+// and each command calls the model. A change of step while the bar is shown moves keyboard focus,
+// and the screen reader with it, to the heading and announces the step; another document ends
+// the walkthrough.
 class WalkthroughBar final : public QFrame {
     Q_OBJECT
 

@@ -44,9 +44,10 @@ void WindowHooks::start() {
     });
 
     // A file asked for before the window was shown arrives at once; one asked for while the
-    // model is busy waits in the model's queue (only the newest) until it is free. It starts on
-    // the next turn, once the work that freed the model has finished showing its outcome, so the
-    // new file's progress is never mixed with what the last work leaves behind.
+    // model is busy, or while a sheet holds a working copy of the open project, waits in the
+    // model's queue (only the newest) until the model is free and that sheet has closed. It
+    // starts on the next turn, once the work that freed the model has finished showing its
+    // outcome, so the new file's progress is never mixed with what the last work leaves behind.
     requests_.subscribe(this, [this](const std::optional<QUrl>& url) {
         if (!url)
             return;
@@ -54,7 +55,7 @@ void WindowHooks::start() {
         editor_.openPending();
     });
     connect(
-        &editor_, &DocumentModel::busyChanged, this, [this] { editor_.openPending(); },
+        &editor_, &DocumentModel::canReplaceProjectChanged, this, [this] { editor_.openPending(); },
         Qt::QueuedConnection);
 }
 

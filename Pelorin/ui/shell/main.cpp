@@ -68,7 +68,11 @@ int runWindow(pelorin::InstanceGuard& guard, const QList<QUrl>& request, bool ho
     });
     PelorinApp app(editor, agents, desktop->preferences(), OpenRequests::shared(),
                    [] { QCoreApplication::exit(0); });
-    app.window().setAgentListener([&agentServer] { agentServer.listenForThisInstallation(); });
+    // When agents cannot reach this copy, the agent controls say why and keep control off.
+    app.window().setAgentListener([&agentServer, &agents] {
+        if (agentServer.listenForThisInstallation() != AgentServer::Outcome::serving)
+            agents.setListenerFailure(agentServer.failure());
+    });
     desktop->panels().setWindow(&app.window());
     app.window().content().setProjectLibrary(desktop->store(), desktop->services().executor);
     agentPanels.setWindow(&app.window());
