@@ -51,6 +51,11 @@ function(pelorin_add_test_program area)
         target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     endif()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    # A program of the interface starts its application as the application does
+    # (tests/ui/TestMain.cpp).
+    if("pelorin::ui" IN_LIST ARG_LIBS)
+        target_compile_definitions(${target} PRIVATE PELORIN_TEST_INTERFACE)
+    endif()
     # A test program's own code (its cases and fixtures) is optimised at -O1 in an optimised build:
     # a unity batch of test sources then compiles in one half to two thirds of its time at -O2,
     # and the code it tests, in the libraries it links, keeps the build type's optimisation.

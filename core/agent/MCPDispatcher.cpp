@@ -40,9 +40,9 @@ struct RpcError {
     throw RpcError{code, std::move(message), std::move(data)};
 }
 
-// The server information; an identifier clients may keep, so it stays as first published.
+// The server information; an identifier clients may keep.
 const Value& serverInfo() {
-    static const Value info = {{"name", "pelorin-mac"}, {"version", "0.8.0"}};
+    static const Value info = {{"name", "pelorin"}, {"version", "0.8.0"}};
     return info;
 }
 

@@ -173,7 +173,8 @@ InventoryEntry entry(const std::filesystem::path& url, const std::filesystem::pa
     }
     if (result.reasons.empty())
         result.reasons.emplace_back("No failing local checks. Human review is still required.");
-    result.reasons.push_back(std::to_string(inspection.pageCount) + " pages (+" +
+    result.reasons.push_back(std::to_string(inspection.pageCount) +
+                             (inspection.pageCount == 1 ? " page (+" : " pages (+") +
                              std::to_string(pageBonus) + ")");
     return result;
 }

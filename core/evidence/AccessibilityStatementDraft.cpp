@@ -34,7 +34,8 @@ std::string knownIssuesOf(const std::vector<StatementItem>& items) {
     const auto open = std::count_if(items.begin(), items.end(),
                                     [](const StatementItem& item) { return item.isOpen(); });
     return "No failures have been recorded by a reviewer. " + std::to_string(open) +
-           " items are still open, so this is not evidence that there are none.";
+           (open == 1 ? " item is" : " items are") +
+           " still open, so this is not evidence that there are none.";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/pdf/PageLinks.h"
 
 #include "core/pdf/PDFDocument.h"
+#include "core/pdf/TagOrder.h"
 #include "core/pdf/internal/PageFailure.h"
 
 #include <qpdf/QPDF.hh>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace pelorin {
 
@@ -115,27 +118,64 @@ bool isShownLink(QPDFObjectHandle annotation) {
 
 } // namespace
 
-std::vector<PageLink> PageLinks::of(PDFDocument& document, std::size_t pageIndex) {
+void PageLinks::inPositionOrder(std::vector<PageLink>& links) {
+    // PDF's y axis points up: the top edge is the larger y.
+    std::stable_sort(links.begin(), links.end(),
+                     [](const PageLink& a, const PageLink& b) { return a.rect.y1 > b.rect.y1; });
+    for (auto line = links.begin(); line != links.end();) {
+        const PageRect& top = line->rect;
+        const auto end = std::find_if(line + 1, links.end(), [&top](const PageLink& link) {
+            const double middle = (link.rect.y0 + link.rect.y1) / 2;
+            return middle < top.y0 || middle > top.y1;
+        });
+        std::stable_sort(
+            line, end, [](const PageLink& a, const PageLink& b) { return a.rect.x0 < b.rect.x0; });
+        line = end;
+    }
+}
+
+std::vector<PageLink> PageLinks::of(PDFDocument& document, std::size_t pageIndex,
+                                    const TagOrder& order) {
     auto& objects = document.objects();
     const auto& pages = objects.getAllPages();
     if (pageIndex >= pages.size()) {
         throw std::out_of_range("page index beyond the document's pages");
     }
     return failingAs(unreadableLinks, [&] {
-        std::vector<PageLink> links;
+        std::vector<std::pair<std::size_t, PageLink>> tagged; // place in the tag tree, link
+        std::vector<PageLink> placed;
         auto page = pages[pageIndex];
         auto annotations = page.getKey("/Annots");
         if (!annotations.isArray()) {
-            return links;
+            return placed;
         }
         const auto count =
             std::min(static_cast<std::size_t>(annotations.getArrayNItems()), maximumAnnotations);
         for (std::size_t index = 0; index < count; ++index) {
             auto annotation = annotations.getArrayItem(static_cast<int>(index));
-            if (isShownLink(annotation)) {
-                links.push_back(readLink(objects, annotation));
+            if (!isShownLink(annotation)) {
+                continue;
+            }
+            const auto rank =
+                annotation.isIndirect() && order.tagged()
+                    ? order.objectRank(annotation.getObjectID(), annotation.getGeneration())
+                    : std::nullopt;
+            if (rank) {
+                tagged.emplace_back(*rank, readLink(objects, annotation));
+            } else {
+                placed.push_back(readLink(objects, annotation));
             }
         }
+        std::stable_sort(tagged.begin(), tagged.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        inPositionOrder(placed);
+        std::vector<PageLink> links;
+        links.reserve(tagged.size() + placed.size());
+        for (auto& [rank, link] : tagged) {
+            links.push_back(std::move(link));
+        }
+        links.insert(links.end(), std::make_move_iterator(placed.begin()),
+                     std::make_move_iterator(placed.end()));
         return links;
     });
 }

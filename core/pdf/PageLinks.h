@@ -10,6 +10,7 @@
 namespace pelorin {
 
 class PDFDocument;
+class TagOrder;
 
 // A link annotation of a page, as a reader follows it.
 struct PageLink {
@@ -28,10 +29,18 @@ struct PageLinks {
     static constexpr std::size_t maximumAnnotations = 10'000;
 
     // The /Link annotations of page `pageIndex` (0-based, below document.pageCount(); throws
-    // std::out_of_range otherwise) in /Annots order, hidden ones (flags Hidden or NoView) left
-    // out, at most the first `maximumAnnotations` entries looked at. Throws PDFError when the
-    // page's annotations cannot be read at all.
-    static std::vector<PageLink> of(PDFDocument& document, std::size_t pageIndex);
+    // std::out_of_range otherwise), hidden ones (flags Hidden or NoView) left out, at most the
+    // first `maximumAnnotations` entries of /Annots looked at, in reading order: the links the
+    // tag tree of `order` names (object references) in its order, then the others by position
+    // (inPositionOrder). /Annots order is the order the writer happened to keep, which assistive
+    // technology must not present as the reading order. Throws PDFError when the page's
+    // annotations cannot be read at all.
+    static std::vector<PageLink> of(PDFDocument& document, std::size_t pageIndex,
+                                    const TagOrder& order);
+
+    // `links` top to bottom and, on one line, left to right: a link whose vertical middle lies
+    // within the height of the top link of a line belongs to that line.
+    static void inPositionOrder(std::vector<PageLink>& links);
 };
 
 } // namespace pelorin

@@ -34,6 +34,10 @@ QPDFObjectHandle pageOf(QPDFObjectHandle holder, QPDFObjectHandle inherited) {
     return page.isDictionary() ? page : inherited;
 }
 
+bool isObjectReference(QPDFObjectHandle kid) {
+    return kid.getKey("/Type").isNameAndEquals("/OBJR");
+}
+
 bool isMarkedContentReference(QPDFObjectHandle kid) {
     auto type = kid.getKey("/Type");
     return type.isNameAndEquals("/MCR") ||
@@ -64,6 +68,16 @@ TagOrder TagOrder::read(PDFDocument& document) {
             ++frame.next;
             QPDFObjectHandle mcid;
             QPDFObjectHandle reference = QPDFObjectHandle::newNull();
+            // Places are counted across content and objects, so the two interleave.
+            const std::size_t next = order.ranks_.size() + order.objectRanks_.size();
+            if (kid.isDictionary() && isObjectReference(kid)) {
+                auto object = kid.getKey("/Obj");
+                if (frame.element && object.isIndirect()) {
+                    order.objectRanks_.try_emplace({object.getObjectID(), object.getGeneration()},
+                                                   next);
+                }
+                continue;
+            }
             if (kid.isInteger()) {
                 mcid = kid;
             } else if (kid.isDictionary() && isMarkedContentReference(kid)) {
@@ -88,11 +102,18 @@ TagOrder TagOrder::read(PDFDocument& document) {
             const int pageObject = page.getObjectID();
             const int streamObject =
                 stream.isStream() && stream.isIndirect() ? stream.getObjectID() : pageObject;
-            order.ranks_.try_emplace({pageObject, streamObject, mcid.getIntValue()},
-                                     order.ranks_.size());
+            order.ranks_.try_emplace({pageObject, streamObject, mcid.getIntValue()}, next);
         }
         return order;
     });
+}
+
+std::optional<std::size_t> TagOrder::objectRank(int object, int generation) const {
+    const auto found = objectRanks_.find({object, generation});
+    if (found == objectRanks_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 std::optional<std::size_t> TagOrder::rank(const PageContent& page, int entry) const {

@@ -7,14 +7,16 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace pelorin {
 
 class PDFDocument;
 
 // The order in which the tag tree (/StructTreeRoot) reaches the marked-content sequences of the
-// pages: depth first, the kids of each structure element in /K order. It is the reading order
-// of a tagged document, the order in which assistive technology presents its content.
+// pages and the objects its elements name (object references, /OBJR: link and widget
+// annotations): depth first, the kids of each structure element in /K order. It is the reading
+// order of a tagged document, the order in which assistive technology presents its content.
 //
 // A sequence is named by its page, the content stream that holds it (the page itself, or the
 // form XObject a marked-content reference names with /Stm) and its MCID; its page is the /Pg
@@ -40,11 +42,17 @@ public:
     // are the page's, so a sequence the tree does not name in the form is looked up on the page.
     std::optional<std::size_t> rank(const PageContent& page, int entry) const;
 
+    // The place in reading order of the object numbered `object` and `generation` (such as a
+    // link annotation), in the same count as the content's places; none when no element names
+    // it through an object reference. The first reference places it.
+    std::optional<std::size_t> objectRank(int object, int generation) const;
+
 private:
     using Key = std::tuple<int, int, std::int64_t>; // page object, stream object, MCID
 
     bool tagged_ = false;
     std::map<Key, std::size_t> ranks_;
+    std::map<std::pair<int, int>, std::size_t> objectRanks_; // object and generation numbers
 };
 
 } // namespace pelorin

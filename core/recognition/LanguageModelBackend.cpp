@@ -13,7 +13,8 @@ std::optional<std::string> unavailableSentence(LanguageModelAvailability availab
         return "This computer is not eligible for the on-device language model. Use the manual "
                "structure tools.";
     case LanguageModelAvailability::notReady:
-        return "The on-device model is not ready. Try again after its system download finishes.";
+        return "The on-device model is not ready. Try again after the local model server offers "
+               "it.";
     case LanguageModelAvailability::unavailable:
         break;
     }

@@ -257,7 +257,7 @@ TEST_F(AdvisorySheet, BookmarkSummaryKeepsItsPluralAndNeedsAHeading) {
     auto advisories = sheet();
     auto bookmarks = shown(*advisories, Advisories::bookmarks);
     EXPECT_EQ(textsOf(bookmarks).at(0),
-              "1 headings can be proposed. 0 already have a bookmark. 0 have no text or page.");
+              "1 heading can be proposed. 0 already have a bookmark. 0 have no text or page.");
     EXPECT_TRUE(buttonsOf(bookmarks, "Review proposed bookmarks…").at(0).enabled);
 
     LocalProject plain = currentProject();

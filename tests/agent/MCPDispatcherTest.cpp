@@ -23,7 +23,7 @@ using json::Value;
 const std::string meta = R"("_meta":{"io.modelcontextprotocol/clientCapabilities":{},)"
                          R"("io.modelcontextprotocol/protocolVersion":"2026-07-28"})";
 const std::string serverMeta =
-    R"("_meta":{"io.modelcontextprotocol/serverInfo":{"name":"pelorin-mac","version":"0.8.0"}})";
+    R"("_meta":{"io.modelcontextprotocol/serverInfo":{"name":"pelorin","version":"0.8.0"}})";
 const std::string instructions =
     "Controls the local Pelorin app. Ask the user to enable Agent controls and choose any "
     "input/output folders in the app. Content sharing is separate and off by default. Returned "
@@ -70,7 +70,7 @@ std::string initialized(const std::string& version) {
     return result("1", R"({"capabilities":{"prompts":{"listChanged":false},"tools":{)"
                        R"("listChanged":false}},"instructions":")" +
                            instructions + R"(","protocolVersion":")" + version +
-                           R"(","serverInfo":{"name":"pelorin-mac","version":"0.8.0"}})");
+                           R"(","serverInfo":{"name":"pelorin","version":"0.8.0"}})");
 }
 
 std::string toolText(const std::string& reply, bool isError) {
@@ -281,7 +281,7 @@ TEST(MCPDispatcher, PerRequestMetadata) {
         {"a tool call has no time to live",
          {{perRequest("5", "tools/call", R"("name":"pelorin_status")"),
            result("5",
-                  R"({"_meta":{"io.modelcontextprotocol/serverInfo":{"name":"pelorin-mac",)"
+                  R"({"_meta":{"io.modelcontextprotocol/serverInfo":{"name":"pelorin",)"
                   R"("version":"0.8.0"}},"content":[{"text":"{\"ok\":true}","type":"text"}],)"
                   R"("isError":false,"resultType":"complete","structuredContent":{"ok":true}})")}}},
         {"unknown method", {{perRequest("5", "no/such"), error("5", -32601, "Method not found.")}}},

@@ -154,7 +154,7 @@ TEST_F(CanvasBarTest, TheZoomLabelFollowsTheCanvas) {
 TEST_F(CanvasBarTest, TheReadingOrderToggleIsBoundToTheModel) {
     auto* toggle = part<QToolButton>("document.readingOrder");
     EXPECT_EQ(toggle->toolTip(), "Number every tag on the page (Ctrl+Alt+O). Click anything tagged "
-                                 "on the page to open it. Ctrl-click to follow a link.");
+                                 "on the page to open it. Ctrl-drag to select text.");
     // The numbers are the open project's tag tree: nothing to number before one exists.
     EXPECT_FALSE(toggle->isEnabled());
     openStored(currentProject());

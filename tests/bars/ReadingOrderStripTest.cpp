@@ -111,8 +111,8 @@ TEST_F(ReadingOrderStripTest, TheLegendFollowsTheOverlaysSummary) {
     deliver();
     const QString legend = strip.legend()->text();
     EXPECT_EQ(legend, "This page: 3 tags numbered, 2 untagged items marked \"Untagged\" with "
-                      "diagonal lines. 1 items have no verified position and are not drawn. "
-                      "Click a tag to select it. Ctrl-click selects text or follows a link.");
+                      "diagonal lines. 1 item has no verified position and is not drawn. "
+                      "Click a tag to select it. Ctrl-drag selects text.");
     EXPECT_EQ(strip.legend()->toolTip(), legend);
 }
 

@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace pelorin::test {
 namespace {
@@ -88,6 +89,31 @@ TEST_F(StatusBarTest, TheFormChangeFadesUnlessMotionIsReduced) {
     EXPECT_LT(opacity("status.working"), 1.0);
 }
 
+// The form and the saved symbol fade in together when an operation ends; the bar still paints
+// with one painter at a time (Qt warns at every repaint of a fading widget inside another), and
+// no fade is left on a widget once it has ended.
+TEST_F(StatusBarTest, FadesNeverNestAndLeaveNothingBehind) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (message.contains(QLatin1String("QPainter")))
+                warnings << message;
+        });
+    startValidation();
+    model.renameOpenProject("Renamed");
+    settle();
+    for (int frame = 0; frame < 5; ++frame)
+        bar.grab();
+    QTest::qWait(250);
+    deliver();
+    bar.grab();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    for (const char* identifier : {"status.idle", "status.saved", "status.working"})
+        EXPECT_EQ(part(identifier)->graphicsEffect(), nullptr) << identifier;
+}
+
 TEST_F(StatusBarTest, ReviewItemsAreCountedOnlyWithEvidence) {
     openStored(currentProject());
     EXPECT_FALSE(part("status.reviews")->isVisible());
@@ -104,6 +130,11 @@ TEST_F(StatusBarTest, ReviewItemsAreCountedOnlyWithEvidence) {
     for (const ReviewCriterion& criterion : ReviewCatalog::criteria)
         checked.evidence->reviews.push_back(
             review(criterion.id, "pass", checked.evidence->outputSHA256));
+    checked.evidence->reviews.pop_back();
+    openStored(checked);
+    EXPECT_EQ(reviews->text(), "1 review item remaining");
+    checked.evidence->reviews.push_back(
+        review(ReviewCatalog::criteria.back().id, "pass", checked.evidence->outputSHA256));
     openStored(checked);
     EXPECT_EQ(reviews->text(), "0 review items remaining");
 }

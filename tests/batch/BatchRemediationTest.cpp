@@ -65,13 +65,16 @@ TEST(BatchRemediation, StatusLinePieces) {
         {"lines left, no fix drafted", machine("pass"), Counts{0, 3, {}, {}},
          "Machine checks passed \u00B7 0 color fixes drafted, 3 lines need a manual fix" + last},
         {"findings, fixes and a failed proposal", machine("fail"), Counts{2, 1, 0, {}},
-         "Saved with findings \u00B7 2 color fixes drafted, 1 lines need a manual fix \u00B7 no "
+         "Saved with findings \u00B7 2 color fixes drafted, 1 line needs a manual fix \u00B7 no "
          "tags could be proposed" +
              last},
         {"negative proposal", machine("pass"), Counts{0, 0, -4, {}},
          "Machine checks passed \u00B7 no tags could be proposed" + last},
-        {"one tag, no singular", machine("pass"), Counts{0, 0, 1, {}},
-         "Machine checks passed \u00B7 1 tags proposed as a draft, not reviewed" + last},
+        {"one of each, in the singular", machine("pass"), Counts{1, 1, 1, 1},
+         "Machine checks passed \u00B7 1 color fix drafted, 1 line needs a manual fix \u00B7 1 "
+         "tag proposed as a draft, not reviewed \u00B7 OCR draft with 1 line to review, no text "
+         "layer written" +
+             last},
         {"recognition of no lines", machine("pass"), Counts{0, 0, {}, 0},
          "Machine checks passed \u00B7 OCR draft with 0 lines to review, no text layer written" +
              last},

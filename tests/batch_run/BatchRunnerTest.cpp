@@ -247,7 +247,7 @@ TEST_F(BatchRunnerTest, OptionalActionsShapeTheProjectAndTheOutcome) {
          false,
          proposed,
          {"Inspecting locally…", "Proposing tags locally…", "Validating locally…",
-          "Machine checks passed · 1 tags proposed as a draft, not reviewed · human review "
+          "Machine checks passed · 1 tag proposed as a draft, not reviewed · human review "
           "required"},
          2,
          true,
@@ -272,7 +272,7 @@ TEST_F(BatchRunnerTest, OptionalActionsShapeTheProjectAndTheOutcome) {
          std::nullopt,
          {"Inspecting locally…", "Recognizing page 1 of 2 on this computer…",
           "Recognizing page 2 of 2 on this computer…", "Validating locally…",
-          "Machine checks passed · OCR draft with 1 lines to review, no text layer written · "
+          "Machine checks passed · OCR draft with 1 line to review, no text layer written · "
           "human review required"},
          1,
          false,

@@ -353,7 +353,7 @@ TEST_F(BatchWorkspaceStateTest, ARunHoldsTheModelAndSavesEachUnfinishedFile) {
 
     // Choosing again starts the counts afresh; the saved projects stay.
     choose(pdfs(1));
-    EXPECT_EQ(state.summary(), "1 files · 0 saved · 0 failed · up to 250 MB and 1,000 pages each");
+    EXPECT_EQ(state.summary(), "1 file · 0 saved · 0 failed · up to 250 MB and 1,000 pages each");
     EXPECT_EQ(store.saves.size(), 2u);
 }
 

@@ -9,6 +9,7 @@
 #include "tests/project_sheets/SheetWindow.h"
 #include "tests/support/TabWalk.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace pelorin::test {
 namespace {
@@ -104,6 +107,39 @@ TEST_F(BatchWorkspaceSheetTest, ARunLocksTheSheetUntilItEnds) {
     sheet->results()->setCurrentRow(0);
     EXPECT_TRUE(sheet->openButton()->isEnabled());
     EXPECT_TRUE(escapeCloses([this] { return shown(); }));
+}
+
+// A result row offers "Open project" and "Open result" to assistive technology; either opens
+// the row's project once the run made one, and does nothing before.
+TEST_F(BatchWorkspaceSheetTest, AResultRowOpensItsProjectByEitherAccessibilityAction) {
+    BatchWorkspace* sheet = present();
+    ASSERT_NE(sheet, nullptr);
+    sheet->state().choose();
+    std::exchange(panels.chosenFiles, nullptr)(pdfs(1));
+    settle();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(sheet->results())->child(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    EXPECT_EQ(
+        row->actionInterface()->actionNames(),
+        (QStringList{QAccessibleActionInterface::setFocusAction(), "Open project", "Open result"}));
+    row->actionInterface()->doAction(QStringLiteral("Open result"));
+    deliver();
+    EXPECT_TRUE(shown()) << "no project yet";
+
+    sheet->runButton()->click();
+    settle();
+    const std::optional<Uuid> made = sheet->state().files().front().projectID;
+    ASSERT_TRUE(made);
+    // The run saved it; the store double opens what it is given.
+    const auto saved = std::ranges::find(store.saves, *made, &LocalProject::id);
+    ASSERT_NE(saved, store.saves.end());
+    store.stored[*made] = *saved;
+    row->actionInterface()->doAction(QStringLiteral("Open project"));
+    settle();
+    EXPECT_FALSE(shown());
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->id, *made);
 }
 
 TEST_F(BatchWorkspaceSheetTest, AnImportWaitsForConfirmation) {

@@ -94,14 +94,15 @@ TEST_F(CanvasAccessibleTest, LinksAreNamedChildrenThatPressOnlyToAPageOfThePdf) 
 }
 
 TEST_F(CanvasAccessibleTest, ALinkWithoutTextUnderItIsNamedByItsDescriptionElseItsTarget) {
-    // Both links moved where no text is drawn; the first one also loses its description.
+    // Both links moved where no text is drawn, the first above the second; the first one also
+    // loses its description.
     showText(PdfFixture::edited(PdfFixture::links(), [](QPDF& pdf) {
         QPDFObjectHandle page = pdf.getAllPages().at(0);
         QPDFObjectHandle links = page.getKey("/Annots");
         for (int index = 0; index < 2; ++index) {
             QPDFObjectHandle link = links.getArrayItem(index);
             link.replaceKey("/Rect", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                         300, 300 + 40 * index, 400, 320 + 40 * index)));
+                                         300, 340 - 40 * index, 400, 360 - 40 * index)));
             if (index == 0)
                 link.removeKey("/Contents");
         }

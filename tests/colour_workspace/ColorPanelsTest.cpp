@@ -289,7 +289,7 @@ TEST_F(ColorPanels, GraphicsPanelSingularAndEmpty) {
     EXPECT_EQ(state.headline, "Nothing below 3:1 to review");
     EXPECT_FALSE(state.decision);
     EXPECT_EQ(state.complexCaption, "1 drawing sits over mixed colors. Check by eye on pages 6.");
-    EXPECT_EQ(state.notListed, "Not listed: 1 straight rules, 2 panels behind text, 3 covered or "
+    EXPECT_EQ(state.notListed, "Not listed: 1 straight rule, 2 panels behind text, 3 covered or "
                                "transparent drawings and 4 that match their surroundings.");
 }
 

@@ -74,6 +74,8 @@ protected:
 };
 
 TEST_F(ColorSheet, CancelAsksOnlyAfterAChange) {
+    // The document tools title the window that holds it so.
+    EXPECT_EQ(sheet->windowTitle(), "Document colors");
     QTest::keyClick(&dialog, Qt::Key_Escape);
     // A shortcut presses its button visibly, a moment later.
     for (int wait = 0; wait < 100 && closes == 0; ++wait)

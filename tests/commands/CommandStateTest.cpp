@@ -33,15 +33,16 @@ Items matching(const CommandSnapshot& snapshot, bool (*holds)(const CommandState
 }
 
 // Usable whatever the model says.
-const Items always = {closeWindow, settings,         agentControls,     quit,        help,
-                      toolbarMore, toolbarInspector, moreAgentControls, moreSettings};
+const Items always = {settings,         agentControls,     quit,        help, toolbarMore,
+                      toolbarInspector, moreAgentControls, moreSettings};
 // Usable while the model is free.
 const Items free = {openPDF,     recoverProject,  savedProjects, projectBackup,
                     batchChecks, folderInventory, toolbarOpen,   moreProjects,
                     moreBackup,  moreBatch,       moreInventory};
 // Usable with any open project.
-const Items project = {saveOriginal, toggleSidebar, toggleInspector,    zoomIn,      zoomOut,
-                       fitPage,      contrast,      toggleReadingOrder, showOriginal};
+const Items project = {saveProject,  saveOriginal,      toggleSidebar,   zoomIn,
+                       zoomOut,      fitPage,           toggleInspector, contrast,
+                       showOriginal, toggleReadingOrder};
 // Usable with an open project while the model is free.
 const Items projectFree = {checkpoints,   navigation,     structure,        semantics,
                            documentTools, pageTools,      structurePreview, advisories,
@@ -136,6 +137,14 @@ TEST(CommandStateTest, EnablesEachItemExactlyWhenItsConditionHolds) {
              return s;
          },
          openFree + Items{nextIssue, previousIssue, moreNextIssue}},
+        // The main window closes only with the application; another window closes on its own.
+        {"another window in front",
+         [] {
+             CommandSnapshot s = openProject();
+             s.otherWindowInFront = true;
+             return s;
+         },
+         openFree + Items{closeWindow}},
     };
     for (const EnablingRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -228,6 +237,7 @@ TEST(CommandStateTest, ShortcutsAreTheDesktopsOwnAndNeverUseTheSuperKey) {
     };
     const Row rows[] = {
         {openPDF, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveProject, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {closeWindow, QKeySequence(Qt::CTRL | Qt::Key_W)},
         {quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
         // No desktop Qt knows names a key for the preferences; Ctrl+, is the common one.

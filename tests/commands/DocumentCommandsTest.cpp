@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <map>
 
 namespace pelorin::test {
@@ -95,8 +96,12 @@ TEST_F(DocumentCommandsTest, NoShortcutIsBoundTwiceInTheMainWindow) {
     for (QAction* action : window.findChildren<QAction*>())
         for (const QKeySequence& keys : action->shortcuts())
             bind(keys, action->objectName());
-    for (QShortcut* shortcut : window.findChildren<QShortcut*>())
-        bind(shortcut->key(), shortcut->objectName());
+    // A sheet's own keys belong to its own window.
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        const auto* owner = qobject_cast<const QWidget*>(shortcut->parent());
+        if (owner && owner->window() == &window)
+            bind(shortcut->key(), shortcut->objectName());
+    }
     EXPECT_GE(count, 27u);
 }
 
@@ -131,6 +136,37 @@ TEST_F(DocumentCommandsTest, TheFileMenuEndsWithSettingsAgentControlsAndQuit) {
     EXPECT_EQ(quit.size(), 1);
     action(CommandItem::agentControls)->trigger();
     EXPECT_TRUE(agents.showControls());
+}
+
+// Ctrl+S writes the project now; Ctrl+W in the main window closes nothing, since the main window
+// closes only with the application (Ctrl+Q). The File menu names both keys.
+TEST_F(DocumentCommandsTest, CtrlSSavesTheProjectAndCtrlWLeavesTheMainWindowOpen) {
+    openStored(currentProject());
+    store.saves.clear();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy quit(&window, &MainWindow::quitRequested);
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(model.saved());
+    settle();
+    EXPECT_EQ(store.saves.size(), 1u);
+    EXPECT_TRUE(model.saved());
+
+    EXPECT_FALSE(action(CommandItem::closeWindow)->isEnabled());
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    deliver();
+    EXPECT_EQ(quit.size(), 0);
+    EXPECT_TRUE(window.isVisible());
+
+    const std::vector<std::string> file =
+        visible(*window.menuBar()->actions().constFirst()->menu());
+    const auto save = std::find(file.begin(), file.end(), "file.save");
+    ASSERT_NE(save, file.end());
+    EXPECT_EQ(*std::next(save), "file.close-window");
+    EXPECT_EQ(action(CommandItem::saveProject)->text(), "Save project");
+    EXPECT_EQ(action(CommandItem::saveProject)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 TEST_F(DocumentCommandsTest, WithoutAProjectTheToolbarShowsOpenAndMoreAndMoreHoldsTheLastSix) {
@@ -329,8 +365,9 @@ TEST_F(DocumentCommandsTest, HelpOpensTheWindowModalHelpAlert) {
         "Text & OCR supports quarter-turn rotated scans and retains native text pages in mixed "
         "documents. Review every positioned line, create a searchable copy, then tag text and "
         "meaningful graphics. The local review assistant provides document-rule priorities on "
-        "every supported computer; heading suggestions from an on-device language model are not "
-        "available on Linux. Suggestions never approve accessibility.\n\n"
+        "every supported computer and bounded, cancellable heading suggestions from the on-device "
+        "language model when a local model server runs. Suggestions never approve "
+        "accessibility.\n\n"
         "Repair and validate checks a separate output. Compare checked output shows source and "
         "output pages together with rendered differences. Complete applicable accessibility and "
         "reader checks on those exact bytes, then export the PDF and report. A machine pass or "

@@ -6,7 +6,14 @@
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFLink.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace pelorin {
 namespace {
@@ -88,6 +95,26 @@ TEST(DocumentToolsTexts, ContrastOfOnePair) {
         EXPECT_EQ(result->normalMet, row.normal);
         EXPECT_EQ(result->largeMet, row.large);
     }
+}
+
+// Qt sets the process locale from the environment; the ratio is written the same under a locale
+// whose decimal mark is a comma.
+TEST(DocumentToolsTexts, TheContrastRatioIgnoresTheProcessLocale) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string locales = folder.path().toStdString();
+    const std::string compile =
+        "localedef -c -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(compile.c_str()) != 0 || !std::filesystem::exists(locales + "/de_DE.UTF-8"))
+        GTEST_SKIP() << "localedef could not compile a German locale here";
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const auto result = T::contrast("15201C", "F6F6F0");
+    std::setlocale(LC_ALL, previous.c_str());
+    ::unsetenv("LOCPATH");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->ratio, "15.42 : 1");
 }
 
 } // namespace

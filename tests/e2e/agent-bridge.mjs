@@ -93,6 +93,7 @@ async function throughTheClient(configuration, runtime) {
     env: { ...server.env, XDG_RUNTIME_DIR: runtime }, stderr: 'inherit' });
   const client = new Client({ name: 'pelorin-e2e', version: '1.0.0' });
   await client.connect(transport);
+  assert.equal(client.getServerVersion().name, 'pelorin');
 
   const { tools } = await client.listTools();
   assert.equal(tools.length, 18);

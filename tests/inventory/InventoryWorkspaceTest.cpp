@@ -89,7 +89,7 @@ TEST_F(InventorySheetTest, AScanShowsOnlyCancelAndCannotBeDismissed) {
               "1 inspected \u00B7 0 refused. Nothing is saved or changed in the folder.");
     ASSERT_EQ(sheet->list()->count(), 1);
     EXPECT_EQ(sheet->list()->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
-              "Score 0\nNo failing local checks. Human review is still required.\n1 pages (+0)");
+              "Score 0\nNo failing local checks. Human review is still required.\n1 page (+0)");
 }
 
 TEST_F(InventorySheetTest, TheCurrentRowFollowsItsFileAndARefusedRowCannotBeOpened) {

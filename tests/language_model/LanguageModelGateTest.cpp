@@ -21,7 +21,7 @@ TEST(LanguageModelGate, EachStateHasItsOwnSentenceAndOnlyAvailableHasNone) {
          "This computer is not eligible for the on-device language model. Use the manual "
          "structure tools."},
         {LanguageModelAvailability::notReady,
-         "The on-device model is not ready. Try again after its system download finishes."},
+         "The on-device model is not ready. Try again after the local model server offers it."},
         {LanguageModelAvailability::unavailable,
          "The on-device model is unavailable on this computer."},
     };

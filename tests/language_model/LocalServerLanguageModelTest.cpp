@@ -1,5 +1,7 @@
 #include "Pelorin/model/drafting/LocalServerLanguageModel.h"
 
+#include "Pelorin/model/drafting/LanguageModelEndpoint.h"
+
 #include "Pelorin/model/settings/Preferences.h"
 #include "core/base/CancellationError.h"
 #include "core/bridge/CancellationFlag.h"
@@ -204,6 +206,19 @@ TEST_F(LocalServerLanguageModelTest, AnAddressOffThisComputerIsNeverContacted) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(server.connections(), 0);
+}
+
+// The Settings window keeps only an address of this form, and says this sentence otherwise.
+TEST(LanguageModelEndpoint, RefusesByFormEveryAddressOffThisComputer) {
+    for (const char* kept : {"", "  ", "http://127.0.0.1:11434", "https://[::1]:8080/v1/",
+                             "http://LOCALHOST:8080", "http://127.5.5.5"})
+        EXPECT_EQ(LanguageModelEndpoint::refusal(QString::fromLatin1(kept)), std::nullopt) << kept;
+    for (const char* refused : {"http://192.168.1.2:11434", "ftp://127.0.0.1",
+                                "http://user@127.0.0.1:80", "http://127.0.0.1/?model=a",
+                                "http://pelorin.invalid", "127.0.0.1:11434", "not an address"})
+        EXPECT_EQ(LanguageModelEndpoint::refusal(QString::fromLatin1(refused)),
+                  LanguageModelEndpoint::refusedAddress)
+            << refused;
 }
 
 TEST_F(LocalServerLanguageModelTest, SendsOneStructuredRequestFromAWorkerThread) {

@@ -7,8 +7,8 @@
 namespace pelorin::test {
 namespace {
 
-constexpr const char* hint = "Clicking tagged content selects its tag. Hold Ctrl to select text "
-                             "or follow a link instead.";
+constexpr const char* hint =
+    "Clicking tagged content selects its tag. Hold Ctrl and drag to select text instead.";
 
 std::vector<PDFNode> nodes(const std::vector<std::string>& ids) {
     std::vector<PDFNode> made;

@@ -147,6 +147,28 @@ TEST_F(DocumentSaving, QuietSaveLeavesSavedAndNoticeAlone) {
     EXPECT_EQ(model.error(), std::string(failurePrefix) + "The disk is full.");
 }
 
+// Ctrl+S: typed edits join the draft, and the project is written again after the queued saves;
+// a save that failed before is tried again, and only its success says the project is saved.
+TEST_F(DocumentSaving, SaveNowCommitsTypedEditsAndWritesAfterTheQueue) {
+    model.saveTypedEdits = [this] { model.update(retitled("typed")); };
+    store.failures = {"The disk is full."};
+    model.update(retitled("queued"));
+    settle();
+    ASSERT_FALSE(model.saved());
+
+    model.saveNow();
+    EXPECT_FALSE(model.saved());
+    settle();
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"typed", "typed"}));
+    EXPECT_TRUE(model.saved());
+
+    model.saveTypedEdits = nullptr;
+    model.saveNow();
+    settle();
+    EXPECT_EQ(store.saves.size(), 3u) << "a saved project is written again on request";
+    EXPECT_TRUE(model.saved());
+}
+
 TEST_F(DocumentSaving, SaveBeforeQuitCommitsDrainsAndWritesLast) {
     preferences.setValue(DocumentModel::typedRecoveryKey, QString("project"));
     model.saveTypedEdits = [this] { model.update(retitled("typed")); };

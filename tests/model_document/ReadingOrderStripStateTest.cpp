@@ -28,8 +28,7 @@ PDFInspection paragraphs(int count, bool mapped = true) {
     return inspection;
 }
 
-constexpr const char* closing =
-    "Click a tag to select it. Ctrl-click selects text or follows a link.";
+constexpr const char* closing = "Click a tag to select it. Ctrl-drag selects text.";
 
 TEST(ReadingOrderStripState, PositionAndStepCandidates) {
     struct Case {
@@ -44,6 +43,7 @@ TEST(ReadingOrderStripState, PositionAndStepCandidates) {
         {"empty sequence", 0, std::nullopt, true, "0 tags with page content", std::nullopt,
          std::nullopt},
         {"nothing selected", 12, std::nullopt, true, "12 tags with page content", "p12", "p1"},
+        {"one tag", 1, std::nullopt, true, "1 tag with page content", "p1", "p1"},
         {"first selected", 12, "p1", true, "Tag 1 of 12 selected", std::nullopt, "p2"},
         {"middle selected", 12, "p5", true, "Tag 5 of 12 selected", "p4", "p6"},
         {"last selected: no wrap", 12, "p12", true, "Tag 12 of 12 selected", "p11", std::nullopt},
@@ -64,7 +64,7 @@ TEST(ReadingOrderStripState, PositionAndStepCandidates) {
 TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
     const std::string counts =
         "This page: 3 tags numbered, 2 untagged items marked \"Untagged\" with diagonal lines.";
-    const std::string unplaced = "1 items have no verified position and are not drawn.";
+    const std::string unplaced = "1 item has no verified position and is not drawn.";
     const std::optional<std::string> reason =
         ReadingOverlayModel(paragraphs(2, false), {}).reason();
     ASSERT_TRUE(reason);
@@ -77,11 +77,14 @@ TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
     };
     const Case cases[] = {
         {"every part placed", {3, 2, 0}, true, true, counts + ' ' + closing},
-        {"one unplaced item keeps the plural",
-         {3, 2, 1},
+        {"one unplaced item", {3, 2, 1}, true, true, counts + ' ' + unplaced + ' ' + closing},
+        {"one of each",
+         {1, 1, 0},
          true,
          true,
-         counts + ' ' + unplaced + ' ' + closing},
+         std::string("This page: 1 tag numbered, 1 untagged item marked \"Untagged\" with "
+                     "diagonal lines. ") +
+             closing},
         {"nothing reported yet",
          {},
          true,

@@ -79,6 +79,7 @@ TEST(StructurePreviewPresentation, RowTextsLeaveOutWhatIsAbsent) {
     EXPECT_EQ(Texts::pageText(bare), "");
     EXPECT_EQ(Texts::spoken(bare), "Paragraph");
     EXPECT_EQ(Texts::listName(128), "Structure preview, 128 items");
+    EXPECT_EQ(Texts::listName(1), "Structure preview, 1 item");
 }
 
 } // namespace

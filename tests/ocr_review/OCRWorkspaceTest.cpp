@@ -71,6 +71,8 @@ protected:
 
 TEST_F(OCRWorkspaceTest, OpensOnTheFirstLineWithEveryControlReachable) {
     present();
+    // The document tools title the window that holds it so.
+    EXPECT_EQ(sheet->windowTitle(), "Review recognized text");
     EXPECT_EQ(sheet->summary()->text(),
               "0 of 3 lines confirmed \u00B7 compare every word and position with the scan");
     ASSERT_EQ(sheet->lineList()->count(), 3);

@@ -152,6 +152,9 @@ TEST_F(PageToolsStateTest, TheSummaryCountsKeptAndSelectedPages) {
     state->keepSelected();
     EXPECT_EQ(state->summary(), "2 of 10 pages kept \u00B7 2 selected");
     EXPECT_EQ(planSources(state->plan()), (std::vector<std::int64_t>{4, 7}));
+
+    open({.pages = 1});
+    EXPECT_EQ(state->summary(), "1 of 1 page kept \u00B7 0 selected");
 }
 
 TEST_F(PageToolsStateTest, SelectionFollowsItsPagesUntilRemoveOrStartOver) {

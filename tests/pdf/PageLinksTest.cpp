@@ -1,6 +1,7 @@
 #include "core/pdf/PageLinks.h"
 
 #include "core/pdf/PDFDocument.h"
+#include "core/pdf/TagOrder.h"
 
 #include "tests/support/FixtureDocument.h"
 #include "tests/support/PdfFixture.h"
@@ -56,14 +57,60 @@ TEST(PageLinks, readsEachShownLinkWithItsAddressOrPage) {
     }
     first.replaceKey("/Annots", annotations);
     PDFDocument document(SharedBytes(pdf.bytes()));
-    const auto links = PageLinks::of(document, 0);
+    const auto links = PageLinks::of(document, 0, TagOrder());
     ASSERT_EQ(links.size(), expected.size());
     for (std::size_t index = 0; index < links.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(links[index], expected[index]);
     }
-    EXPECT_TRUE(PageLinks::of(document, 1).empty());
-    EXPECT_THROW(PageLinks::of(document, 2), std::out_of_range);
+    EXPECT_TRUE(PageLinks::of(document, 1, TagOrder()).empty());
+    EXPECT_THROW(PageLinks::of(document, 2, TagOrder()), std::out_of_range);
+}
+
+// A contents page whose writer kept its links out of order in /Annots: "Contents" at the top, two
+// entries on one line (the second a little lower), one further down and the copyright note at the
+// foot. Tagged, the tree names four of the links through object references, in its own order.
+std::vector<std::string> namesInOrder(bool tagged) {
+    test::FixtureDocument pdf;
+    auto page = pdf.addPage();
+    const auto link = [&](const std::string& name, const std::string& rect) {
+        return pdf.add("<< /Type /Annot /Subtype /Link /Rect [" + rect + "] /Contents (" + name +
+                       ") /Dest [0 /Fit] >>");
+    };
+    auto copyright = link("2 Copyright", "72 40 300 52");
+    auto section = link("7.3.1 Details", "300 601 400 613");
+    auto contents = link("Contents", "72 760 200 780");
+    auto chapter = link("7.3 Links", "72 600 200 612");
+    auto introduction = link("1 Introduction", "72 700 200 712");
+    page.replaceKey("/Annots",
+                    pdf.parse("[" + ref(copyright) + " " + ref(section) + " " + ref(contents) +
+                              " " + ref(chapter) + " " + ref(introduction) + "]"));
+    if (tagged) {
+        auto root = pdf.add("<< /Type /StructTreeRoot >>");
+        const auto element = [&](QPDFObjectHandle annotation) {
+            return ref(pdf.add("<< /Type /StructElem /S /Link /P " + ref(root) + " /Pg " +
+                               ref(page) + " /K << /Type /OBJR /Obj " + ref(annotation) +
+                               " >> >>"));
+        };
+        root.replaceKey("/K", pdf.parse("[" + element(introduction) + " " + element(chapter) + " " +
+                                        element(section) + " " + element(copyright) + "]"));
+        pdf.catalog().replaceKey("/StructTreeRoot", root);
+    }
+    PDFDocument document(SharedBytes(pdf.bytes()));
+    std::vector<std::string> names;
+    for (const PageLink& read : PageLinks::of(document, 0, TagOrder::read(document)))
+        names.push_back(read.contents);
+    return names;
+}
+
+TEST(PageLinks, comeInTheTagTreesOrderElseTopToBottomAndLeftToRight) {
+    EXPECT_EQ(namesInOrder(false),
+              (std::vector<std::string>{"Contents", "1 Introduction", "7.3 Links", "7.3.1 Details",
+                                        "2 Copyright"}));
+    // The tree's order, then the link it does not name.
+    EXPECT_EQ(namesInOrder(true),
+              (std::vector<std::string>{"1 Introduction", "7.3 Links", "7.3.1 Details",
+                                        "2 Copyright", "Contents"}));
 }
 
 } // namespace

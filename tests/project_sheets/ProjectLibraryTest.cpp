@@ -8,6 +8,7 @@
 #include "tests/project_sheets/LibraryFixture.h"
 #include "tests/project_sheets/SheetWindow.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -246,6 +247,45 @@ TEST_F(ProjectLibrarySheetTest, ArchivesOnceAndClosesOnEscape) {
     EXPECT_EQ(sheet->list()->count(), 0);
     EXPECT_EQ(sheet->state().archivedCount(), 1u);
     EXPECT_TRUE(escapeCloses([this] { return shown(); }));
+}
+
+// A row says its page count in the singular for one page, and opens its project by the
+// accessibility action "Open project" as by a double click.
+TEST_F(ProjectLibrarySheetTest, ARowOpensItsProjectByItsAccessibilityAction) {
+    LocalProject onePage = currentProject({}, "letter.pdf");
+    PDFInspection inspection = *onePage.inspection;
+    inspection.pageCount = 1;
+    onePage.inspection = std::move(inspection);
+    library.save(onePage).get();
+    // The model opens projects from its own store.
+    store.stored[onePage.id] = onePage;
+    view->setProjectLibrary(library, executor);
+    model.setShowProjects(true);
+    ProjectLibrary* sheet = presented<ProjectLibrary>();
+    ASSERT_NE(sheet, nullptr);
+    settle();
+    ASSERT_EQ(sheet->list()->count(), 1);
+    EXPECT_TRUE(sheet->list()
+                    ->item(0)
+                    ->data(Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .startsWith(QStringLiteral("1 page \u00B7 ")));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sheet->list());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 1);
+    QAccessibleInterface* row = list->child(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "letter.pdf");
+    EXPECT_EQ(list->indexOfChild(row), 0);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    EXPECT_TRUE(row->actionInterface()->actionNames().contains("Open project"));
+    row->actionInterface()->doAction(QStringLiteral("Open project"));
+    settle();
+    ASSERT_TRUE(model.project());
+    EXPECT_EQ(model.project()->id, onePage.id);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -121,6 +122,12 @@ TEST_F(ReviewSheetsTest, TheReviewSheetOpensWithAndWithoutEvidence) {
     EXPECT_FALSE(sheet->pdfaLine()->isVisibleTo(sheet.get()));
     EXPECT_TRUE(sheet->statementButton()->isEnabled());
     expectTabReachesNamedControls(*sheet);
+    // A screen reader names the result picker by its label and tells the result as its value.
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(sheet->statusPicker());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->role(), QAccessible::ComboBox);
+    EXPECT_EQ(result->text(QAccessible::Name), "Review result");
+    EXPECT_EQ(result->text(QAccessible::Value), sheet->statusPicker()->currentText());
 }
 
 // Every item passed: the sign-off section shows, signs through the document model, and every

@@ -4,6 +4,7 @@
 
 #include "Pelorin/ui/structure/StructureWorkspace.h"
 #include "tests/support/AgentDoubles.h"
+#include "tests/support/SheetLayout.h"
 #include "tests/support/TabWalk.h"
 
 #include "Pelorin/model/agent/AgentController.h"
@@ -280,6 +281,40 @@ TEST_F(StructureWorkspaceTest, AnUntaggedDocumentShowsItsToolsAndOffersArtifacts
     EXPECT_EQ(workspace().plan().size(), before + 2) << "one element per run of three";
     EXPECT_EQ(rows().rowCount(), static_cast<int>(workspace().plan().size()));
     EXPECT_EQ(workspace().selected(), "a");
+}
+
+// At its size the workspace has room for every control: the three tools an untagged document
+// adds below the others, and the fields of a table cell whose header, row and table are named by
+// long texts (the cell's header is a check box named by its text, its parent a picker of named
+// elements).
+TEST_F(StructureWorkspaceTest, AtItsSizeEveryControlHasRoom) {
+    openStored(current(untaggedProject()));
+    build();
+    select("a");
+    ASSERT_TRUE(button("Split text into runs")->isVisibleTo(sheet.get()));
+    {
+        SCOPED_TRACE("an untagged document");
+        expectControlsInside(*sheet);
+    }
+
+    LocalProject project = current(taggedProject());
+    PDFInspection inspection = *project.inspection;
+    const std::string longText = "Quarterly revenue by region and product line, restated for the "
+                                 "merged reporting units of the northern division";
+    std::map<std::string, std::vector<PDFMark>> marks;
+    for (const char* id : {"th", "td"})
+        marks[id] = {PDFMark{2, "text", longText, std::nullopt, std::nullopt}};
+    inspection.nodeMarks = std::move(marks);
+    project.inspection = std::move(inspection);
+    openStored(project);
+    build();
+    select("td");
+    ASSERT_TRUE(sheet->findChild<QWidget*>("structure.headers")->isVisibleTo(sheet.get()));
+    ASSERT_FALSE(sheet->findChildren<QCheckBox*>("structure.header").isEmpty());
+    {
+        SCOPED_TRACE("a table cell with long header texts");
+        expectControlsInside(*sheet);
+    }
 }
 
 TEST_F(StructureWorkspaceTest, WithoutAuthoringTheEmptyStateShowsTheReason) {

@@ -57,6 +57,13 @@ TEST_F(WalkthroughIntroTest, ListsTheFiveStepsAsOneElementEach) {
     EXPECT_EQ(intro()->startButton()->objectName(), "walkthrough.start");
     EXPECT_EQ(intro()->skipButton()->objectName(), "walkthrough.skip");
     EXPECT_TRUE(intro()->startButton()->hasFocus());
+
+    // The sheet is as large as its column: the buttons close its foot, nothing empty below them.
+    const QPushButton* start = intro()->startButton();
+    const int below = sheet()->height() - start->mapTo(sheet(), QPoint(0, start->height())).y();
+    EXPECT_GE(below, 0);
+    EXPECT_LE(below, 32) << "an empty band under the buttons";
+    EXPECT_EQ(sheet()->width(), WalkthroughIntro::width);
 }
 
 TEST_F(WalkthroughIntroTest, SkipAndEscapeCloseTheSheetAndStartNothing) {

@@ -130,8 +130,7 @@ TEST(SidebarPresentation, StructureHeaderEmptyStateAndButton) {
     const Case cases[] = {
         {"tags", 42, false, std::nullopt, "42 elements", std::nullopt,
          "Open structure workspace\u2026"},
-        {"one tag, no singular", 1, false, "", "1 elements", std::nullopt,
-         "Open structure workspace\u2026"},
+        {"one tag", 1, false, "", "1 element", std::nullopt, "Open structure workspace\u2026"},
         {"no authoring report", 0, false, std::nullopt, "0 elements",
          "Reopen this PDF to inspect authoring support.", "Open structure workspace\u2026"},
         {"authoring possible", 0, false, "", "0 elements",

@@ -46,8 +46,9 @@ TEST(LocalSuggestionModel, TheGateIsAskedAfreshAndRefusesBeforeTheModelIsTouched
     ScriptedLanguageModel model;
     model.scriptAvailability(
         {LanguageModelAvailability::notReady, LanguageModelAvailability::available});
-    EXPECT_EQ(LocalSuggestionModel::unavailableReason(model),
-              "The on-device model is not ready. Try again after its system download finishes.");
+    EXPECT_EQ(
+        LocalSuggestionModel::unavailableReason(model),
+        "The on-device model is not ready. Try again after the local model server offers it.");
     EXPECT_EQ(LocalSuggestionModel::unavailableReason(model), std::nullopt);
     EXPECT_EQ(model.availabilityReads(), 2U);
 }

@@ -21,9 +21,23 @@
 
 namespace pelorin::test {
 
+// What assistive technology says of a widget that takes the keyboard: a name, so that no stop is
+// an empty pane ("filler"); a picker is named by its label, not by its choice.
+inline void expectNamedStop(QWidget& stop) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&stop);
+    ASSERT_NE(accessible, nullptr);
+    const std::string which =
+        stop.objectName().toStdString() + " " + stop.metaObject()->className();
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << "unnamed: " << which;
+    if (qobject_cast<QComboBox*>(&stop)) {
+        EXPECT_NE(accessible->text(QAccessible::Name), accessible->text(QAccessible::Value))
+            << "a picker named by its choice: " << which;
+    }
+}
+
 // Tab, pressed from the first control on, reaches every visible and enabled control under `root`
 // (buttons, text fields, pickers, steppers and lists; not the parts of a picker or stepper), and
-// assistive technology reads a name for each.
+// assistive technology reads a name for each and for every other stop on the way.
 inline void expectTabReachesNamedControls(QWidget& root) {
     std::vector<QWidget*> controls;
     for (QWidget* child : root.findChildren<QWidget*>()) {
@@ -39,8 +53,11 @@ inline void expectTabReachesNamedControls(QWidget& root) {
     ASSERT_FALSE(controls.empty());
     controls.front()->setFocus(Qt::TabFocusReason);
     std::set<QWidget*> reached;
+    std::set<QWidget*> stops;
     for (int i = 0; i < 300 && QApplication::focusWidget(); ++i) {
         QWidget* at = QApplication::focusWidget();
+        if (root.isAncestorOf(at))
+            stops.insert(at);
         while (at && std::find(controls.begin(), controls.end(), at) == controls.end())
             at = at->parentWidget();
         if (at)
@@ -51,12 +68,10 @@ inline void expectTabReachesNamedControls(QWidget& root) {
         EXPECT_TRUE(reached.count(control))
             << "not reached by Tab: " << control->objectName().toStdString() << " "
             << control->metaObject()->className();
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
-            << "unnamed: " << control->objectName().toStdString() << " "
-            << control->metaObject()->className();
+        expectNamedStop(*control);
     }
+    for (QWidget* stop : stops)
+        expectNamedStop(*stop);
 }
 
 } // namespace pelorin::test

@@ -11,11 +11,12 @@
 #include "Pelorin/ui/widgets/SheetFit.h"
 #include "Pelorin/ui/widgets/canvas/CanvasArguments.h"
 #include "tests/model_document/ModelFixture.h"
+#include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"
+#include "tests/support/SheetLayout.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "core/checks/Advisories.h"
-#include "tests/model_document/ModelProjects.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace pelorin::test {
@@ -70,12 +73,31 @@ TEST_F(ContentViewTest, EveryFlagPresentsItsSheetWindowModalAndClosingResetsIt) 
         EXPECT_EQ(sheet()->windowModality(), Qt::WindowModal);
         EXPECT_TRUE(sheet()->isVisible());
         EXPECT_EQ(sheet()->parentWidget(), &view);
-        const QSize expected = SheetFit::capped(entry.wanted.value_or(SheetPresenter::ownSize),
-                                                view.screen()->availableGeometry());
-        EXPECT_EQ(sheet()->size(), expected);
+        // A sheet without a size of its own takes its content's (WalkthroughIntroTest).
+        if (entry.wanted) {
+            EXPECT_EQ(sheet()->size(),
+                      SheetFit::capped(*entry.wanted, view.screen()->availableGeometry()));
+        }
         sheet()->findChild<QPushButton*>()->click();
         EXPECT_FALSE(entry.shown());
         EXPECT_EQ(sheet(), nullptr);
+    }
+}
+
+// Each sheet, at the size it asks for, has room for every control it shows for an open,
+// validated document: none is cut off or squeezed to nothing.
+TEST_F(ContentViewTest, EverySheetAtItsSizeHasRoomForItsControls) {
+    LocalProject project = paragraphAndFigure();
+    validate(project);
+    openStored(project);
+    for (const SheetEntry& entry : sheetRegistry(model, agents)) {
+        SCOPED_TRACE(entry.identifier);
+        setFlag(entry);
+        ASSERT_NE(sheet(), nullptr);
+        deliver();
+        expectControlsInside(*sheet());
+        entry.reset();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sheet() == nullptr; }));
     }
 }
 
@@ -321,21 +343,37 @@ TEST_F(ContentViewTest, AtTheLeastSizeNothingInTheBarsOverlaps) {
     validate(project);
     openStored(project);
     model.setShowInspector(true);
+    model.setShowReadingOrder(true);
+    model.setFixQueueActive(true);
     // The step whose heading and action take the most room.
     model.setWalkthroughStep(2);
     view.resize(ContentView::minimumContentSize);
     ASSERT_TRUE(QTest::qWaitFor([&] { return part("inspector")->isVisible(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(view.size(), ContentView::minimumContentSize);
+    // The bars above the canvas fit their column: nothing scrolls sideways.
+    auto* strip = view.findChild<QScrollArea*>(QStringLiteral("strip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(part("fix-queue.bar")->width(), strip->viewport()->width());
 
-    for (const char* barName : {"canvas.bar", "status.bar", "walkthrough.bar"}) {
+    for (const char* barName :
+         {"canvas.bar", "status.bar", "walkthrough.bar", "fix-queue.bar", "reading-order.strip"}) {
         SCOPED_TRACE(barName);
         QWidget* bar = part(barName);
-        // The bar's own controls, each in the bar's coordinates.
+        // The bar's own controls, each in the bar's coordinates; a text that scrolls in its area
+        // is that area's.
+        const auto scrolled = [bar](const QWidget* control) {
+            for (const QWidget* at = control->parentWidget(); at && at != bar;
+                 at = at->parentWidget())
+                if (qobject_cast<const QAbstractScrollArea*>(at))
+                    return true;
+            return false;
+        };
         std::vector<std::pair<QString, QRect>> shown;
         for (QWidget* control : bar->findChildren<QWidget*>()) {
             if (!control->isVisibleTo(bar) || !control->findChildren<QWidget*>().isEmpty() ||
-                control->parentWidget()->inherits("QAbstractButton"))
+                control->parentWidget()->inherits("QAbstractButton") || scrolled(control))
                 continue;
             const QRect place(control->mapTo(bar, QPoint()), control->size());
             EXPECT_TRUE(bar->rect().contains(place))

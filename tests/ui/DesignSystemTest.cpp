@@ -1,6 +1,8 @@
 #include "Pelorin/ui/panels/Wordmark.h"
 #include "Pelorin/ui/settings/Appearance.h"
+#include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
+#include "Pelorin/ui/widgets/BoundaryStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/SheetFit.h"
@@ -12,16 +14,24 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace pelorin::test {
 namespace {
@@ -102,6 +112,89 @@ TEST(Brand, EveryTextStyleIsLegibleInEveryAppearance) {
     const QPalette dim = dimDarkDesktop();
     for (const QPalette::ColorRole kept : {QPalette::Text, QPalette::WindowText, QPalette::Base})
         EXPECT_EQ(Brand::legible(dim).color(kept), dim.color(kept)) << kept;
+}
+
+double ratioOf(const QColor& front, const QColor& back) {
+    return Contrast::ratio(front.name().toStdString(), back.name().toStdString()).value_or(0);
+}
+
+// One control drawn on the window of an appearance, and where its boundary lies.
+struct DrawnControl {
+    const char* name;
+    std::function<QWidget*(QWidget& window)> make;
+    // The rectangle whose edge is the control's boundary, in the control's coordinates.
+    std::function<QRect(QWidget& control)> outline = [](QWidget& control) {
+        return control.rect();
+    };
+};
+
+// WCAG 1.4.11: what identifies a control reaches 3:1 against the colours next to it. The colour
+// reaches it against the window, the fields' base and the buttons' colour of every appearance,
+// and each kind of control drawn on the window shows it on its left edge: an unchecked check
+// box, an empty text field, a picker, a stepper, a text area, a button and an accented button.
+TEST(Brand, EveryControlsBoundaryReachesThreeToOneInEveryAppearance) {
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", Brand::palette(false)},
+        {"dark", Brand::palette(true)},
+        {"automatic over Qt's own palette",
+         Brand::legible(
+             std::unique_ptr<QStyle>(QStyleFactory::create("Fusion"))->standardPalette())},
+        {"automatic over a dim dark desktop", Brand::legible(dimDarkDesktop())},
+    };
+    const std::vector<DrawnControl> controls = {
+        {"check box",
+         [](QWidget& window) { return new QCheckBox(QStringLiteral("Keep"), &window); },
+         [](QWidget& control) {
+             QStyleOptionButton option;
+             option.initFrom(&control);
+             return control.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
+                                                    &control);
+         }},
+        {"text field", [](QWidget& window) { return new QLineEdit(&window); }},
+        {"picker",
+         [](QWidget& window) {
+             auto* picker = new QComboBox(&window);
+             picker->addItems({QStringLiteral("Pass"), QStringLiteral("Fail")});
+             return picker;
+         }},
+        {"stepper", [](QWidget& window) { return new QSpinBox(&window); }},
+        {"text area", [](QWidget& window) { return new QPlainTextEdit(&window); }},
+        {"button", [](QWidget& window) { return new QPushButton(QStringLiteral("Add"), &window); }},
+        {"accented button",
+         [](QWidget& window) {
+             auto* button = new QPushButton(QStringLiteral("Save"), &window);
+             AccentStyle::apply(*button);
+             return button;
+         },
+         [](QWidget& control) { return control.rect().adjusted(4, 4, -4, -4); }},
+    };
+    BoundaryStyle style;
+    for (const auto& [appearanceName, palette] : palettes) {
+        SCOPED_TRACE(appearanceName);
+        const QColor boundary = Brand::boundary(palette);
+        for (const QPalette::ColorRole next : {QPalette::Window, QPalette::Base, QPalette::Button})
+            EXPECT_GE(ratioOf(boundary, palette.color(next)), Brand::boundaryContrast) << next;
+
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(240, 60);
+        for (const DrawnControl& control : controls) {
+            SCOPED_TRACE(control.name);
+            QWidget* drawn = control.make(window);
+            // As the application draws them: its style, or the accent's where a sheet sets it.
+            if (!qobject_cast<AccentStyle*>(drawn->style()))
+                drawn->setStyle(&style);
+            drawn->setGeometry(20, 10, 160, 40);
+            const QImage image = window.grab().toImage();
+            const QRect outline = control.outline(*drawn).translated(drawn->pos());
+            const QColor edge = image.pixelColor(outline.left(), outline.center().y());
+            EXPECT_GE(ratioOf(edge, palette.color(QPalette::Window)), Brand::boundaryContrast)
+                << edge.name().toStdString() << " on "
+                << palette.color(QPalette::Window).name().toStdString();
+            delete drawn;
+        }
+    }
 }
 
 // The most opaque pixel of an icon drawn at 16 points: its colour, or nothing when it is blank.
@@ -213,6 +306,24 @@ TEST(SheetFit, GrowsWithinTheScreen) {
     EXPECT_EQ(SheetFit::capped({1120, 740}, {0, 0, 1000, 700}), QSize(952, 628));
 }
 
+TEST(SheetFit, CentresAWindowOverItsHostWithinTheScreen) {
+    struct Case {
+        const char* name;
+        QRect host;
+        QSize size;
+        QPoint expected;
+    };
+    const QRect screen(0, 30, 1440, 870);
+    const Case cases[] = {
+        {"over the host's middle", {100, 100, 1000, 700}, {560, 460}, {319, 219}},
+        {"a host in the top left corner", {-300, -200, 800, 600}, {560, 460}, {0, 30}},
+        {"a host off the right and bottom edges", {1200, 700, 800, 600}, {560, 460}, {880, 440}},
+        {"larger than the screen", {100, 100, 1000, 700}, {1600, 1000}, {0, 30}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetFit::centred(c.host, c.size, screen), c.expected) << c.name;
+}
+
 TEST(FittedSheet, GrowsItsHostAndRestoresItWhenItCloses) {
     QWidget host;
     host.setGeometry(100, 100, 700, 500);
@@ -237,6 +348,24 @@ TEST(FittedSheet, GrowsItsHostAndRestoresItWhenItCloses) {
 
     sheet->reject();
     EXPECT_EQ(host.geometry(), QRect(100, 100, 700, 500));
+}
+
+TEST(FittedSheet, CtrlWClosesTheSheetAsItsCloseButtonDoes) {
+    QWidget host;
+    host.setGeometry(100, 50, 1000, 800);
+    host.show();
+    auto* sheet = new QDialog(&host);
+    sheet->setWindowModality(Qt::WindowModal);
+    new FittedSheet(*sheet, new QPushButton(QStringLiteral("Done")), QSize(400, 300));
+    int closes = 0;
+    QObject::connect(sheet, &QDialog::rejected, [&closes] { ++closes; });
+    sheet->open();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(host.isVisible());
 }
 
 TEST(FittedSheet, AWindowLargeEnoughIsLeftAlone) {
@@ -269,7 +398,9 @@ TEST(Appearance, ModeAndReducedMotionFollowThePreferences) {
     MemoryPreferencesBackend backend;
     Preferences preferences(backend);
     FixedSystemMotion system;
-    const QString platformStyle = QApplication::style()->name();
+    // Qt's own style here is Fusion; a run before this one may have outlined it already.
+    ASSERT_TRUE(QApplication::style()->name() == QLatin1String("fusion") ||
+                qobject_cast<const BoundaryStyle*>(QApplication::style()));
     Appearance appearance(preferences, system);
 
     struct Case {
@@ -290,10 +421,12 @@ TEST(Appearance, ModeAndReducedMotionFollowThePreferences) {
         EXPECT_EQ(appearance.mode(), c.mode) << c.stored.value_or("absent").toStdString();
     }
     EXPECT_TRUE(appearance.dark());
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    // Fusion, with every control's boundary at 3:1, in the chosen appearances and over the
+    // desktop's own Fusion.
+    EXPECT_NE(qobject_cast<const BoundaryStyle*>(QApplication::style()), nullptr);
     EXPECT_TRUE(Brand::isDark(QApplication::palette()));
     preferences.setValue(Appearance::appearanceKey, QStringLiteral("system"));
-    EXPECT_EQ(QApplication::style()->name(), platformStyle);
+    EXPECT_NE(qobject_cast<const BoundaryStyle*>(QApplication::style()), nullptr);
 
     struct Motion {
         bool system;

@@ -193,7 +193,14 @@ TEST_F(PelorinAppTest, CtrlCommaOpensOneSettingsWindow) {
     action->trigger();
     action->trigger();
     ASSERT_NE(app.settingsWindow(), nullptr);
-    EXPECT_TRUE(app.settingsWindow()->isVisible());
+    QWidget& settings = *app.settingsWindow();
+    EXPECT_TRUE(settings.isVisible());
+    // A window of the main window's, opened over its middle.
+    EXPECT_EQ(settings.parentWidget(), &app.window());
+    EXPECT_TRUE(settings.isWindow());
+    EXPECT_LE(
+        (settings.geometry().center() - app.window().frameGeometry().center()).manhattanLength(),
+        2);
 }
 
 } // namespace

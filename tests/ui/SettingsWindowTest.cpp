@@ -1,11 +1,14 @@
 #include "Pelorin/ui/settings/SettingsWindow.h"
 
+#include "Pelorin/model/drafting/LanguageModelEndpoint.h"
 #include "Pelorin/ui/settings/Appearance.h"
 #include "tests/model_document/ModelDoubles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,44 @@ TEST_F(SettingsWindowTest, FollowsValuesWrittenElsewhere) {
         EXPECT_FALSE(option(window, text)->isChecked()) << text;
     preferences.setValue("reduceAnimations", true);
     EXPECT_TRUE(window.findChild<QCheckBox*>("appearance.reduce-motion")->isChecked());
+}
+
+// The local language model's server and model are set here: an address on this computer is
+// kept when its typing is finished, one that leads elsewhere is refused with the rule and
+// nothing changes; emptied fields return to the defaults.
+TEST_F(SettingsWindowTest, TheModelServerIsKeptOnlyOnThisComputer) {
+    SettingsWindow window(preferences);
+    auto* server = window.findChild<QLineEdit*>("model.server");
+    auto* name = window.findChild<QLineEdit*>("model.name");
+    auto* refusal = window.findChild<QLabel*>("model.server.refusal");
+    ASSERT_TRUE(server && name && refusal);
+    EXPECT_EQ(server->placeholderText(), "http://127.0.0.1:11434");
+    EXPECT_EQ(server->accessibleName(), "Model server address");
+    const auto type = [](QLineEdit& field, const QString& text) {
+        field.setText(text);
+        emit field.editingFinished();
+    };
+
+    type(*server, "http://localhost:8080");
+    type(*name, " llama3 ");
+    EXPECT_EQ(preferences.value("languageModelURL"), QVariant("http://localhost:8080"));
+    EXPECT_EQ(preferences.value("languageModelName"), QVariant("llama3"));
+    EXPECT_TRUE(refusal->isHidden());
+
+    type(*server, "http://192.168.1.20:11434");
+    EXPECT_EQ(preferences.value("languageModelURL"), QVariant("http://localhost:8080"));
+    EXPECT_FALSE(refusal->isHidden());
+    EXPECT_EQ(refusal->text().toStdString(), LanguageModelEndpoint::refusedAddress);
+    EXPECT_EQ(server->accessibleDescription(), refusal->text());
+
+    type(*server, "");
+    type(*name, "");
+    EXPECT_FALSE(preferences.value("languageModelURL"));
+    EXPECT_FALSE(preferences.value("languageModelName"));
+    EXPECT_TRUE(refusal->isHidden());
+
+    preferences.setValue("languageModelName", "mistral");
+    EXPECT_EQ(name->text(), "mistral") << "follows a value written elsewhere";
 }
 
 TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseIt) {

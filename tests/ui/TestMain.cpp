@@ -1,6 +1,10 @@
 // The windows are built and driven offscreen, inside one QApplication, on one screen of a
 // common laptop size (1440 by 900) so that window sizing is tested against a known screen.
 
+#ifdef PELORIN_TEST_INTERFACE
+#include "Pelorin/ui/widgets/PickerAccessible.h"
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +25,10 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication application(argc, argv);
+#ifdef PELORIN_TEST_INTERFACE
+        // As the application does at its start.
+        pelorin::installPickerAccessibility();
+#endif
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

@@ -163,9 +163,13 @@ std::vector<AdvisoryBlock> AdvisorySheetModel::bookmarks() {
         HeadingOutline::proposal(*project->inspection, project->edits);
     const auto proposed = static_cast<std::int64_t>(proposal.headings.size());
     return {
-        text(std::to_string(proposed) + " headings can be proposed. " +
-                 std::to_string(proposal.alreadyBookmarked) + " already have a bookmark. " +
-                 std::to_string(proposal.skipped) + " have no text or page.",
+        text(std::to_string(proposed) +
+                 (proposed == 1 ? " heading can be proposed. " : " headings can be proposed. ") +
+                 std::to_string(proposal.alreadyBookmarked) +
+                 (proposal.alreadyBookmarked == 1 ? " already has a bookmark. "
+                                                  : " already have a bookmark. ") +
+                 std::to_string(proposal.skipped) +
+                 (proposal.skipped == 1 ? " has no text or page." : " have no text or page."),
              Look::callout),
         handOff("Review proposed bookmarks…", editor_.canEdit() && proposed > 0,
                 FixTool::of(FixTool::Kind::navigation),

@@ -139,8 +139,9 @@ std::string BatchWorkspaceState::summary() const {
     const auto saved = std::ranges::count_if(
         files_, [](const BatchItem& item) { return item.projectID.has_value(); });
     const auto failed = std::ranges::count(files_, true, &BatchItem::failed);
-    return std::to_string(files_.size()) + " files · " + std::to_string(saved) + " saved · " +
-           std::to_string(failed) + " failed · " + std::string(DocumentLimits::summary) + " each";
+    return std::to_string(files_.size()) + (files_.size() == 1 ? " file · " : " files · ") +
+           std::to_string(saved) + " saved · " + std::to_string(failed) + " failed · " +
+           std::string(DocumentLimits::summary) + " each";
 }
 
 const char* BatchWorkspaceState::statusSymbol(const BatchItem& item) {

@@ -69,10 +69,14 @@ GraphicsPanelState GraphicsPanelState::of(const ColorWorkspaceModel& workspace) 
                                plural(complex, "drawing sits", "drawings sit") +
                                " over mixed colors. Check by eye on pages " +
                                ColorWorkspaceTexts::pages(report->complex) + ".";
-    state.notListed = "Not listed: " + std::to_string(report->rules) + " straight rules, " +
-                      std::to_string(report->textPanels) + " panels behind text, " +
-                      std::to_string(report->unmeasured) + " covered or transparent drawings and " +
-                      std::to_string(report->invisible) + " that match their surroundings.";
+    state.notListed =
+        "Not listed: " + std::to_string(report->rules) + " " +
+        plural(report->rules, "straight rule", "straight rules") + ", " +
+        std::to_string(report->textPanels) + " " + plural(report->textPanels, "panel", "panels") +
+        " behind text, " + std::to_string(report->unmeasured) + " covered or transparent " +
+        plural(report->unmeasured, "drawing", "drawings") + " and " +
+        std::to_string(report->invisible) + " " +
+        plural(report->invisible, "that matches its", "that match their") + " surroundings.";
     return state;
 }
 

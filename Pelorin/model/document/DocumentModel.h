@@ -383,6 +383,10 @@ public:
     // reach the store one after another in the order the states were published.
     void update(LocalProject next);
     void saveQuietly();
+    // Save at the person's request (Ctrl+S): commits the inspector's typed edits and writes the
+    // open project now, after the saves already queued; `saved` goes false until that write has
+    // finished, so a save that failed before is tried again and the window says when it holds.
+    void saveNow();
     // Cancels the running operation (killing its engine child) and drops a waiting open, then
     // commits typed edits, drains the save queue and writes the project a last time.
     QFuture<void> saveBeforeQuit();

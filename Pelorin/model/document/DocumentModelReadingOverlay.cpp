@@ -109,8 +109,8 @@ std::optional<ReadingOverlayContext> DocumentModel::readingOverlayContext() {
         Preferences& preferences = model->preferences();
         if (!preferences.value(pageClickHintKey).value_or(false).toBool()) {
             preferences.setValue(pageClickHintKey, true);
-            model->setNotice("Clicking tagged content selects its tag. Hold Ctrl to select text "
-                             "or follow a link instead.");
+            model->setNotice("Clicking tagged content selects its tag. Hold Ctrl and drag to "
+                             "select text instead.");
         }
     };
     return context;

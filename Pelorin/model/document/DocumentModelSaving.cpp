@@ -40,6 +40,14 @@ void DocumentModel::saveQuietly() {
         queueSave(*project_, std::nullopt);
 }
 
+void DocumentModel::saveNow() {
+    commitTypedEdits();
+    if (!project_)
+        return;
+    setSaved(false);
+    queueSave(*project_, ++newestUpdate_);
+}
+
 void DocumentModel::queueSave(LocalProject copy, std::optional<std::uint64_t> update) {
     auto predecessor = std::exchange(lastSave_, std::nullopt);
     auto done = std::make_shared<QPromise<void>>();

@@ -24,25 +24,42 @@ std::optional<QHostAddress> resolvedLocalhost() {
     return chosen;
 }
 
-} // namespace
+bool isLocalhost(const QUrl& url) {
+    return url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
 
-std::optional<QUrl> loopbackBase(const QString& address) {
+// `address` as an http or https address without user, query or fragment whose host is a loopback
+// address or the name `localhost`; nothing otherwise. Looks nothing up.
+std::optional<QUrl> localForm(const QString& address) {
     QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return std::nullopt;
     const QHostAddress literal(url.host());
-    if (!literal.isNull()) {
-        if (!literal.isLoopback())
-            return std::nullopt;
-    } else if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+    if (literal.isNull() ? !isLocalhost(url) : !literal.isLoopback())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+std::optional<std::string> refusal(const QString& address) {
+    if (address.trimmed().isEmpty() || localForm(address))
+        return std::nullopt;
+    return refusedAddress;
+}
+
+std::optional<QUrl> loopbackBase(const QString& address) {
+    std::optional<QUrl> local = localForm(address);
+    if (!local)
+        return std::nullopt;
+    QUrl url = *local;
+    if (isLocalhost(url)) {
         const auto loopback = resolvedLocalhost();
         if (!loopback)
             return std::nullopt;
         url.setHost(loopback->toString());
-    } else {
-        return std::nullopt;
     }
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/')))

@@ -89,8 +89,10 @@ std::size_t OcrReviewModel::confirmedCount() const {
 }
 
 std::string OcrReviewModel::summary() const {
-    return std::to_string(confirmedCount()) + " of " + std::to_string(lines().size()) +
-           " lines confirmed \u00B7 compare every word and position with the scan";
+    const std::size_t total = lines().size();
+    return std::to_string(confirmedCount()) + " of " + std::to_string(total) +
+           (total == 1 ? " line" : " lines") +
+           " confirmed \u00B7 compare every word and position with the scan";
 }
 
 std::optional<std::string> OcrReviewModel::pdfaLine() const {

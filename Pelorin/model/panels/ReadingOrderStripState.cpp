@@ -13,19 +13,22 @@ ReadingOrderStripState ReadingOrderStripState::of(const ReadingOverlayModel& mod
     if (const std::optional<std::int64_t> number = model.number(selected))
         state.position = "Tag " + std::to_string(*number) + " of " + count + " selected";
     else
-        state.position = count + " tags with page content";
+        state.position = count + (model.sequence().size() == 1 ? " tag with page content"
+                                                               : " tags with page content");
     if (linked) {
         state.previous = model.step(selected, -1);
         state.next = model.step(selected, 1);
     }
 
-    state.legend = "This page: " + std::to_string(summary.tagged) + " tags numbered, " +
-                   std::to_string(summary.untagged) +
-                   " untagged items marked \"Untagged\" with diagonal lines.";
+    state.legend =
+        "This page: " + std::to_string(summary.tagged) + (summary.tagged == 1 ? " tag" : " tags") +
+        " numbered, " + std::to_string(summary.untagged) + " untagged " +
+        (summary.untagged == 1 ? "item" : "items") + " marked \"Untagged\" with diagonal lines.";
     const auto add = [&](const std::string& sentence) { state.legend += ' ' + sentence; };
     if (summary.unverified > 0)
         add(std::to_string(summary.unverified) +
-            " items have no verified position and are not drawn.");
+            (summary.unverified == 1 ? " item has no verified position and is not drawn."
+                                     : " items have no verified position and are not drawn."));
     if (model.reason())
         add(*model.reason());
     if (!linked)

@@ -17,8 +17,7 @@ struct ReadingOrderStripState {
     static constexpr const char* notLinked =
         "Tags in this checked output may not match the sidebar, so selection is off. Switch to "
         "Original to select.";
-    static constexpr const char* closing =
-        "Click a tag to select it. Ctrl-click selects text or follows a link.";
+    static constexpr const char* closing = "Click a tag to select it. Ctrl-drag selects text.";
 
     // "Tag 3 of 12 selected", or "12 tags with page content" while no numbered tag is selected.
     std::string position;

@@ -86,8 +86,9 @@ SidebarPresentation SidebarPresentation::of(const LocalProject& project,
                                             bool busy, bool agentControl) {
     SidebarPresentation shown;
     const bool plan = project.edits.structure.has_value();
-    shown.header =
-        std::to_string(rows.size()) + (plan ? " draft elements, not yet in the PDF" : " elements");
+    shown.header = std::to_string(rows.size()) + (plan ? " draft" : "") +
+                   (rows.size() == 1 ? " element" : " elements") +
+                   (plan ? ", not yet in the PDF" : "");
     if (rows.empty()) {
         const std::optional<std::string>& reason = project.inspection->authoringReason;
         if (!reason)

@@ -27,12 +27,12 @@ std::string summary(const std::optional<LocalProject>& project,
         std::count_if(rows.begin(), rows.end(),
                       [](const StructurePreviewRow& row) { return !row.warnings.empty(); });
     return "Title: " + orNoneSet(title) + separator + "Language: " + orNoneSet(language) +
-           separator + std::to_string(rows.size()) + " items" + separator +
-           std::to_string(toCheck) + " to check";
+           separator + std::to_string(rows.size()) + (rows.size() == 1 ? " item" : " items") +
+           separator + std::to_string(toCheck) + " to check";
 }
 
 std::string listName(std::size_t count) {
-    return "Structure preview, " + std::to_string(count) + " items";
+    return "Structure preview, " + std::to_string(count) + (count == 1 ? " item" : " items");
 }
 
 std::string detailLine(const StructurePreviewRow& row) {

@@ -89,7 +89,8 @@ ComparisonWorkspaceModel::evidenceLabel() const {
     if (recorded->status == "changed")
         return EvidenceLabel{Verdict::changed,
                              "Visible changes on " + std::to_string(changedPages().size()) +
-                                 " of " + std::to_string(recorded->pages.size()) + " pages"};
+                                 " of " + std::to_string(recorded->pages.size()) +
+                                 (recorded->pages.size() == 1 ? " page" : " pages")};
     return EvidenceLabel{Verdict::unavailable, "Appearance comparison unavailable"};
 }
 

@@ -1,5 +1,6 @@
 #include "Pelorin/model/tools/DocumentToolsTexts.h"
 
+#include "Pelorin/model/colour/ColorWorkspaceTexts.h"
 #include "core/checks/Contrast.h"
 #include "core/model/LocalTranscript.h"
 #include "core/model/PDFEdits.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 
 namespace pelorin::DocumentToolsTexts {
@@ -75,9 +75,9 @@ std::optional<ContrastResult> contrast(std::string_view foreground, std::string_
     const std::optional<double> ratio = Contrast::ratio(foreground, background);
     if (!ratio)
         return std::nullopt;
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.2f : 1", *ratio);
-    return ContrastResult{text.data(), *ratio >= 4.5, *ratio >= 3.0};
+    // Written without the locale, as every number the application shows.
+    return ContrastResult{ColorWorkspaceTexts::fixed(*ratio, 2) + " : 1", *ratio >= 4.5,
+                          *ratio >= 3.0};
 }
 
 } // namespace pelorin::DocumentToolsTexts

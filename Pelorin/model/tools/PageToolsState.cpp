@@ -54,8 +54,10 @@ std::string PageToolsState::explanation() const {
 }
 
 std::string PageToolsState::summary() const {
-    return std::to_string(plan_.entries().size()) + " of " + std::to_string(sourcePageCount()) +
-           " pages kept \u00B7 " + std::to_string(selection_.size()) + " selected";
+    const auto pages = sourcePageCount();
+    return std::to_string(plan_.entries().size()) + " of " + std::to_string(pages) +
+           (pages == 1 ? " page" : " pages") + " kept \u00B7 " + std::to_string(selection_.size()) +
+           " selected";
 }
 
 bool PageToolsState::rowEnabled() const {

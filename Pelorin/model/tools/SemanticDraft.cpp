@@ -262,7 +262,8 @@ std::optional<std::string> SemanticDraft::recoverySource(const PDFFont& font,
 
 std::string SemanticDraft::usesLine(const std::string& custom) const {
     const PDFRoleMapping* entry = inspected(custom);
-    return "Used by " + std::to_string(entry ? entry->uses : 0) + " tags";
+    const auto uses = entry ? entry->uses : 0;
+    return "Used by " + std::to_string(uses) + (uses == 1 ? " tag" : " tags");
 }
 
 } // namespace pelorin

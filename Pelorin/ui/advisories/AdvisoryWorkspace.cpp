@@ -3,6 +3,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/LineLimitedLabel.h"
@@ -154,6 +155,7 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     column->addWidget(asideRow_);
 
     auto* scroll = new QScrollArea(this);
+    holdsControls(*scroll);
     scroll->setObjectName(QStringLiteral("advisories.items"));
     scroll->setAccessibleName(tr("Items"));
     scroll->setFrameShape(QFrame::NoFrame);

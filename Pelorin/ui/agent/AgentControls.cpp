@@ -6,6 +6,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
@@ -55,6 +56,7 @@ QLabel* agentCaption(const QString& text, QWidget* parent, bool secondary = true
 // A section's page: its groups one under another, scrolled when the sheet is short.
 QWidget* agentPage(std::initializer_list<QWidget*> parts, const QString& name) {
     auto* scroll = new QScrollArea;
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setAccessibleName(name);
@@ -340,6 +342,7 @@ QWidget* AgentControls::activityPage() {
     list->addWidget(recent);
     list->addStretch(1);
     auto* scroll = new QScrollArea(page);
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setAccessibleName(tr("Activity"));

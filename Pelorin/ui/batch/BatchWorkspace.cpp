@@ -4,6 +4,7 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
 #include "Pelorin/ui/widgets/DangerText.h"
+#include "Pelorin/ui/widgets/RowActions.h"
 #include "Pelorin/ui/widgets/SheetTitleRow.h"
 #include "Pelorin/ui/widgets/SheetWindowGuard.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -87,6 +88,14 @@ BatchWorkspace::BatchWorkspace(DocumentModel& editor, FilePanels& panels,
     stack->addWidget(makeQueueRow());
 
     results_ = new QListWidget(this);
+    // A row opens its result on a double click and, for assistive technology, by either action.
+    const auto openRow = [this](QListWidgetItem& item) {
+        if (const auto id = Uuid::parse(item.data(Qt::UserRole).toString().toStdString()))
+            state_.openResult(*id);
+    };
+    offerRowActions(*results_, {{tr("Open project"), openRow}, {tr("Open result"), openRow}});
+    connect(results_, &QListWidget::itemDoubleClicked, this,
+            [openRow](QListWidgetItem* item) { openRow(*item); });
     results_->setObjectName(QStringLiteral("batch.results"));
     results_->setAccessibleName(tr("Batch results"));
     results_->setItemDelegate(new CaptionedRowDelegate({.vertical = 4, .side = 6}, results_));
@@ -104,10 +113,6 @@ BatchWorkspace::BatchWorkspace(DocumentModel& editor, FilePanels& panels,
     connect(results_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         state_.setSelected(item ? Uuid::parse(item->data(Qt::UserRole).toString().toStdString())
                                 : std::nullopt);
-    });
-    connect(results_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (const auto id = Uuid::parse(item->data(Qt::UserRole).toString().toStdString()))
-            state_.openResult(*id);
     });
     connect(&state_, &BatchWorkspaceState::changed, this, &BatchWorkspace::refresh);
     connect(&state_, &BatchWorkspaceState::importReady, this, &BatchWorkspace::confirmImport);

@@ -40,6 +40,8 @@ ColorWorkspace::ColorWorkspace(std::unique_ptr<ColorWorkspaceHost> host, Executo
       host_(std::move(host)),
       model_(std::make_unique<ColorWorkspaceModel>(*host_, executor, std::move(measure))),
       canvas_(std::make_unique<PDFCanvasState>()) {
+    // The title of the window that holds it, also when the document tools present it.
+    setWindowTitle(tr("Document colors"));
     QVBoxLayout& column = this->column();
     column.addWidget(makeHeader(
         tr("Document colors"), tr("Save color draft"), QStringLiteral("colors"),

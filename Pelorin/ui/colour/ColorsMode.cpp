@@ -5,6 +5,7 @@
 #include "Pelorin/ui/colour/ColorRowModel.h"
 #include "Pelorin/ui/colour/ColorSamples.h"
 #include "Pelorin/ui/colour/ContrastCheckFrame.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
@@ -88,6 +89,7 @@ ColorsMode::ColorsMode(ColorWorkspaceModel& workspace, PDFCanvasState& canvas, Q
 
 QWidget* ColorsMode::makeEditor() {
     editor_ = new QScrollArea(this);
+    holdsControls(*editor_);
     editor_->setObjectName(QStringLiteral("colors.all.editor"));
     editor_->setMinimumWidth(260);
     editor_->setWidgetResizable(true);

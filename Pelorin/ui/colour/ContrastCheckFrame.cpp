@@ -1,5 +1,6 @@
 #include "Pelorin/ui/colour/ContrastCheckFrame.h"
 
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -123,6 +124,7 @@ QWidget* ContrastCheckFrame::makeResults() {
     split->addWidget(list_);
 
     auto* scroll = new QScrollArea(split);
+    holdsControls(*scroll);
     scroll->setObjectName(objectName() + QStringLiteral(".detail"));
     scroll->setMinimumWidth(260);
     scroll->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
@@ -128,6 +129,7 @@ ImageReviewWorkspace::ImageReviewWorkspace(SharedBytes data, std::vector<Structu
     column->addWidget(buildProgress());
 
     auto* scroll = new QScrollArea(content);
+    holdsControls(*scroll);
     scroll->setObjectName(QStringLiteral("imageReview.content"));
     scroll->setAccessibleName(tr("Review"));
     scroll->setFrameShape(QFrame::NoFrame);

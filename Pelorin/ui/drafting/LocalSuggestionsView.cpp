@@ -281,7 +281,8 @@ void LocalSuggestionsView::refresh() {
         scope_->setCurrentIndex(state.wholeDocument() ? 1 : 0);
         page_->setValue(static_cast<int>(state.page()));
     }
-    count_->setText(tr("%1 elements").arg(state.candidates().size()));
+    const auto candidates = state.candidates().size();
+    count_->setText(candidates == 1 ? tr("1 element") : tr("%1 elements").arg(candidates));
 
     gate_->setVisible(state.gate().has_value());
     gate_->setText(suggestionText(state.gate().value_or(std::string())));

@@ -62,6 +62,8 @@ OCRWorkspace::OCRWorkspace(DocumentModel& editor, Announcer& announcer, std::fun
     : QWidget(parent), editor_(editor),
       model_(std::make_unique<OcrReviewModel>(editor, std::move(close))) {
     setObjectName(QStringLiteral("ocr"));
+    // The title of the window that holds it, also when the document tools present it.
+    setWindowTitle(tr("Review recognized text"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);

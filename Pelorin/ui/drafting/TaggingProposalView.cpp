@@ -253,7 +253,8 @@ void TaggingProposalView::refresh() {
     message_->setVisible(state.message().has_value());
     message_->setMessage(proposalText(state.message().value_or(std::string())));
     if (const auto& proposal = state.proposal()) {
-        elementCount_->setText(tr("%1 elements").arg(proposal->summary.elements));
+        const auto elements = proposal->summary.elements;
+        elementCount_->setText(elements == 1 ? tr("1 element") : tr("%1 elements").arg(elements));
         confidence_->setText(proposalText(state.confidenceCounts()));
         flagged_->setText(tr("%1 flagged for review").arg(proposal->summary.flagged));
     }

@@ -125,7 +125,7 @@ QToolButton* CanvasBar::makeReadingOrder() {
     const QString keys =
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O).toString(QKeySequence::NativeText);
     readingOrder_->setToolTip(tr("Number every tag on the page (%1). Click anything tagged on the "
-                                 "page to open it. Ctrl-click to follow a link.")
+                                 "page to open it. Ctrl-drag to select text.")
                                   .arg(keys));
     connect(readingOrder_, &QToolButton::toggled, &editor_, &DocumentModel::setShowReadingOrder);
     return readingOrder_;

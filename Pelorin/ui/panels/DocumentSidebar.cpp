@@ -5,6 +5,7 @@
 #include "Pelorin/ui/panels/StructureRowFilter.h"
 #include "Pelorin/ui/panels/StructureRowModel.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -231,6 +232,7 @@ QWidget* DocumentSidebar::makeEmptyState() {
 QWidget* DocumentSidebar::makeChecks() {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("checks"));
+    holdsControls(*scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

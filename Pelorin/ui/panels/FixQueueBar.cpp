@@ -7,11 +7,14 @@
 #include "Pelorin/ui/widgets/StatusPill.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelorin {
 
@@ -31,7 +34,7 @@ FixQueueBar::FixQueueBar(DocumentModel& editor, Announcer& announcer, QWidget* p
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 8, 14, 8);
+    column->setContentsMargins(sideMargin, 8, sideMargin, 8);
     column->setSpacing(4);
     column->addWidget(makeCommands());
     column->addWidget(makeDetails(), 1);
@@ -46,19 +49,31 @@ FixQueueBar::FixQueueBar(DocumentModel& editor, Announcer& announcer, QWidget* p
 }
 
 QWidget* FixQueueBar::makeCommands() {
-    auto* commands = new QWidget(this);
-    auto* row = new QHBoxLayout(commands);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    heading_ = new QLabel(commands);
+    auto* rows = new QWidget(this);
+    commandRows_ = new QGridLayout(rows);
+    commandRows_->setContentsMargins(0, 0, 0, 0);
+    commandRows_->setHorizontalSpacing(commandSpacing);
+    commandRows_->setVerticalSpacing(4);
+
+    titles_ = new QWidget(rows);
+    auto* titles = new QHBoxLayout(titles_);
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(commandSpacing);
+    heading_ = new QLabel(titles_);
     heading_->setObjectName(QStringLiteral("fix-queue.heading"));
     heading_->setFont(TextStyle::headline(heading_->font()));
-    row->addWidget(heading_);
-    chip_ = new StatusPill(QString(), QString(), commands);
+    titles->addWidget(heading_);
+    chip_ = new StatusPill(QString(), QString(), titles_);
     chip_->setObjectName(QStringLiteral("fix-queue.state"));
-    row->addWidget(chip_);
-    row->addStretch(1);
+    titles->addWidget(chip_);
+    titles->addStretch(1);
+    commandRows_->addWidget(titles_, 0, 0);
 
+    commands_ = new QWidget(rows);
+    auto* row = new QHBoxLayout(commands_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(commandSpacing);
+    QWidget* commands = commands_;
     previous_ = command(tr("Previous"), "fix-queue.previous", commands);
     connect(previous_, &QToolButton::clicked, this, [this] { editor_.stepFixQueue(-1); });
     row->addWidget(previous_);
@@ -68,10 +83,39 @@ QWidget* FixQueueBar::makeCommands() {
     next_ = command(tr("Next issue"), "fix-queue.next", commands);
     connect(next_, &QToolButton::clicked, this, [this] { editor_.stepFixQueue(1); });
     row->addWidget(next_);
-    auto* close = command(tr("Close queue"), "fix-queue.close", commands);
-    connect(close, &QToolButton::clicked, this, [this] { editor_.setFixQueueActive(false); });
-    row->addWidget(close);
-    return commands;
+    close_ = command(tr("Close queue"), "fix-queue.close", rows);
+    connect(close_, &QToolButton::clicked, this, [this] { editor_.setFixQueueActive(false); });
+    commandRows_->addWidget(commands_, 0, 1);
+    commandRows_->addWidget(close_, 0, 2);
+    commandRows_->setColumnStretch(0, 1);
+    return rows;
+}
+
+void FixQueueBar::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    arrangeCommands();
+}
+
+void FixQueueBar::arrangeCommands() {
+    // The bar asks only for the room of the narrow arrangement, so that its window can give it
+    // less than the wide one needs; where it is given enough, the steps go beside the heading.
+    const int narrow = std::max(titles_->minimumSizeHint().width() + commandSpacing +
+                                    close_->minimumSizeHint().width(),
+                                commands_->minimumSizeHint().width());
+    setMinimumWidth(narrow + 2 * sideMargin);
+    const int room = width() - 2 * sideMargin;
+    const bool beside = titles_->sizeHint().width() + commands_->sizeHint().width() +
+                            close_->sizeHint().width() + 2 * commandSpacing <=
+                        room;
+    if (beside == besideHeading_)
+        return;
+    besideHeading_ = beside;
+    // Narrow, "Close queue" ends the heading's row and the three steps take the row below.
+    commandRows_->removeWidget(commands_);
+    if (beside)
+        commandRows_->addWidget(commands_, 0, 1);
+    else
+        commandRows_->addWidget(commands_, 1, 0, 1, 3, Qt::AlignRight);
 }
 
 QWidget* FixQueueBar::makeDetails() {
@@ -120,6 +164,8 @@ void FixQueueBar::refresh() {
         rest << QString::fromStdString(state.details[i]);
     detail_->setText(rest.join(QLatin1Char('\n')));
     detail_->setVisible(!rest.isEmpty());
+    // The heading and the chip take more or less room with each issue.
+    arrangeCommands();
 
     const bool active = editor_.fixQueueActive();
     if (const std::optional<std::string> spoken = state.announcement(drawnActive_, drawnID_))

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class QGridLayout;
 class QLabel;
 class QToolButton;
 
@@ -18,7 +19,9 @@ class StatusPill;
 // the current issue's state and explanation, and the queue's four commands (previous, open the
 // tool, next, close). It keeps no state of its own: every redraw reads the queue from the
 // document model through `FixQueueBarState`, and each command calls the model. A change of the
-// current issue while the bar is shown is announced.
+// current issue while the bar is shown is announced. Where the heading and the commands do not
+// fit side by side, the three steps move to a row of their own under the heading, so that the bar
+// never needs more width than the window gives it.
 class FixQueueBar final : public QFrame {
     Q_OBJECT
 
@@ -27,7 +30,18 @@ public:
 
     FixQueueBar(DocumentModel& editor, Announcer& announcer, QWidget* parent = nullptr);
 
+    // Whether the commands share the heading's row.
+    bool commandsBesideHeading() const { return besideHeading_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    static constexpr int sideMargin = 14;
+    static constexpr int commandSpacing = 8;
+
+    // Places the commands beside the heading where both fit in the bar's width, else below it.
+    void arrangeCommands();
     QWidget* makeCommands();
     QWidget* makeDetails();
     // Redraws once after the model's current batch of changes, as one step changes several
@@ -43,6 +57,11 @@ private:
     bool drawnActive_ = false;
     std::optional<std::string> drawnID_;
 
+    QGridLayout* commandRows_ = nullptr;
+    QWidget* titles_ = nullptr;
+    QWidget* commands_ = nullptr; // previous, open tool, next
+    QToolButton* close_ = nullptr;
+    bool besideHeading_ = true;
     QLabel* heading_ = nullptr;
     StatusPill* chip_ = nullptr;
     QToolButton* previous_ = nullptr;

@@ -4,6 +4,7 @@
 #include "Pelorin/model/panels/InspectorDraft.h"
 #include "Pelorin/ui/panels/WorkingTimeSection.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/Divider.h"
@@ -133,6 +134,7 @@ Inspector::Inspector(DocumentModel& editor, InspectorDraft& draft, QWidget* pare
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("inspector.form"));
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -128,9 +128,11 @@ void StatusBar::refreshReviews() {
     const std::optional<LocalProject>& project = editor_.project();
     const bool counted = project && project->evidence;
     reviews_->setVisible(counted);
-    if (counted)
-        reviews_->setText(
-            tr("%1 review items remaining").arg(ReviewGate::of(*project->evidence).outstanding));
+    if (!counted)
+        return;
+    const auto outstanding = ReviewGate::of(*project->evidence).outstanding;
+    reviews_->setText(outstanding == 1 ? tr("1 review item remaining")
+                                       : tr("%1 review items remaining").arg(outstanding));
 }
 
 } // namespace pelorin

@@ -5,9 +5,11 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
+#include "Pelorin/ui/widgets/RowActions.h"
 #include "Pelorin/ui/widgets/SegmentedPicker.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/SheetTitleRow.h"
@@ -87,6 +89,14 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     stack->addWidget(empty_, 1);
 
     list_ = new QListWidget(this);
+    // A row opens its project on a double click and, for assistive technology, by its action.
+    const auto openRow = [this](QListWidgetItem& item) {
+        if (const auto id = Uuid::parse(item.data(Qt::UserRole).toString().toStdString()))
+            state_.open(*id);
+    };
+    offerRowActions(*list_, {{tr("Open project"), openRow}});
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [openRow](QListWidgetItem* item) { openRow(*item); });
     CaptionedRowDelegate::install(*list_, {.vertical = 5, .side = 6});
     list_->setObjectName(QStringLiteral("projects.list"));
     list_->setAccessibleName(tr("Saved projects"));
@@ -99,6 +109,7 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     unavailableGroup_->setObjectName(QStringLiteral("projects.unavailable"));
     auto* groupColumn = new QVBoxLayout(unavailableGroup_);
     auto* scroll = new QScrollArea(unavailableGroup_);
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -114,10 +125,6 @@ ProjectLibrary::ProjectLibrary(DocumentModel& editor, ProjectStore& store, Execu
     connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         state_.setSelected(item ? Uuid::parse(item->data(Qt::UserRole).toString().toStdString())
                                 : std::nullopt);
-    });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (const auto id = Uuid::parse(item->data(Qt::UserRole).toString().toStdString()))
-            state_.open(*id);
     });
     connect(&state_, &ProjectLibraryState::changed, this, &ProjectLibrary::refresh);
     refresh();
@@ -201,7 +208,8 @@ void ProjectLibrary::fillList() {
             item = new QListWidgetItem(list_);
         const SavedProject& project = shown[row];
         CaptionedRowDelegate::setTexts(*item, libraryText(project.name),
-                                       QString::number(project.pages) + tr(" pages · ") +
+                                       QString::number(project.pages) +
+                                           (project.pages == 1 ? tr(" page · ") : tr(" pages · ")) +
                                            libraryText(shortDateTime(project.modified)));
         item->setData(Qt::UserRole, libraryText(project.id.text()));
     }

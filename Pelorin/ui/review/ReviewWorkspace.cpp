@@ -7,6 +7,7 @@
 #include "Pelorin/ui/review/StatementWorkspace.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
@@ -173,6 +174,7 @@ QWidget* ReviewWorkspace::makeColumns() {
 
     auto* scroll = new QScrollArea(split);
     scroll->setObjectName(QStringLiteral("review.detail"));
+    holdsControls(*scroll);
     scroll->setMinimumWidth(450);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/Divider.h"
@@ -120,6 +121,7 @@ QPlainTextEdit* StatementWorkspace::wordingEditor(Field field) const {
 QWidget* StatementWorkspace::makeForm() {
     form_ = new QScrollArea(this);
     form_->setObjectName(QStringLiteral("statement.form"));
+    holdsControls(*form_);
     form_->setWidgetResizable(true);
     form_->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;

@@ -1,5 +1,6 @@
 #include "Pelorin/ui/settings/Appearance.h"
 
+#include "Pelorin/ui/widgets/BoundaryStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
 
 #include <QApplication>
@@ -9,6 +10,14 @@ namespace pelorin {
 
 namespace {
 
+// The desktop's style: the name of the style Qt chose, Fusion where that is Fusion already
+// outlined by this application.
+QString desktopStyle() {
+    if (qobject_cast<const BoundaryStyle*>(QApplication::style()))
+        return QStringLiteral("Fusion");
+    return QApplication::style()->name();
+}
+
 constexpr Qt::UIEffect animatedEffects[] = {Qt::UI_AnimateMenu,  Qt::UI_FadeMenu,
                                             Qt::UI_AnimateCombo, Qt::UI_AnimateTooltip,
                                             Qt::UI_FadeTooltip,  Qt::UI_AnimateToolBox};
@@ -17,7 +26,7 @@ constexpr Qt::UIEffect animatedEffects[] = {Qt::UI_AnimateMenu,  Qt::UI_FadeMenu
 
 Appearance::Appearance(Preferences& preferences, const SystemMotion& systemMotion, QObject* parent)
     : QObject(parent), preferences_(preferences), systemMotion_(systemMotion),
-      platformStyle_(QApplication::style()->name()), platformPalette_(QApplication::palette()) {
+      platformStyle_(desktopStyle()), platformPalette_(QApplication::palette()) {
     connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
         if (key == QLatin1String(appearanceKey) || key == QLatin1String(reduceAnimationsKey))
             apply();
@@ -57,13 +66,17 @@ bool Appearance::dark() const {
 
 void Appearance::apply() {
     const AppearanceMode chosen = mode();
-    if (chosen == AppearanceMode::system) {
+    // Fusion draws every control's boundary in a colour that reaches 3:1 (BoundaryStyle); a
+    // desktop style of its own keeps its own look.
+    const bool fusion = chosen != AppearanceMode::system ||
+                        platformStyle_.compare(QLatin1String("Fusion"), Qt::CaseInsensitive) == 0;
+    if (fusion)
+        QApplication::setStyle(new BoundaryStyle);
+    else
         QApplication::setStyle(platformStyle_);
-        QApplication::setPalette(Brand::legible(platformPalette_));
-    } else {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(Brand::palette(chosen == AppearanceMode::dark));
-    }
+    QApplication::setPalette(chosen == AppearanceMode::system
+                                 ? Brand::legible(platformPalette_)
+                                 : Brand::palette(chosen == AppearanceMode::dark));
     const bool animate = !reducedAppMotion();
     QApplication::setEffectEnabled(Qt::UI_General, animate);
     for (const Qt::UIEffect effect : animatedEffects)

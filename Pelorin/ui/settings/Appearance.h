@@ -15,7 +15,8 @@ enum class AppearanceMode { system, light, dark };
 // so the main window, its sheets and the Settings window follow them at once, and so does the
 // desktop's request for less motion when it changes. "system" keeps the platform's style and
 // palette, with its text colours made legible; "light" and "dark" install Fusion with the Brand
-// palettes.
+// palettes. Fusion, chosen or the desktop's, draws every control's boundary at 3:1
+// (BoundaryStyle).
 class Appearance final : public QObject {
     Q_OBJECT
 

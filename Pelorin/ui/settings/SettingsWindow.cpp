@@ -1,17 +1,22 @@
 #include "Pelorin/ui/settings/SettingsWindow.h"
 
+#include "Pelorin/model/drafting/LanguageModelEndpoint.h"
+#include "Pelorin/model/drafting/LocalServerLanguageModel.h"
 #include "Pelorin/model/settings/Preferences.h"
 #include "Pelorin/ui/settings/Appearance.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "core/checks/PlainLanguage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -135,6 +140,75 @@ QWidget* SettingsWindow::appearanceTab() {
     return form({look, motion});
 }
 
+QWidget* SettingsWindow::modelSection() {
+    auto* model = section(tr("Local language model"), nullptr);
+    auto* rows = static_cast<QVBoxLayout*>(model->layout());
+    rows->addWidget(
+        note(tr("Role suggestions and description drafts come from a model server you run on this "
+                "computer (llama.cpp, Ollama, LocalAI or vLLM). Only addresses on this computer "
+                "are contacted."),
+             model));
+    server_ = field(tr("Model server address"), "model.server",
+                    QString::fromLatin1(LocalServerLanguageModel::defaultURL), model);
+    connect(server_, &QLineEdit::editingFinished, this, &SettingsWindow::keepServer);
+    serverRefusal_ = note(QString(), model, false);
+    serverRefusal_->setObjectName(QStringLiteral("model.server.refusal"));
+    serverRefusal_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tintDanger(*serverRefusal_, palette());
+    serverRefusal_->hide();
+    rows->addWidget(serverRefusal_);
+    modelName_ =
+        field(tr("Model name"), "model.name", tr("The first model the server lists"), model);
+    connect(modelName_, &QLineEdit::editingFinished, this, &SettingsWindow::keepModelName);
+    return model;
+}
+
+QLineEdit* SettingsWindow::field(const QString& name, const char* identifier,
+                                 const QString& placeholder, QWidget* parent) {
+    auto* label = new QLabel(name, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(identifier));
+    edit->setPlaceholderText(placeholder);
+    edit->setAccessibleName(name);
+    label->setBuddy(edit);
+    parent->layout()->addWidget(label);
+    parent->layout()->addWidget(edit);
+    return edit;
+}
+
+void SettingsWindow::keepServer() {
+    const QString typed = server_->text().trimmed();
+    if (const auto refusal = LanguageModelEndpoint::refusal(typed)) {
+        serverRefusal_->setText(tr(refusal->c_str()));
+        serverRefusal_->show();
+        server_->setAccessibleDescription(serverRefusal_->text());
+        return;
+    }
+    serverRefusal_->hide();
+    server_->setAccessibleDescription(QString());
+    const QString key = QString::fromLatin1(LocalServerLanguageModel::urlKey);
+    if (typed.isEmpty())
+        preferences_.remove(key);
+    else if (preferences_.value(key) != QVariant(typed))
+        preferences_.setValue(key, typed);
+}
+
+void SettingsWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The refusal keeps the danger colour of the appearance now shown.
+    if (event->type() == QEvent::PaletteChange && serverRefusal_)
+        tintDanger(*serverRefusal_, palette());
+}
+
+void SettingsWindow::keepModelName() {
+    const QString typed = modelName_->text().trimmed();
+    const QString key = QString::fromLatin1(LocalServerLanguageModel::nameKey);
+    if (typed.isEmpty())
+        preferences_.remove(key);
+    else if (preferences_.value(key) != QVariant(typed))
+        preferences_.setValue(key, typed);
+}
+
 QWidget* SettingsWindow::adviceTab() {
     auto* advisory = section(tr("Advisory checks"), nullptr);
     plainLanguage_ =
@@ -145,7 +219,7 @@ QWidget* SettingsWindow::adviceTab() {
         note(QString::fromUtf8(PlainLanguage::settingCopy.data(),
                                static_cast<qsizetype>(PlainLanguage::settingCopy.size())),
              advisory));
-    return form({advisory});
+    return form({advisory, modelSection()});
 }
 
 QWidget* SettingsWindow::privacyTab() {
@@ -191,6 +265,15 @@ void SettingsWindow::refresh() {
     };
     reduceAnimations_->setChecked(on(QString::fromLatin1(Appearance::reduceAnimationsKey)));
     plainLanguage_->setChecked(on(plainLanguageKey));
+    // A field being typed in keeps what the person types.
+    const auto show = [this](QLineEdit& edit, const char* key) {
+        const QString kept =
+            preferences_.value(QString::fromLatin1(key)).value_or(QString()).toString();
+        if (!edit.hasFocus() && edit.text() != kept)
+            edit.setText(kept);
+    };
+    show(*server_, LocalServerLanguageModel::urlKey);
+    show(*modelName_, LocalServerLanguageModel::nameKey);
 }
 
 } // namespace pelorin

@@ -17,6 +17,7 @@
 #include "Pelorin/ui/shell/WindowRoom.h"
 #include "Pelorin/ui/shell/WindowTitle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/canvas/CanvasArguments.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
@@ -204,6 +205,7 @@ QWidget* ContentView::makeDetail() {
 
     strip_ = new QScrollArea(detail);
     strip_->setObjectName(QStringLiteral("strip"));
+    holdsControls(*strip_);
     strip_->setWidgetResizable(true);
     strip_->setFrameShape(QFrame::NoFrame);
     auto* strips = new QWidget;

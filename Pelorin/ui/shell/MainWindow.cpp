@@ -23,8 +23,9 @@ MainWindow::MainWindow(DocumentModel& editor, AgentController& agents, OpenReque
     setWindowTitle(QStringLiteral("Pelorin"));
     ContentView* content = makeContent(editor, agents);
     content->setMinimumSize(minimumContentSize);
-    setCentralWidget(content);
+    // The toolbar joins the Tab order before the content, as it comes first on screen.
     addCommands(*content);
+    setCentralWidget(content);
     resize(defaultSize);
 }
 

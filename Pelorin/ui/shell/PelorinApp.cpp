@@ -1,6 +1,9 @@
 #include "Pelorin/ui/shell/PelorinApp.h"
 
 #include "Pelorin/ui/settings/SettingsWindow.h"
+#include "Pelorin/ui/widgets/SheetFit.h"
+
+#include <QScreen>
 
 namespace pelorin {
 
@@ -33,8 +36,20 @@ void PelorinApp::reopen(const QList<QUrl>& request) {
 }
 
 void PelorinApp::showSettings() {
-    if (!settings_)
+    if (!settings_) {
         settings_ = makeSettingsWindow(preferences_);
+        // A window of the main window's: the desktop keeps it with the main window rather than
+        // placing it as a stray window of its own.
+        settings_->setParent(&window_, Qt::Dialog);
+    }
+    if (!settings_->isVisible()) {
+        // It opens over the main window and wholly on its screen, whatever the window manager
+        // would choose.
+        const QScreen* screen = window_.screen();
+        settings_->move(
+            SheetFit::centred(window_.frameGeometry(), settings_->size(),
+                              screen ? screen->availableGeometry() : window_.frameGeometry()));
+    }
     settings_->show();
     settings_->raise();
     settings_->activateWindow();

@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pelorin {
@@ -46,6 +47,14 @@ void SheetPresenter::present() {
     }
 }
 
+QSize SheetPresenter::naturalSize(QWidget& content) {
+    content.ensurePolished();
+    const QSize hint = content.sizeHint();
+    const int height =
+        content.hasHeightForWidth() ? content.heightForWidth(hint.width()) : hint.height();
+    return {hint.width(), std::max(height, content.minimumSizeHint().height())};
+}
+
 void SheetPresenter::open(std::size_t index) {
     const SheetEntry& entry = entries_[index];
     auto* sheet = new QDialog(anchor_.window());
@@ -54,7 +63,7 @@ void SheetPresenter::open(std::size_t index) {
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QWidget* content = build_(entry, [sheet] { sheet->reject(); });
-    new FittedSheet(*sheet, content, entry.wanted.value_or(ownSize));
+    new FittedSheet(*sheet, content, entry.wanted ? *entry.wanted : naturalSize(*content));
     current_ = sheet;
     currentIndex_ = index;
     connect(sheet, &QDialog::finished, this, [this, index] { closed(index); });

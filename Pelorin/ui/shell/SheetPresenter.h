@@ -23,7 +23,9 @@ public:
     // The content of a sheet; `close` dismisses it.
     using Build = std::function<QWidget*(const SheetEntry& entry, std::function<void()> close)>;
     // The size a sheet that sizes itself takes until its workspace exists.
-    static constexpr QSize ownSize{640, 480};
+    // The size of a sheet that names none: its content's width and the height its text takes
+    // at that width, so that a short column is not set in a large, mostly empty window.
+    static QSize naturalSize(QWidget& content);
 
     SheetPresenter(QWidget& anchor, std::vector<SheetEntry> entries, Build build,
                    QObject* parent = nullptr);

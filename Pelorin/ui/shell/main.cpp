@@ -16,6 +16,7 @@
 #include "Pelorin/ui/shell/InstanceGuard.h"
 #include "Pelorin/ui/shell/OpenRequests.h"
 #include "Pelorin/ui/shell/PelorinApp.h"
+#include "Pelorin/ui/widgets/PickerAccessible.h"
 #include "core/base/LocalError.h"
 #include "core/storage/LibsecretBackend.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setDesktopFileName(QStringLiteral("io.pelorin.Pelorin"));
     QApplication::setWindowIcon(AppIcon::installed());
+    installPickerAccessibility();
     const QList<QUrl> request =
         AppDelegate::launchRequest(QApplication::arguments().mid(1), QDir::currentPath());
 

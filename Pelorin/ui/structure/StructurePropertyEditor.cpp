@@ -2,7 +2,9 @@
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/ChoiceListModel.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
+#include "Pelorin/ui/widgets/OneLineCheckBox.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
@@ -45,6 +47,15 @@ QLabel* secondaryNote(const QString& text, QWidget* parent) {
     QLabel* label = wrappingLabel(text, parent);
     TextStyle::secondaryCaption(*label);
     return label;
+}
+
+// A picker as wide as the column gives it, whatever the length of its choices (the names of
+// elements by their text): a long choice is cut short in the picker, never the column.
+QComboBox* pickerOfColumnWidth(QWidget* parent) {
+    auto* picker = new QComboBox(parent);
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(8);
+    return picker;
 }
 
 // A field's label above it, naming the field for assistive technology too.
@@ -141,6 +152,7 @@ StructurePropertyEditor::StructurePropertyEditor(StructureWorkspaceModel& worksp
 
     auto* scroll = new QScrollArea(pages_);
     scroll->setObjectName(QStringLiteral("structure.properties.form"));
+    holdsControls(*scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -161,7 +173,7 @@ QWidget* StructurePropertyEditor::makeForm() {
     fields->setContentsMargins(14, 12, 14, 12);
     fields->setSpacing(6);
 
-    role_ = new QComboBox(form);
+    role_ = pickerOfColumnWidth(form);
     role_->setObjectName(QStringLiteral("structure.role"));
     role_->setModel(new QStandardItemModel(role_));
     fields->addWidget(fieldLabel(tr("Role"), *role_, form));
@@ -172,7 +184,7 @@ QWidget* StructurePropertyEditor::makeForm() {
             workspace_.setRole(value.toString().toStdString());
     });
 
-    parent_ = new QComboBox(form);
+    parent_ = pickerOfColumnWidth(form);
     parent_->setObjectName(QStringLiteral("structure.parent"));
     // One choice per element of the plan: tens of thousands in a long document.
     ChoiceListModel::install(*parent_);
@@ -241,7 +253,7 @@ QWidget* StructurePropertyEditor::makeCellSection(QWidget* parent) {
     scopeRow_ = new QWidget(cell_);
     auto* scopeColumn = new QVBoxLayout(scopeRow_);
     scopeColumn->setContentsMargins(0, 0, 0, 0);
-    scope_ = new QComboBox(scopeRow_);
+    scope_ = pickerOfColumnWidth(scopeRow_);
     scope_->setObjectName(QStringLiteral("structure.scope"));
     scope_->setModel(new QStandardItemModel(scope_));
     scopeColumn->addWidget(fieldLabel(tr("Header scope"), *scope_, scopeRow_));
@@ -368,9 +380,9 @@ void StructurePropertyEditor::refreshHeaders() {
             old->deleteLater();
         headerSwitches_.clear();
         for (const Option& header : available) {
-            auto* toggle = new QCheckBox(propertyText(header.label), headers_);
+            // A long header text gives way rather than widening the column.
+            auto* toggle = new OneLineCheckBox(propertyText(header.label), headers_);
             toggle->setObjectName(QStringLiteral("structure.header"));
-            toggle->setAccessibleName(propertyText(header.label));
             headerList_->addWidget(toggle);
             connect(toggle, &QCheckBox::toggled, this,
                     [this, id = header.value](bool on) { workspace_.setHeader(id, on); });

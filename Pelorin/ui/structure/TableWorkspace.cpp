@@ -355,7 +355,7 @@ QWidget* TableWorkspace::makeSidePanel() {
     stack->addWidget(separate_);
     stack->addWidget(tableHelp(
         tr("Joins consecutive sibling tables with matching columns, retaining every cell and its "
-           "content. Continued tables need reader testing: macOS PDFKit repeats or garbles cell "
+           "content. Continued tables need reader testing: some PDF readers repeat or garble cell "
            "text when one Table spans pages, even after a machine pass. Leaving sections as "
            "separate tables avoids this but announces them as separate tables, so choose for "
            "your readers."),
@@ -439,10 +439,12 @@ void TableWorkspace::refreshTables() {
 
 void TableWorkspace::refreshSidePanel() {
     const TableWorkspaceModel& model = *model_;
-    if (const std::optional<TableGrid>& grid = model.grid())
-        dimensions_->setText(tr("%1 rows \u00B7 %2 columns")
-                                 .arg(static_cast<qsizetype>(grid->rowIDs().size()))
-                                 .arg(grid->columns()));
+    if (const std::optional<TableGrid>& grid = model.grid()) {
+        const auto rows = static_cast<qsizetype>(grid->rowIDs().size());
+        dimensions_->setText(
+            (rows == 1 ? tr("1 row") : tr("%1 rows").arg(rows)) + QStringLiteral(" \u00B7 ") +
+            (grid->columns() == 1 ? tr("1 column") : tr("%1 columns").arg(grid->columns())));
+    }
     selected_->setText(tr("%1 selected").arg(static_cast<qsizetype>(model.selection().size())));
     roles_->setEnabled(model.canSetRole());
     merge_->setEnabled(model.canMerge());

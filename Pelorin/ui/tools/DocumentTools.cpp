@@ -1,6 +1,7 @@
 #include "Pelorin/ui/tools/DocumentTools.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -92,6 +93,7 @@ DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheet
     }
     holderColumn->addStretch(1);
     scroll_ = new QScrollArea(this);
+    holdsControls(*scroll_);
     scroll_->setObjectName(QStringLiteral("tools.content"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);

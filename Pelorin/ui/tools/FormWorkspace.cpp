@@ -6,6 +6,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/DiscardConfirmation.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
@@ -157,6 +158,7 @@ QWidget* FormWorkspace::buildWork(CanvasOpener opener) {
     auto* panes = new QHBoxLayout(chosen);
     panes->setContentsMargins(0, 0, 0, 0);
     editorPane_ = new QScrollArea(chosen);
+    holdsControls(*editorPane_);
     editorPane_->setObjectName(QStringLiteral("form.editor-pane"));
     editorPane_->setFixedWidth(editorWidth);
     editorPane_->setWidgetResizable(true);

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/tools/HeadingProposalView.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -42,6 +43,7 @@ HeadingProposalView::HeadingProposalView(HeadingOutlineProposal proposal,
     column->addWidget(summary);
 
     auto* scroll = new QScrollArea(this);
+    holdsControls(*scroll);
     scroll->setObjectName(QStringLiteral("heading-proposal.headings"));
     scroll->setAccessibleName(tr("Proposed headings"));
     scroll->setWidgetResizable(true);

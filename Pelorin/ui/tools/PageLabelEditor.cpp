@@ -1,6 +1,7 @@
 #include "Pelorin/ui/tools/PageLabelEditor.h"
 
 #include "Pelorin/model/tools/NavigationModel.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 
@@ -43,6 +44,7 @@ PageLabelEditor::PageLabelEditor(NavigationModel& model, QWidget* parent)
     column->addWidget(note);
 
     auto* scroll = new QScrollArea(this);
+    holdsControls(*scroll);
     scroll->setObjectName(QStringLiteral("navigation.labels.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/tools/UnicodeCodeTable.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -120,6 +121,7 @@ QScrollArea* SemanticFontsMode::makeDetails() {
     // The column scrolls as a whole when the window is too low for it; otherwise the code table
     // takes the height that is left.
     details_ = new QScrollArea(this);
+    holdsControls(*details_);
     details_->setObjectName(QStringLiteral("semantics.fonts.details"));
     details_->setWidgetResizable(true);
     details_->setFrameShape(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/tools/SemanticDraft.h"
 #include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -71,6 +72,7 @@ SemanticRolesMode::SemanticRolesMode(SemanticDraft& draft, QWidget* parent)
                            tr("Standard tags can be edited in Structure workspace."), pages_);
     pages_->addWidget(empty_);
     scroll_ = new QScrollArea(pages_);
+    holdsControls(*scroll_);
     scroll_->setObjectName(QStringLiteral("roles.cards"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

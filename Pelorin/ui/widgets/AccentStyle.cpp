@@ -1,5 +1,6 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 
+#include "Pelorin/ui/widgets/BoundaryStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace pelorin {
@@ -50,10 +50,17 @@ void drawButton(const Option& option, QPainter& painter, const QWidget* widget, 
     if (button && AccentStyle::accented(*button)) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(accentFor(option.state));
+        const QColor fill = accentFor(option.state);
+        // On a dark window the accent itself is under 3:1; its edge is lightened until it
+        // reaches that (WCAG 1.4.11), so the button's shape shows.
+        const QColor edge =
+            Brand::reaching(fill, option.palette.color(QPalette::Window), Brand::boundaryContrast);
+        painter.setPen(edge == fill ? QPen(Qt::NoPen) : QPen(edge, 1));
+        painter.setBrush(fill);
+        const qreal half = edge == fill ? 0 : 0.5;
         painter.drawRoundedRect(
-            QRectF(option.rect.adjusted(accentInset, accentInset, -accentInset, -accentInset)),
+            QRectF(option.rect.adjusted(accentInset, accentInset, -accentInset, -accentInset))
+                .adjusted(half, half, -half, -half),
             radius - 1, radius - 1);
         painter.restore();
         drawn.palette.setColor(QPalette::ButtonText, Qt::white);
@@ -76,7 +83,7 @@ void drawButton(const Option& option, QPainter& painter, const QWidget* widget, 
 
 } // namespace
 
-AccentStyle::AccentStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+AccentStyle::AccentStyle() : QProxyStyle(new BoundaryStyle) {
     setParent(qApp);
 }
 

@@ -9,8 +9,9 @@ namespace pelorin {
 // The look of accented buttons in every appearance and under every style of the desktop. A push
 // button that cannot be checked (a sheet's main action) is filled with the brand's control accent,
 // any checkable button (a segment of a picker, a toggle) while it is checked; its text and symbol
-// are then white. Other buttons keep the style's look. Focus shows on all of them as a ring in the
-// palette's highlight, set off from the button by a gap, so it is seen on the accent as on any
+// are then white; on a dark window the accent's edge is lightened to 3:1. Other buttons keep
+// Fusion's look with its boundary at 3:1 (BoundaryStyle). Focus shows on all of them as a ring in
+// the palette's highlight, set off from the button by a gap, so it is seen on the accent as on any
 // background. A disabled button keeps the style's own look. The colours are read from the palette
 // at each repaint, so a change of appearance reaches these buttons too.
 class AccentStyle final : public QProxyStyle {

@@ -40,15 +40,18 @@ std::string hex(const QColor& color) {
     return color.name(QColor::HexRgb).toUpper().toStdString();
 }
 
-// The colour nearest to `color` that reaches the text contrast against `background`; `color`
-// itself when nothing does.
-QColor reaching(const QColor& color, const QColor& background) {
-    const std::optional<std::string> nearest =
-        Contrast::suggestion(hex(color), hex(background), Brand::textContrast);
-    return nearest ? QColor(QString::fromStdString(*nearest)) : color;
+// The colour nearest to `color` that reaches the text contrast against `background`.
+QColor legibleOn(const QColor& color, const QColor& background) {
+    return Brand::reaching(color, background, Brand::textContrast);
 }
 
 } // namespace
+
+QColor Brand::reaching(const QColor& color, const QColor& background, double target) {
+    const std::optional<std::string> nearest =
+        Contrast::suggestion(hex(color), hex(background), target);
+    return nearest ? QColor(QString::fromStdString(*nearest)) : color;
+}
 
 QPalette Brand::legible(QPalette platform) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -59,16 +62,27 @@ QPalette Brand::legible(QPalette platform) {
             // same lightness; a second round settles the rest.
             for (int round = 0; round < 2; ++round)
                 for (const QPalette::ColorRole background : pair.backgrounds)
-                    text = reaching(text, platform.color(group, background));
+                    text = legibleOn(text, platform.color(group, background));
             platform.setColor(group, pair.text, text);
         }
         // Selected text keeps its colour; the selection darkens or lightens behind it.
         const QColor selected = platform.color(group, QPalette::HighlightedText);
         platform.setColor(
             group, QPalette::Highlight,
-            reaching(over(platform.color(group, QPalette::Highlight), selected), selected));
+            legibleOn(over(platform.color(group, QPalette::Highlight), selected), selected));
     }
     return platform;
+}
+
+QColor Brand::boundary(const QPalette& palette) {
+    // As Fusion outlines its controls.
+    QColor line = palette.color(QPalette::Active, QPalette::Window).darker(140);
+    // Moving towards black or white for one colour rarely loses another of the same lightness; a
+    // second round settles the rest.
+    for (int round = 0; round < 2; ++round)
+        for (const QPalette::ColorRole next : {QPalette::Window, QPalette::Base, QPalette::Button})
+            line = reaching(line, palette.color(QPalette::Active, next), boundaryContrast);
+    return line;
 }
 
 QPalette Brand::palette(bool dark) {

@@ -45,6 +45,19 @@ struct Brand {
     // on, and the selection's background against the selected text: the desktop's own colours
     // wherever they already reach it. Made opaque; disabled text keeps its colours.
     static QPalette legible(QPalette platform);
+
+    // The colour nearest to `color` that reaches `target` against `background`, moving towards
+    // black or white; `color` itself when it already does, or when nothing does.
+    static QColor reaching(const QColor& color, const QColor& background, double target);
+
+    // WCAG's least contrast of what identifies a control, such as its boundary, with the colours
+    // next to it (1.4.11).
+    static constexpr double boundaryContrast = 3.0;
+    // The colour of the boundary of check boxes, text fields, pickers, steppers, buttons and
+    // framed lists in `palette` (its active colours): Fusion's own outline, the window's colour
+    // darkened, moved just far enough towards black or white to reach `boundaryContrast` against
+    // the window, the fields' base and the buttons' colour.
+    static QColor boundary(const QPalette& palette);
 };
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "Pelorin/ui/widgets/FittedSheet.h"
 
+#include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/SheetFit.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -46,12 +48,17 @@ FittedSheet::FittedSheet(QDialog& sheet, QWidget* content, QSize wanted)
         host_->installEventFilter(this);
     }
     scroll_->setFrameShape(QFrame::NoFrame);
+    holdsControls(*scroll_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setWidget(content);
     auto* layout = new QVBoxLayout(&sheet_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
     fit();
+    // The desktop's Close keys (Ctrl+W) close a sheet as its window's close button does, so a
+    // sheet that asks before dropping changes asks then too.
+    auto* closing = new QShortcut(QKeySequence::Close, &sheet_);
+    connect(closing, &QShortcut::activated, &sheet_, &QWidget::close);
     sheet_.installEventFilter(this);
     connect(&sheet_, &QDialog::finished, this, &FittedSheet::restore);
 }

@@ -17,6 +17,15 @@ QRect SheetFit::grown(const QRect& frame, const QSize& sheet, const QRect& scree
     return {x, y, width, height};
 }
 
+QPoint SheetFit::centred(const QRect& host, const QSize& size, const QRect& screen) {
+    const QPoint middle = host.center();
+    const int x = std::max(screen.left(), std::min(middle.x() - size.width() / 2,
+                                                   screen.x() + screen.width() - size.width()));
+    const int y = std::max(screen.top(), std::min(middle.y() - size.height() / 2,
+                                                  screen.y() + screen.height() - size.height()));
+    return {x, y};
+}
+
 QSize SheetFit::capped(const QSize& wanted, const QRect& screen) {
     return {std::min(wanted.width(), screen.width() - horizontalMargin),
             std::min(wanted.height(), screen.height() - verticalMargin)};

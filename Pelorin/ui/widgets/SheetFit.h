@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -14,6 +15,10 @@ struct SheetFit {
     static QRect grown(const QRect& frame, const QSize& sheet, const QRect& screen);
     // The size a sheet that wants `wanted` takes on a screen with `screen` available.
     static QSize capped(const QSize& wanted, const QRect& screen);
+    // Where a window of `size` opens over the window framed by `host`: centred on it, moved just
+    // far enough to lie wholly inside the screen's available area (its top left corner there
+    // when it is larger than that area).
+    static QPoint centred(const QRect& host, const QSize& size, const QRect& screen);
 };
 
 } // namespace pelorin

@@ -35,8 +35,11 @@ void CommandRunner::run(CommandItem item) {
     case folderInventory:
     case moreInventory:
         return e.setShowInventory(true);
+    case saveProject:
+        return e.saveNow();
     case closeWindow:
-        if (QWidget* active = QApplication::activeWindow())
+        // The main window closes only with the application, which Quit ends.
+        if (QWidget* active = QApplication::activeWindow(); active && active != &window_)
             active->close();
         return;
     case exportRepaired:

@@ -6,10 +6,11 @@
 namespace pelorin {
 
 CommandSnapshot CommandSnapshot::of(const DocumentModel* editor, const AgentController& agents,
-                                    bool showSidebar) {
+                                    bool showSidebar, bool otherWindowInFront) {
     CommandSnapshot snapshot;
     snapshot.agentEnabled = agents.enabled();
     snapshot.showSidebar = showSidebar;
+    snapshot.otherWindowInFront = otherWindowInFront;
     if (!editor)
         return snapshot;
     snapshot.editor = true;

@@ -27,11 +27,14 @@ struct CommandSnapshot {
     bool showSidebar = true;
     bool showInspector = false;
     bool showReadingOrder = false;
+    // A window of the application other than the main window is in front; the main window
+    // itself closes only with the application.
+    bool otherWindowInFront = false;
 
     // The snapshot of `editor` (none when no model is in focus) under `agents`, in a window
-    // whose sidebar is shown or not.
+    // whose sidebar is shown or not, while another window is in front or not.
     static CommandSnapshot of(const DocumentModel* editor, const AgentController& agents,
-                              bool showSidebar);
+                              bool showSidebar, bool otherWindowInFront = false);
 };
 
 } // namespace pelorin

@@ -10,6 +10,8 @@ namespace {
 // busy and not under agent control.
 enum class Rule {
     always,
+    // A window other than the main window is in front.
+    otherWindow,
     free,
     editor,
     // A model in focus with no agent in control.
@@ -101,9 +103,16 @@ constexpr Definition definitions[] = {
      .identifier = "file.inventory",
      .title = "Inventory a folder…",
      .enabledWhen = Rule::free},
+    {.item = saveProject,
+     .identifier = "file.save",
+     .title = "Save project",
+     .enabledWhen = Rule::project,
+     .standardKeys = QKeySequence::Save,
+     .keys = ctrl(Qt::Key_S)},
     {.item = closeWindow,
      .identifier = "file.close-window",
      .title = "Close Window",
+     .enabledWhen = Rule::otherWindow,
      .standardKeys = QKeySequence::Close,
      .keys = ctrl(Qt::Key_W)},
     {.item = exportRepaired,
@@ -469,6 +478,8 @@ bool holds(Rule rule, const CommandSnapshot& s) {
     switch (rule) {
     case Rule::always:
         return true;
+    case Rule::otherWindow:
+        return s.otherWindowInFront;
     case Rule::free:
         return free;
     case Rule::editor:

@@ -20,6 +20,7 @@ enum class CommandItem {
     projectBackup,
     batchChecks,
     folderInventory,
+    saveProject,
     closeWindow,
     exportRepaired,
     saveOriginal,

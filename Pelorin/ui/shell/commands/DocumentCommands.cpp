@@ -7,8 +7,10 @@
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QWindow>
 
 namespace pelorin {
 
@@ -30,7 +32,7 @@ QString actionText(const QString& title) {
 DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentController& agents,
                                    const ContentView& content, CommandRunner& runner,
                                    QObject* parent)
-    : QObject(parent), editor_(editor), agents_(agents), content_(content) {
+    : QObject(parent), editor_(editor), agents_(agents), content_(content), window_(bar.window()) {
     const CommandSnapshot current = snapshot();
     for (CommandItem item : CommandState::allItems()) {
         const CommandState state = CommandState::of(item, current);
@@ -47,10 +49,10 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
 
     using enum CommandItem;
     addMenu(bar, tr("&File"),
-            {openPDF, recoverProject, savedProjects, projectBackup, batchChecks, folderInventory,
-             std::nullopt, closeWindow, std::nullopt, exportRepaired, saveOriginal, exportReport,
-             exportEvidence, statementDraft, std::nullopt, settings, agentControls, std::nullopt,
-             quit});
+            {openPDF,         recoverProject, savedProjects, projectBackup,  batchChecks,
+             folderInventory, std::nullopt,   saveProject,   closeWindow,    std::nullopt,
+             exportRepaired,  saveOriginal,   exportReport,  exportEvidence, statementDraft,
+             std::nullopt,    settings,       agentControls, std::nullopt,   quit});
     addMenu(bar, tr("&View"),
             {toggleSidebar, toggleInspector, std::nullopt, zoomIn, zoomOut, fitPage});
     addMenu(bar, tr("&Document"),
@@ -73,6 +75,7 @@ DocumentCommands::DocumentCommands(QMenuBar& bar, DocumentModel& editor, AgentCo
         connect(&editor_, changed, this, &DocumentCommands::refresh);
     connect(&agents_, &AgentController::enabledChanged, this, &DocumentCommands::refresh);
     connect(&content_, &ContentView::columnsChanged, this, &DocumentCommands::refresh);
+    connect(qApp, &QApplication::focusWindowChanged, this, &DocumentCommands::refresh);
     refresh();
 }
 
@@ -88,7 +91,9 @@ void DocumentCommands::addMenu(QMenuBar& bar, const QString& title,
 }
 
 CommandSnapshot DocumentCommands::snapshot() const {
-    return CommandSnapshot::of(&editor_, agents_, content_.columns() == Columns::all);
+    const QWidget* front = QApplication::activeWindow();
+    return CommandSnapshot::of(&editor_, agents_, content_.columns() == Columns::all,
+                               front && front != window_);
 }
 
 void DocumentCommands::refresh() {

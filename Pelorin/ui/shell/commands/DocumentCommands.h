@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace pelorin {
 
@@ -47,6 +48,8 @@ private:
     DocumentModel& editor_;
     AgentController& agents_;
     const ContentView& content_;
+    // The main window, which the menu bar belongs to.
+    const QWidget* window_;
     std::array<QAction*, commandItemCount> actions_{};
     std::array<CommandState, commandItemCount> states_{};
 };

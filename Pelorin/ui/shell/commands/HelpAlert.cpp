@@ -37,8 +37,9 @@ QString HelpAlert::informativeText() {
             "Text & OCR supports quarter-turn rotated scans and retains native text pages in mixed "
             "documents. Review every positioned line, create a searchable copy, then tag text and "
             "meaningful graphics. The local review assistant provides document-rule priorities on "
-            "every supported computer; heading suggestions from an on-device language model are "
-            "not available on Linux. Suggestions never approve accessibility."),
+            "every supported computer and bounded, cancellable heading suggestions from the "
+            "on-device language model when a local model server runs. Suggestions never approve "
+            "accessibility."),
         QStringLiteral(
             "Repair and validate checks a separate output. Compare checked output shows source and "
             "output pages together with rendered differences. Complete applicable accessibility "

@@ -43,6 +43,9 @@ QToolButton* WorkspaceToolbar::addItem(CommandItem item) {
     addAction(action);
     auto* button = qobject_cast<QToolButton*>(widgetForAction(action));
     button->setObjectName(action->objectName());
+    // A toolbar keeps its buttons out of the Tab order; these are the window's main commands,
+    // which a keyboard reaches like every other control.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -76,7 +76,8 @@ CanvasPageText PDFCanvasSource::pageText(int page) {
         // An unreadable page says nothing; its links may still be read.
     }
     try {
-        for (const PageLink& link : PageLinks::of(document_, index)) {
+        // In reading order, as assistive technology presents them.
+        for (const PageLink& link : PageLinks::of(document_, index, tagOrder())) {
             const auto under =
                 PageText::join(content, PageText::inside(content, glyphs, link.rect));
             read.links.push_back(

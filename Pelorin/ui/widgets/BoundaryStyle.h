@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QProxyStyle>
+
+#include <array>
+
+namespace pelorin {
+
+// Fusion with a visible boundary on every control. Fusion outlines check boxes, text fields,
+// pickers, steppers, buttons and framed lists in the window's colour darkened, which on a dark
+// window is nearly the window itself (1.1:1) and on a light one about 1.6:1; WCAG 1.4.11 asks 3:1
+// for what identifies a control. This style draws each of those outlines again in
+// Brand::boundary of the palette, which reaches 3:1 against the window, the fields' base and the
+// buttons' colour; an outline that shows keyboard focus or the default button keeps the
+// highlight's colour. The application installs it for the light and dark appearances and where
+// the desktop's own style is Fusion; accented buttons draw their plain state with it too.
+class BoundaryStyle final : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    BoundaryStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
+
+private:
+    // Brand::boundary of `palette`, kept for the last palette asked: controls repaint often.
+    QColor boundaryOf(const QPalette& palette) const;
+    void strokeBoundary(QPainter& painter, const QStyleOption& option, bool rounded) const;
+
+    mutable std::array<QRgb, 3> boundaryFor_{}; // window, base and button of the kept colour
+    mutable QColor boundary_;
+};
+
+} // namespace pelorin
