@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,6 +30,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -298,10 +300,36 @@ std::vector<ImageReviewWorkspace::RowItem> ImageReviewWorkspace::rowItems() cons
     return items;
 }
 
+void ImageReviewWorkspace::drawRow(const std::string& id) {
+    for (const std::function<void()>& update : topStates_)
+        update();
+    const auto row = std::ranges::find(rows_, id, &Row::key);
+    if (row == rows_.end())
+        return;
+    for (const RowItem& item : rowItems())
+        if (std::visit([](const auto& value) -> const std::string& { return value.id; }, item) ==
+            id)
+            row->update(item);
+}
+
+void ImageReviewWorkspace::showIf(QWidget& widget, bool shown) {
+    if (widget.testAttribute(Qt::WA_WState_ExplicitShowHide) && widget.isHidden() != shown)
+        return;
+    if (shownLater_)
+        shownLater_->emplace_back(&widget, shown);
+    else
+        widget.setVisible(shown);
+}
+
 void ImageReviewWorkspace::syncRows(const std::vector<RowItem>& items) {
     std::map<std::string, Row> drawn;
     for (Row& row : rows_)
         drawn.emplace(row.key, std::move(row));
+    // Showing a widget in a shown window lays out every layout above it at once, so each row
+    // shown or changed on its own would lay out the whole tab again: the new rows and what the
+    // updates show or hide are collected and shown together.
+    std::vector<std::pair<QPointer<QWidget>, bool>> changes;
+    shownLater_ = &changes;
     rows_.clear();
     int index = 0;
     for (const RowItem& item : items) {
@@ -313,6 +341,8 @@ void ImageReviewWorkspace::syncRows(const std::vector<RowItem>& items) {
             drawn.erase(found);
         } else {
             row = buildRow(item);
+            row.widget->hide();
+            changes.emplace_back(row.widget, true);
         }
         if (rowsLayout_->indexOf(row.widget) != index) {
             rowsLayout_->removeWidget(row.widget);
@@ -325,6 +355,23 @@ void ImageReviewWorkspace::syncRows(const std::vector<RowItem>& items) {
     // The rows of items that are no longer there; their drafts stay in the controller.
     for (auto& [key, row] : drawn)
         delete row.widget;
+    shownLater_ = nullptr;
+    QWidget* container = rowsLayout_->parentWidget();
+    // The focus leaves a hidden container: it comes back to where it was.
+    const QPointer<QWidget> focused = focusWidget();
+    // A few changes are shown one by one; many are shown with the rows hidden meanwhile, which
+    // lays the tab out twice whatever their number.
+    const bool together = changes.size() > 4 && container->isVisible();
+    if (together)
+        container->hide();
+    for (const auto& [widget, shown] : changes)
+        if (widget)
+            widget->setVisible(shown);
+    if (together) {
+        container->show();
+        if (focused && container->isAncestorOf(focused))
+            focused->setFocus();
+    }
 }
 
 ImageReviewWorkspace::Row ImageReviewWorkspace::buildRow(const RowItem& item) {
@@ -354,10 +401,6 @@ std::pair<QWidget*, QLabel*> changingNotice(const QString& name, QStyle::Standar
                                             QWidget* parent) {
     QWidget* row = reviewNotice(name, fallback, colour, QString(), font, parent);
     return {row, row->findChild<QLabel*>(QStringLiteral("imageReview.notice"))};
-}
-
-void showIf(QWidget& widget, bool shown) {
-    widget.setVisible(shown);
 }
 
 } // namespace
@@ -454,7 +497,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::imageRow(const ImageRegion& regi
         const QSignalBlocker quiet(controller_);
         controller_.setDraft(id, field->toPlainText().toStdString());
         // Badge, draft note and button follow the text as it is typed.
-        drawTab();
+        drawRow(id);
     });
     connect(accept, &QPushButton::clicked, this, [this, id = region.id] {
         later([this, id] {
@@ -479,7 +522,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::imageRow(const ImageRegion& regi
         nearby->setText(tr("Nearby text: ") + reviewText(shown.nearbyText));
         showIf(*nearby, !shown.nearbyText.empty());
         showReviewText(*field, controller_.draft(shown.id));
-        badge->setVisible(controller_.isAccepted(shown.id, controller_.draft(shown.id)));
+        showIf(*badge, controller_.isAccepted(shown.id, controller_.draft(shown.id)));
         const std::optional<std::string> draftNote = controller_.draftNote(shown);
         noteText->setText(reviewText(draftNote.value_or(std::string())));
         showIf(*note, draftNote.has_value());
@@ -640,7 +683,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::formulaRow(const StructureItem& 
     connect(field, &QPlainTextEdit::textChanged, this, [this, field, id = item.id] {
         const QSignalBlocker quiet(controller_);
         controller_.setFormulaDraft(id, field->toPlainText().toStdString());
-        drawTab();
+        drawRow(id);
     });
     auto update = [this, badge, sourceLabel, current, unmapped = unmapped,
                    unmappedText = unmappedText, draftNote, field, speak,
@@ -661,8 +704,8 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::formulaRow(const StructureItem& 
         unmappedText->setText(tr("Symbols left as printed: ") + symbols.join(' '));
         showIf(*unmapped, !symbols.isEmpty());
         showReviewText(*field, controller_.formulaDraft(shown.id));
-        badge->setVisible(controller_.isAccepted(shown.id, controller_.formulaDraft(shown.id)));
-        draftNote->setVisible(controller_.hasFormulaDraft(shown.id));
+        showIf(*badge, controller_.isAccepted(shown.id, controller_.formulaDraft(shown.id)));
+        showIf(*draftNote, controller_.hasFormulaDraft(shown.id));
         confirm->setEnabled(controller_.canConfirmFormula(shown));
     };
     return {item.id, group, update};

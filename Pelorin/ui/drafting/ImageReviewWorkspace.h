@@ -6,11 +6,13 @@
 #include "core/model/StructureItem.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -82,6 +84,9 @@ private:
     // The rows of the drawn tab for `items`, in their order: rows of items still there are kept
     // and updated, rows of new items are built, rows of items that went are removed.
     void syncRows(const std::vector<RowItem>& items);
+    // What the drawn tab shows above its rows, and the row of `id` alone, brought up to date:
+    // typing in a row changes nothing in the others.
+    void drawRow(const std::string& id);
     std::vector<RowItem> rowItems() const;
     Row buildRow(const RowItem& item);
     void buildImagesTop(QVBoxLayout& column);
@@ -91,6 +96,8 @@ private:
     void buildFormulasTop(QVBoxLayout& column);
     Row formulaRow(const StructureItem& item);
     void later(std::function<void()> action);
+    // Shows or hides `widget` when that changes it; while rows are brought up to date, later.
+    void showIf(QWidget& widget, bool shown);
 
     ImageReviewController controller_;
     std::function<void()> openOCR_;
@@ -113,6 +120,8 @@ private:
     QVBoxLayout* rowsLayout_ = nullptr;
     std::vector<std::function<void()>> topStates_;
     std::vector<Row> rows_;
+    // While the rows are brought up to date: the widgets to show or hide once they are.
+    std::vector<std::pair<QPointer<QWidget>, bool>>* shownLater_ = nullptr;
     SheetWindowGuard* guard_ = nullptr;
 };
 
