@@ -35,7 +35,8 @@ TEST(QuitEndToEnd, QuittingDuringASlowEngineJobCancelsItAndLeavesNothingRunning)
                         outcome = std::move(failure);
                         ended = true;
                     });
-    ASSERT_TRUE(resources.waitForEngineCalls(1));
+    // The file is read and hashed before the engine is called, on a later turn of the event loop.
+    ASSERT_TRUE(waitFor([&] { return !resources.engineCalls().empty(); }, 10'000));
 
     QFuture<void> quit = model.saveBeforeQuit();
     ASSERT_TRUE(waitFor([&] { return quit.isFinished() && ended; }, 30'000))
