@@ -185,6 +185,7 @@ std::vector<FoundObject> formFields(const CheckedDocument& document) {
     QPDFObjectHandle roots = PdfObjects::get(acroForm(document), "/Fields");
     std::vector<QPDFObjectHandle> pending =
         roots.isArray() ? roots.getArrayAsVector() : std::vector<QPDFObjectHandle>();
+    const std::string context = acroFormContext(document) + "/fields";
     while (!pending.empty() && fields.size() < maximumFields) {
         QPDFObjectHandle field = pending.back();
         pending.pop_back();
@@ -192,8 +193,7 @@ std::vector<FoundObject> formFields(const CheckedDocument& document) {
             (field.isIndirect() && !seen.insert(field.getObjGen()).second)) {
             continue;
         }
-        fields.push_back({field, acroFormContext(document) + "/fields" +
-                                     PdfObjects::label(field, "PDFormField")});
+        fields.push_back({field, context + PdfObjects::label(field, "PDFormField")});
         QPDFObjectHandle kids = PdfObjects::get(field, "/Kids");
         if (kids.isArray()) {
             for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {

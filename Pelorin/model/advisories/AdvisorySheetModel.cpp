@@ -313,18 +313,19 @@ std::vector<AdvisoryBlock> AdvisorySheetModel::hidden() {
                                  "apart from other hidden text.",
                                  Look::warning));
     const auto& project = editor_.project();
-    if (project && !classified.items.empty()) {
-        if (const auto barrier = HiddenText::artifactBarrier(*project->inspection))
-            blocks.emplace_back(text(*barrier, Look::secondaryCaption));
-    }
+    const auto barrier =
+        project ? HiddenText::artifactBarrier(*project->inspection) : std::optional<std::string>();
     // Where no line can be marked, the reason stands once above the list.
-    const bool markable = project && !HiddenText::artifactBarrier(*project->inspection);
+    if (barrier && !classified.items.empty())
+        blocks.emplace_back(text(*barrier, Look::secondaryCaption));
+    const bool markable = project && !barrier;
     std::vector<HiddenLine> lines;
     if (markable)
         for (const HiddenFinding& finding : classified.items)
             lines.push_back(finding.line);
-    const std::vector<std::optional<std::string>> targets =
-        markable ? artifactTargets(*project, lines) : std::vector<std::optional<std::string>>();
+    static const std::vector<std::optional<std::string>> noTargets;
+    const std::vector<std::optional<std::string>>& targets =
+        markable ? artifactTargets(*project, lines) : noTargets;
     for (std::size_t index = 0; index < classified.items.size(); ++index) {
         const HiddenFinding& finding = classified.items[index];
         const HiddenLine& line = finding.line;

@@ -151,7 +151,6 @@ void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
     if (next == plan_)
         return;
     plan_ = std::move(next);
-    planReplaced();
     refreshOverlay();
 }
 

@@ -308,8 +308,10 @@ void ImageReviewWorkspace::drawRow(const std::string& id) {
         return;
     for (const RowItem& item : rowItems())
         if (std::visit([](const auto& value) -> const std::string& { return value.id; }, item) ==
-            id)
+            id) {
             row->update(item);
+            return;
+        }
 }
 
 void ImageReviewWorkspace::showIf(QWidget& widget, bool shown) {
