@@ -7,9 +7,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
 
 namespace pelorin::test {
 namespace {
@@ -131,6 +136,75 @@ TEST_F(ImageReviewSheetTest, TypingAcrossARedrawKeepsTheFieldItsTextAndItsCursor
         delete sheet;
         sheet = nullptr;
     }
+}
+
+// Many images: only the rows near the view are built, one below the other; a row typed in stays
+// with its field, text and focus wherever it scrolls; a row far from the view is let go and comes
+// back with its text when it is scrolled to again; Tab walks every row in its order, also over
+// rows built while scrolling up (the view scrolls to each control, which builds the next rows).
+TEST_F(ImageReviewSheetTest, ManyImagesBuildTheRowsNearTheViewAndTabWalksThemAll) {
+    constexpr int images = 40;
+    found.regions.clear();
+    for (int index = 1; index <= images; ++index)
+        found.regions.push_back(reviewRegion("r" + std::to_string(index), "f1"));
+    makeSheet();
+    settle();
+    const auto field = [this](int index) {
+        return sheet->findChild<QPlainTextEdit*>(
+            QStringLiteral("imageReview.image.r%1.description").arg(index));
+    };
+    const auto builtRows = [&] {
+        std::vector<int> built;
+        for (int index = 1; index <= images; ++index)
+            if (field(index))
+                built.push_back(index);
+        return built;
+    };
+    const std::vector<int> first = builtRows();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), 1);
+    EXPECT_LT(first.size(), std::size_t{images} / 2);
+    for (std::size_t at = 1; at < first.size(); ++at) {
+        const QWidget* above = field(first[at - 1])->parentWidget();
+        const QWidget* below = field(first[at])->parentWidget();
+        EXPECT_LT(above->geometry().bottom(), below->geometry().top()) << "rows overlap";
+    }
+
+    const QPointer<QPlainTextEdit> typed = field(1);
+    typed->setFocus();
+    QTest::keyClicks(typed, "A chart");
+    QScrollBar* bar = sheet->findChild<QScrollArea*>("imageReview.content")->verticalScrollBar();
+    for (int round = 0; round < 10 && !field(images); ++round) {
+        bar->setValue(bar->maximum());
+        settle();
+    }
+    ASSERT_NE(field(images), nullptr) << "the last row was not built at the end of the view";
+    ASSERT_TRUE(typed) << "the row typed in was let go";
+    EXPECT_TRUE(typed->hasFocus());
+    QTest::keyClicks(typed, " of sales");
+    EXPECT_EQ(sheet->controller().draft("r1"), "A chart of sales");
+    EXPECT_LT(builtRows().size(), std::size_t{images});
+
+    // Scrolled back up a page at a time, the rows above are built after those below them.
+    field(images)->setFocus();
+    while (bar->value() > 0) {
+        bar->setValue(bar->value() - bar->pageStep());
+        settle();
+    }
+    EXPECT_FALSE(typed) << "a row far from the view was kept";
+    ASSERT_NE(field(1), nullptr);
+    EXPECT_EQ(field(1)->toPlainText(), "A chart of sales");
+    field(1)->setFocus();
+    std::vector<int> walked{1};
+    for (int press = 0; press < 4 * images && walked.back() != images; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int index = 1; index <= images; ++index)
+            if (field(index) && field(index)->hasFocus() && walked.back() != index)
+                walked.push_back(index);
+    }
+    std::vector<int> everyRow(images);
+    std::iota(everyRow.begin(), everyRow.end(), 1);
+    EXPECT_EQ(walked, everyRow);
 }
 
 TEST_F(ImageReviewSheetTest, DoneClosesAtOnceWithNothingUnaccepted) {

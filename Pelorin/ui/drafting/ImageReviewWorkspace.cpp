@@ -9,6 +9,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
+#include "Pelorin/ui/widgets/LazyRows.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/SheetWindowGuard.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace pelorin {
@@ -89,6 +88,17 @@ QPushButton* reviewButton(const QString& text, const QString& name, QWidget* par
     return button;
 }
 
+// The identifier of a row's region or Formula element, which tells the rows apart.
+const std::string& rowKey(const std::variant<ImageRegion, StructureItem>& item) {
+    return std::visit([](const auto& value) -> const std::string& { return value.id; }, item);
+}
+
+// Shows or hides `widget` only when that changes it: each change lays its row out again.
+void showIf(QWidget& widget, bool shown) {
+    if (!widget.testAttribute(Qt::WA_WState_ExplicitShowHide) || widget.isHidden() == shown)
+        widget.setVisible(shown);
+}
+
 QGroupBox* reviewGroup(QWidget* parent, QVBoxLayout*& column) {
     auto* group = new QGroupBox(parent);
     column = new QVBoxLayout(group);
@@ -131,6 +141,7 @@ ImageReviewWorkspace::ImageReviewWorkspace(SharedBytes data, std::vector<Structu
     column->addWidget(buildProgress());
 
     auto* scroll = new QScrollArea(content);
+    scroll_ = scroll;
     holdsControls(*scroll);
     scroll->setObjectName(QStringLiteral("imageReview.content"));
     scroll->setAccessibleName(tr("Review"));
@@ -253,6 +264,7 @@ void ImageReviewWorkspace::drawTab() {
 void ImageReviewWorkspace::buildTab() {
     // Another tab is drawn from scratch: the focus is on its segment, never in the old tab.
     rows_.clear();
+    items_.clear();
     topStates_.clear();
     delete tab_;
     drawnTab_ = controller_.tab();
@@ -272,11 +284,20 @@ void ImageReviewWorkspace::buildTab() {
         buildFormulasTop(*column);
         break;
     }
-    auto* rows = new QWidget(tab_);
-    rowsLayout_ = new QVBoxLayout(rows);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(12);
-    column->addWidget(rows);
+    // Only the rows near the view are built: a tab of hundreds of images lays out a few rows.
+    rowsColumn_ = new LazyRows(
+        *scroll_,
+        [this](std::size_t index) {
+            const RowItem& item = items_.at(index);
+            Row row = buildRow(item);
+            row.update(item);
+            QWidget* widget = row.widget;
+            rows_.insert_or_assign(rowKey(item), std::move(row));
+            return widget;
+        },
+        [this](const std::string& key) { rows_.erase(key); }, tab_);
+    rowsColumn_->setSpacing(12);
+    column->addWidget(rowsColumn_);
     column->addStretch(1);
     tabLayout_->addWidget(tab_);
 }
@@ -303,77 +324,26 @@ std::vector<ImageReviewWorkspace::RowItem> ImageReviewWorkspace::rowItems() cons
 void ImageReviewWorkspace::drawRow(const std::string& id) {
     for (const std::function<void()>& update : topStates_)
         update();
-    const auto row = std::ranges::find(rows_, id, &Row::key);
+    const auto row = rows_.find(id);
     if (row == rows_.end())
         return;
-    for (const RowItem& item : rowItems())
-        if (std::visit([](const auto& value) -> const std::string& { return value.id; }, item) ==
-            id) {
-            row->update(item);
-            return;
-        }
+    const auto item = std::ranges::find(items_, id, &rowKey);
+    if (item != items_.end())
+        row->second.update(*item);
 }
 
-void ImageReviewWorkspace::showIf(QWidget& widget, bool shown) {
-    if (widget.testAttribute(Qt::WA_WState_ExplicitShowHide) && widget.isHidden() != shown)
-        return;
-    if (shownLater_)
-        shownLater_->emplace_back(&widget, shown);
-    else
-        widget.setVisible(shown);
-}
-
-void ImageReviewWorkspace::syncRows(const std::vector<RowItem>& items) {
-    std::map<std::string, Row> drawn;
-    for (Row& row : rows_)
-        drawn.emplace(row.key, std::move(row));
-    // Showing a widget in a shown window lays out every layout above it at once, so each row
-    // shown or changed on its own would lay out the whole tab again: the new rows and what the
-    // updates show or hide are collected and shown together.
-    std::vector<std::pair<QPointer<QWidget>, bool>> changes;
-    shownLater_ = &changes;
-    rows_.clear();
-    int index = 0;
+void ImageReviewWorkspace::syncRows(std::vector<RowItem> items) {
+    std::vector<std::string> keys;
+    keys.reserve(items.size());
     for (const RowItem& item : items) {
-        const std::string& key =
-            std::visit([](const auto& value) -> const std::string& { return value.id; }, item);
-        Row row;
-        if (const auto found = drawn.find(key); found != drawn.end()) {
-            row = std::move(found->second);
-            drawn.erase(found);
-        } else {
-            row = buildRow(item);
-            row.widget->hide();
-            changes.emplace_back(row.widget, true);
-        }
-        if (rowsLayout_->indexOf(row.widget) != index) {
-            rowsLayout_->removeWidget(row.widget);
-            rowsLayout_->insertWidget(index, row.widget);
-        }
-        ++index;
-        row.update(item);
-        rows_.push_back(std::move(row));
+        keys.push_back(rowKey(item));
+        if (const auto row = rows_.find(keys.back()); row != rows_.end())
+            row->second.update(item);
     }
-    // The rows of items that are no longer there; their drafts stay in the controller.
-    for (auto& [key, row] : drawn)
-        delete row.widget;
-    shownLater_ = nullptr;
-    QWidget* container = rowsLayout_->parentWidget();
-    // The focus leaves a hidden container: it comes back to where it was.
-    const QPointer<QWidget> focused = focusWidget();
-    // A few changes are shown one by one; many are shown with the rows hidden meanwhile, which
-    // lays the tab out twice whatever their number.
-    const bool together = changes.size() > 4 && container->isVisible();
-    if (together)
-        container->hide();
-    for (const auto& [widget, shown] : changes)
-        if (widget)
-            widget->setVisible(shown);
-    if (together) {
-        container->show();
-        if (focused && container->isAncestorOf(focused))
-            focused->setFocus();
-    }
+    // The rows of items that are no longer there go (their drafts stay in the controller); the
+    // rows that come near the view are built from the new items.
+    items_ = std::move(items);
+    rowsColumn_->setKeys(std::move(keys));
 }
 
 ImageReviewWorkspace::Row ImageReviewWorkspace::buildRow(const RowItem& item) {
@@ -450,7 +420,7 @@ void ImageReviewWorkspace::buildImagesTop(QVBoxLayout& column) {
 
 ImageReviewWorkspace::Row ImageReviewWorkspace::imageRow(const ImageRegion& region) {
     QVBoxLayout* column = nullptr;
-    QGroupBox* group = reviewGroup(tab_, column);
+    QGroupBox* group = reviewGroup(rowsColumn_, column);
     const QString name = QStringLiteral("imageReview.image.") + reviewText(region.id);
     group->setObjectName(name);
     // The crop is made once per row and stays while the row does.
@@ -531,7 +501,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::imageRow(const ImageRegion& regi
         hint->setText(reviewText(controller_.imageHint(shown).value_or(std::string())));
         accept->setEnabled(controller_.canAccept(shown));
     };
-    return {region.id, group, update};
+    return {group, update};
 }
 
 void ImageReviewWorkspace::buildTextTop(QVBoxLayout& column) {
@@ -562,7 +532,7 @@ void ImageReviewWorkspace::buildTextTop(QVBoxLayout& column) {
 
 ImageReviewWorkspace::Row ImageReviewWorkspace::textRow(const ImageRegion& region) {
     QVBoxLayout* column = nullptr;
-    QGroupBox* group = reviewGroup(tab_, column);
+    QGroupBox* group = reviewGroup(rowsColumn_, column);
     const QString name = QStringLiteral("imageReview.text.") + reviewText(region.id);
     group->setObjectName(name);
     auto* page = new QLabel(tr("Page ") + QString::number(region.page), group);
@@ -601,7 +571,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::textRow(const ImageRegion& regio
         // An empty line keeps the buttons at the leading edge.
         untagged->setText(tagged ? QString() : tr("Tag this image first to add a description."));
     };
-    return {region.id, group, update};
+    return {group, update};
 }
 
 void ImageReviewWorkspace::buildFormulasTop(QVBoxLayout& column) {
@@ -618,7 +588,7 @@ void ImageReviewWorkspace::buildFormulasTop(QVBoxLayout& column) {
 
 ImageReviewWorkspace::Row ImageReviewWorkspace::formulaRow(const StructureItem& item) {
     QVBoxLayout* column = nullptr;
-    QGroupBox* group = reviewGroup(tab_, column);
+    QGroupBox* group = reviewGroup(rowsColumn_, column);
     const QString name = QStringLiteral("imageReview.formula.") + reviewText(item.id);
     group->setObjectName(name);
     auto* titleRow = new QHBoxLayout;
@@ -710,7 +680,7 @@ ImageReviewWorkspace::Row ImageReviewWorkspace::formulaRow(const StructureItem& 
         showIf(*draftNote, controller_.hasFormulaDraft(shown.id));
         confirm->setEnabled(controller_.canConfirmFormula(shown));
     };
-    return {item.id, group, update};
+    return {group, update};
 }
 
 void ImageReviewWorkspace::requestClose() {

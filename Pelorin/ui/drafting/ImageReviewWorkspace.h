@@ -6,18 +6,19 @@
 #include "core/model/StructureItem.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -25,6 +26,7 @@ namespace pelorin {
 
 class AccessibleAnnouncer;
 class ImageCrops;
+class LazyRows;
 class SheetWindowGuard;
 
 // The sheet "Images, text and formulas": the picker of its three tabs, the message line, the
@@ -67,10 +69,10 @@ protected:
 private:
     // What one row of a tab shows: an image region (Images, Text in images) or a Formula element.
     using RowItem = std::variant<ImageRegion, StructureItem>;
-    // A drawn row: built once for its item and then brought up to date in place, so a field
-    // that holds the focus or typed text is never replaced while the row's item stays.
+    // A built row: made for its item when it comes near the view and then brought up to date in
+    // place, so a field that holds the focus or typed text is never replaced while the row's
+    // item stays.
     struct Row {
-        std::string key;
         QWidget* widget = nullptr;
         std::function<void(const RowItem&)> update;
     };
@@ -81,9 +83,9 @@ private:
     // Builds the selected tab when another one was drawn, then brings what it shows up to date.
     void drawTab();
     void buildTab();
-    // The rows of the drawn tab for `items`, in their order: rows of items still there are kept
-    // and updated, rows of new items are built, rows of items that went are removed.
-    void syncRows(const std::vector<RowItem>& items);
+    // The rows of the drawn tab for `items`, in their order: built rows of items still there are
+    // kept and updated, rows of items that went are removed, rows near the view are built.
+    void syncRows(std::vector<RowItem> items);
     // What the drawn tab shows above its rows, and the row of `id` alone, brought up to date:
     // typing in a row changes nothing in the others.
     void drawRow(const std::string& id);
@@ -96,8 +98,6 @@ private:
     void buildFormulasTop(QVBoxLayout& column);
     Row formulaRow(const StructureItem& item);
     void later(std::function<void()> action);
-    // Shows or hides `widget` when that changes it; while rows are brought up to date, later.
-    void showIf(QWidget& widget, bool shown);
 
     ImageReviewController controller_;
     std::function<void()> openOCR_;
@@ -112,16 +112,16 @@ private:
     QWidget* progressRow_ = nullptr;
     QLabel* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QVBoxLayout* tabLayout_ = nullptr;
     QWidget* tab_ = nullptr;
-    // The tab `tab_` shows, its rows' column, the updates of what it shows above its rows, and
-    // its rows in their order.
+    // The tab `tab_` shows, its rows' column, the updates of what it shows above its rows, the
+    // items of its rows in their order and its built rows by key.
     std::optional<ImageReviewController::Tab> drawnTab_;
-    QVBoxLayout* rowsLayout_ = nullptr;
+    LazyRows* rowsColumn_ = nullptr;
     std::vector<std::function<void()>> topStates_;
-    std::vector<Row> rows_;
-    // While the rows are brought up to date: the widgets to show or hide once they are.
-    std::vector<std::pair<QPointer<QWidget>, bool>>* shownLater_ = nullptr;
+    std::vector<RowItem> items_;
+    std::unordered_map<std::string, Row> rows_;
     SheetWindowGuard* guard_ = nullptr;
 };
 

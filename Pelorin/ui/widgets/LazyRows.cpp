@@ -1,0 +1,209 @@
+#include "Pelorin/ui/widgets/LazyRows.h"
+
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+#include <utility>
+
+namespace pelorin {
+
+namespace {
+
+// The least height taken as a screen, so a small view still builds its neighbours.
+constexpr int leastScreen = 400;
+
+} // namespace
+
+LazyRows::LazyRows(QScrollArea& scroll, Build build, Release release, QWidget* parent)
+    : QWidget(parent), scroll_(&scroll), build_(std::move(build)), release_(std::move(release)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    scroll.viewport()->installEventFilter(this);
+    connect(scroll.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { arrange(); });
+}
+
+void LazyRows::setKeys(std::vector<std::string> keys) {
+    keys_ = std::move(keys);
+    const std::unordered_set<std::string> wanted(keys_.begin(), keys_.end());
+    std::vector<std::string> gone;
+    for (const auto& [key, widget] : built_)
+        if (!wanted.contains(key))
+            gone.push_back(key);
+    for (const std::string& key : gone) {
+        release(key);
+        heights_.erase(key);
+    }
+    order();
+    arrange();
+}
+
+void LazyRows::setSpacing(int spacing) {
+    spacing_ = spacing;
+    arrange();
+}
+
+QWidget* LazyRows::row(const std::string& key) const {
+    const auto found = built_.find(key);
+    return found == built_.end() ? nullptr : found->second;
+}
+
+QSize LazyRows::sizeHint() const {
+    return {widest_, total_};
+}
+
+QSize LazyRows::minimumSizeHint() const {
+    return sizeHint();
+}
+
+bool LazyRows::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::LayoutRequest: // a built row's content changed its height
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::Move:
+        arrange();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool LazyRows::eventFilter(QObject* watched, QEvent* event) {
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+        arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+int LazyRows::measure(QWidget& row) const {
+    const int height = row.hasHeightForWidth() ? row.heightForWidth(width()) : -1;
+    return std::max(height >= 0 ? height : row.sizeHint().height(), 0);
+}
+
+std::vector<int> LazyRows::offsets() const {
+    // A row not measured at this width is taken to be as high as the measured ones on average.
+    int estimate = leastScreen;
+    if (!heights_.empty()) {
+        const long sum = std::accumulate(heights_.begin(), heights_.end(), 0L,
+                                         [](long total, const auto& entry) {
+                                             return total + entry.second;
+                                         });
+        estimate = static_cast<int>(sum / static_cast<long>(heights_.size()));
+    }
+    std::vector<int> tops;
+    tops.reserve(keys_.size() + 1);
+    int at = 0;
+    for (const std::string& key : keys_) {
+        tops.push_back(at);
+        const auto measured = heights_.find(key);
+        at += (measured == heights_.end() ? estimate : measured->second) + spacing_;
+    }
+    tops.push_back(std::max(at - (keys_.empty() ? 0 : spacing_), 0));
+    return tops;
+}
+
+void LazyRows::arrange() {
+    if (arranging_ || !scroll_)
+        return;
+    const QScopedValueRollback busy(arranging_, true);
+    if (width() != measuredWidth_) {
+        heights_.clear();
+        measuredWidth_ = width();
+    }
+    // Rows measure only once shown: the children of a hidden row take no room yet.
+    const bool shown = isVisible();
+    if (shown)
+        for (const auto& [key, widget] : built_)
+            heights_[key] = measure(*widget);
+    std::vector<int> tops = offsets();
+    const auto bottom = [&tops, this](std::size_t index) {
+        return tops[index + 1] - (index + 1 < keys_.size() ? spacing_ : 0);
+    };
+    if (shown) {
+        const QWidget* viewport = scroll_->viewport();
+        const int viewTop = mapFrom(viewport, QPoint(0, 0)).y();
+        const int viewBottom = viewTop + viewport->height();
+        const int screen = std::max(viewport->height(), leastScreen);
+        // The row a person is typing in or on stays, wherever it has scrolled to.
+        const QWidget* focus = window()->focusWidget();
+        std::vector<std::string> far;
+        for (std::size_t index = 0; index < keys_.size(); ++index) {
+            const auto found = built_.find(keys_[index]);
+            if (found != built_.end() &&
+                (bottom(index) < viewTop - 2 * screen || tops[index] > viewBottom + 2 * screen) &&
+                !(focus && found->second->isAncestorOf(focus)))
+                far.push_back(found->first);
+        }
+        for (const std::string& key : far)
+            release(key);
+        // Each row built takes its measured height, which moves the rows after it: the rows near
+        // the view are found again after each.
+        bool added = false;
+        for (;;) {
+            std::size_t index = 0;
+            while (index < keys_.size() && tops[index] <= viewBottom + screen &&
+                   (built_.contains(keys_[index]) || bottom(index) < viewTop - screen))
+                ++index;
+            if (index == keys_.size() || tops[index] > viewBottom + screen)
+                break;
+            QWidget* widget = build_(index);
+            built_[keys_[index]] = widget;
+            widget->setGeometry(0, tops[index], width(), bottom(index) - tops[index]);
+            widget->show();
+            heights_[keys_[index]] = measure(*widget);
+            tops = offsets();
+            added = true;
+        }
+        if (added)
+            order();
+    }
+    int widest = 0;
+    for (std::size_t index = 0; index < keys_.size(); ++index)
+        if (const auto found = built_.find(keys_[index]); found != built_.end()) {
+            const QRect place(0, tops[index], width(), bottom(index) - tops[index]);
+            if (found->second->geometry() != place)
+                found->second->setGeometry(place);
+            widest = std::max(widest, found->second->minimumSizeHint().width());
+        }
+    if (tops.back() != total_ || widest != widest_) {
+        total_ = tops.back();
+        widest_ = widest;
+        updateGeometry();
+    }
+}
+
+void LazyRows::release(const std::string& key) {
+    const auto found = built_.find(key);
+    if (found == built_.end())
+        return;
+    QWidget* widget = found->second;
+    built_.erase(found);
+    release_(key);
+    delete widget;
+}
+
+void LazyRows::order() {
+    // A row built after the rows below it would otherwise come after them, for Tab and for a
+    // screen reader reading the children in order.
+    QWidget* previous = nullptr;
+    for (const std::string& key : keys_) {
+        const auto found = built_.find(key);
+        if (found == built_.end())
+            continue;
+        found->second->raise();
+        for (QWidget* stop : found->second->findChildren<QWidget*>()) {
+            if (!(stop->focusPolicy() & Qt::TabFocus) || stop->focusProxy())
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+} // namespace pelorin
