@@ -16,6 +16,8 @@ namespace {
 
 // The least height taken as a screen, so a small view still builds its neighbours.
 constexpr int leastScreen = 400;
+// The height taken for every row before any is measured: the first row built gives a better one.
+constexpr int firstGuess = 200;
 
 } // namespace
 
@@ -87,12 +89,11 @@ int LazyRows::measure(QWidget& row) const {
 
 std::vector<int> LazyRows::offsets() const {
     // A row not measured at this width is taken to be as high as the measured ones on average.
-    int estimate = leastScreen;
+    int estimate = firstGuess;
     if (!heights_.empty()) {
-        const long sum = std::accumulate(heights_.begin(), heights_.end(), 0L,
-                                         [](long total, const auto& entry) {
-                                             return total + entry.second;
-                                         });
+        const long sum =
+            std::accumulate(heights_.begin(), heights_.end(), 0L,
+                            [](long total, const auto& entry) { return total + entry.second; });
         estimate = static_cast<int>(sum / static_cast<long>(heights_.size()));
     }
     std::vector<int> tops;
