@@ -1,6 +1,8 @@
 #include "Pelorin/ui/widgets/LazyRows.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +26,7 @@ constexpr int firstGuess = 200;
 LazyRows::LazyRows(QScrollArea& scroll, Build build, Release release, QWidget* parent)
     : QWidget(parent), scroll_(&scroll), build_(std::move(build)), release_(std::move(release)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    viewport_ = scroll.viewport();
     scroll.viewport()->installEventFilter(this);
     connect(scroll.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { arrange(); });
 }
@@ -77,14 +80,17 @@ bool LazyRows::event(QEvent* event) {
 }
 
 bool LazyRows::eventFilter(QObject* watched, QEvent* event) {
-    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    // Only the type and the address are read: the scroll area may be on its way out.
+    if (event->type() == QEvent::Resize && watched == viewport_)
         arrange();
     return QWidget::eventFilter(watched, event);
 }
 
 int LazyRows::measure(QWidget& row) const {
+    // As a layout would: the height for the column's width, within the row's own bounds.
     const int height = row.hasHeightForWidth() ? row.heightForWidth(width()) : -1;
-    return std::max(height >= 0 ? height : row.sizeHint().height(), 0);
+    return std::clamp(height >= 0 ? height : row.sizeHint().height(), row.minimumHeight(),
+                      row.maximumHeight());
 }
 
 std::vector<int> LazyRows::offsets() const {
@@ -111,24 +117,46 @@ std::vector<int> LazyRows::offsets() const {
 void LazyRows::arrange() {
     if (arranging_ || !scroll_)
         return;
-    const QScopedValueRollback busy(arranging_, true);
+    int shift = 0;
+    {
+        const QScopedValueRollback busy(arranging_, true);
+        shift = place();
+        if (shift != 0)
+            fitScrollRange();
+    }
+    // Scrolling by the shift keeps the row at the top of the view where it was on screen; it
+    // arranges the rows again for the view it brings.
+    if (shift != 0)
+        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() + shift);
+}
+
+int LazyRows::place() {
+    const QWidget* viewport = scroll_->viewport();
+    // Until the column is inside the scroll area there is no view to build rows for.
+    const bool inView = viewport->isAncestorOf(this);
+    const int viewTop = inView ? mapFrom(viewport, QPoint(0, 0)).y() : 0;
+    const int viewBottom = viewTop + viewport->height();
+    // The row at the top of the view, and where it starts before the rows are measured.
+    std::vector<int> tops = offsets();
+    const auto bottom = [&tops, this](std::size_t index) {
+        return tops[index + 1] - (index + 1 < keys_.size() ? spacing_ : 0);
+    };
+    std::size_t anchor = 0;
+    while (anchor < keys_.size() && bottom(anchor) < viewTop)
+        ++anchor;
+    const int anchorTop = tops[anchor];
+
     if (width() != measuredWidth_) {
         heights_.clear();
         measuredWidth_ = width();
     }
     // Rows measure only once shown: the children of a hidden row take no room yet.
-    const bool shown = isVisible();
+    const bool shown = inView && isVisible();
     if (shown)
         for (const auto& [key, widget] : built_)
             heights_[key] = measure(*widget);
-    std::vector<int> tops = offsets();
-    const auto bottom = [&tops, this](std::size_t index) {
-        return tops[index + 1] - (index + 1 < keys_.size() ? spacing_ : 0);
-    };
+    tops = offsets();
     if (shown) {
-        const QWidget* viewport = scroll_->viewport();
-        const int viewTop = mapFrom(viewport, QPoint(0, 0)).y();
-        const int viewBottom = viewTop + viewport->height();
         const int screen = std::max(viewport->height(), leastScreen);
         // The row a person is typing in or on stays, wherever it has scrolled to.
         const QWidget* focus = window()->focusWidget();
@@ -166,9 +194,9 @@ void LazyRows::arrange() {
     int widest = 0;
     for (std::size_t index = 0; index < keys_.size(); ++index)
         if (const auto found = built_.find(keys_[index]); found != built_.end()) {
-            const QRect place(0, tops[index], width(), bottom(index) - tops[index]);
-            if (found->second->geometry() != place)
-                found->second->setGeometry(place);
+            const QRect slot(0, tops[index], width(), bottom(index) - tops[index]);
+            if (found->second->geometry() != slot)
+                found->second->setGeometry(slot);
             widest = std::max(widest, found->second->minimumSizeHint().width());
         }
     if (tops.back() != total_ || widest != widest_) {
@@ -176,6 +204,19 @@ void LazyRows::arrange() {
         widest_ = widest;
         updateGeometry();
     }
+    return anchor < keys_.size() && viewTop > 0 ? tops[anchor] - anchorTop : 0;
+}
+
+void LazyRows::fitScrollRange() {
+    // The column's new height reaches the scroll area now rather than after the event loop
+    // turns, so that its scroll bar can take the shift at once: each layout between the column
+    // and the scroll area's content is laid out, innermost first, and the scroll area follows.
+    for (QWidget* holder = parentWidget(); holder && holder != scroll_->viewport();
+         holder = holder->parentWidget())
+        if (QLayout* layout = holder->layout())
+            layout->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll_, &request);
 }
 
 void LazyRows::release(const std::string& key) {

@@ -19,7 +19,8 @@ namespace pelorin {
 // rows then costs what a dozen rows cost, whatever their number. Rows are told apart by keys; a
 // row whose key stays keeps its widget (and so the text and cursor of a field in it). A row not
 // built takes the height it had when last built at this width, or else the mean height of the
-// rows that were; the column's height is the sum. The built rows follow one another in the Tab
+// rows that were; the column's height is the sum, and the view scrolls by as much as the rows
+// above it change in being measured. The built rows follow one another in the Tab
 // order and among the column's children in the order of their keys, so Tab walks row after row
 // (the scroll area scrolls to each control, which builds the rows after it).
 class LazyRows final : public QWidget {
@@ -50,8 +51,12 @@ protected:
 
 private:
     // Measures the built rows, builds the rows near the view, lets go of those far from it and
-    // places each built row at its offset.
+    // places each built row at its offset; the view then scrolls by as much as the rows above it
+    // grew or shrank in being measured, so what a person looks at does not jump.
     void arrange();
+    // The same without the scrolling: how far the row at the top of the view moved.
+    int place();
+    void fitScrollRange();
     std::vector<int> offsets() const;
     int measure(QWidget& row) const;
     void release(const std::string& key);
@@ -59,6 +64,7 @@ private:
     void order();
 
     QPointer<QScrollArea> scroll_;
+    const QObject* viewport_ = nullptr;
     Build build_;
     Release release_;
     std::vector<std::string> keys_;
