@@ -20,9 +20,9 @@ namespace pelorin {
 // row whose key stays keeps its widget (and so the text and cursor of a field in it). A row not
 // built takes the height it had when last built at this width, or else the mean height of the
 // rows that were; the column's height is the sum, and the view scrolls by as much as the rows
-// above it change in being measured. The built rows follow one another in the Tab
-// order and among the column's children in the order of their keys, so Tab walks row after row
-// (the scroll area scrolls to each control, which builds the rows after it).
+// above it change in being measured. The built rows follow one another in the Tab order and
+// among the column's children in the order of their keys, so Tab walks row after row (the scroll
+// area scrolls to each control, which builds the rows after it).
 class LazyRows final : public QWidget {
     Q_OBJECT
 
