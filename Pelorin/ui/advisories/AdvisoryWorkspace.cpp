@@ -7,6 +7,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/LineLimitedLabel.h"
+#include "Pelorin/ui/widgets/MeasuredColumn.h"
 #include "Pelorin/ui/widgets/MeasuredLabel.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -47,16 +48,20 @@ QString blockName(std::size_t index) {
     return QStringLiteral("advisories.item.%1").arg(index);
 }
 
-// Gives `widget` and every control in it whose name starts with `from` the name starting with
-// `to` instead: a block that moved up the section keeps names that say where it stands.
-void renameBlock(QWidget& widget, const QString& from, const QString& to) {
+// Gives `widget` and each of its named controls the name starting with `to` instead of `from`: a
+// block that moved up the section keeps names that say where it stands. Only the widgets the
+// block named are visited, not every widget in it.
+void renameBlock(QWidget& widget, const std::vector<QWidget*>& controls, const QString& from,
+                 const QString& to) {
     if (from == to)
         return;
-    QList<QWidget*> named = widget.findChildren<QWidget*>();
-    named.prepend(&widget);
-    for (QWidget* each : named)
-        if (each->objectName().startsWith(from))
+    const auto rename = [&](QWidget* each) {
+        if (each && each->objectName().startsWith(from))
             each->setObjectName(to + each->objectName().mid(from.size()));
+    };
+    rename(&widget);
+    for (QWidget* each : controls)
+        rename(each);
 }
 
 // The start of one part of a block's key: a separator no text holds, then the part's kind.
@@ -241,7 +246,10 @@ void AdvisoryWorkspace::drawSection() {
         for (; next < found; ++next)
             drop(drawn_[next]);
         DrawnBlock reused = std::move(drawn_[next++]);
-        renameBlock(*reused.widget, blockName(next - 1), blockName(index));
+        std::vector<QWidget*> controls(reused.buttons.begin(), reused.buttons.end());
+        controls.insert(controls.end(), reused.fields.begin(), reused.fields.end());
+        controls.push_back(reused.toggle);
+        renameBlock(*reused.widget, controls, blockName(next - 1), blockName(index));
         bind(blocks[index], reused);
         kept.push_back(std::move(reused));
     }
@@ -272,7 +280,9 @@ void AdvisoryWorkspace::drawMore() {
     // a long section would make each turn cost the square of the section.
     auto* page = new QWidget(section_);
     page->hide();
-    auto* column = new QVBoxLayout(page);
+    // The holder keeps its heights until one of its blocks changes, so a pass over the whole
+    // section asks each holder once instead of every block of it.
+    auto* column = new MeasuredColumn(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(blocks_->spacing());
     for (std::size_t index = first; index < end; ++index) {
