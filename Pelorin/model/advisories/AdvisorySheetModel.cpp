@@ -51,11 +51,13 @@ AdvisorySheetModel::AdvisorySheetModel(DocumentModel& editor, std::function<void
     : QObject(parent), editor_(editor), dismiss_(std::move(dismiss)), check_(editor.advisoryCheck) {
     editor_.advisoryCheck = std::string(Advisories::bookmarks);
     // The plain-language setting counts also when the Settings window changes it.
-    for (auto input :
-         {&DocumentModel::projectChanged, &DocumentModel::advisoryReportChanged,
-          &DocumentModel::advisoryStatusChanged, &DocumentModel::busyChanged,
-          &DocumentModel::agentControlEnabledChanged, &DocumentModel::advisorySettingChanged})
+    for (auto input : {&DocumentModel::projectChanged, &DocumentModel::advisoryReportChanged,
+                       &DocumentModel::busyChanged, &DocumentModel::agentControlEnabledChanged,
+                       &DocumentModel::advisorySettingChanged})
         connect(&editor_, input, this, &AdvisorySheetModel::changed);
+    // The status of a run reaches the status line alone: no section reads it.
+    connect(&editor_, &DocumentModel::advisoryStatusChanged, this,
+            &AdvisorySheetModel::statusChanged);
 }
 
 void AdvisorySheetModel::setCheck(std::string check) {

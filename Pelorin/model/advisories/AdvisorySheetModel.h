@@ -68,6 +68,8 @@ public:
 signals:
     // Something the sheet shows may have changed.
     void changed();
+    // Only the status line may have changed: the run published how it is going.
+    void statusChanged();
 
 private:
     std::vector<AdvisoryBlock> bookmarks();

@@ -176,6 +176,7 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     column->addWidget(scroll, 1);
 
     connect(&model_, &AdvisorySheetModel::changed, this, &AdvisoryWorkspace::refresh);
+    connect(&model_, &AdvisorySheetModel::statusChanged, this, &AdvisoryWorkspace::showStatus);
     refresh();
 }
 
@@ -192,11 +193,15 @@ void AdvisoryWorkspace::showCheck() {
         choice->setChecked(id == model_.check());
 }
 
-void AdvisoryWorkspace::refresh() {
-    showCheck();
+void AdvisoryWorkspace::showStatus() {
     const std::optional<std::string> status = model_.statusLine();
     statusRow_->setVisible(status.has_value());
     status_->setText(qText(status.value_or(std::string())));
+}
+
+void AdvisoryWorkspace::refresh() {
+    showCheck();
+    showStatus();
     const std::optional<std::string>& message = model_.message();
     error_->setVisible(message.has_value());
     error_->setMessage(qText(message.value_or(std::string())));

@@ -59,6 +59,7 @@ private:
 
     void later(std::function<void()> action);
     void showCheck();
+    void showStatus();
     void refresh();
     void drawSection();
     void drawMore();
