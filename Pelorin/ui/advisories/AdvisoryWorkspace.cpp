@@ -223,7 +223,7 @@ void AdvisoryWorkspace::drawSection() {
         sectionLayout_->addWidget(section_);
     }
     pending_ = model_.section();
-    const std::vector<AdvisoryBlock>& blocks = pending_;
+    std::vector<AdvisoryBlock>& blocks = pending_;
     // Every control drawn is bound again below: the actions are the section's of now.
     presses_.clear();
     edits_.clear();
@@ -251,10 +251,12 @@ void AdvisoryWorkspace::drawSection() {
         for (; next < found; ++next)
             drop(drawn_[next]);
         DrawnBlock reused = std::move(drawn_[next++]);
-        std::vector<QWidget*> controls(reused.buttons.begin(), reused.buttons.end());
-        controls.insert(controls.end(), reused.fields.begin(), reused.fields.end());
-        controls.push_back(reused.toggle);
-        renameBlock(*reused.widget, controls, blockName(next - 1), blockName(index));
+        if (next - 1 != index) {
+            std::vector<QWidget*> controls(reused.buttons.begin(), reused.buttons.end());
+            controls.insert(controls.end(), reused.fields.begin(), reused.fields.end());
+            controls.push_back(reused.toggle);
+            renameBlock(*reused.widget, controls, blockName(next - 1), blockName(index));
+        }
         bind(blocks[index], reused);
         kept.push_back(std::move(reused));
     }
@@ -342,28 +344,28 @@ std::string AdvisoryWorkspace::key(const AdvisoryBlock& block) {
     return key;
 }
 
-void AdvisoryWorkspace::bind(const AdvisoryBlock& block, DrawnBlock& drawn) {
-    std::vector<const AdvisoryButton*> buttons;
-    std::vector<const AdvisoryField*> fields;
-    if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
+void AdvisoryWorkspace::bind(AdvisoryBlock& block, DrawnBlock& drawn) {
+    std::vector<AdvisoryButton*> buttons;
+    std::vector<AdvisoryField*> fields;
+    if (auto* pressed = std::get_if<AdvisoryButton>(&block)) {
         buttons.push_back(pressed);
-    } else if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
+    } else if (auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
         const QSignalBlocker quiet(drawn.toggle);
         drawn.toggle->setChecked(toggle->on);
-        toggles_[drawn.toggle] = toggle->set;
-    } else if (const auto* row = std::get_if<AdvisoryRow>(&block)) {
-        for (const auto& part : row->parts)
-            if (const auto* controls = std::get_if<AdvisoryControls>(&part))
-                for (const AdvisoryControl& control : *controls) {
-                    if (const auto* field = std::get_if<AdvisoryField>(&control))
+        toggles_[drawn.toggle] = std::move(toggle->set);
+    } else if (auto* row = std::get_if<AdvisoryRow>(&block)) {
+        for (auto& part : row->parts)
+            if (auto* controls = std::get_if<AdvisoryControls>(&part))
+                for (AdvisoryControl& control : *controls) {
+                    if (auto* field = std::get_if<AdvisoryField>(&control))
                         fields.push_back(field);
-                    else if (const auto* each = std::get_if<AdvisoryButton>(&control))
+                    else if (auto* each = std::get_if<AdvisoryButton>(&control))
                         buttons.push_back(each);
                 }
     }
     for (std::size_t index = 0; index < buttons.size() && index < drawn.buttons.size(); ++index) {
         drawn.buttons[index]->setEnabled(buttons[index]->enabled);
-        presses_[drawn.buttons[index]] = buttons[index]->press;
+        presses_[drawn.buttons[index]] = std::move(buttons[index]->press);
     }
     for (std::size_t index = 0; index < fields.size() && index < drawn.fields.size(); ++index) {
         QLineEdit* field = drawn.fields[index];
@@ -371,7 +373,7 @@ void AdvisoryWorkspace::bind(const AdvisoryBlock& block, DrawnBlock& drawn) {
         const QString text = qText(fields[index]->text);
         if (!field->hasFocus() && field->text() != text)
             field->setText(text);
-        edits_[field] = fields[index]->edit;
+        edits_[field] = std::move(fields[index]->edit);
     }
 }
 
