@@ -296,11 +296,15 @@ void Bench::hidden(std::size_t lines) {
                    show(*workspace, QSize(800, 660));
                },
                [&] { return !workspace->drawing(); }));
-    // The advisory run publishes its status as it goes; the sheet redraws for each.
+    // The advisory run publishes its status as it goes; the sheet shows it in its status line.
     record(sheet, lines, "model signal",
            clock.measure(
                [&] { document.editor.setAdvisoryStatus(std::string("Checking advisories…")); },
                always()));
+    // The project published again, as each change of the draft publishes it: the section is
+    // drawn again over the blocks it keeps.
+    record(sheet, lines, "publication",
+           clock.measure([&] { document.editor.update(*document.editor.project()); }, always()));
     QPushButton* leave = nullptr;
     for (QPushButton* button : workspace->findChildren<QPushButton*>())
         if (!leave && button->text() == QStringLiteral("Leave as is"))

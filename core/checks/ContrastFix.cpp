@@ -2,53 +2,64 @@
 #include "core/checks/ContrastAudit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace pelorin {
 
 namespace {
 
-// Sum of the channel differences (0 to 765); nothing when either colour cannot be read.
-std::optional<int> distance(const std::string& a, const std::string& b) {
-    const auto first = Contrast::sevenCharacterColor(a);
-    const auto second = Contrast::sevenCharacterColor(b);
-    if (!first || !second) {
-        return std::nullopt;
-    }
+// A fill instruction that may draw a finding's text, with its colour read once: a page of
+// thousands of instructions is weighed against every finding on it.
+struct FillCandidate {
+    const PDFColorInstruction* instruction;
+    std::optional<std::uint32_t> color;
+};
+
+// Sum of the channel differences (0 to 765).
+int channelDistance(std::uint32_t first, std::uint32_t second) {
     int sum = 0;
     for (int shift = 16; shift >= 0; shift -= 8) {
-        sum += std::abs(static_cast<int>((*first >> shift) & 0xFF) -
-                        static_cast<int>((*second >> shift) & 0xFF));
+        sum += std::abs(static_cast<int>((first >> shift) & 0xFF) -
+                        static_cast<int>((second >> shift) & 0xFF));
     }
     return sum;
 }
 
-// The candidate whose colour is the nearest to the rendered text colour; none when no colour
-// can be read.
-const PDFColorInstruction* nearestTo(const std::string& foreground,
-                                     const std::vector<const PDFColorInstruction*>& candidates,
-                                     int& best) {
-    const PDFColorInstruction* nearest = nullptr;
+// The candidate whose colour is the nearest to the rendered text colour, the first of equals;
+// none when no colour can be read.
+const FillCandidate* nearestTo(const std::optional<std::uint32_t>& foreground,
+                               const std::vector<const FillCandidate*>& candidates, int& best) {
+    const FillCandidate* nearest = nullptr;
+    if (!foreground) {
+        return nearest;
+    }
     for (const auto* candidate : candidates) {
-        const auto d = distance(candidate->color, foreground);
-        if (d && (!nearest || *d < best)) {
+        if (!candidate->color) {
+            continue;
+        }
+        const int d = channelDistance(*candidate->color, *foreground);
+        if (!nearest || d < best) {
             nearest = candidate;
-            best = *d;
+            best = d;
         }
     }
     return nearest;
 }
 
 // The candidates whose colour is one the page content fills the line's text with.
-std::vector<const PDFColorInstruction*>
-drawingTheLine(const ContrastIssue& issue,
-               const std::vector<const PDFColorInstruction*>& candidates) {
-    std::vector<const PDFColorInstruction*> drawing;
+std::vector<const FillCandidate*>
+drawingTheLine(const ContrastIssue& issue, const std::vector<const FillCandidate*>& candidates) {
+    std::vector<std::optional<std::uint32_t>> fills;
+    fills.reserve(issue.fills.size());
+    for (const std::string& fill : issue.fills) {
+        fills.push_back(Contrast::sevenCharacterColor(fill));
+    }
+    std::vector<const FillCandidate*> drawing;
     for (const auto* candidate : candidates) {
-        const auto color = Contrast::sevenCharacterColor(candidate->color);
-        if (color && std::ranges::any_of(issue.fills, [&](const std::string& fill) {
-                return Contrast::sevenCharacterColor(fill) == color;
-            })) {
+        if (candidate->color && std::ranges::find(fills, candidate->color) != fills.end()) {
             drawing.push_back(candidate);
         }
     }
@@ -57,7 +68,7 @@ drawingTheLine(const ContrastIssue& issue,
 
 // The fill instructions of each page that holds a finding, in instruction order: looked up once
 // for all findings, so that each finding weighs only the instructions of its own page.
-using PageFills = std::map<std::int64_t, std::vector<const PDFColorInstruction*>>;
+using PageFills = std::map<std::int64_t, std::vector<FillCandidate>>;
 
 PageFills pageFills(const std::vector<ContrastIssue>& issues,
                     const std::vector<PDFColorInstruction>& colors) {
@@ -69,11 +80,16 @@ PageFills pageFills(const std::vector<ContrastIssue>& issues,
         if (color.usage != "Fill") {
             continue;
         }
+        std::optional<std::optional<std::uint32_t>> read;
         for (const auto page : color.pages) {
             const auto found = fills.find(page);
             // A page named twice by one instruction still makes it one candidate.
-            if (found != fills.end() && (found->second.empty() || found->second.back() != &color)) {
-                found->second.push_back(&color);
+            if (found != fills.end() &&
+                (found->second.empty() || found->second.back().instruction != &color)) {
+                if (!read) {
+                    read = Contrast::sevenCharacterColor(color.color);
+                }
+                found->second.push_back({&color, *read});
             }
         }
     }
@@ -86,22 +102,33 @@ PageFills pageFills(const std::vector<ContrastIssue>& issues,
 // far rendering moved it (thin strokes blend into the background). A line drawn with none of
 // them takes the instructions whose colour is the nearest to the rendered one, within a
 // distance of 60.
-std::vector<const PDFColorInstruction*>
-targets(const ContrastIssue& issue, std::vector<const PDFColorInstruction*> candidates) {
-    if (std::ranges::any_of(candidates, [](auto* c) { return c->drawsText.value_or(false); })) {
-        std::erase_if(candidates, [](auto* c) { return !c->drawsText.value_or(false); });
+std::vector<const PDFColorInstruction*> targets(const ContrastIssue& issue,
+                                                const std::vector<FillCandidate>& onPage) {
+    std::vector<const FillCandidate*> candidates;
+    candidates.reserve(onPage.size());
+    const bool someDrawText = std::ranges::any_of(
+        onPage, [](const FillCandidate& c) { return c.instruction->drawsText.value_or(false); });
+    for (const FillCandidate& candidate : onPage) {
+        if (!someDrawText || candidate.instruction->drawsText.value_or(false)) {
+            candidates.push_back(&candidate);
+        }
     }
+    const std::optional<std::uint32_t> foreground = Contrast::sevenCharacterColor(issue.foreground);
     int best = 0;
-    const PDFColorInstruction* nearest =
-        nearestTo(issue.foreground, drawingTheLine(issue, candidates), best);
+    const FillCandidate* nearest = nearestTo(foreground, drawingTheLine(issue, candidates), best);
     if (!nearest) {
-        nearest = nearestTo(issue.foreground, candidates, best);
+        nearest = nearestTo(foreground, candidates, best);
         if (!nearest || best > 60) {
             return {};
         }
     }
-    std::erase_if(candidates, [&](auto* c) { return c->color != nearest->color; });
-    return candidates;
+    std::vector<const PDFColorInstruction*> chosen;
+    for (const auto* candidate : candidates) {
+        if (candidate->instruction->color == nearest->instruction->color) {
+            chosen.push_back(candidate->instruction);
+        }
+    }
+    return chosen;
 }
 
 std::optional<ColorEdit> edit(const PDFColorInstruction& instruction, const std::string& background,

@@ -388,6 +388,53 @@ TEST_F(AdvisorySheet, HiddenTextNotesCausesAndTheArtifactControl) {
     EXPECT_EQ(buttonsOf(hidden, "Open Structure workspace…").size(), 1u);
 }
 
+// Each line keeps the content item it was found to hold while lines are left as they are and
+// shown again, and a line whose text changed under the same id is looked up anew.
+TEST_F(AdvisorySheet, EachHiddenLineMarksItsOwnItemAsLinesComeAndGo) {
+    LocalProject project = currentProject();
+    PDFInspection inspection = *project.inspection;
+    std::vector<PDFContentItem> items(2);
+    items[0].id = "c1";
+    items[0].text = "Secret note";
+    items[1].id = "c2";
+    items[1].text = "Other line";
+    for (PDFContentItem& item : items) {
+        item.kind = "text";
+        item.page = 1;
+    }
+    inspection.content = items;
+    project.inspection = inspection;
+    openStored(project);
+    const auto publishLines = [&](std::vector<HiddenLine> lines) {
+        publish([&](AdvisoryReport& report) { report.hiddenLines = std::move(lines); });
+    };
+    publishLines({{"1:0", 1, "Secret note"}, {"1:1", 1, "Other line"}, {"1:2", 1, "Nowhere"}});
+    auto advisories = sheet();
+    // The item each "Mark as artifact" button marks, in the order the rows list them.
+    const auto marked = [&] {
+        std::vector<std::string> found;
+        for (const AdvisoryButton& button : buttonsOf(shown(*advisories, Advisories::hidden),
+                                                      "Mark as artifact in Structure workspace…")) {
+            button.press();
+            found.push_back(model.pendingArtifact.value_or(std::string()));
+        }
+        return found;
+    };
+    EXPECT_EQ(marked(), (std::vector<std::string>{"c1", "c2"}));
+
+    buttonsOf(shown(*advisories, Advisories::hidden), "Leave as is").front().press();
+    EXPECT_EQ(rowsOf(shown(*advisories, Advisories::hidden)).size(), 2u);
+    EXPECT_EQ(marked(), (std::vector<std::string>{"c2"}));
+    EXPECT_EQ(buttonsOf(shown(*advisories, Advisories::hidden), "Open Structure workspace…").size(),
+              1u);
+
+    advisories->showThemAgain();
+    EXPECT_EQ(marked(), (std::vector<std::string>{"c1", "c2"}));
+
+    publishLines({{"1:0", 1, "Other line"}, {"1:1", 1, "Secret note"}});
+    EXPECT_EQ(marked(), (std::vector<std::string>{"c2", "c1"}));
+}
+
 TEST_F(AdvisorySheet, AnArtifactBarrierIsShownOnceAndTakesEveryStructureButton) {
     // A tagged document marks artifacts in its tags, not from here.
     ASSERT_TRUE(HiddenText::artifactBarrier(*model.project()->inspection));

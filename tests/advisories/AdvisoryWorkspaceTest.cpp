@@ -80,6 +80,10 @@ TEST_F(AdvisoryWorkspaceSheet, OpenedFromTheFixQueueOnHiddenShowsTheHiddenSectio
     // Picking another segment redraws; an unknown check selects none and has no status line.
     sheet->segments().at(1).first->click();
     EXPECT_EQ(rowNames(*sheet), QStringList{"Page 2: \"click here\""});
+    // While a new run goes, its status reaches the status line.
+    model.setAdvisoryReport(std::nullopt);
+    model.setAdvisoryStatus("Running on this computer.");
+    EXPECT_EQ(sheet->status()->text(), "Not available. Running on this computer.");
     sheet->model().setCheck("advisory-unknown");
     EXPECT_EQ(checked(*sheet), QString());
     EXPECT_FALSE(sheet->status()->isVisibleTo(sheet.get()));

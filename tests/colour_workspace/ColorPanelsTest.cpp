@@ -104,13 +104,13 @@ TEST_F(ColorPanels, TextPanelCountsLinesAndFixes) {
     ASSERT_EQ(state.fix->fixes.size(), 1u);
     EXPECT_EQ(state.fix->sentence,
               "Changes this text from #777777 to about " + state.fix->fixes[0].color + ".");
-    EXPECT_EQ(state.allFixes, state.fix->fixes);
+    EXPECT_EQ(workspace->fixAll(), state.fix->fixes);
 
     // Once the draft draws the line in the fixed colour, nothing is left to fix: the count and
     // the entry follow the changed draft.
     workspace->addToDraft(state.fix->fixes);
     EXPECT_EQ(text().addAllTitle, "Add 0 fixes to draft");
-    EXPECT_TRUE(text().allFixes.empty());
+    EXPECT_TRUE(workspace->fixAll().empty());
     workspace->setSelected(state.fix->fixes[0].id);
     workspace->resetInstruction();
     EXPECT_EQ(text().addAllTitle, "Add 1 fix to draft");

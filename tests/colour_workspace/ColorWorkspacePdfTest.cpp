@@ -101,7 +101,7 @@ TEST_F(ColorWorkspacePdf, CheckAddTheFixesAndSave) {
     const ContrastPanelState text = ContrastPanelState::of(*workspace);
     EXPECT_EQ(text.headline, "1 low-contrast line of 2");
     ASSERT_EQ(text.addAllTitle, "Add 1 fix to draft");
-    workspace->addToDraft(text.allFixes);
+    workspace->addToDraft(workspace->fixAll());
 
     const GraphicsPanelState graphics = GraphicsPanelState::of(*workspace);
     EXPECT_EQ(graphics.headline, "1 to review, of 1 measured");

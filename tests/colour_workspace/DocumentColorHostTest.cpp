@@ -3,7 +3,6 @@
 
 #include "Pelorin/model/colour/DocumentColorHost.h"
 #include "Pelorin/model/colour/ColorWorkspaceModel.h"
-#include "Pelorin/model/colour/ContrastPanelState.h"
 #include "Pelorin/model/colour/GraphicsPanelState.h"
 #include "Pelorin/ui/colour/PageLayerContrast.h"
 #include "core/checks/Contrast.h"
@@ -59,7 +58,7 @@ protected:
 
 TEST_F(DocumentColorHostTest, CheckAddTheFixesAndSaveIntoTheDraft) {
     startWorkspace();
-    workspace->addToDraft(ContrastPanelState::of(*workspace).allFixes);
+    workspace->addToDraft(workspace->fixAll());
     const auto decision = GraphicsPanelState::of(*workspace).decision;
     ASSERT_TRUE(decision);
     workspace->addToDraft(decision->fix.fixes);
@@ -95,7 +94,7 @@ TEST_F(DocumentColorHostTest, DismissalLivesInTheProjectAndFollowsEditing) {
     model.setAgentControlEnabled(true);
     EXPECT_GE(redraws, 1) << "the views follow editing being closed";
     EXPECT_FALSE(GraphicsPanelState::of(*workspace).decision->dismissEnabled);
-    workspace->addToDraft(ContrastPanelState::of(*workspace).allFixes);
+    workspace->addToDraft(workspace->fixAll());
     workspace->save();
     EXPECT_EQ(workspace->error(), "Editing is not available.");
     EXPECT_EQ(closes, 0);

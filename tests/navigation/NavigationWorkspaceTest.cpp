@@ -2,6 +2,7 @@
 // and form, the page-label groups, the heading proposal over the sheet, and the keyboard walk.
 
 #include "Pelorin/ui/tools/NavigationWorkspace.h"
+#include "Pelorin/model/tools/BookmarkDraft.h"
 #include "Pelorin/ui/tools/BookmarkEditor.h"
 #include "Pelorin/ui/tools/HeadingProposalView.h"
 #include "Pelorin/ui/tools/PageLabelEditor.h"
@@ -129,6 +130,74 @@ TEST_F(NavigationSheet, ListsTheTreeIndentedAndFollowsTheSelection) {
     sheet->model().setSelected("stray");
     EXPECT_EQ(bookmarks().parentPicker()->currentIndex(), -1);
     EXPECT_FALSE(bookmarks().destinationSwitch()->isEnabled());
+}
+
+// The list is brought up to date in place, row by row: after every kind of edit it lists the
+// draft in tree order with each row's id, title and level, the selection on its row, and rows
+// the edit did not reach keep their items.
+TEST_F(NavigationSheet, TheListFollowsEveryEditInTreeOrder) {
+    LocalProject project = test::navigationProject();
+    PDFEdits edits;
+    edits.outline = std::vector<OutlineEntry>{
+        {"a", std::nullopt, "A", 1},   {"a1", "a", "A one", 1},     {"a2", "a", "A two", 1},
+        {"a21", "a2", "A two one", 1}, {"b", std::nullopt, "B", 2}, {"c", std::nullopt, "C", 3}};
+    project.change(edits);
+    open(project);
+    NavigationModel& model = sheet->model();
+    QListWidget& list = *bookmarks().list();
+    const auto expectListed = [&](const char* after) {
+        const std::vector<OutlineEntry>& entries = model.entries();
+        const std::vector<BookmarkDraft::Row> rows = BookmarkDraft::rows(entries);
+        ASSERT_EQ(list.count(), static_cast<int>(rows.size())) << after;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const OutlineEntry& entry = entries[rows[index].index];
+            const QListWidgetItem& item = *list.item(static_cast<int>(index));
+            EXPECT_EQ(item.data(Qt::UserRole).toString().toStdString(), entry.id) << after;
+            EXPECT_EQ(item.text().toStdString(), entry.title) << after;
+            EXPECT_EQ(item.data(BookmarkEditor::indentRole).toInt(),
+                      rows[index].depth * BookmarkEditor::indentPerLevel)
+                << after;
+            EXPECT_EQ(item.data(Qt::AccessibleDescriptionRole).toString(),
+                      QStringLiteral("Level %1").arg(rows[index].depth + 1))
+                << after;
+        }
+        const QListWidgetItem* current = list.currentItem();
+        ASSERT_EQ(current != nullptr, model.selected().has_value()) << after;
+        if (current) {
+            EXPECT_EQ(current->data(Qt::UserRole).toString().toStdString(), *model.selected())
+                << after;
+        }
+    };
+    expectListed("opening");
+
+    QListWidgetItem* lastRow = list.item(list.count() - 1);
+    model.setSelected("a");
+    bookmarks().laterButton()->click();
+    expectListed("moving a bookmark with its subtree later");
+    EXPECT_EQ(rowText(list, 0), "B");
+    EXPECT_EQ(list.item(list.count() - 1), lastRow) << "a row the move did not reach is kept";
+
+    model.setSelected("a21");
+    bookmarks().titleField()->setFocus();
+    QTest::keyClicks(bookmarks().titleField(), "!");
+    expectListed("typing a title");
+    EXPECT_EQ(QApplication::focusWidget(), bookmarks().titleField());
+
+    model.setSelected("a2");
+    bookmarks().earlierButton()->click();
+    expectListed("moving a child earlier");
+    model.chooseParent("");
+    expectListed("moving a child to the top level");
+    model.setSelected("a");
+    bookmarks().removeButton()->click();
+    expectListed("removing a bookmark with a child");
+    bookmarks().addButton()->click();
+    expectListed("adding a bookmark");
+    model.chooseParent("b");
+    expectListed("nesting the new bookmark");
+    while (list.count() > 0)
+        bookmarks().removeButton()->click();
+    expectListed("removing every bookmark");
 }
 
 TEST_F(NavigationSheet, AddedAndExistingBookmarksShowTheirDestinations) {

@@ -5,6 +5,7 @@
 #include "Pelorin/ui/widgets/BoundaryStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/FittedSheet.h"
+#include "Pelorin/ui/widgets/MeasuredColumn.h"
 #include "Pelorin/ui/widgets/SheetFit.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
@@ -392,6 +393,38 @@ TEST(FittedSheet, AUserResizeKeepsTheWindowWhereTheUserLeftIt) {
     QTest::mouseRelease(&host, Qt::LeftButton);
     sheet->reject();
     EXPECT_EQ(host.geometry().size(), QSize(1100, 760));
+}
+
+// A column that remembers its heights answers anew once what it holds changes: a longer text,
+// a block that goes, a block that is hidden.
+TEST(MeasuredColumn, HeightsFollowWhatTheColumnHolds) {
+    QWidget holder;
+    auto* column = new MeasuredColumn(&holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* first = new QLabel(QStringLiteral("One short line"), &holder);
+    first->setWordWrap(true);
+    auto* second = new QLabel(QStringLiteral("Another line"), &holder);
+    second->setWordWrap(true);
+    column->addWidget(first);
+    column->addWidget(second);
+    holder.resize(200, 400);
+    holder.show();
+
+    const int before = column->heightForWidth(200);
+    EXPECT_EQ(column->heightForWidth(200), before);
+    EXPECT_GT(column->minimumHeightForWidth(200), 0);
+    first->setText(
+        QString(QStringLiteral("A much longer text that wraps onto several lines. ")).repeated(6));
+    const int longer = column->heightForWidth(200);
+    EXPECT_GT(longer, before) << "a longer text makes the column taller";
+    EXPECT_GT(column->heightForWidth(80), longer) << "a narrower column is taller";
+    second->hide();
+    EXPECT_LT(column->heightForWidth(200), longer) << "a hidden block takes no room";
+    second->show();
+    delete first;
+    const int alone = column->heightForWidth(200);
+    EXPECT_GT(alone, 0);
+    EXPECT_LT(alone, before) << "a block that goes takes no room";
 }
 
 TEST(Appearance, ModeAndReducedMotionFollowThePreferences) {

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace pelorin {
 
@@ -49,11 +51,13 @@ AdvisorySheetModel::AdvisorySheetModel(DocumentModel& editor, std::function<void
     : QObject(parent), editor_(editor), dismiss_(std::move(dismiss)), check_(editor.advisoryCheck) {
     editor_.advisoryCheck = std::string(Advisories::bookmarks);
     // The plain-language setting counts also when the Settings window changes it.
-    for (auto input :
-         {&DocumentModel::projectChanged, &DocumentModel::advisoryReportChanged,
-          &DocumentModel::advisoryStatusChanged, &DocumentModel::busyChanged,
-          &DocumentModel::agentControlEnabledChanged, &DocumentModel::advisorySettingChanged})
+    for (auto input : {&DocumentModel::projectChanged, &DocumentModel::advisoryReportChanged,
+                       &DocumentModel::busyChanged, &DocumentModel::agentControlEnabledChanged,
+                       &DocumentModel::advisorySettingChanged})
         connect(&editor_, input, this, &AdvisorySheetModel::changed);
+    // The status of a run reaches the status line alone: no section reads it.
+    connect(&editor_, &DocumentModel::advisoryStatusChanged, this,
+            &AdvisorySheetModel::statusChanged);
 }
 
 void AdvisorySheetModel::setCheck(std::string check) {
@@ -132,9 +136,12 @@ AdvisoryButton AdvisorySheetModel::pageButton(std::int64_t page) const {
 
 AdvisoryButton AdvisorySheetModel::leaveButton(std::string_view section, std::int64_t page,
                                                std::string itemText) const {
-    std::string key = Advisories::setAsideKey(section, page, itemText);
+    // The key is made when the button is pressed: a section of thousands of lines is drawn
+    // again on every change, and only one of its buttons is ever pressed at a time.
     return {"Leave as is", editor_.canEdit(),
-            [this, key = std::move(key)] { editor_.setAdvisoryAside(key); }};
+            [this, section, page, itemText = std::move(itemText)] {
+                editor_.setAdvisoryAside(Advisories::setAsideKey(section, page, itemText));
+            }};
 }
 
 AdvisoryButton AdvisorySheetModel::handOff(std::string label, bool enabled, FixTool tool,
@@ -350,15 +357,43 @@ const std::vector<std::optional<std::string>>&
 AdvisorySheetModel::artifactTargets(const LocalProject& project,
                                     const std::vector<HiddenLine>& lines) {
     ArtifactTargets& kept = artifactTargets_;
-    if (!kept.inspection || !kept.inspection->sharesWith(project.inspection) ||
-        kept.lines != lines) {
-        kept.inspection = project.inspection;
-        kept.lines = lines;
-        kept.items.clear();
-        for (const std::optional<PDFContentItem>& item :
-             HiddenText::contentItems(lines, *project.inspection))
-            kept.items.push_back(item ? std::optional(item->id) : std::nullopt);
+    if (!kept.inspection || !kept.inspection->sharesWith(project.inspection))
+        kept = ArtifactTargets{project.inspection, {}, {}};
+    if (kept.lines == lines)
+        return kept.items;
+    // A line's item depends on the line and the inspection alone: the lines found before keep
+    // theirs, and only lines not yet asked about are looked up, so leaving one line as it is
+    // does not go through every content item of the document again.
+    std::unordered_map<std::string_view, std::size_t> before;
+    before.reserve(kept.lines.size());
+    for (std::size_t index = 0; index < kept.lines.size(); ++index)
+        before.try_emplace(kept.lines[index].id, index);
+    const auto earlier = [&](const HiddenLine& line) -> std::optional<std::size_t> {
+        const auto found = before.find(line.id);
+        if (found == before.end() || kept.lines[found->second] != line)
+            return std::nullopt;
+        return found->second;
+    };
+    std::vector<HiddenLine> unknown;
+    for (const HiddenLine& line : lines)
+        if (!earlier(line))
+            unknown.push_back(line);
+    std::vector<std::optional<PDFContentItem>> found;
+    if (!unknown.empty())
+        found = HiddenText::contentItems(unknown, *project.inspection);
+    std::vector<std::optional<std::string>> items;
+    items.reserve(lines.size());
+    std::size_t next = 0;
+    for (const HiddenLine& line : lines) {
+        if (const std::optional<std::size_t> at = earlier(line)) {
+            items.push_back(kept.items[*at]);
+        } else {
+            const std::optional<PDFContentItem>& item = found[next++];
+            items.push_back(item ? std::optional(item->id) : std::nullopt);
+        }
     }
+    kept.lines = lines;
+    kept.items = std::move(items);
     return kept.items;
 }
 

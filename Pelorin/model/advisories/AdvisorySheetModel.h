@@ -68,6 +68,8 @@ public:
 signals:
     // Something the sheet shows may have changed.
     void changed();
+    // Only the status line may have changed: the run published how it is going.
+    void statusChanged();
 
 private:
     std::vector<AdvisoryBlock> bookmarks();
@@ -78,6 +80,8 @@ private:
     std::vector<AdvisoryBlock> plain();
 
     AdvisoryButton pageButton(std::int64_t page) const;
+    // "Leave as is" for one item; `section` is one of the Advisories section ids, kept by the
+    // button's action.
     AdvisoryButton leaveButton(std::string_view section, std::int64_t page, std::string text) const;
     // A button that hands on to `tool` after `prepare` stored what the tool needs.
     AdvisoryButton handOff(std::string label, bool enabled, FixTool tool,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace pelorin {
@@ -24,6 +25,15 @@ std::set<std::string> draftTexts(const std::vector<ColorEdit>& edits) {
     for (const ColorEdit& edit : edits)
         texts.insert(edit.id + " " + edit.color);
     return texts;
+}
+
+// The colour the draft gives each instruction it edits: the first edit of an instruction
+// gives it, as `current` finds it.
+std::map<std::string_view, std::string_view> draftColors(const std::vector<ColorEdit>& edits) {
+    std::map<std::string_view, std::string_view> draft;
+    for (const ColorEdit& edit : edits)
+        draft.try_emplace(edit.id, edit.color);
+    return draft;
 }
 
 std::optional<std::uint32_t> hexDigit(char c) {
@@ -142,10 +152,7 @@ ColorWorkspaceModel::Derived& ColorWorkspaceModel::derived() const {
 const std::vector<PDFColorInstruction>& ColorWorkspaceModel::drawnColors() const {
     Derived& known = derived();
     if (!known.drawn) {
-        // The first edit of an instruction gives its colour, as `current` finds it.
-        std::map<std::string_view, std::string_view> draft;
-        for (const ColorEdit& edit : edits_)
-            draft.try_emplace(edit.id, edit.color);
+        const auto draft = draftColors(edits_);
         std::vector<PDFColorInstruction> drawn = colors();
         for (PDFColorInstruction& instruction : drawn)
             if (const auto edited = draft.find(instruction.id); edited != draft.end())
@@ -160,11 +167,17 @@ const std::vector<PDFColorInstruction>& ColorWorkspaceModel::drawnColors(std::in
     const auto found = known.drawnOnPage.find(page);
     if (found != known.drawnOnPage.end())
         return found->second;
+    // Made from the document's instructions, not from the whole drawn list: a page's issues do
+    // not copy the instructions of every other page.
+    const auto draft = draftColors(edits_);
     std::vector<PDFColorInstruction> onPage;
-    for (const PDFColorInstruction& instruction : drawnColors())
+    for (const PDFColorInstruction& instruction : colors())
         if (std::find(instruction.pages.begin(), instruction.pages.end(), page) !=
-            instruction.pages.end())
+            instruction.pages.end()) {
             onPage.push_back(instruction);
+            if (const auto edited = draft.find(instruction.id); edited != draft.end())
+                onPage.back().color = std::string(edited->second);
+        }
     return known.drawnOnPage.emplace(page, std::move(onPage)).first->second;
 }
 
@@ -239,8 +252,9 @@ void ColorWorkspaceModel::check() {
     // The checked output is measured with the colours its saved draft drew it with.
     const bool output = open->candidate.has_value();
     SharedBytes pdf = output ? *open->candidate : open->original;
-    std::vector<GraphicFact> facts =
-        open->inspection->graphics.value_or(std::vector<GraphicFact>{});
+    // The inspection goes to the worker whole: its graphic facts, tens of thousands in a long
+    // document, are read there and not copied here.
+    Shared<PDFInspection> inspection = open->inspection;
     std::map<std::string, std::string> drawn;
     if (output && open->edits.colors)
         for (const ColorEdit& edit : *open->edits.colors)
@@ -254,7 +268,10 @@ void ColorWorkspaceModel::check() {
     emit changedState();
 
     auto measured = detached(executor_, [measure = measure_, pdf = std::move(pdf),
-                                         facts = std::move(facts), drawn = std::move(drawn), flag] {
+                                         inspection = std::move(inspection),
+                                         drawn = std::move(drawn), flag] {
+        static const std::vector<GraphicFact> none;
+        const std::vector<GraphicFact>& facts = inspection->graphics ? *inspection->graphics : none;
         return measure(pdf, facts, drawn, [flag] { return flag->isCancelled(); });
     });
     await(

@@ -90,7 +90,6 @@ ContrastPanelState ContrastPanelState::of(const ColorWorkspaceModel& workspace) 
         state.addAllTitle =
             "Add " + std::to_string(fixable) + " " + plural(fixable, "fix", "fixes") + " to draft";
         state.addAllEnabled = fixable > 0 && workspace.canEdit();
-        state.allFixes = workspace.fixAll();
     }
     for (const ContrastIssue& issue : report->issues)
         state.rows.push_back({issue.id, issue.text, ColorWorkspaceTexts::issueCaption(issue),

@@ -51,11 +51,10 @@ struct FixEntry {
 // The text contrast panel as the workspace's state shows it.
 struct ContrastPanelState {
     CheckControls controls;
-    // "Add %lld %@ to draft", only with a report that has issues.
+    // "Add %lld %@ to draft", only with a report that has issues. The button adds the
+    // workspace's `fixAll()`, worked out when it is pressed.
     std::optional<std::string> addAllTitle;
     bool addAllEnabled = false;
-    // What that button adds: the fixes of every issue of the report, in one call.
-    std::vector<ColorEdit> allFixes;
     PanelContent content = PanelContent::placeholder;
     std::vector<IssueRow> rows;
     std::string headline;

@@ -42,6 +42,8 @@ void NavigationModel::load() {
         entries_ = *open->edits.outline;
     } else {
         entries_.clear();
+        entries_.reserve(inspection.outline.value_or(std::vector<OutlineEntry>{}).size() +
+                         open->edits.bookmarks.size());
         // Existing bookmarks keep their exact destinations: no page.
         for (const OutlineEntry& entry : inspection.outline.value_or(std::vector<OutlineEntry>{}))
             entries_.push_back({entry.id, entry.parent, entry.title, std::nullopt});
@@ -119,7 +121,9 @@ void NavigationModel::setTitle(std::string title) {
 }
 
 std::vector<NavigationModel::ParentChoice> NavigationModel::parentChoices() const {
-    std::vector<ParentChoice> choices{{"Top level", ""}};
+    std::vector<ParentChoice> choices;
+    choices.reserve(entries_.size() + 1);
+    choices.push_back({"Top level", ""});
     const OutlineEntry* chosen = selectedEntry();
     for (const OutlineEntry& entry : entries_)
         if (&entry != chosen)

@@ -7,6 +7,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/LineLimitedLabel.h"
+#include "Pelorin/ui/widgets/MeasuredColumn.h"
 #include "Pelorin/ui/widgets/MeasuredLabel.h"
 #include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
@@ -47,16 +48,20 @@ QString blockName(std::size_t index) {
     return QStringLiteral("advisories.item.%1").arg(index);
 }
 
-// Gives `widget` and every control in it whose name starts with `from` the name starting with
-// `to` instead: a block that moved up the section keeps names that say where it stands.
-void renameBlock(QWidget& widget, const QString& from, const QString& to) {
+// Gives `widget` and each of its named controls the name starting with `to` instead of `from`: a
+// block that moved up the section keeps names that say where it stands. Only the widgets the
+// block named are visited, not every widget in it.
+void renameBlock(QWidget& widget, const std::vector<QWidget*>& controls, const QString& from,
+                 const QString& to) {
     if (from == to)
         return;
-    QList<QWidget*> named = widget.findChildren<QWidget*>();
-    named.prepend(&widget);
-    for (QWidget* each : named)
-        if (each->objectName().startsWith(from))
+    const auto rename = [&](QWidget* each) {
+        if (each && each->objectName().startsWith(from))
             each->setObjectName(to + each->objectName().mid(from.size()));
+    };
+    rename(&widget);
+    for (QWidget* each : controls)
+        rename(each);
 }
 
 // The start of one part of a block's key: a separator no text holds, then the part's kind.
@@ -171,6 +176,7 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     column->addWidget(scroll, 1);
 
     connect(&model_, &AdvisorySheetModel::changed, this, &AdvisoryWorkspace::refresh);
+    connect(&model_, &AdvisorySheetModel::statusChanged, this, &AdvisoryWorkspace::showStatus);
     refresh();
 }
 
@@ -187,11 +193,15 @@ void AdvisoryWorkspace::showCheck() {
         choice->setChecked(id == model_.check());
 }
 
-void AdvisoryWorkspace::refresh() {
-    showCheck();
+void AdvisoryWorkspace::showStatus() {
     const std::optional<std::string> status = model_.statusLine();
     statusRow_->setVisible(status.has_value());
     status_->setText(qText(status.value_or(std::string())));
+}
+
+void AdvisoryWorkspace::refresh() {
+    showCheck();
+    showStatus();
     const std::optional<std::string>& message = model_.message();
     error_->setVisible(message.has_value());
     error_->setMessage(qText(message.value_or(std::string())));
@@ -213,7 +223,7 @@ void AdvisoryWorkspace::drawSection() {
         sectionLayout_->addWidget(section_);
     }
     pending_ = model_.section();
-    const std::vector<AdvisoryBlock>& blocks = pending_;
+    std::vector<AdvisoryBlock>& blocks = pending_;
     // Every control drawn is bound again below: the actions are the section's of now.
     presses_.clear();
     edits_.clear();
@@ -241,7 +251,12 @@ void AdvisoryWorkspace::drawSection() {
         for (; next < found; ++next)
             drop(drawn_[next]);
         DrawnBlock reused = std::move(drawn_[next++]);
-        renameBlock(*reused.widget, blockName(next - 1), blockName(index));
+        if (next - 1 != index) {
+            std::vector<QWidget*> controls(reused.buttons.begin(), reused.buttons.end());
+            controls.insert(controls.end(), reused.fields.begin(), reused.fields.end());
+            controls.push_back(reused.toggle);
+            renameBlock(*reused.widget, controls, blockName(next - 1), blockName(index));
+        }
         bind(blocks[index], reused);
         kept.push_back(std::move(reused));
     }
@@ -272,7 +287,9 @@ void AdvisoryWorkspace::drawMore() {
     // a long section would make each turn cost the square of the section.
     auto* page = new QWidget(section_);
     page->hide();
-    auto* column = new QVBoxLayout(page);
+    // The holder keeps its heights until one of its blocks changes, so a pass over the whole
+    // section asks each holder once instead of every block of it.
+    auto* column = new MeasuredColumn(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(blocks_->spacing());
     for (std::size_t index = first; index < end; ++index) {
@@ -327,28 +344,28 @@ std::string AdvisoryWorkspace::key(const AdvisoryBlock& block) {
     return key;
 }
 
-void AdvisoryWorkspace::bind(const AdvisoryBlock& block, DrawnBlock& drawn) {
-    std::vector<const AdvisoryButton*> buttons;
-    std::vector<const AdvisoryField*> fields;
-    if (const auto* pressed = std::get_if<AdvisoryButton>(&block)) {
+void AdvisoryWorkspace::bind(AdvisoryBlock& block, DrawnBlock& drawn) {
+    std::vector<AdvisoryButton*> buttons;
+    std::vector<AdvisoryField*> fields;
+    if (auto* pressed = std::get_if<AdvisoryButton>(&block)) {
         buttons.push_back(pressed);
-    } else if (const auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
+    } else if (auto* toggle = std::get_if<AdvisoryToggle>(&block)) {
         const QSignalBlocker quiet(drawn.toggle);
         drawn.toggle->setChecked(toggle->on);
-        toggles_[drawn.toggle] = toggle->set;
-    } else if (const auto* row = std::get_if<AdvisoryRow>(&block)) {
-        for (const auto& part : row->parts)
-            if (const auto* controls = std::get_if<AdvisoryControls>(&part))
-                for (const AdvisoryControl& control : *controls) {
-                    if (const auto* field = std::get_if<AdvisoryField>(&control))
+        toggles_[drawn.toggle] = std::move(toggle->set);
+    } else if (auto* row = std::get_if<AdvisoryRow>(&block)) {
+        for (auto& part : row->parts)
+            if (auto* controls = std::get_if<AdvisoryControls>(&part))
+                for (AdvisoryControl& control : *controls) {
+                    if (auto* field = std::get_if<AdvisoryField>(&control))
                         fields.push_back(field);
-                    else if (const auto* each = std::get_if<AdvisoryButton>(&control))
+                    else if (auto* each = std::get_if<AdvisoryButton>(&control))
                         buttons.push_back(each);
                 }
     }
     for (std::size_t index = 0; index < buttons.size() && index < drawn.buttons.size(); ++index) {
         drawn.buttons[index]->setEnabled(buttons[index]->enabled);
-        presses_[drawn.buttons[index]] = buttons[index]->press;
+        presses_[drawn.buttons[index]] = std::move(buttons[index]->press);
     }
     for (std::size_t index = 0; index < fields.size() && index < drawn.fields.size(); ++index) {
         QLineEdit* field = drawn.fields[index];
@@ -356,7 +373,7 @@ void AdvisoryWorkspace::bind(const AdvisoryBlock& block, DrawnBlock& drawn) {
         const QString text = qText(fields[index]->text);
         if (!field->hasFocus() && field->text() != text)
             field->setText(text);
-        edits_[field] = fields[index]->edit;
+        edits_[field] = std::move(fields[index]->edit);
     }
 }
 

@@ -59,10 +59,12 @@ private:
 
     void later(std::function<void()> action);
     void showCheck();
+    void showStatus();
     void refresh();
     void drawSection();
     void drawMore();
-    void bind(const AdvisoryBlock& block, DrawnBlock& drawn);
+    // Brings the drawn block's controls up to `block`, whose actions they take over.
+    void bind(AdvisoryBlock& block, DrawnBlock& drawn);
     static std::string key(const AdvisoryBlock& block);
     QWidget* blockWidget(const AdvisoryBlock& block, const QString& name, QWidget* parent,
                          DrawnBlock& drawn);
@@ -86,7 +88,8 @@ private:
     QWidget* section_ = nullptr;
     QVBoxLayout* blocks_ = nullptr;
     std::vector<DrawnBlock> drawn_;
-    // The section as the model last gave it: the blocks past those drawn wait for a later turn.
+    // The section as the model last gave it: the blocks past those drawn wait for a later turn
+    // (the drawn ones have handed their actions to their controls).
     std::vector<AdvisoryBlock> pending_;
     // What each control does now: a redraw rebinds them, since the model's actions capture the
     // state they were made in.

@@ -17,6 +17,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <map>
+#include <utility>
+
 namespace pelorin {
 
 namespace {
@@ -201,20 +204,31 @@ void ContrastCheckFrame::showRows(const std::vector<IssueRow>& rows,
     if (rows != rows_) {
         rows_ = rows;
         list_->clear();
+        // Rows of the same colours share one sample: a report of thousands of lines in a few
+        // colours draws a few.
+        std::map<std::pair<std::string, std::string>, QIcon> samples;
         for (const IssueRow& row : rows_) {
             const QString title = QString::fromStdString(row.title);
             const QString caption = QString::fromStdString(row.caption);
-            auto* item = new QListWidgetItem(sample(row), title + QLatin1Char('\n') + caption);
+            auto drawn = samples.try_emplace({row.foreground, row.background});
+            if (drawn.second)
+                drawn.first->second = sample(row);
+            auto* item =
+                new QListWidgetItem(drawn.first->second, title + QLatin1Char('\n') + caption);
             item->setData(rowIdRole, QString::fromStdString(row.id));
             item->setData(Qt::AccessibleTextRole, title + QStringLiteral(", ") + caption);
             item->setToolTip(title);
             list_->addItem(item);
         }
     }
-    list_->setCurrentItem(nullptr);
-    for (int index = 0; index < list_->count(); ++index)
-        if (selected && list_->item(index)->data(rowIdRole).toString().toStdString() == *selected)
-            list_->setCurrentRow(index);
+    // The last row with the selected id, as before; none when no row has it. The selection is
+    // left alone when it is already there, so a redraw sends no selection change.
+    int current = -1;
+    for (std::size_t index = 0; selected && index < rows_.size(); ++index)
+        if (rows_[index].id == *selected)
+            current = static_cast<int>(index);
+    if (list_->currentRow() != current || (current >= 0 && !list_->currentItem()->isSelected()))
+        list_->setCurrentRow(current);
 }
 
 } // namespace pelorin

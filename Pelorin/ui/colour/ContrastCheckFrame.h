@@ -58,7 +58,8 @@ public:
 
     void showControls(const CheckControls& controls);
     void showContent(PanelContent content);
-    // Replaces the rows when they changed, keeping the selection on `selected`.
+    // Replaces the rows when they changed, keeping the selection on `selected`. `sample` draws
+    // a row's colour sample from its foreground and background alone.
     void showRows(const std::vector<IssueRow>& rows,
                   const std::function<QIcon(const IssueRow&)>& sample,
                   const std::optional<std::string>& selected);

@@ -51,7 +51,7 @@ ContrastPanel::ContrastPanel(ColorWorkspaceModel& workspace, PDFCanvasState& can
     connect(frame_, &ContrastCheckFrame::rowSelected, this,
             [this](const std::string& id) { workspace_.setSelectedIssue(id); });
     connect(addAllButton(), &QPushButton::clicked, this,
-            [this] { workspace_.addToDraft(ContrastPanelState::of(workspace_).allFixes); });
+            [this] { workspace_.addToDraft(workspace_.fixAll()); });
     connect(addFix_, &QPushButton::clicked, this, [this] {
         if (const std::optional<FixEntry> fix = ContrastPanelState::of(workspace_).fix)
             workspace_.addToDraft(fix->fixes);

@@ -73,6 +73,9 @@ BookmarkEditor::BookmarkEditor(NavigationModel& model, QWidget* parent)
     list_->setAccessibleName(tr("Bookmarks"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setItemDelegate(new BookmarkIndentDelegate(list_));
+    // Every row is one line of one font: the list lays out thousands of rows from the size of
+    // one instead of shaping every title.
+    list_->setUniformItemSizes(true);
     list_->setMinimumSize(220, 260);
     connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
@@ -173,40 +176,67 @@ void BookmarkEditor::refreshList() {
     const QSignalBlocker quiet(list_);
     const std::vector<OutlineEntry>& entries = model_.entries();
     const std::vector<BookmarkDraft::Row> rows = BookmarkDraft::rows(entries);
-    // The same rows in the same order are updated in place, and only where they changed, so
-    // typing a title keeps the list where it is and touches one row.
-    bool same = shown_.size() == rows.size();
-    for (std::size_t index = 0; same && index < rows.size(); ++index)
-        same = shown_[index].id == entries[rows[index].index].id;
-    if (!same) {
+    const auto idOf = [&](std::size_t row) -> const std::string& {
+        return entries[rows[row].index].id;
+    };
+    // The rows at the start and at the end that still list the same bookmarks keep their items;
+    // only those between are replaced. Typing a title touches one row, moving a bookmark the
+    // rows of the two siblings swapped, and a list of thousands is never built again whole.
+    const std::size_t common = std::min(shown_.size(), rows.size());
+    std::size_t head = 0;
+    while (head < common && shown_[head].id == idOf(head))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < common - head &&
+           shown_[shown_.size() - 1 - tail].id == idOf(rows.size() - 1 - tail))
+        ++tail;
+    const std::size_t removed = shown_.size() - head - tail;
+    const std::size_t added = rows.size() - head - tail;
+    if (removed == shown_.size()) {
         list_->clear();
-        shown_.clear();
-        for (const BookmarkDraft::Row& row : rows) {
-            auto* item = new QListWidgetItem(list_);
-            item->setData(Qt::UserRole, QString::fromStdString(entries[row.index].id));
-            shown_.push_back({entries[row.index].id, std::string(), -1});
-        }
+    } else {
+        for (std::size_t count = 0; count < removed; ++count)
+            delete list_->takeItem(static_cast<int>(head));
     }
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(head),
+                 shown_.begin() + static_cast<std::ptrdiff_t>(head + removed));
+    // New rows are made whole before they join the list, so each joins with one insertion and
+    // no further change; the rows after them stay as they are.
+    std::vector<ShownRow> fresh;
+    fresh.reserve(added);
+    for (std::size_t index = head; index < head + added; ++index) {
+        const OutlineEntry& entry = entries[rows[index].index];
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.title));
+        item->setData(Qt::UserRole, QString::fromStdString(entry.id));
+        showLevel(*item, rows[index].depth);
+        list_->insertItem(static_cast<int>(index), item);
+        fresh.push_back({entry.id, entry.title, rows[index].depth});
+    }
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(head),
+                  std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     int current = -1;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const OutlineEntry& entry = entries[rows[index].index];
         ShownRow& shown = shown_[index];
-        QListWidgetItem* item = list_->item(static_cast<int>(index));
-        if (shown.title != entry.title || shown.level < 0) {
+        if (shown.title != entry.title) {
             shown.title = entry.title;
-            item->setText(QString::fromStdString(entry.title));
+            list_->item(static_cast<int>(index))->setText(QString::fromStdString(entry.title));
         }
         if (shown.level != rows[index].depth) {
             shown.level = rows[index].depth;
-            const auto level = static_cast<int>(shown.level);
-            item->setData(BookmarkEditor::indentRole, level * indentPerLevel);
-            item->setData(Qt::AccessibleDescriptionRole, tr("Level %1").arg(level + 1));
+            showLevel(*list_->item(static_cast<int>(index)), shown.level);
         }
         if (current < 0 && model_.selected() == entry.id)
             current = static_cast<int>(index);
     }
     if (list_->currentRow() != current)
         list_->setCurrentRow(current);
+}
+
+void BookmarkEditor::showLevel(QListWidgetItem& item, std::int64_t depth) {
+    const auto level = static_cast<int>(depth);
+    item.setData(indentRole, level * indentPerLevel);
+    item.setData(Qt::AccessibleDescriptionRole, tr("Level %1").arg(level + 1));
 }
 
 void BookmarkEditor::refreshForm() {
@@ -219,8 +249,10 @@ void BookmarkEditor::refreshForm() {
         title_->setText(title);
 
     {
+        std::vector<NavigationModel::ParentChoice> offered = model_.parentChoices();
         std::vector<ChoiceListModel::Choice> choices;
-        for (NavigationModel::ParentChoice& choice : model_.parentChoices())
+        choices.reserve(offered.size());
+        for (NavigationModel::ParentChoice& choice : offered)
             choices.push_back({std::move(choice.title), std::move(choice.value)});
         // A parent that names no entry chooses nothing.
         ChoiceListModel::show(*parentPicker_, std::move(choices), model_.parentValue());

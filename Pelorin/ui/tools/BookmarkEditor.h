@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
 
@@ -53,6 +54,8 @@ private:
     QWidget* makeButtons();
     void refreshList();
     void refreshForm();
+    // The row's indentation and the level it tells a screen reader, for an entry at `depth`.
+    static void showLevel(QListWidgetItem& item, std::int64_t depth);
 
     // What each row of the list shows, to change only the rows that differ.
     struct ShownRow {
