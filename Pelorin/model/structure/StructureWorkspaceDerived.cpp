@@ -46,21 +46,27 @@ std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
 }
 
 std::vector<std::size_t> StructureWorkspaceModel::orderedIndices() const {
-    std::unordered_map<std::string, std::vector<std::size_t>> children;
-    for (std::size_t index = 0; index < plan_.size(); ++index)
-        children[plan_[index].parent.value_or("")].push_back(index);
+    // Keyed by views into the plan, which stays as it is meanwhile; no parent is the empty key.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> children;
+    children.reserve(plan_.size());
+    for (std::size_t index = 0; index < plan_.size(); ++index) {
+        const auto& parent = plan_[index].parent;
+        children[parent ? std::string_view(*parent) : std::string_view()].push_back(index);
+    }
     std::vector<std::size_t> list;
+    list.reserve(plan_.size());
     // Each parent's children are listed once, even when several elements share its id.
-    std::unordered_set<std::string> expanded{""};
+    std::unordered_set<std::string_view> expanded{std::string_view()};
+    expanded.reserve(plan_.size());
     std::vector<std::pair<std::size_t, std::int64_t>> stack;
-    const auto push = [&](const std::string& key, std::int64_t depth) {
+    const auto push = [&](std::string_view key, std::int64_t depth) {
         const auto found = children.find(key);
         if (found == children.end())
             return;
         for (auto index = found->second.rbegin(); index != found->second.rend(); ++index)
             stack.emplace_back(*index, depth);
     };
-    push("", 0);
+    push(std::string_view(), 0);
     while (!stack.empty()) {
         const auto [index, depth] = stack.back();
         stack.pop_back();
@@ -73,34 +79,42 @@ std::vector<std::size_t> StructureWorkspaceModel::orderedIndices() const {
 }
 
 void StructureWorkspaceModel::rebuildRows() {
-    std::unordered_set<std::string> parents;
+    std::unordered_set<std::string_view> parents;
     for (const StructureItem& element : plan_)
         if (element.parent)
             parents.insert(*element.parent);
-    rows_.clear();
-    for (const std::size_t index : orderedIndices()) {
-        const StructureItem& element = plan_[index];
-        Row row;
-        row.name = StructureRow::name(element.role);
-        row.label = label(element);
-        row.placeholder = workspacePlaceholder(element.role, parents.contains(element.id));
-        if (structureText_)
-            row.depth = structureText_->depth(element.id);
-        const auto note = notes_.find(element.id);
-        row.flagged = note != notes_.end() && note->second.flagged;
-        row.id = element.id;
-        row.role = element.role;
-        rows_.push_back(std::move(row));
-    }
+    groups_.assign(plan_.size(), false);
+    for (std::size_t index = 0; index < plan_.size(); ++index)
+        groups_[index] = parents.contains(plan_[index].id);
+    rowPositions_ = orderedIndices();
+}
+
+StructureWorkspaceModel::Row StructureWorkspaceModel::row(std::size_t index) const {
+    const std::size_t position = rowPositions_.at(index);
+    const StructureItem& element = plan_[position];
+    Row row;
+    row.name = StructureRow::name(element.role);
+    row.label = label(element);
+    row.placeholder = workspacePlaceholder(element.role, groups_[position]);
+    if (structureText_)
+        row.depth = structureText_->depth(element.id);
+    const auto note = notes_.find(element.id);
+    row.flagged = note != notes_.end() && note->second.flagged;
+    row.id = element.id;
+    row.role = element.role;
+    return row;
 }
 
 std::optional<std::size_t> StructureWorkspaceModel::selectedRow() const {
-    if (!selected_)
-        return std::nullopt;
-    const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const Row& row) { return row.id == *selected_; });
-    return found == rows_.end() ? std::nullopt
-                                : std::optional(static_cast<std::size_t>(found - rows_.begin()));
+    return selected_ ? rowOf(*selected_) : std::nullopt;
+}
+
+std::optional<std::size_t> StructureWorkspaceModel::rowOf(const std::string& id) const {
+    const auto found = std::find_if(rowPositions_.begin(), rowPositions_.end(),
+                                    [&](std::size_t position) { return plan_[position].id == id; });
+    return found == rowPositions_.end()
+               ? std::nullopt
+               : std::optional(static_cast<std::size_t>(found - rowPositions_.begin()));
 }
 
 std::int64_t StructureWorkspaceModel::page() const {
@@ -202,23 +216,22 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::moreRoles(
     return options;
 }
 
-std::shared_ptr<const std::vector<StructureWorkspaceModel::Option>>
-StructureWorkspaceModel::parentCandidates() const {
+std::shared_ptr<const std::vector<std::size_t>> StructureWorkspaceModel::parentCandidates() const {
     if (!parentCandidates_) {
-        std::vector<Option> candidates;
-        for (const StructureItem& element : plan_)
-            if (element.role != "Artifact")
-                candidates.push_back({element.id, parentName(element)});
-        parentCandidates_ = std::make_shared<const std::vector<Option>>(std::move(candidates));
+        std::vector<std::size_t> candidates;
+        for (std::size_t position = 0; position < plan_.size(); ++position)
+            if (plan_[position].role != "Artifact")
+                candidates.push_back(position);
+        parentCandidates_ = std::make_shared<const std::vector<std::size_t>>(std::move(candidates));
     }
     return parentCandidates_;
 }
 
 std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::parentOptions() const {
     std::vector<Option> options{{"", "Document root"}};
-    for (const Option& candidate : *parentCandidates())
-        if (candidate.value != selected_)
-            options.push_back(candidate);
+    for (const std::size_t position : *parentCandidates())
+        if (plan_[position].id != selected_)
+            options.push_back({plan_[position].id, parentName(plan_[position])});
     return options;
 }
 
@@ -254,7 +267,7 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
 }
 
 bool StructureWorkspaceModel::canEdit() const {
-    return host_.canEdit();
+    return host_.canEdit() && !preparingPlan_;
 }
 
 bool StructureWorkspaceModel::canSave() const {

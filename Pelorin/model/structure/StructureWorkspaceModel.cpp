@@ -21,7 +21,7 @@ void StructureWorkspaceModel::start() {
     host_.saveTypedEdits();
     if (!host_.project())
         return;
-    const LocalProject project = *host_.project();
+    const LocalProject& project = *host_.project();
     // Every showing starts afresh.
     setError(std::nullopt);
     setConfirmLeaving(false);
@@ -31,14 +31,46 @@ void StructureWorkspaceModel::start() {
         showing_.clear();
         emit sheetsChanged();
     }
-    plan_ = project.edits.structure ? *project.edits.structure
-                                    : StructurePlan::initial(*project.inspection, project.edits);
-    planReplaced();
+    plan_.clear();
     baseline_.clear();
-    baseline_.reserve(plan_.size());
-    for (const StructureItem& element : plan_)
-        baseline_.push_back(element.comparable());
+    structureText_.reset();
+    overlayModel_.reset();
+    planReplaced();
+    rebuildRows();
+    selected_.reset();
     notes_ = project.taggingNotes.value_or(std::map<std::string, TaggingNote>{});
+    preparingPlan_ = true;
+    preparingPreview_ = false;
+    emit planChanged();
+    emit selectionChanged();
+    emit editingChanged();
+    // The plan, its comparable copies and its preview are worked out on the executor, from a
+    // copy of the draft's edits and the shared inspection.
+    const std::uint64_t request = ++request_;
+    host_.preparation().post([inspection = project.inspection, edits = project.edits,
+                              post = calls_.directPoster(), self = this, request] {
+        auto prepared = std::make_shared<PlanStart>(PlanStart::of(*inspection, edits));
+        post([self, request, inspection, prepared] {
+            if (self->current(request, inspection))
+                self->started(std::move(*prepared));
+            else if (request == self->request_)
+                self->start(); // the document changed meanwhile: start over with it
+        });
+    });
+}
+
+bool StructureWorkspaceModel::current(std::uint64_t request,
+                                      const Shared<PDFInspection>& inspection) const {
+    const auto& project = host_.project();
+    return request == request_ && project && project->inspection.sharesWith(inspection);
+}
+
+void StructureWorkspaceModel::started(PlanStart start) {
+    preparingPlan_ = false;
+    plan_ = std::move(start.plan);
+    baseline_ = std::move(start.baseline);
+    planReplaced();
+    rebuildRows();
     const auto& chosen = host_.selectedNode();
     if (find(chosen))
         selected_ = chosen;
@@ -48,8 +80,9 @@ void StructureWorkspaceModel::start() {
         selected_.reset();
     emit selectionChanged();
     load();
-    refreshOverlay();
-    markPendingArtifact(*project.inspection);
+    previewed(host_.project()->inspection, std::move(start.preview));
+    emit editingChanged();
+    markPendingArtifact(*host_.project()->inspection);
 }
 
 const StructureItem* StructureWorkspaceModel::find(const std::optional<std::string>& id) const {
@@ -232,11 +265,14 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         setError(std::nullopt);
         return true;
     }
-    std::vector<StructureItem> next = plan_;
-    next[static_cast<std::size_t>(found - plan_.begin())] = std::move(element);
-    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
+    // The element is changed in place and put back when the plan no longer validates, so a long
+    // plan is not copied for one element.
+    std::swap(*found, element);
+    if (!reporting([&] { StructurePlan::validate(plan_, *checked); })) {
+        std::swap(*found, element);
         return false;
-    setPlan(std::move(next));
+    }
+    refreshOverlay();
     if (project)
         validatedAgainst_ = project->inspection;
     setError(std::nullopt);

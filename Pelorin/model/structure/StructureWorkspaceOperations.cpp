@@ -49,9 +49,9 @@ void StructureWorkspaceModel::move(int direction) {
     const auto target = static_cast<std::ptrdiff_t>(own) + direction;
     if (target < 0 || target >= static_cast<std::ptrdiff_t>(siblings.size()))
         return;
-    std::vector<StructureItem> next = plan_;
-    std::swap(next[siblings[own]], next[siblings[static_cast<std::size_t>(target)]]);
-    setPlan(std::move(next));
+    // Swapped in place: a long plan is not copied to move one element.
+    std::swap(plan_[siblings[own]], plan_[siblings[static_cast<std::size_t>(target)]]);
+    refreshOverlay();
 }
 
 bool StructureWorkspaceModel::canMove(int direction) const {
@@ -163,6 +163,8 @@ void StructureWorkspaceModel::split() {
 }
 
 void StructureWorkspaceModel::addContainer() {
+    if (preparingPlan_)
+        return;
     const StructureItem* element = find(selected_);
     std::string id = Uuid::random().text();
     std::vector<StructureItem> next = plan_;

@@ -19,16 +19,45 @@ constexpr const char* sheetEditingUnavailable = "Editing is unavailable.";
 } // namespace
 
 void StructureWorkspaceModel::refreshOverlay() {
-    const auto& project = host_.project();
-    if (!project)
+    if (!host_.project())
         return;
-    PDFEdits edits = project->edits;
-    edits.structure = plan_;
-    overlayModel_ = std::make_shared<const ReadingOverlayModel>(*project->inspection, edits);
-    overlayKey_ = Uuid::random().text();
-    structureText_.emplace(plan_, *project->inspection);
     planReplaced();
     rebuildRows();
+    requestPreview();
+    // The list shows the new order at once, with the labels it had until the preview arrives
+    // (an executor that ran the work in place has delivered it already).
+    if (preparingPreview_)
+        emit planChanged();
+}
+
+void StructureWorkspaceModel::requestPreview() {
+    const Shared<PDFInspection>& inspection = host_.project()->inspection;
+    const std::uint64_t request = ++request_;
+    preparingPreview_ = true;
+    // The work holds its own copy of the plan and a share of the inspection.
+    host_.preparation().post([plan = plan_, inspection, post = calls_.directPoster(), self = this,
+                              request]() mutable {
+        auto preview = std::make_shared<PlanPreview>(PlanPreview::of(std::move(plan), *inspection));
+        post([self, request, inspection, preview] {
+            if (self->current(request, inspection))
+                self->previewed(inspection, std::move(*preview));
+            else if (request == self->request_ && self->host_.project())
+                self->requestPreview(); // the document changed meanwhile
+        });
+    });
+}
+
+void StructureWorkspaceModel::previewed(const Shared<PDFInspection>& inspection,
+                                        PlanPreview preview) {
+    preparingPreview_ = false;
+    structureText_.emplace(std::move(preview.text));
+    overlayModel_ = std::move(preview.overlay);
+    overlayKey_ = Uuid::random().text();
+    // Labels come from the preview.
+    parentCandidates_.reset();
+    headerCells_.reset();
+    if (preview.valid)
+        validatedAgainst_ = inspection;
     emit planChanged();
 }
 
@@ -66,7 +95,7 @@ bool StructureWorkspaceModel::showing(HostedSheet sheet) const {
 }
 
 void StructureWorkspaceModel::open(HostedSheet sheet) {
-    if (!apply() || showing_.contains(sheet))
+    if (preparingPlan_ || !apply() || showing_.contains(sheet))
         return;
     showing_.insert(sheet);
     emit sheetsChanged();

@@ -1,5 +1,6 @@
 #include "Pelorin/model/structure/TableWorkspaceModel.h"
 
+#include "Pelorin/model/shell/Executor.h"
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/base/Uuid.h"
@@ -49,10 +50,10 @@ std::string tableJoined(const std::vector<std::string>& parts, std::string_view 
 
 } // namespace
 
-TableWorkspaceModel::TableWorkspaceModel(Shared<PDFInspection> inspection, PDFEdits edits,
+TableWorkspaceModel::TableWorkspaceModel(Shared<PDFInspection> inspection, Executor& preparation,
                                          Label label, CanEdit canEdit, Save save, Plan plan,
                                          std::string tableID, QObject* parent)
-    : QObject(parent), inspection_(std::move(inspection)), edits_(std::move(edits)),
+    : QObject(parent), inspection_(std::move(inspection)), preparation_(preparation),
       label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)),
       plan_(std::move(plan)), tableID_(std::move(tableID)), overlayKey_(Uuid::random().text()) {
     for (const PDFNode& node : inspection_->nodes)
@@ -390,10 +391,22 @@ void TableWorkspaceModel::rebuildGrid() {
 }
 
 void TableWorkspaceModel::refreshOverlay() {
-    PDFEdits edits = edits_;
+    const std::uint64_t request = ++overlayRequest_;
+    // With a structure plan in the edits the overlay reads the plan alone. The work holds its own
+    // copy of the plan and a share of the inspection.
+    PDFEdits edits;
     edits.structure = plan_;
-    overlay_ = std::make_shared<const ReadingOverlayModel>(*inspection_, edits);
-    overlayKey_ = Uuid::random().text();
+    preparation_.post([edits = std::move(edits), inspection = inspection_,
+                       post = calls_.directPoster(), self = this, request] {
+        auto overlay = std::make_shared<const ReadingOverlayModel>(*inspection, edits);
+        post([self, request, overlay = std::move(overlay)]() mutable {
+            if (request != self->overlayRequest_)
+                return;
+            self->overlay_ = std::move(overlay);
+            self->overlayKey_ = Uuid::random().text();
+            emit self->changed();
+        });
+    });
 }
 
 void TableWorkspaceModel::fail(const std::string& message) {
