@@ -49,7 +49,7 @@ struct Workspace {
                     throw LocalError(*refusal);
                 saved.push_back(handed);
             },
-            std::move(plan), std::move(tableID));
+            std::make_shared<const TablePlan>(std::move(plan)), std::move(tableID));
         if (show)
             model->shown();
     }

@@ -69,7 +69,7 @@ protected:
                     throw LocalError(*refusal);
                 saved.push_back(handed);
             },
-            std::move(plan), std::move(tableID), announcer);
+            std::make_shared<const TablePlan>(std::move(plan)), std::move(tableID), announcer);
         sheet->show();
         QApplication::processEvents();
     }

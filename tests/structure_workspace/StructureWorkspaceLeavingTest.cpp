@@ -429,22 +429,34 @@ TEST_F(LeavingTest, staleResultsAreDropped) {
     EXPECT_TRUE(host.laterPreparation.runNext());
 }
 
-// Moving a table before the paragraph above it swaps the two siblings in the plan and their
-// blocks of rows in the list, at once; the preview follows.
+// Moving a table before the paragraph above it, or the paragraph after the table, swaps the two
+// siblings in the plan and their blocks of rows in the list at once, as the list worked out
+// afresh has them; the preview follows.
 TEST_F(LeavingTest, aMoveSwapsTwoSiblingsAndTheirRows) {
-    start(taggedProject(), "t");
-    host.preparesLater = true;
-    const std::vector<StructureWorkspaceModel::Row> before = rows();
-    model.move(-1);
-    EXPECT_EQ(planIDs(), (Ids{"doc", "h", "p1", "t", "p2", "tr", "th", "td", "fig"}));
-    std::vector<StructureWorkspaceModel::Row> moved = before;
-    std::rotate(moved.begin() + 3, moved.begin() + 4, moved.begin() + 8);
-    EXPECT_EQ(rows(), moved);
-    EXPECT_TRUE(model.changed());
-    EXPECT_EQ(model.selectedRow(), 3U);
-    ASSERT_TRUE(host.laterPreparation.runNext());
-    EXPECT_EQ(rows(), moved);
-    EXPECT_EQ(*model.structureText(), StructureText(model.plan(), *host.open->inspection));
+    for (const auto& [moved, direction] : {std::pair{"t", -1}, std::pair{"p2", 1}}) {
+        SCOPED_TRACE(moved);
+        host.preparesLater = false;
+        start(taggedProject(), moved);
+        host.preparesLater = true;
+        const std::vector<StructureWorkspaceModel::Row> before = rows();
+        model.move(direction);
+        EXPECT_EQ(planIDs(), (Ids{"doc", "h", "p1", "t", "p2", "tr", "th", "td", "fig"}));
+        std::vector<StructureWorkspaceModel::Row> expected = before;
+        std::rotate(expected.begin() + 3, expected.begin() + 4, expected.begin() + 8);
+        EXPECT_EQ(rows(), expected);
+        std::vector<std::string> listed;
+        for (const StructureItem& element : model.ordered())
+            listed.push_back(element.id);
+        std::vector<std::string> shown;
+        for (const auto& row : rows())
+            shown.push_back(row.id);
+        EXPECT_EQ(shown, listed);
+        EXPECT_TRUE(model.changed());
+        EXPECT_EQ(model.selectedRow(), model.rowOf(moved));
+        ASSERT_TRUE(host.laterPreparation.runNext());
+        EXPECT_EQ(rows(), expected);
+        EXPECT_EQ(*model.structureText(), StructureText(model.plan(), *host.open->inspection));
+    }
 }
 
 TEST_F(LeavingTest, editingChangesOfTheHostReachTheSheets) {

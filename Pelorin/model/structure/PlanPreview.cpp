@@ -7,8 +7,8 @@
 
 namespace pelorin {
 
-PlanPreview PlanPreview::of(std::vector<StructureItem> plan,
-                                      const PDFInspection& inspection) {
+PlanPreview PlanPreview::of(const std::vector<StructureItem>& plan,
+                            const PDFInspection& inspection) {
     bool valid = true;
     try {
         StructurePlan::validate(plan, inspection);
@@ -19,7 +19,7 @@ PlanPreview PlanPreview::of(std::vector<StructureItem> plan,
     // With a structure plan in the edits the overlay reads the plan alone: the element and order
     // edits of the draft are already part of it.
     PDFEdits edits;
-    edits.structure = std::move(plan);
+    edits.structure = plan;
     return {std::move(text), std::make_shared<const ReadingOverlayModel>(inspection, edits), valid};
 }
 

@@ -20,7 +20,7 @@ struct PlanPreview {
     // The plan passed validation against the inspection.
     bool valid = false;
 
-    static PlanPreview of(std::vector<StructureItem> plan, const PDFInspection& inspection);
+    static PlanPreview of(const std::vector<StructureItem>& plan, const PDFInspection& inspection);
 };
 
 // The plan a structure workspace starts from, with its comparable copies and its preview.

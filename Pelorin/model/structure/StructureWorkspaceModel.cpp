@@ -31,7 +31,7 @@ void StructureWorkspaceModel::start() {
         showing_.clear();
         emit sheetsChanged();
     }
-    plan_.clear();
+    plan_ = std::make_shared<std::vector<StructureItem>>();
     baseline_.clear();
     structureText_.reset();
     overlayModel_.reset();
@@ -67,15 +67,15 @@ bool StructureWorkspaceModel::current(std::uint64_t request,
 
 void StructureWorkspaceModel::started(PlanStart start) {
     preparingPlan_ = false;
-    plan_ = std::move(start.plan);
+    plan_ = std::make_shared<std::vector<StructureItem>>(std::move(start.plan));
     baseline_ = std::move(start.baseline);
     planReplaced();
     rebuildRows();
     const auto& chosen = host_.selectedNode();
     if (find(chosen))
         selected_ = chosen;
-    else if (!plan_.empty())
-        selected_ = plan_.front().id;
+    else if (!plan_->empty())
+        selected_ = plan_->front().id;
     else
         selected_.reset();
     emit selectionChanged();
@@ -88,10 +88,10 @@ void StructureWorkspaceModel::started(PlanStart start) {
 const StructureItem* StructureWorkspaceModel::find(const std::optional<std::string>& id) const {
     if (!id)
         return nullptr;
-    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
-        return element.id == *id;
-    });
-    return found == plan_.end() ? nullptr : &*found;
+    const auto found =
+        std::find_if(plan_->begin(), plan_->end(),
+                     [&](const StructureItem& element) { return element.id == *id; });
+    return found == plan_->end() ? nullptr : &*found;
 }
 
 const PDFInspection* StructureWorkspaceModel::inspection() const {
@@ -181,10 +181,17 @@ void StructureWorkspaceModel::setError(std::optional<std::string> value) {
 }
 
 void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
-    if (next == plan_)
+    if (next == *plan_)
         return;
-    plan_ = std::move(next);
+    plan_ = std::make_shared<std::vector<StructureItem>>(std::move(next));
     refreshOverlay();
+}
+
+std::vector<StructureItem>& StructureWorkspaceModel::writablePlan() {
+    // Only this model hands the plan out, so a count of one cannot grow meanwhile.
+    if (plan_.use_count() > 1)
+        plan_ = std::make_shared<std::vector<StructureItem>>(*plan_);
+    return *plan_;
 }
 
 void StructureWorkspaceModel::planReplaced() {
@@ -224,10 +231,11 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     if (!id)
         return true;
     const PDFInspection* checked = inspection();
-    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
-        return element.id == *id;
-    });
-    if (found == plan_.end() || !checked)
+    const std::vector<StructureItem>& before = *plan_;
+    const auto found =
+        std::find_if(before.begin(), before.end(),
+                     [&](const StructureItem& element) { return element.id == *id; });
+    if (found == before.end() || !checked)
         return false;
     StructureItem element = *found;
     element.role = role_;
@@ -257,7 +265,7 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     const auto& project = host_.project();
     if (element == *found) {
         if (!(validatedAgainst_ && project && validatedAgainst_->sharesWith(project->inspection))) {
-            if (!reporting([&] { StructurePlan::validate(plan_, *checked); }))
+            if (!reporting([&] { StructurePlan::validate(*plan_, *checked); }))
                 return false;
             if (project)
                 validatedAgainst_ = project->inspection;
@@ -267,12 +275,20 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     }
     // The element is changed in place and put back when the plan no longer validates, so a long
     // plan is not copied for one element.
-    std::swap(*found, element);
-    if (!reporting([&] { StructurePlan::validate(plan_, *checked); })) {
-        std::swap(*found, element);
+    const auto position = static_cast<std::size_t>(found - before.begin());
+    std::vector<StructureItem>& plan = writablePlan();
+    std::swap(plan[position], element);
+    if (!reporting([&] { StructurePlan::validate(plan, *checked); })) {
+        std::swap(plan[position], element);
         return false;
     }
-    refreshOverlay();
+    // The list order follows the parents alone.
+    if (plan[position].parent == element.parent) {
+        planReplaced();
+        announcePlan();
+    } else {
+        refreshOverlay();
+    }
     if (project)
         validatedAgainst_ = project->inspection;
     setError(std::nullopt);

@@ -89,7 +89,10 @@ public:
     bool preparingPreview() const { return preparingPreview_; }
 
     // The working state.
-    const std::vector<StructureItem>& plan() const { return plan_; }
+    const std::vector<StructureItem>& plan() const { return *plan_; }
+    // The plan shared, for a sheet that starts from it: the workspace copies it before it
+    // changes it while shared.
+    std::shared_ptr<const std::vector<StructureItem>> sharedPlan() const { return plan_; }
     const std::optional<std::string>& selected() const { return selected_; }
     const std::optional<std::string>& error() const { return error_; }
     const std::map<std::string, TaggingNote>& notes() const { return notes_; }
@@ -294,6 +297,8 @@ private:
     bool reporting(const std::function<void()>& step);
     void load();
     void setPlan(std::vector<StructureItem> next);
+    // The plan to change in place: copied first while a preparation still reads it.
+    std::vector<StructureItem>& writablePlan();
     void setError(std::optional<std::string> value);
     void setNotes(std::map<std::string, TaggingNote> value);
     // A selection change made by the workspace itself: neither applied nor loaded.
@@ -301,6 +306,9 @@ private:
     void selectionMoved(const std::optional<std::string>& from);
     // The plan changed: its list is rebuilt and its preview asked for.
     void refreshOverlay();
+    // The plan changed without a change of list order, or with the rows already brought up to
+    // date: its preview is asked for and the change announced.
+    void announcePlan();
     void requestPreview();
     void started(PlanStart start);
     void previewed(const Shared<PDFInspection>& inspection, PlanPreview preview);
@@ -309,6 +317,12 @@ private:
     // The plan or its preview changed: what was derived from them is worked out again.
     void planReplaced();
     void rebuildRows();
+    // The list order with each row's depth in it.
+    std::vector<std::pair<std::size_t, std::int64_t>> listOrder() const;
+    // The siblings at plan positions `first` and `second` (adjacent siblings, `first` listed
+    // earlier) were swapped: their rows and the rows below them trade places. False, changing
+    // nothing, when the list does not hold them so.
+    bool swapRowBlocks(std::size_t first, std::size_t second);
     void markPendingArtifact(const PDFInspection& inspection);
     void leaveOrConfirm(bool applied);
     void finishLeaving();
@@ -317,7 +331,9 @@ private:
     template <class T> void setField(T& field, T value);
 
     StructureWorkspaceHost& host_;
-    std::vector<StructureItem> plan_;
+    // Shared with the preparation that reads it, never changed while shared.
+    std::shared_ptr<std::vector<StructureItem>> plan_ =
+        std::make_shared<std::vector<StructureItem>>();
     std::optional<std::string> selected_;
     std::optional<std::string> error_;
     std::string role_ = "P";
@@ -341,6 +357,7 @@ private:
     std::string overlayKey_;
     // The list order as plan positions, and which positions are parents of others.
     std::vector<std::size_t> rowPositions_;
+    std::vector<std::int64_t> rowDepths_;
     std::vector<bool> groups_;
     bool preparingPlan_ = false;
     bool preparingPreview_ = false;

@@ -23,6 +23,10 @@ void StructureWorkspaceModel::refreshOverlay() {
         return;
     planReplaced();
     rebuildRows();
+    announcePlan();
+}
+
+void StructureWorkspaceModel::announcePlan() {
     requestPreview();
     // The list shows the new order at once, with the labels it had until the preview arrives
     // (an executor that ran the work in place has delivered it already).
@@ -34,10 +38,14 @@ void StructureWorkspaceModel::requestPreview() {
     const Shared<PDFInspection>& inspection = host_.project()->inspection;
     const std::uint64_t request = ++request_;
     preparingPreview_ = true;
-    // The work holds its own copy of the plan and a share of the inspection.
-    host_.preparation().post([plan = plan_, inspection, post = calls_.directPoster(), self = this,
+    // The work shares the plan, which the workspace copies before it changes it while shared;
+    // the work copies it first and lets it go, so that a change made meanwhile seldom has to.
+    host_.preparation().post([shared = std::shared_ptr<const std::vector<StructureItem>>(plan_),
+                              inspection, post = calls_.directPoster(), self = this,
                               request]() mutable {
-        auto preview = std::make_shared<PlanPreview>(PlanPreview::of(std::move(plan), *inspection));
+        const std::vector<StructureItem> plan = *shared;
+        shared.reset();
+        auto preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
         post([self, request, inspection, preview] {
             if (self->current(request, inspection))
                 self->previewed(inspection, std::move(*preview));
@@ -82,7 +90,7 @@ void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspectio
     if (!content)
         return;
     std::pair<std::vector<StructureItem>, std::string> marked;
-    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, plan_, inspection); }))
+    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, *plan_, inspection); }))
         return;
     setPlan(std::move(marked.first));
     // The artifact becomes the selection without the previous element's fields being applied.
@@ -176,7 +184,7 @@ void StructureWorkspaceModel::imageResult(const std::string& elementID,
     if (!canEdit() || !checked)
         throw LocalError(sheetEditingUnavailable);
     std::vector<StructureItem> next =
-        ImageDescriptionDraft::accepting(description, elementID, plan_);
+        ImageDescriptionDraft::accepting(description, elementID, *plan_);
     StructurePlan::validate(next, *checked);
     setPlan(std::move(next));
     load();

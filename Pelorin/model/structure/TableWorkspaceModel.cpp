@@ -51,22 +51,24 @@ std::string tableJoined(const std::vector<std::string>& parts, std::string_view 
 } // namespace
 
 TableWorkspaceModel::TableWorkspaceModel(Shared<PDFInspection> inspection, Executor& preparation,
-                                         Label label, CanEdit canEdit, Save save, Plan plan,
-                                         std::string tableID, QObject* parent)
+                                         Label label, CanEdit canEdit, Save save,
+                                         std::shared_ptr<const Plan> plan, std::string tableID,
+                                         QObject* parent)
     : QObject(parent), inspection_(std::move(inspection)), preparation_(preparation),
-      label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)),
-      plan_(std::move(plan)), tableID_(std::move(tableID)), overlayKey_(Uuid::random().text()) {
-    for (const PDFNode& node : inspection_->nodes)
-        existingIDs_.insert(node.id);
+      label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)), plan_(*plan),
+      tableID_(std::move(tableID)), given_(std::move(plan)), overlayKey_(Uuid::random().text()) {
     rebuildGrid();
 }
 
 TableWorkspaceModel::~TableWorkspaceModel() = default;
 
 void TableWorkspaceModel::shown() {
+    // The plan as handed over serves as the original and for the overlay while nothing has
+    // changed it.
+    auto shownPlan = plan_ == *given_ ? given_ : std::make_shared<const Plan>(plan_);
     if (!original_)
-        original_ = plan_;
-    refreshOverlay();
+        original_ = shownPlan;
+    refreshOverlay(std::move(shownPlan));
     emit changed();
 }
 
@@ -278,8 +280,11 @@ void TableWorkspaceModel::split() {
     if (selection_.empty())
         return;
     const std::string cellID = *selection_.begin();
-    change(
-        [&](const Plan& plan) { return TableGrid::split(plan, tableID_, cellID, existingIDs_); });
+    // The tags of the PDF, which a split keeps apart from the elements it adds.
+    std::unordered_set<std::string> existing;
+    for (const PDFNode& node : inspection_->nodes)
+        existing.insert(node.id);
+    change([&](const Plan& plan) { return TableGrid::split(plan, tableID_, cellID, existing); });
 }
 
 void TableWorkspaceModel::associateHeaders() {
@@ -368,7 +373,7 @@ bool TableWorkspaceModel::back() {
 
 void TableWorkspaceModel::planChanged() {
     rebuildGrid();
-    refreshOverlay();
+    refreshOverlay(std::make_shared<const Plan>(plan_));
 }
 
 void TableWorkspaceModel::rebuildGrid() {
@@ -390,14 +395,14 @@ void TableWorkspaceModel::rebuildGrid() {
     }
 }
 
-void TableWorkspaceModel::refreshOverlay() {
+void TableWorkspaceModel::refreshOverlay(std::shared_ptr<const Plan> plan) {
     const std::uint64_t request = ++overlayRequest_;
-    // With a structure plan in the edits the overlay reads the plan alone. The work holds its own
-    // copy of the plan and a share of the inspection.
-    PDFEdits edits;
-    edits.structure = plan_;
-    preparation_.post([edits = std::move(edits), inspection = inspection_,
+    // The work holds the plan's copy and a share of the inspection. With a structure plan in
+    // the edits the overlay reads the plan alone.
+    preparation_.post([plan = std::move(plan), inspection = inspection_,
                        post = calls_.directPoster(), self = this, request] {
+        PDFEdits edits;
+        edits.structure = *plan;
         auto overlay = std::make_shared<const ReadingOverlayModel>(*inspection, edits);
         post([self, request, overlay = std::move(overlay)]() mutable {
             if (request != self->overlayRequest_)

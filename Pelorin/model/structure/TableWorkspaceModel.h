@@ -84,10 +84,11 @@ public:
     // How the host leaves the sheet on Cancel.
     enum class Leaving { close, confirm };
 
+    // `plan` is shared with the host and never changed: the workspace edits a copy.
     // `preparation` must outlive the model.
     TableWorkspaceModel(Shared<PDFInspection> inspection, Executor& preparation, Label label,
-                        CanEdit canEdit, Save save, Plan plan, std::string tableID,
-                        QObject* parent = nullptr);
+                        CanEdit canEdit, Save save, std::shared_ptr<const Plan> plan,
+                        std::string tableID, QObject* parent = nullptr);
     ~TableWorkspaceModel() override;
 
     // The sheet is shown: the first time, the plan becomes the original that Cancel compares
@@ -100,7 +101,8 @@ public:
     const std::vector<Plan>& history() const { return history_; }
     const std::vector<Plan>& future() const { return future_; }
     const std::optional<std::string>& error() const { return error_; }
-    const std::optional<Plan>& original() const { return original_; }
+    // The plan as first shown; none before.
+    const std::shared_ptr<const Plan>& original() const { return original_; }
     const std::optional<std::string>& focusedCell() const { return focusedCell_; }
     bool confirmingCancel() const { return confirmCancel_; }
     const PDFInspection& inspection() const { return *inspection_; }
@@ -177,7 +179,8 @@ private:
     std::string contentLabel(const StructureItem& item, int depth, const PlanIndex& index) const;
     void planChanged();
     void rebuildGrid();
-    void refreshOverlay();
+    // Asks for the overlay of `plan`, a copy of the plan as it stands.
+    void refreshOverlay(std::shared_ptr<const Plan> plan);
     void fail(const std::string& message);
 
     Shared<PDFInspection> inspection_;
@@ -185,15 +188,15 @@ private:
     Label label_;
     CanEdit canEdit_;
     Save save_;
-    std::unordered_set<std::string> existingIDs_;
 
     Plan plan_;
     std::string tableID_;
+    std::shared_ptr<const Plan> given_;
+    std::shared_ptr<const Plan> original_;
     std::set<std::string> selection_;
     std::vector<Plan> history_;
     std::vector<Plan> future_;
     std::optional<std::string> error_;
-    std::optional<Plan> original_;
     std::shared_ptr<const ReadingOverlayModel> overlay_;
     std::string overlayKey_;
     std::optional<std::string> focusedCell_;

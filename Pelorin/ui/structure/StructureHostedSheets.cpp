@@ -110,7 +110,8 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
             [&workspace, inspection](const std::vector<StructureItem>& plan) {
                 workspace.tableResult(plan, *inspection);
             },
-            workspace_.plan(), workspace_.tableFound().value_or(std::string()), announcer_, parent);
+            workspace_.sharedPlan(), workspace_.tableFound().value_or(std::string()), announcer_,
+            parent);
     }
     case Sheet::proposing:
         return new TaggingProposalView(

@@ -84,8 +84,8 @@ QLabel* tableHeadline(const QString& value, QWidget* parent) {
 
 TableWorkspace::TableWorkspace(std::optional<SharedBytes> data, Uuid projectID,
                                Shared<PDFInspection> inspection, Executor& preparation, Label label,
-                               CanEdit canEdit, Save save, Plan plan, std::string tableID,
-                               Announcer& announcer, QWidget* parent)
+                               CanEdit canEdit, Save save, std::shared_ptr<const Plan> plan,
+                               std::string tableID, Announcer& announcer, QWidget* parent)
     : QDialog(parent), data_(std::move(data)), projectID_(projectID), announcer_(announcer),
       model_(std::make_unique<TableWorkspaceModel>(
           std::move(inspection), preparation, std::move(label), std::move(canEdit), std::move(save),

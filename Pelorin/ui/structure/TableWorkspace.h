@@ -61,8 +61,8 @@ public:
     // `tableID`: the Table element shown first.
     TableWorkspace(std::optional<SharedBytes> data, Uuid projectID,
                    Shared<PDFInspection> inspection, Executor& preparation, Label label,
-                   CanEdit canEdit, Save save, Plan plan, std::string tableID, Announcer& announcer,
-                   QWidget* parent = nullptr);
+                   CanEdit canEdit, Save save, std::shared_ptr<const Plan> plan,
+                   std::string tableID, Announcer& announcer, QWidget* parent = nullptr);
     ~TableWorkspace() override;
 
     TableWorkspaceModel& model() { return *model_; }
