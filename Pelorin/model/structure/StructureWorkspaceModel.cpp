@@ -4,9 +4,16 @@
 #include "core/structure/StructurePlan.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace pelorin {
+
+namespace {
+
+constexpr const char* preparationFailed = "The structure couldn't be prepared: ";
+
+} // namespace
 
 StructureWorkspaceModel::StructureWorkspaceModel(StructureWorkspaceHost& host, QObject* parent)
     : QObject(parent), host_(host) {
@@ -49,12 +56,27 @@ void StructureWorkspaceModel::start() {
     const std::uint64_t request = ++request_;
     host_.preparation().post([inspection = project.inspection, edits = project.edits,
                               post = calls_.directPoster(), self = this, request] {
-        auto prepared = std::make_shared<PlanStart>(PlanStart::of(*inspection, edits));
-        post([self, request, inspection, prepared] {
-            if (self->current(request, inspection))
+        std::shared_ptr<PlanStart> prepared;
+        std::string failure;
+        // Nothing may escape the worker: a failure (new element ids need the system's random
+        // bytes) reaches the error line instead.
+        try {
+            prepared = std::make_shared<PlanStart>(PlanStart::of(*inspection, edits));
+        } catch (const std::exception& refused) {
+            failure = refused.what();
+        }
+        post([self, request, inspection, prepared, failure] {
+            if (!self->current(request, inspection)) {
+                if (request == self->request_)
+                    self->start(); // the document changed meanwhile: start over with it
+            } else if (prepared) {
                 self->started(std::move(*prepared));
-            else if (request == self->request_)
-                self->start(); // the document changed meanwhile: start over with it
+            } else {
+                self->preparingPlan_ = false;
+                self->setError(preparationFailed + failure);
+                emit self->planChanged();
+                emit self->editingChanged();
+            }
         });
     });
 }

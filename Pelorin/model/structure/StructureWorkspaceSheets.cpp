@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <exception>
 #include <utility>
 
 namespace pelorin {
@@ -43,14 +44,23 @@ void StructureWorkspaceModel::requestPreview() {
     host_.preparation().post([shared = std::shared_ptr<const std::vector<StructureItem>>(plan_),
                               inspection, post = calls_.directPoster(), self = this,
                               request]() mutable {
-        const std::vector<StructureItem> plan = *shared;
-        shared.reset();
-        auto preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
+        std::shared_ptr<PlanPreview> preview;
+        try {
+            const std::vector<StructureItem> plan = *shared;
+            shared.reset();
+            preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
+        } catch (const std::exception&) {
+            // Out of memory: the list keeps the labels and overlay it has.
+        }
         post([self, request, inspection, preview] {
-            if (self->current(request, inspection))
+            if (!preview) {
+                if (request == self->request_)
+                    self->preparingPreview_ = false;
+            } else if (self->current(request, inspection)) {
                 self->previewed(inspection, std::move(*preview));
-            else if (request == self->request_ && self->host_.project())
+            } else if (request == self->request_ && self->host_.project()) {
                 self->requestPreview(); // the document changed meanwhile
+            }
         });
     });
 }

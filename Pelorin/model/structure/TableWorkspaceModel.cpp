@@ -8,6 +8,7 @@
 #include "core/structure/StructurePlan.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace pelorin {
@@ -401,11 +402,16 @@ void TableWorkspaceModel::refreshOverlay(std::shared_ptr<const Plan> plan) {
     // the edits the overlay reads the plan alone.
     preparation_.post([plan = std::move(plan), inspection = inspection_,
                        post = calls_.directPoster(), self = this, request] {
-        PDFEdits edits;
-        edits.structure = *plan;
-        auto overlay = std::make_shared<const ReadingOverlayModel>(*inspection, edits);
+        std::shared_ptr<const ReadingOverlayModel> overlay;
+        try {
+            PDFEdits edits;
+            edits.structure = *plan;
+            overlay = std::make_shared<const ReadingOverlayModel>(*inspection, edits);
+        } catch (const std::exception&) {
+            // Out of memory: the page keeps the overlay it has.
+        }
         post([self, request, overlay = std::move(overlay)]() mutable {
-            if (request != self->overlayRequest_)
+            if (!overlay || request != self->overlayRequest_)
                 return;
             self->overlay_ = std::move(overlay);
             self->overlayKey_ = Uuid::random().text();
