@@ -193,12 +193,14 @@ void Bench::structure(std::size_t count) {
     Generated::addTags(inspection, count);
     const auto pages = static_cast<std::size_t>(inspection.pageCount);
     OpenDocument document(Generated::project(std::move(inspection), pages));
+    ThreadPoolExecutor preparation;
     std::unique_ptr<StructureWorkspace> workspace;
     record(sheet, count, "open",
            clock.measure(
                [&] {
                    workspace = std::make_unique<StructureWorkspace>(
-                       std::make_unique<DocumentStructureHost>(document.editor), announcer, [] {});
+                       std::make_unique<DocumentStructureHost>(document.editor, preparation),
+                       announcer, [] {});
                    show(*workspace, StructureWorkspace::wanted);
                },
                [&] { return !workspace->model().plan().empty(); }));

@@ -150,17 +150,22 @@ std::vector<StructureItem> separating(std::string_view id, const std::vector<Str
 std::vector<StructureItem> removingEmpty(std::string_view id,
                                          const std::vector<StructureItem>& plan,
                                          const PDFInspection& inspection) {
-    const PlanIndex index(plan);
-    const auto at = index.position(id);
-    if (!at)
+    // Looked up without indexing the plan: asking whether an element can go, as the workspace
+    // does on every change, then costs one pass.
+    const auto found = std::ranges::find(plan, id, &StructureItem::id);
+    if (found == plan.end())
         return plan;
-    const StructureItem& item = plan[*at];
-    if (!item.content.empty() || index.hasChildren(item.id) || holdsMarks(inspection, item.id) ||
-        (item.merges && !item.merges->empty()))
+    const StructureItem& item = *found;
+    const auto parentOfOthers = [&] {
+        return std::ranges::any_of(
+            plan, [&](const StructureItem& other) { return other.parent == item.id; });
+    };
+    if (!item.content.empty() || holdsMarks(inspection, item.id) ||
+        (item.merges && !item.merges->empty()) || parentOfOthers())
         refuse("Only an element with no content and no children can be removed.");
 
     std::vector<StructureItem> result = plan;
-    result.erase(result.begin() + static_cast<std::ptrdiff_t>(*at));
+    result.erase(result.begin() + (found - plan.begin()));
     const auto nodes = nodeIDs(inspection);
     if (!nodes.contains(item.id))
         return result;

@@ -179,11 +179,23 @@ std::unordered_map<std::string, std::string> tableIDs(const std::vector<Structur
 }
 
 std::optional<std::string> tableID(std::string_view id, const std::vector<StructureItem>& plan) {
-    const auto tables = tableIDs(plan);
-    const auto found = tables.find(std::string(id));
-    if (found == tables.end())
-        return std::nullopt;
-    return found->second;
+    // The walk of `tablesOf` for one id, without indexing the whole plan: up from the first
+    // element with the id through the first element named by each parent, to the first Table
+    // among at most 100 elements. A top element, a parent that names no element or a cycle
+    // without a Table ends it without one.
+    const auto first = [&plan](std::string_view wanted) -> const StructureItem* {
+        const auto found = std::ranges::find(plan, wanted, &StructureItem::id);
+        return found == plan.end() ? nullptr : &*found;
+    };
+    const StructureItem* item = first(id);
+    for (std::size_t looked = 0; item && looked < maximumChain; ++looked) {
+        if (item->role == "Table")
+            return item->id;
+        if (!item->parent)
+            return std::nullopt;
+        item = first(*item->parent);
+    }
+    return std::nullopt;
 }
 
 void validate(const std::vector<StructureItem>& plan, const PDFInspection& inspection) {

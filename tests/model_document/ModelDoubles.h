@@ -51,6 +51,12 @@ private:
     std::deque<std::function<void()>> queue_;
 };
 
+// Runs detached work at once, on the caller's thread.
+class InlineExecutor final : public Executor {
+public:
+    void post(std::function<void()> work) override { work(); }
+};
+
 // Inspects by handing back the inspection it was given, after `during` (where a test cancels).
 class FakeEngine final : public EngineService {
 public:

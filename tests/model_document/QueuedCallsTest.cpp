@@ -1,5 +1,5 @@
 // Calls queued from other threads run later on the target's thread, in order, and only while the
-// target lives.
+// target lives; the direct form runs a call from the target's own thread at once.
 
 #include "Pelorin/model/shell/QueuedCalls.h"
 
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,27 @@ TEST(QueuedCalls, AreDroppedOnceTheTargetIsGone) {
     post([&] { ++ran; }); // after
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ran, 0);
+}
+
+// The direct form runs a call made on the target's own thread at once, and may post again from
+// it; a call from another thread is still queued, and none runs once the target is gone.
+TEST(QueuedCalls, DirectOnTheTargetsOwnThread) {
+    std::vector<int> ran;
+    auto target = std::make_unique<Target>();
+    const auto post = target->calls.directPoster();
+    post([&] {
+        ran.push_back(1);
+        post([&] { ran.push_back(2); });
+    });
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    std::thread worker([&] { post([&] { ran.push_back(3); }); });
+    worker.join();
+    EXPECT_EQ(ran.size(), 2U);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    target.reset();
+    post([&] { ran.push_back(4); });
+    EXPECT_EQ(ran.size(), 3U);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
+#include "tests/model_document/ModelDoubles.h"
 #include "tests/model_document/TablePlans.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,12 @@ struct Workspace {
     std::map<std::string, std::string> labels;
     std::vector<TablePlan> saved;
     std::optional<std::string> refusal;
+    InlineExecutor preparation;
     std::unique_ptr<Model> model;
 
     explicit Workspace(TablePlan plan, std::string tableID = "T", bool show = true) : start(plan) {
         model = std::make_unique<Model>(
-            inspectionTagging(plan), PDFEdits{},
+            inspectionTagging(plan), preparation,
             [this](const StructureItem& item) {
                 const auto found = labels.find(item.id);
                 return found == labels.end() ? std::string() : found->second;
@@ -47,7 +49,7 @@ struct Workspace {
                     throw LocalError(*refusal);
                 saved.push_back(handed);
             },
-            std::move(plan), std::move(tableID));
+            std::make_shared<const TablePlan>(std::move(plan)), std::move(tableID));
         if (show)
             model->shown();
     }

@@ -9,6 +9,7 @@
 #include "Pelorin/model/structure/StructureWorkspaceModel.h"
 #include "core/model/PDFInspection.h"
 #include "tests/engine/CaseName.h"
+#include "tests/model_document/ModelDoubles.h"
 #include "tests/model_document/StagedApplication.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,8 @@ TEST_P(ProposalEndToEnd, ProposedTagsAreAcceptedSavedAndValidatedAndTheOutputLin
     ASSERT_TRUE(model.project()->inspection->nodes.empty());
 
     // Propose, and accept for review in the structure workspace.
-    DocumentStructureHost host(model);
+    InlineExecutor preparation;
+    DocumentStructureHost host(model, preparation);
     StructureWorkspaceModel workspace(host);
     workspace.start();
     const LocalProject& opened = *model.project();

@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -65,12 +66,14 @@ LocalProject current(LocalProject project) {
 class StructureWorkspaceTest : public ModelFixture {
 protected:
     RecordingAnnouncer announcer;
+    InlineExecutor preparation;
     std::unique_ptr<StructureWorkspace> sheet;
     int closed = 0;
 
     void build() {
-        sheet = std::make_unique<StructureWorkspace>(std::make_unique<DocumentStructureHost>(model),
-                                                     announcer, [this] { ++closed; });
+        sheet = std::make_unique<StructureWorkspace>(
+            std::make_unique<DocumentStructureHost>(model, preparation), announcer,
+            [this] { ++closed; });
         sheet->resize(StructureWorkspace::wanted);
         sheet->show();
     }
@@ -98,8 +101,8 @@ protected:
     }
     std::vector<std::string> listed() const {
         std::vector<std::string> ids;
-        for (const StructureWorkspaceModel::Row& row : workspace().rows())
-            ids.push_back(row.id);
+        for (std::size_t row = 0; row < workspace().rowCount(); ++row)
+            ids.push_back(workspace().row(row).id);
         return ids;
     }
 };
@@ -263,6 +266,29 @@ TEST_F(StructureWorkspaceTest, ButtonsAreEnabledAsTheWorkspaceAllows) {
         EXPECT_TRUE(button("Images, text and formulas…")->isVisibleTo(sheet.get()));
     }
     model.setAgentControlEnabled(false);
+}
+
+// While the plan is prepared the sheet says so in place of its columns and offers nothing that
+// acts on a plan; the columns follow once the plan arrives.
+TEST_F(StructureWorkspaceTest, SaysWhileThePlanIsPrepared) {
+    openStored(current(taggedProject()));
+    ManualExecutor later;
+    StructureWorkspace preparing(std::make_unique<DocumentStructureHost>(model, later), announcer,
+                                 [] {});
+    preparing.resize(StructureWorkspace::wanted);
+    preparing.show();
+    EXPECT_TRUE(preparing.showsPreparing());
+    EXPECT_FALSE(preparing.saveButton()->isEnabled());
+    const auto* busy =
+        preparing.findChild<QProgressBar*>(QStringLiteral("structure.preparing.progress"));
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isVisibleTo(&preparing));
+    EXPECT_EQ(busy->accessibleName(), QStringLiteral("Preparing the structure…"));
+
+    ASSERT_TRUE(later.runNext());
+    EXPECT_FALSE(preparing.showsPreparing());
+    EXPECT_TRUE(preparing.saveButton()->isEnabled());
+    EXPECT_EQ(preparing.elements()->rows().rowCount(), 9);
 }
 
 TEST_F(StructureWorkspaceTest, AnUntaggedDocumentShowsItsToolsAndOffersArtifacts) {

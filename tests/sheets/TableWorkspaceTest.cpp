@@ -9,6 +9,7 @@
 #include "Pelorin/ui/widgets/GrowingTextField.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 #include "core/base/LocalError.h"
+#include "tests/model_document/ModelDoubles.h"
 #include "tests/model_document/TablePlans.h"
 #include "tests/ui/UiDoubles.h"
 
@@ -53,13 +54,14 @@ protected:
     bool editable = true;
     std::optional<std::string> refusal;
     std::vector<TablePlan> saved;
+    InlineExecutor preparation;
     std::unique_ptr<TableWorkspace> sheet;
 
     void build(TablePlan plan, std::string tableID = "T",
                std::optional<SharedBytes> data = std::nullopt) {
         PDFInspection inspection = inspectionTagging(plan);
         sheet = std::make_unique<TableWorkspace>(
-            std::move(data), Uuid::random(), std::move(inspection), PDFEdits{},
+            std::move(data), Uuid::random(), std::move(inspection), preparation,
             [](const StructureItem& item) { return item.id == "a" ? "Region" : std::string(); },
             [this] { return editable; },
             [this](const TablePlan& handed) {
@@ -67,7 +69,7 @@ protected:
                     throw LocalError(*refusal);
                 saved.push_back(handed);
             },
-            std::move(plan), std::move(tableID), announcer);
+            std::make_shared<const TablePlan>(std::move(plan)), std::move(tableID), announcer);
         sheet->show();
         QApplication::processEvents();
     }

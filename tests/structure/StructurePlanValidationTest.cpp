@@ -252,20 +252,38 @@ TEST(StructurePlanValidation, LargestPlanValidates) {
     EXPECT_EQ(sentenceOf([&] { StructurePlan::validate(plan, inspection); }), uniqueIDs);
 }
 
+// The lookup of one element's table answers as the lookup of every element's does.
+void expectOneByOneLookups(const Plan& plan) {
+    const auto tables = StructurePlan::tableIDs(plan);
+    for (const StructureItem& item : plan) {
+        const auto found = tables.find(item.id);
+        EXPECT_EQ(StructurePlan::tableID(item.id, plan),
+                  found == tables.end() ? std::nullopt : std::optional(found->second))
+            << item.id;
+    }
+}
+
 TEST(StructurePlanValidation, TableLookupFindsTheNearestTable) {
     Plan plan = tablePlan({{"a", "b"}});
     plan.push_back(element("inner", "Table", "a"));
     plan.push_back(element("deep", "P", "inner"));
     plan.push_back(element("loop1", "P", "loop2"));
     plan.push_back(element("loop2", "P", "loop1"));
+    plan.push_back(element("ring", "Table", "ringCell"));
+    plan.push_back(element("ringCell", "TD", "ring"));
+    plan.push_back(element("lost", "P", "missing"));
+    plan.push_back(element("deep", "P", "Doc")); // a second "deep": the first one counts
     const auto tables = StructurePlan::tableIDs(plan);
     EXPECT_EQ(tables.at("T"), "T");
     EXPECT_EQ(tables.at("b"), "T");
     EXPECT_EQ(tables.at("deep"), "inner");
     EXPECT_FALSE(tables.contains("Doc"));
     EXPECT_FALSE(tables.contains("loop1"));
+    EXPECT_EQ(tables.at("ringCell"), "ring");
+    EXPECT_FALSE(tables.contains("lost"));
     EXPECT_EQ(StructurePlan::tableID("R0", plan), "T");
     EXPECT_FALSE(StructurePlan::tableID("nothing", plan));
+    expectOneByOneLookups(plan);
 }
 
 TEST(StructurePlanValidation, TableLookupLooksAtOneHundredElements) {
@@ -275,6 +293,7 @@ TEST(StructurePlanValidation, TableLookupLooksAtOneHundredElements) {
     const auto tables = StructurePlan::tableIDs(plan);
     EXPECT_EQ(tables.at("e99"), "T"); // e99 and its 98 Div ancestors, then T: 100 elements
     EXPECT_FALSE(tables.contains("e100"));
+    expectOneByOneLookups(plan);
 }
 
 } // namespace

@@ -11,7 +11,8 @@ namespace {
 
 class DocumentStructureHostTest : public ModelFixture {
 protected:
-    DocumentStructureHost host{model};
+    InlineExecutor preparation;
+    DocumentStructureHost host{model, preparation};
 
     void openTagged() {
         LocalProject project = taggedProject();
@@ -48,9 +49,10 @@ TEST_F(DocumentStructureHostTest, saveDraftWhileEditingIsClosedStaysOpen) {
     int closes = 0;
     int editingChanges = 0;
     QObject::connect(&workspace, &StructureWorkspaceModel::closeRequested, [&] { ++closes; });
+    workspace.start();
+    // Counted once the plan is prepared, which opens editing itself.
     QObject::connect(&workspace, &StructureWorkspaceModel::editingChanged,
                      [&] { ++editingChanges; });
-    workspace.start();
     workspace.setSelected("p1");
     workspace.combine();
     model.setAgentControlEnabled(true);

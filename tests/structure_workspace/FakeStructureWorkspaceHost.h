@@ -77,6 +77,15 @@ public:
             nullptr, executor};
     }
 
+    // Plans are prepared at once, or, while `preparesLater` is on, when the test runs
+    // `laterPreparation`.
+    bool preparesLater = false;
+    mutable InlineExecutor inlinePreparation;
+    mutable ManualExecutor laterPreparation;
+    Executor& preparation() const override {
+        return preparesLater ? static_cast<Executor&>(laterPreparation) : inlinePreparation;
+    }
+
     // Tells the watchers that busy state or agent control changed.
     void editingChanged() { watchers.notify(); }
 

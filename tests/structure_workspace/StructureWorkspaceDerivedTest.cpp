@@ -28,7 +28,7 @@ TEST_F(WorkspaceTest, rowsFollowTheListOrderWithDepthsAndPlaceholders) {
     project.edits.structure = plan;
     start(project, "th");
     std::vector<std::string> ids;
-    for (const auto& row : model.rows())
+    for (const auto& row : rows())
         ids.push_back(row.id);
     EXPECT_EQ(ids, (Ids{"doc", "h", "p1", "p2", "t", "tr", "td", "th", "fig"}));
     std::vector<std::string> listed;
@@ -36,16 +36,16 @@ TEST_F(WorkspaceTest, rowsFollowTheListOrderWithDepthsAndPlaceholders) {
         listed.push_back(element.id);
     EXPECT_EQ(listed, ids);
     EXPECT_EQ(model.selectedRow(), 7u);
-    const auto& rows = model.rows();
-    EXPECT_EQ(rows[0].label, "Whole document");
-    EXPECT_EQ(rows[0].depth, 0);
-    EXPECT_EQ(rows[5].depth, 2);
-    EXPECT_EQ(rows[5].placeholder, "Empty group");
-    EXPECT_EQ(rows[8].placeholder, "No description yet");
-    EXPECT_EQ(rows[2].placeholder, "No text on the page");
-    EXPECT_EQ(rows[7].name, StructureRow::name("TH"));
-    EXPECT_EQ(rows[7].role, "TH");
-    EXPECT_FALSE(rows[7].flagged);
+    const auto shown = rows();
+    EXPECT_EQ(shown[0].label, "Whole document");
+    EXPECT_EQ(shown[0].depth, 0);
+    EXPECT_EQ(shown[5].depth, 2);
+    EXPECT_EQ(shown[5].placeholder, "Empty group");
+    EXPECT_EQ(shown[8].placeholder, "No description yet");
+    EXPECT_EQ(shown[2].placeholder, "No text on the page");
+    EXPECT_EQ(shown[7].name, StructureRow::name("TH"));
+    EXPECT_EQ(shown[7].role, "TH");
+    EXPECT_FALSE(shown[7].flagged);
 }
 
 TEST_F(WorkspaceTest, theListLeavesOutOrphansAndCycles) {
@@ -57,7 +57,7 @@ TEST_F(WorkspaceTest, theListLeavesOutOrphansAndCycles) {
     project.edits.structure = plan;
     start(project);
     EXPECT_EQ(model.ordered().size(), 9u);
-    EXPECT_EQ(model.rows().size(), 9u);
+    EXPECT_EQ(rows().size(), 9u);
 }
 
 TEST_F(WorkspaceTest, theListStopsAtAHundredLevels) {

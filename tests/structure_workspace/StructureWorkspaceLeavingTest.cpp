@@ -5,6 +5,8 @@
 
 #include "core/base/LocalError.h"
 
+#include <algorithm>
+
 namespace pelorin::test {
 namespace {
 
@@ -311,7 +313,7 @@ TEST_F(LeavingTest, proposalResultReplacesPlanNotesAndSelection) {
     model.proposalResult(proposed, {{"a", flagged}});
     EXPECT_EQ(model.selected(), "doc");
     EXPECT_EQ(model.notes().count("x"), 0u);
-    EXPECT_TRUE(model.rows()[1].flagged);
+    EXPECT_TRUE(rows()[1].flagged);
 
     // The first element already selected: its fields are reloaded.
     model.setRole("H1");
@@ -370,6 +372,91 @@ TEST_F(LeavingTest, everyPlanChangeRebuildsTheOverlayAndPreview) {
     EXPECT_EQ(context->selectedTag, "p1");
     EXPECT_TRUE(context->linked);
     EXPECT_FALSE(context->showAll);
+}
+
+// The plan is prepared on the host's executor: until it arrives there is nothing to edit, and
+// the selection, fields and preview come with it.
+TEST_F(LeavingTest, thePlanIsPreparedBeforeAnythingActsOnIt) {
+    host.preparesLater = true;
+    start(taggedProject(), "p1");
+    EXPECT_TRUE(model.preparingPlan());
+    EXPECT_TRUE(model.plan().empty());
+    EXPECT_EQ(model.rowCount(), 0U);
+    EXPECT_FALSE(model.canEdit());
+    EXPECT_FALSE(model.canSave());
+    EXPECT_FALSE(model.overlayModel());
+
+    ASSERT_TRUE(host.laterPreparation.runNext());
+    EXPECT_FALSE(model.preparingPlan());
+    EXPECT_EQ(planIDs(), (Ids{"doc", "h", "p1", "p2", "t", "tr", "th", "td", "fig"}));
+    EXPECT_EQ(model.rowCount(), 9U);
+    EXPECT_EQ(model.selected(), "p1");
+    EXPECT_EQ(model.role(), "P");
+    EXPECT_TRUE(model.canEdit());
+    EXPECT_FALSE(model.changed());
+    ASSERT_TRUE(model.structureText());
+    EXPECT_EQ(*model.structureText(), StructureText(model.plan(), *host.open->inspection));
+    EXPECT_TRUE(model.overlayModel());
+}
+
+// A result is taken only while it is the latest asked for and the document is still the one it
+// was worked out for; once the workspace is gone it is dropped.
+TEST_F(LeavingTest, staleResultsAreDropped) {
+    host.preparesLater = true;
+    start(taggedProject());
+    host.open = untaggedProject();
+    ASSERT_TRUE(host.laterPreparation.runNext());
+    EXPECT_TRUE(model.preparingPlan()) << "prepared again from the document now open";
+    EXPECT_TRUE(model.plan().empty());
+    ASSERT_TRUE(host.laterPreparation.runNext());
+    EXPECT_EQ(model.plan(), *untaggedProject().edits.structure);
+
+    model.setSelected("a");
+    model.move(1);
+    model.move(1);
+    EXPECT_TRUE(model.preparingPreview());
+    ASSERT_TRUE(host.laterPreparation.runLast());
+    const std::string key = model.overlayKey();
+    ASSERT_TRUE(host.laterPreparation.runNext());
+    EXPECT_EQ(model.overlayKey(), key) << "the earlier preview arrived last";
+    EXPECT_FALSE(model.preparingPreview());
+    EXPECT_EQ(*model.structureText(), StructureText(model.plan(), *host.open->inspection));
+
+    {
+        StructureWorkspaceModel closed(host);
+        closed.start();
+    }
+    EXPECT_TRUE(host.laterPreparation.runNext());
+}
+
+// Moving a table before the paragraph above it, or the paragraph after the table, swaps the two
+// siblings in the plan and their blocks of rows in the list at once, as the list worked out
+// afresh has them; the preview follows.
+TEST_F(LeavingTest, aMoveSwapsTwoSiblingsAndTheirRows) {
+    for (const auto& [moved, direction] : {std::pair{"t", -1}, std::pair{"p2", 1}}) {
+        SCOPED_TRACE(moved);
+        host.preparesLater = false;
+        start(taggedProject(), moved);
+        host.preparesLater = true;
+        const std::vector<StructureWorkspaceModel::Row> before = rows();
+        model.move(direction);
+        EXPECT_EQ(planIDs(), (Ids{"doc", "h", "p1", "t", "p2", "tr", "th", "td", "fig"}));
+        std::vector<StructureWorkspaceModel::Row> expected = before;
+        std::rotate(expected.begin() + 3, expected.begin() + 4, expected.begin() + 8);
+        EXPECT_EQ(rows(), expected);
+        std::vector<std::string> listed;
+        for (const StructureItem& element : model.ordered())
+            listed.push_back(element.id);
+        std::vector<std::string> shown;
+        for (const auto& row : rows())
+            shown.push_back(row.id);
+        EXPECT_EQ(shown, listed);
+        EXPECT_TRUE(model.changed());
+        EXPECT_EQ(model.selectedRow(), model.rowOf(moved));
+        ASSERT_TRUE(host.laterPreparation.runNext());
+        EXPECT_EQ(rows(), expected);
+        EXPECT_EQ(*model.structureText(), StructureText(model.plan(), *host.open->inspection));
+    }
 }
 
 TEST_F(LeavingTest, editingChangesOfTheHostReachTheSheets) {

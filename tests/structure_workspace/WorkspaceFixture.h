@@ -112,6 +112,12 @@ protected:
         QCoreApplication::processEvents();
     }
     std::vector<std::string> planIDs() const { return idsOf(model.plan()); }
+    std::vector<StructureWorkspaceModel::Row> rows() const {
+        std::vector<StructureWorkspaceModel::Row> made;
+        for (std::size_t row = 0; row < model.rowCount(); ++row)
+            made.push_back(model.row(row));
+        return made;
+    }
     const StructureItem& planned(const std::string& id) const { return find(model.plan(), id); }
 };
 

@@ -1,6 +1,7 @@
 #include "Pelorin/model/shell/QueuedCalls.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 namespace pelorin {
 
@@ -14,12 +15,28 @@ QueuedCalls::~QueuedCalls() {
 }
 
 QueuedCalls::Post QueuedCalls::poster() const {
-    return [gate = gate_](std::function<void()> call) {
+    return post(false);
+}
+
+QueuedCalls::Post QueuedCalls::directPoster() const {
+    return post(true);
+}
+
+QueuedCalls::Post QueuedCalls::post(bool direct) const {
+    return [gate = gate_, direct](std::function<void()> call) {
         // Posting under the lock: the target cannot be destroyed between the check and the
         // post, and an event posted to it before it goes is discarded with it.
-        const std::lock_guard guard(gate->lock);
-        if (gate->target)
-            QMetaObject::invokeMethod(gate->target, std::move(call), Qt::QueuedConnection);
+        std::unique_lock guard(gate->lock);
+        if (!gate->target)
+            return;
+        if (direct && gate->target->thread() == QThread::currentThread()) {
+            // On its own thread the target cannot go while the call runs; the lock is let go
+            // first, since the call may post again.
+            guard.unlock();
+            call();
+            return;
+        }
+        QMetaObject::invokeMethod(gate->target, std::move(call), Qt::QueuedConnection);
     };
 }
 

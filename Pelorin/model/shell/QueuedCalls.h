@@ -22,8 +22,13 @@ public:
 
     // A function any thread may call, any time, to queue a call.
     Post poster() const;
+    // The same, except that a call made on the object's own thread runs at once: work that an
+    // executor ran in place hands its result straight back, as a call on a worker is queued.
+    Post directPoster() const;
 
 private:
+    Post post(bool direct) const;
+
     struct Gate {
         std::mutex lock;
         QObject* target;

@@ -8,10 +8,11 @@ class DocumentModel;
 
 // The open document model as the structure workspace's host. Holds the model by reference: the
 // model must outlive it, and it must outlive its workspace model by one turn of the event loop
-// (the follow-up action of leaving runs then).
+// (the follow-up action of leaving runs then). Plans are prepared on `preparation`.
 class DocumentStructureHost final : public StructureWorkspaceHost {
 public:
-    explicit DocumentStructureHost(DocumentModel& model) : model_(model) {}
+    DocumentStructureHost(DocumentModel& model, Executor& preparation)
+        : model_(model), preparation_(preparation) {}
 
     const std::optional<LocalProject>& project() const override;
     bool canEdit() const override;
@@ -24,9 +25,11 @@ public:
     void watchEditing(QObject& receiver, std::function<void()> changed) override;
     DraftingServices drafting() const override;
     ImageReviewServices imageReview() const override;
+    Executor& preparation() const override { return preparation_; }
 
 private:
     DocumentModel& model_;
+    Executor& preparation_;
 };
 
 } // namespace pelorin

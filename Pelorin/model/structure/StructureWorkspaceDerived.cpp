@@ -41,31 +41,44 @@ std::string workspacePlaceholder(const std::string& role, bool group) {
 std::vector<StructureItem> StructureWorkspaceModel::ordered() const {
     std::vector<StructureItem> list;
     for (const std::size_t index : orderedIndices())
-        list.push_back(plan_[index]);
+        list.push_back((*plan_)[index]);
     return list;
 }
 
 std::vector<std::size_t> StructureWorkspaceModel::orderedIndices() const {
-    std::unordered_map<std::string, std::vector<std::size_t>> children;
-    for (std::size_t index = 0; index < plan_.size(); ++index)
-        children[plan_[index].parent.value_or("")].push_back(index);
     std::vector<std::size_t> list;
+    for (const auto& [position, depth] : listOrder())
+        list.push_back(position);
+    return list;
+}
+
+std::vector<std::pair<std::size_t, std::int64_t>> StructureWorkspaceModel::listOrder() const {
+    // Keyed by views into the plan, which stays as it is meanwhile; no parent is the empty key.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> children;
+    children.reserve(plan_->size());
+    for (std::size_t index = 0; index < plan_->size(); ++index) {
+        const auto& parent = (*plan_)[index].parent;
+        children[parent ? std::string_view(*parent) : std::string_view()].push_back(index);
+    }
+    std::vector<std::pair<std::size_t, std::int64_t>> list;
+    list.reserve(plan_->size());
     // Each parent's children are listed once, even when several elements share its id.
-    std::unordered_set<std::string> expanded{""};
+    std::unordered_set<std::string_view> expanded{std::string_view()};
+    expanded.reserve(plan_->size());
     std::vector<std::pair<std::size_t, std::int64_t>> stack;
-    const auto push = [&](const std::string& key, std::int64_t depth) {
+    const auto push = [&](std::string_view key, std::int64_t depth) {
         const auto found = children.find(key);
         if (found == children.end())
             return;
         for (auto index = found->second.rbegin(); index != found->second.rend(); ++index)
             stack.emplace_back(*index, depth);
     };
-    push("", 0);
+    push(std::string_view(), 0);
     while (!stack.empty()) {
         const auto [index, depth] = stack.back();
         stack.pop_back();
-        const StructureItem& element = plan_[index];
-        list.push_back(index);
+        const StructureItem& element = (*plan_)[index];
+        list.emplace_back(index, depth);
         if (depth + 1 < listDepthLimit && expanded.insert(element.id).second)
             push(element.id, depth + 1);
     }
@@ -73,34 +86,88 @@ std::vector<std::size_t> StructureWorkspaceModel::orderedIndices() const {
 }
 
 void StructureWorkspaceModel::rebuildRows() {
-    std::unordered_set<std::string> parents;
-    for (const StructureItem& element : plan_)
+    std::unordered_set<std::string_view> parents;
+    for (const StructureItem& element : *plan_)
         if (element.parent)
             parents.insert(*element.parent);
-    rows_.clear();
-    for (const std::size_t index : orderedIndices()) {
-        const StructureItem& element = plan_[index];
-        Row row;
-        row.name = StructureRow::name(element.role);
-        row.label = label(element);
-        row.placeholder = workspacePlaceholder(element.role, parents.contains(element.id));
-        if (structureText_)
-            row.depth = structureText_->depth(element.id);
-        const auto note = notes_.find(element.id);
-        row.flagged = note != notes_.end() && note->second.flagged;
-        row.id = element.id;
-        row.role = element.role;
-        rows_.push_back(std::move(row));
+    groups_.assign(plan_->size(), false);
+    for (std::size_t index = 0; index < plan_->size(); ++index)
+        groups_[index] = parents.contains((*plan_)[index].id);
+    rowPositions_.clear();
+    rowDepths_.clear();
+    for (const auto& [position, depth] : listOrder()) {
+        rowPositions_.push_back(position);
+        rowDepths_.push_back(depth);
     }
 }
 
+bool StructureWorkspaceModel::swapRowBlocks(std::size_t first, std::size_t second) {
+    const auto rowAt = [this](std::size_t position) {
+        return static_cast<std::size_t>(std::ranges::find(rowPositions_, position) -
+                                        rowPositions_.begin());
+    };
+    const std::size_t count = rowPositions_.size();
+    // A row's block: the row and the deeper rows that follow it.
+    const auto blockEnd = [&](std::size_t row) {
+        std::size_t end = row + 1;
+        while (end < count && rowDepths_[end] > rowDepths_[row])
+            ++end;
+        return end;
+    };
+    const std::size_t upper = rowAt(first);
+    const std::size_t lower = rowAt(second);
+    if (upper >= count || lower >= count || blockEnd(upper) != lower)
+        return false;
+    const std::size_t end = blockEnd(lower);
+    // The element at `first` now is the one listed second: its row keeps the place of the first
+    // head, followed by the rows below it; then the other element and the rows below it.
+    std::vector<std::size_t> positions{first};
+    std::vector<std::int64_t> depths{rowDepths_[upper]};
+    const auto take = [&](std::size_t from, std::size_t to) {
+        positions.insert(positions.end(), rowPositions_.begin() + static_cast<std::ptrdiff_t>(from),
+                         rowPositions_.begin() + static_cast<std::ptrdiff_t>(to));
+        depths.insert(depths.end(), rowDepths_.begin() + static_cast<std::ptrdiff_t>(from),
+                      rowDepths_.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    take(lower + 1, end);
+    positions.push_back(second);
+    depths.push_back(rowDepths_[lower]);
+    take(upper + 1, lower);
+    std::ranges::copy(positions, rowPositions_.begin() + static_cast<std::ptrdiff_t>(upper));
+    std::ranges::copy(depths, rowDepths_.begin() + static_cast<std::ptrdiff_t>(upper));
+    const bool wasGroup = groups_[first];
+    groups_[first] = groups_[second];
+    groups_[second] = wasGroup;
+    return true;
+}
+
+StructureWorkspaceModel::Row StructureWorkspaceModel::row(std::size_t index) const {
+    const std::size_t position = rowPositions_.at(index);
+    const StructureItem& element = (*plan_)[position];
+    Row row;
+    row.name = StructureRow::name(element.role);
+    row.label = label(element);
+    row.placeholder = workspacePlaceholder(element.role, groups_[position]);
+    if (structureText_)
+        row.depth = structureText_->depth(element.id);
+    const auto note = notes_.find(element.id);
+    row.flagged = note != notes_.end() && note->second.flagged;
+    row.id = element.id;
+    row.role = element.role;
+    return row;
+}
+
 std::optional<std::size_t> StructureWorkspaceModel::selectedRow() const {
-    if (!selected_)
-        return std::nullopt;
-    const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const Row& row) { return row.id == *selected_; });
-    return found == rows_.end() ? std::nullopt
-                                : std::optional(static_cast<std::size_t>(found - rows_.begin()));
+    return selected_ ? rowOf(*selected_) : std::nullopt;
+}
+
+std::optional<std::size_t> StructureWorkspaceModel::rowOf(const std::string& id) const {
+    const auto found =
+        std::find_if(rowPositions_.begin(), rowPositions_.end(),
+                     [&](std::size_t position) { return (*plan_)[position].id == id; });
+    return found == rowPositions_.end()
+               ? std::nullopt
+               : std::optional(static_cast<std::size_t>(found - rowPositions_.begin()));
 }
 
 std::int64_t StructureWorkspaceModel::page() const {
@@ -147,16 +214,16 @@ std::string StructureWorkspaceModel::unsupportedReason() const {
 }
 
 bool StructureWorkspaceModel::changed() const {
-    if (plan_.size() != baseline_.size())
+    if (plan_->size() != baseline_.size())
         return true;
-    for (std::size_t index = 0; index < plan_.size(); ++index)
-        if (!(plan_[index].comparable() == baseline_[index]))
+    for (std::size_t index = 0; index < plan_->size(); ++index)
+        if (!((*plan_)[index].comparable() == baseline_[index]))
             return true;
     return false;
 }
 
 std::string StructureWorkspaceModel::noText(const StructureItem& element) const {
-    const bool group = std::any_of(plan_.begin(), plan_.end(), [&](const StructureItem& other) {
+    const bool group = std::any_of(plan_->begin(), plan_->end(), [&](const StructureItem& other) {
         return other.parent == element.id;
     });
     return workspacePlaceholder(element.role, group);
@@ -202,23 +269,22 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::moreRoles(
     return options;
 }
 
-std::shared_ptr<const std::vector<StructureWorkspaceModel::Option>>
-StructureWorkspaceModel::parentCandidates() const {
+std::shared_ptr<const std::vector<std::size_t>> StructureWorkspaceModel::parentCandidates() const {
     if (!parentCandidates_) {
-        std::vector<Option> candidates;
-        for (const StructureItem& element : plan_)
-            if (element.role != "Artifact")
-                candidates.push_back({element.id, parentName(element)});
-        parentCandidates_ = std::make_shared<const std::vector<Option>>(std::move(candidates));
+        std::vector<std::size_t> candidates;
+        for (std::size_t position = 0; position < plan_->size(); ++position)
+            if ((*plan_)[position].role != "Artifact")
+                candidates.push_back(position);
+        parentCandidates_ = std::make_shared<const std::vector<std::size_t>>(std::move(candidates));
     }
     return parentCandidates_;
 }
 
 std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::parentOptions() const {
     std::vector<Option> options{{"", "Document root"}};
-    for (const Option& candidate : *parentCandidates())
-        if (candidate.value != selected_)
-            options.push_back(candidate);
+    for (const std::size_t position : *parentCandidates())
+        if ((*plan_)[position].id != selected_)
+            options.push_back({(*plan_)[position].id, parentName((*plan_)[position])});
     return options;
 }
 
@@ -233,11 +299,12 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
         return headerCells_->second;
     std::vector<Option> options;
     const std::unordered_map<std::string, std::string> tables =
-        selected_ ? StructurePlan::tableIDs(plan_) : std::unordered_map<std::string, std::string>();
+        selected_ ? StructurePlan::tableIDs(*plan_)
+                  : std::unordered_map<std::string, std::string>();
     const auto table = selected_ ? tables.find(*selected_) : tables.end();
     if (table != tables.end()) {
         for (const std::size_t index : orderedIndices()) {
-            const StructureItem& element = plan_[index];
+            const StructureItem& element = (*plan_)[index];
             if (element.role != "TH" || element.id == *selected_)
                 continue;
             const auto own = tables.find(element.id);
@@ -254,7 +321,7 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
 }
 
 bool StructureWorkspaceModel::canEdit() const {
-    return host_.canEdit();
+    return host_.canEdit() && !preparingPlan_;
 }
 
 bool StructureWorkspaceModel::canSave() const {
@@ -276,7 +343,7 @@ bool StructureWorkspaceModel::canBuildGroup() const {
 }
 
 bool StructureWorkspaceModel::canEditTableGrid() const {
-    return canEdit() && std::any_of(plan_.begin(), plan_.end(), [](const StructureItem& element) {
+    return canEdit() && std::any_of(plan_->begin(), plan_->end(), [](const StructureItem& element) {
                return element.role == "Table";
            });
 }
@@ -319,12 +386,12 @@ bool StructureWorkspaceModel::showsUntaggedTools() const {
 }
 
 std::optional<std::string> StructureWorkspaceModel::tableFound() const {
-    if (auto table = StructurePlan::tableID(selected_.value_or(""), plan_))
+    if (auto table = StructurePlan::tableID(selected_.value_or(""), *plan_))
         return table;
-    const auto first = std::find_if(plan_.begin(), plan_.end(), [](const StructureItem& element) {
+    const auto first = std::find_if(plan_->begin(), plan_->end(), [](const StructureItem& element) {
         return element.role == "Table";
     });
-    return first == plan_.end() ? std::nullopt : std::optional(first->id);
+    return first == plan_->end() ? std::nullopt : std::optional(first->id);
 }
 
 bool StructureWorkspaceModel::replacesDraft() const {

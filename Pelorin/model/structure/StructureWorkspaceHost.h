@@ -16,10 +16,13 @@ class QObject;
 
 namespace pelorin {
 
+class Executor;
+
 // What the structure workspace needs of the open document: the project it edits a copy of,
 // whether editing is open, the element selected elsewhere, the one operation that writes a plan
 // into the draft, the content item another sheet asked to mark as an artifact, the inspector's
-// typed-edits hook, the way out to the text tools and the services of its drafting sheets. The
+// typed-edits hook, the way out to the text tools, the services of its drafting sheets and where
+// its plans are prepared. The
 // document model is the host of the running application (through `DocumentStructureHost`); tests
 // use a plain double.
 class StructureWorkspaceHost {
@@ -46,6 +49,8 @@ public:
     virtual DraftingServices drafting() const = 0;
     // The services of the image review sheet the workspace opens.
     virtual ImageReviewServices imageReview() const = 0;
+    // Where the workspace works out a plan's preview and overlay, off the GUI thread.
+    virtual Executor& preparation() const = 0;
 
 protected:
     StructureWorkspaceHost() = default;

@@ -4,9 +4,16 @@
 #include "core/structure/StructurePlan.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace pelorin {
+
+namespace {
+
+constexpr const char* preparationFailed = "The structure couldn't be prepared: ";
+
+} // namespace
 
 StructureWorkspaceModel::StructureWorkspaceModel(StructureWorkspaceHost& host, QObject* parent)
     : QObject(parent), host_(host) {
@@ -21,7 +28,7 @@ void StructureWorkspaceModel::start() {
     host_.saveTypedEdits();
     if (!host_.project())
         return;
-    const LocalProject project = *host_.project();
+    const LocalProject& project = *host_.project();
     // Every showing starts afresh.
     setError(std::nullopt);
     setConfirmLeaving(false);
@@ -31,34 +38,82 @@ void StructureWorkspaceModel::start() {
         showing_.clear();
         emit sheetsChanged();
     }
-    plan_ = project.edits.structure ? *project.edits.structure
-                                    : StructurePlan::initial(*project.inspection, project.edits);
-    planReplaced();
+    plan_ = std::make_shared<std::vector<StructureItem>>();
     baseline_.clear();
-    baseline_.reserve(plan_.size());
-    for (const StructureItem& element : plan_)
-        baseline_.push_back(element.comparable());
+    structureText_.reset();
+    overlayModel_.reset();
+    planReplaced();
+    rebuildRows();
+    selected_.reset();
     notes_ = project.taggingNotes.value_or(std::map<std::string, TaggingNote>{});
+    preparingPlan_ = true;
+    preparingPreview_ = false;
+    emit planChanged();
+    emit selectionChanged();
+    emit editingChanged();
+    // The plan, its comparable copies and its preview are worked out on the executor, from a
+    // copy of the draft's edits and the shared inspection.
+    const std::uint64_t request = ++request_;
+    host_.preparation().post([inspection = project.inspection, edits = project.edits,
+                              post = calls_.directPoster(), self = this, request] {
+        std::shared_ptr<PlanStart> prepared;
+        std::string failure;
+        // Nothing may escape the worker: a failure (new element ids need the system's random
+        // bytes) reaches the error line instead.
+        try {
+            prepared = std::make_shared<PlanStart>(PlanStart::of(*inspection, edits));
+        } catch (const std::exception& refused) {
+            failure = refused.what();
+        }
+        post([self, request, inspection, prepared, failure] {
+            if (!self->current(request, inspection)) {
+                if (request == self->request_)
+                    self->start(); // the document changed meanwhile: start over with it
+            } else if (prepared) {
+                self->started(std::move(*prepared));
+            } else {
+                self->preparingPlan_ = false;
+                self->setError(preparationFailed + failure);
+                emit self->planChanged();
+                emit self->editingChanged();
+            }
+        });
+    });
+}
+
+bool StructureWorkspaceModel::current(std::uint64_t request,
+                                      const Shared<PDFInspection>& inspection) const {
+    const auto& project = host_.project();
+    return request == request_ && project && project->inspection.sharesWith(inspection);
+}
+
+void StructureWorkspaceModel::started(PlanStart start) {
+    preparingPlan_ = false;
+    plan_ = std::make_shared<std::vector<StructureItem>>(std::move(start.plan));
+    baseline_ = std::move(start.baseline);
+    planReplaced();
+    rebuildRows();
     const auto& chosen = host_.selectedNode();
     if (find(chosen))
         selected_ = chosen;
-    else if (!plan_.empty())
-        selected_ = plan_.front().id;
+    else if (!plan_->empty())
+        selected_ = plan_->front().id;
     else
         selected_.reset();
     emit selectionChanged();
     load();
-    refreshOverlay();
-    markPendingArtifact(*project.inspection);
+    previewed(host_.project()->inspection, std::move(start.preview));
+    emit editingChanged();
+    markPendingArtifact(*host_.project()->inspection);
 }
 
 const StructureItem* StructureWorkspaceModel::find(const std::optional<std::string>& id) const {
     if (!id)
         return nullptr;
-    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
-        return element.id == *id;
-    });
-    return found == plan_.end() ? nullptr : &*found;
+    const auto found =
+        std::find_if(plan_->begin(), plan_->end(),
+                     [&](const StructureItem& element) { return element.id == *id; });
+    return found == plan_->end() ? nullptr : &*found;
 }
 
 const PDFInspection* StructureWorkspaceModel::inspection() const {
@@ -148,10 +203,17 @@ void StructureWorkspaceModel::setError(std::optional<std::string> value) {
 }
 
 void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
-    if (next == plan_)
+    if (next == *plan_)
         return;
-    plan_ = std::move(next);
+    plan_ = std::make_shared<std::vector<StructureItem>>(std::move(next));
     refreshOverlay();
+}
+
+std::vector<StructureItem>& StructureWorkspaceModel::writablePlan() {
+    // Only this model hands the plan out, so a count of one cannot grow meanwhile.
+    if (plan_.use_count() > 1)
+        plan_ = std::make_shared<std::vector<StructureItem>>(*plan_);
+    return *plan_;
 }
 
 void StructureWorkspaceModel::planReplaced() {
@@ -191,10 +253,11 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     if (!id)
         return true;
     const PDFInspection* checked = inspection();
-    const auto found = std::find_if(plan_.begin(), plan_.end(), [&](const StructureItem& element) {
-        return element.id == *id;
-    });
-    if (found == plan_.end() || !checked)
+    const std::vector<StructureItem>& before = *plan_;
+    const auto found =
+        std::find_if(before.begin(), before.end(),
+                     [&](const StructureItem& element) { return element.id == *id; });
+    if (found == before.end() || !checked)
         return false;
     StructureItem element = *found;
     element.role = role_;
@@ -224,7 +287,7 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
     const auto& project = host_.project();
     if (element == *found) {
         if (!(validatedAgainst_ && project && validatedAgainst_->sharesWith(project->inspection))) {
-            if (!reporting([&] { StructurePlan::validate(plan_, *checked); }))
+            if (!reporting([&] { StructurePlan::validate(*plan_, *checked); }))
                 return false;
             if (project)
                 validatedAgainst_ = project->inspection;
@@ -232,11 +295,22 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         setError(std::nullopt);
         return true;
     }
-    std::vector<StructureItem> next = plan_;
-    next[static_cast<std::size_t>(found - plan_.begin())] = std::move(element);
-    if (!reporting([&] { StructurePlan::validate(next, *checked); }))
+    // The element is changed in place and put back when the plan no longer validates, so a long
+    // plan is not copied for one element.
+    const auto position = static_cast<std::size_t>(found - before.begin());
+    std::vector<StructureItem>& plan = writablePlan();
+    std::swap(plan[position], element);
+    if (!reporting([&] { StructurePlan::validate(plan, *checked); })) {
+        std::swap(plan[position], element);
         return false;
-    setPlan(std::move(next));
+    }
+    // The list order follows the parents alone.
+    if (plan[position].parent == element.parent) {
+        planReplaced();
+        announcePlan();
+    } else {
+        refreshOverlay();
+    }
     if (project)
         validatedAgainst_ = project->inspection;
     setError(std::nullopt);

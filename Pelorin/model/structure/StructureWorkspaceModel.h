@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Pelorin/model/panels/ReadingOverlayContext.h"
+#include "Pelorin/model/shell/QueuedCalls.h"
+#include "Pelorin/model/structure/PlanPreview.h"
 #include "Pelorin/model/structure/StructureWorkspaceHost.h"
 #include "core/base/Shared.h"
 #include "core/model/PDFInspection.h"
@@ -32,8 +34,12 @@ namespace pelorin {
 // runs before every operation that needs a settled plan and on every change of selection.
 // Failures go to the workspace's own `error` line and leave the plan as it was.
 //
-// GUI thread only. Every change of the plan rebuilds the draft preview (`structureText`) and the
-// reading overlay (`overlayModel`, with a new `overlayKey`).
+// GUI thread only. The plan is prepared on the host's `preparation` executor when the workspace
+// starts (`preparingPlan()` meanwhile, with nothing to edit), and every change of the plan has
+// its draft preview (`structureText`) and reading overlay (`overlayModel`, with a new
+// `overlayKey`) worked out there again (`preparingPreview()` meanwhile, the list showing the new
+// order with the labels it had). A result is taken only when it is the latest asked for and the
+// document is still the one it was worked out for.
 class StructureWorkspaceModel final : public QObject {
     Q_OBJECT
 
@@ -48,7 +54,7 @@ public:
         imageReview
     };
 
-    // One row of the element list, in list order.
+    // One row of the element list, in list order, made when asked for.
     struct Row {
         std::string id;
         std::string role;
@@ -73,12 +79,20 @@ public:
     explicit StructureWorkspaceModel(StructureWorkspaceHost& host, QObject* parent = nullptr);
 
     // Start-up, once, when the sheet is first shown: the typed inspector values enter the draft,
-    // then the plan, notes and selection are taken from the project, the fields loaded, the
-    // overlay built and a pending artifact marked. Nothing without a project.
+    // the notes are taken from the project and the plan is prepared; once it arrives the
+    // selection is taken, the fields loaded and a pending artifact marked. Nothing without a
+    // project.
     void start();
+    // The start-up plan is being prepared: there is no plan to edit yet.
+    bool preparingPlan() const { return preparingPlan_; }
+    // The preview and overlay of the current plan are being worked out.
+    bool preparingPreview() const { return preparingPreview_; }
 
     // The working state.
-    const std::vector<StructureItem>& plan() const { return plan_; }
+    const std::vector<StructureItem>& plan() const { return *plan_; }
+    // The plan shared, for a sheet that starts from it: the workspace copies it before it
+    // changes it while shared.
+    std::shared_ptr<const std::vector<StructureItem>> sharedPlan() const { return plan_; }
     const std::optional<std::string>& selected() const { return selected_; }
     const std::optional<std::string>& error() const { return error_; }
     const std::map<std::string, TaggingNote>& notes() const { return notes_; }
@@ -130,10 +144,13 @@ public:
     std::vector<StructureItem> ordered() const;
     // The same order as positions in the plan, without copying the elements.
     std::vector<std::size_t> orderedIndices() const;
-    // The element list, in list order.
-    const std::vector<Row>& rows() const { return rows_; }
-    // The place of the selected element in `rows()`; none when it has no row.
+    // The element list, in list order: its length, and one row.
+    std::size_t rowCount() const { return rowPositions_.size(); }
+    Row row(std::size_t index) const;
+    // The place of the selected element, or of the element `id`, in the list; none when it has
+    // no row.
     std::optional<std::size_t> selectedRow() const;
+    std::optional<std::size_t> rowOf(const std::string& id) const;
     // The 1-based page of the selected element (1 when unknown).
     std::int64_t page() const;
     // The page the canvas shows: the overlay's first page of the selection, else `page()` while
@@ -163,10 +180,11 @@ public:
     std::vector<Option> parentOptions() const;
     static const std::vector<Option>& scopeOptions();
     std::vector<Option> availableHeaders() const;
-    // Every element that may be a parent, with its parent option, in plan order: the parent
-    // picker's choices, the selection included (the picker leaves it out). Worked out once per
-    // plan, and a new list each time, so a view compares it by address.
-    std::shared_ptr<const std::vector<Option>> parentCandidates() const;
+    // The plan positions of every element that may be a parent, in plan order: the parent
+    // picker's choices, the selection included (the picker leaves it out), each labelled with
+    // `parentName`. Worked out once per plan and preview, and a new list each time, so a view
+    // compares it by address.
+    std::shared_ptr<const std::vector<std::size_t>> parentCandidates() const;
 
     // Button enablement.
     bool canEdit() const;
@@ -241,6 +259,8 @@ public:
     DraftingServices drafting() const { return host_.drafting(); }
     // The services of the image review sheet.
     ImageReviewServices imageReview() const { return host_.imageReview(); }
+    // Where plans are prepared off the GUI thread, for the table grid's overlay too.
+    Executor& preparation() const { return host_.preparation(); }
 
     // Results handed back by the hosted sheets; each acts on the plan as it is when called. The
     // throwing ones throw LocalError with the sentence the calling sheet shows, and then change
@@ -263,7 +283,7 @@ signals:
     void semanticPreviewChanged();
     void sheetsChanged();  // a hosted sheet flag
     void leavingChanged(); // confirmLeaving or afterLeaving
-    // `canEdit` may have changed (busy state or agent control of the host).
+    // `canEdit` may have changed (busy state or agent control of the host, the plan prepared).
     void editingChanged();
     // The sheet should close now.
     void closeRequested();
@@ -277,15 +297,32 @@ private:
     bool reporting(const std::function<void()>& step);
     void load();
     void setPlan(std::vector<StructureItem> next);
+    // The plan to change in place: copied first while a preparation still reads it.
+    std::vector<StructureItem>& writablePlan();
     void setError(std::optional<std::string> value);
     void setNotes(std::map<std::string, TaggingNote> value);
     // A selection change made by the workspace itself: neither applied nor loaded.
     void restoreSelection(std::optional<std::string> value);
     void selectionMoved(const std::optional<std::string>& from);
+    // The plan changed: its list is rebuilt and its preview asked for.
     void refreshOverlay();
+    // The plan changed without a change of list order, or with the rows already brought up to
+    // date: its preview is asked for and the change announced.
+    void announcePlan();
+    void requestPreview();
+    void started(PlanStart start);
+    void previewed(const Shared<PDFInspection>& inspection, PlanPreview preview);
+    // A result of `request` worked out against `inspection` is still wanted.
+    bool current(std::uint64_t request, const Shared<PDFInspection>& inspection) const;
     // The plan or its preview changed: what was derived from them is worked out again.
     void planReplaced();
     void rebuildRows();
+    // The list order with each row's depth in it.
+    std::vector<std::pair<std::size_t, std::int64_t>> listOrder() const;
+    // The siblings at plan positions `first` and `second` (adjacent siblings, `first` listed
+    // earlier) were swapped: their rows and the rows below them trade places. False, changing
+    // nothing, when the list does not hold them so.
+    bool swapRowBlocks(std::size_t first, std::size_t second);
     void markPendingArtifact(const PDFInspection& inspection);
     void leaveOrConfirm(bool applied);
     void finishLeaving();
@@ -294,7 +331,9 @@ private:
     template <class T> void setField(T& field, T value);
 
     StructureWorkspaceHost& host_;
-    std::vector<StructureItem> plan_;
+    // Shared with the preparation that reads it, never changed while shared.
+    std::shared_ptr<std::vector<StructureItem>> plan_ =
+        std::make_shared<std::vector<StructureItem>>();
     std::optional<std::string> selected_;
     std::optional<std::string> error_;
     std::string role_ = "P";
@@ -316,13 +355,21 @@ private:
     std::function<void()> afterLeaving_;
     std::shared_ptr<const ReadingOverlayModel> overlayModel_;
     std::string overlayKey_;
-    std::vector<Row> rows_;
+    // The list order as plan positions, and which positions are parents of others.
+    std::vector<std::size_t> rowPositions_;
+    std::vector<std::int64_t> rowDepths_;
+    std::vector<bool> groups_;
+    bool preparingPlan_ = false;
+    bool preparingPreview_ = false;
+    // The latest preparation asked for; an earlier one's result is dropped.
+    std::uint64_t request_ = 0;
     // Derived from the plan and its preview, kept until either changes: the parent candidates,
     // the header cells of the selection's table (with the selection they are for), and the
     // inspection the plan as it stands passed validation against.
-    mutable std::shared_ptr<const std::vector<Option>> parentCandidates_;
+    mutable std::shared_ptr<const std::vector<std::size_t>> parentCandidates_;
     mutable std::optional<std::pair<std::optional<std::string>, std::vector<Option>>> headerCells_;
     std::optional<Shared<PDFInspection>> validatedAgainst_;
+    QueuedCalls calls_{this}; // last: closes before the state a result writes to
 };
 
 } // namespace pelorin

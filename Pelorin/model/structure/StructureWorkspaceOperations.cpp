@@ -39,19 +39,30 @@ void StructureWorkspaceModel::move(int direction) {
         return;
     std::vector<std::size_t> siblings;
     std::size_t own = 0;
-    for (std::size_t index = 0; index < plan_.size(); ++index) {
-        if (plan_[index].parent != element->parent)
+    for (std::size_t index = 0; index < plan_->size(); ++index) {
+        if ((*plan_)[index].parent != element->parent)
             continue;
-        if (&plan_[index] == element)
+        if (&(*plan_)[index] == element)
             own = siblings.size();
         siblings.push_back(index);
     }
     const auto target = static_cast<std::ptrdiff_t>(own) + direction;
     if (target < 0 || target >= static_cast<std::ptrdiff_t>(siblings.size()))
         return;
-    std::vector<StructureItem> next = plan_;
-    std::swap(next[siblings[own]], next[siblings[static_cast<std::size_t>(target)]]);
-    setPlan(std::move(next));
+    // Swapped in place: a long plan is not copied to move one element. In a plan that passed
+    // validation ids are distinct and parents form a tree, so the two elements' blocks of rows
+    // trade places as they stand; otherwise the list is worked out again.
+    const bool tree = validatedAgainst_.has_value();
+    const std::size_t first = std::min(siblings[own], siblings[static_cast<std::size_t>(target)]);
+    const std::size_t second = std::max(siblings[own], siblings[static_cast<std::size_t>(target)]);
+    std::vector<StructureItem>& plan = writablePlan();
+    std::swap(plan[first], plan[second]);
+    if (tree && swapRowBlocks(first, second)) {
+        planReplaced();
+        announcePlan();
+    } else {
+        refreshOverlay();
+    }
 }
 
 bool StructureWorkspaceModel::canMove(int direction) const {
@@ -60,7 +71,7 @@ bool StructureWorkspaceModel::canMove(int direction) const {
         return false;
     std::ptrdiff_t own = 0;
     std::ptrdiff_t count = 0;
-    for (const StructureItem& sibling : plan_) {
+    for (const StructureItem& sibling : *plan_) {
         if (sibling.parent != element->parent)
             continue;
         if (&sibling == element)
@@ -74,7 +85,7 @@ bool StructureWorkspaceModel::canMove(int direction) const {
 void StructureWorkspaceModel::drag(const std::vector<std::int64_t>& from, std::int64_t to) {
     std::vector<std::string> rows;
     for (const std::size_t index : orderedIndices())
-        rows.push_back(plan_[index].id);
+        rows.push_back((*plan_)[index].id);
     if (!apply())
         return;
     const PDFInspection* checked = inspection();
@@ -95,8 +106,8 @@ void StructureWorkspaceModel::drag(const std::vector<std::int64_t>& from, std::i
             parent = std::move(targetParent);
         before = target;
     }
-    std::vector<StructureItem> next = StructurePlan::moving(moved, before, parent, plan_);
-    if (next == plan_) {
+    std::vector<StructureItem> next = StructurePlan::moving(moved, before, parent, *plan_);
+    if (next == *plan_) {
         setError(movedInsideItself);
         return;
     }
@@ -118,7 +129,7 @@ void StructureWorkspaceModel::combine() {
         return;
     std::vector<StructureItem> next;
     if (!reporting([&] {
-            next = StructurePlan::combining(*selected_, plan_, *checked);
+            next = StructurePlan::combining(*selected_, *plan_, *checked);
             StructurePlan::validate(next, *checked);
         }))
         return;
@@ -135,7 +146,7 @@ void StructureWorkspaceModel::split() {
     if (!checked || !element)
         return;
     if (element->merges && !element->merges->empty()) {
-        setPlan(StructurePlan::separating(element->id, plan_, *checked));
+        setPlan(StructurePlan::separating(element->id, *plan_, *checked));
         load();
         return;
     }
@@ -150,8 +161,8 @@ void StructureWorkspaceModel::split() {
         setError(splitLeafOnly);
         return;
     }
-    std::vector<StructureItem> next = plan_;
-    const std::size_t index = workspacePlanIndex(plan_, *element);
+    std::vector<StructureItem> next = *plan_;
+    const std::size_t index = workspacePlanIndex(*plan_, *element);
     StructureItem rest = next[index];
     rest.id = Uuid::random().text();
     rest.content.erase(rest.content.begin());
@@ -163,9 +174,11 @@ void StructureWorkspaceModel::split() {
 }
 
 void StructureWorkspaceModel::addContainer() {
+    if (preparingPlan_)
+        return;
     const StructureItem* element = find(selected_);
     std::string id = Uuid::random().text();
-    std::vector<StructureItem> next = plan_;
+    std::vector<StructureItem> next = *plan_;
     next.push_back(StructureItem::make(id, "Sect", element ? element->parent : std::nullopt, {}));
     setPlan(std::move(next));
     setSelected(std::move(id));
@@ -178,14 +191,14 @@ void StructureWorkspaceModel::remove() {
     std::vector<std::string> remaining;
     std::size_t position = 0;
     for (const std::size_t index : orderedIndices()) {
-        const StructureItem& element = plan_[index];
+        const StructureItem& element = (*plan_)[index];
         if (element.id == *selected_)
             position = remaining.size();
         else
             remaining.push_back(element.id);
     }
     std::vector<StructureItem> next;
-    if (!reporting([&] { next = StructurePlan::removingEmpty(*selected_, plan_, *checked); }))
+    if (!reporting([&] { next = StructurePlan::removingEmpty(*selected_, *plan_, *checked); }))
         return;
     setPlan(std::move(next));
     setError(std::nullopt);
@@ -202,7 +215,7 @@ bool StructureWorkspaceModel::canRemove() const {
     if (!find(selected_) || !checked)
         return false;
     try {
-        StructurePlan::removingEmpty(*selected_, plan_, *checked);
+        StructurePlan::removingEmpty(*selected_, *plan_, *checked);
     } catch (const LocalError&) {
         return false;
     }
@@ -225,8 +238,9 @@ void StructureWorkspaceModel::splitRuns() {
     }
     if (!source || !source->children || source->children->empty())
         return;
-    const bool parentOfOthers = std::any_of(
-        plan_.begin(), plan_.end(), [&](const auto& other) { return other.parent == element->id; });
+    const bool parentOfOthers = std::any_of(plan_->begin(), plan_->end(), [&](const auto& other) {
+        return other.parent == element->id;
+    });
     if (hasWorkspaceText(element->alt) || hasWorkspaceText(element->actualText) || parentOfOthers ||
         isWorkspaceCell(*element)) {
         setError(splitLeafOnly);
@@ -243,8 +257,9 @@ void StructureWorkspaceModel::splitRuns() {
         piece.content = {runs[index].id};
         pieces.push_back(std::move(piece));
     }
-    std::vector<StructureItem> next = plan_;
-    const auto at = next.begin() + static_cast<std::ptrdiff_t>(workspacePlanIndex(plan_, *element));
+    std::vector<StructureItem> next = *plan_;
+    const auto at =
+        next.begin() + static_cast<std::ptrdiff_t>(workspacePlanIndex(*plan_, *element));
     next.insert(next.erase(at), pieces.begin(), pieces.end());
     if (!reporting([&] { StructurePlan::validate(next, *checked); }))
         return;
@@ -258,7 +273,7 @@ bool StructureWorkspaceModel::save() {
     if (!changed())
         return true;
     return reporting([&] {
-        host_.applyStructure(plan_, notes_.empty() ? std::nullopt : std::optional(notes_));
+        host_.applyStructure(*plan_, notes_.empty() ? std::nullopt : std::optional(notes_));
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <exception>
 #include <utility>
 
 namespace pelorin {
@@ -19,16 +20,62 @@ constexpr const char* sheetEditingUnavailable = "Editing is unavailable.";
 } // namespace
 
 void StructureWorkspaceModel::refreshOverlay() {
-    const auto& project = host_.project();
-    if (!project)
+    if (!host_.project())
         return;
-    PDFEdits edits = project->edits;
-    edits.structure = plan_;
-    overlayModel_ = std::make_shared<const ReadingOverlayModel>(*project->inspection, edits);
-    overlayKey_ = Uuid::random().text();
-    structureText_.emplace(plan_, *project->inspection);
     planReplaced();
     rebuildRows();
+    announcePlan();
+}
+
+void StructureWorkspaceModel::announcePlan() {
+    requestPreview();
+    // The list shows the new order at once, with the labels it had until the preview arrives
+    // (an executor that ran the work in place has delivered it already).
+    if (preparingPreview_)
+        emit planChanged();
+}
+
+void StructureWorkspaceModel::requestPreview() {
+    const Shared<PDFInspection>& inspection = host_.project()->inspection;
+    const std::uint64_t request = ++request_;
+    preparingPreview_ = true;
+    // The work shares the plan, which the workspace copies before it changes it while shared;
+    // the work copies it first and lets it go, so that a change made meanwhile seldom has to.
+    host_.preparation().post([shared = std::shared_ptr<const std::vector<StructureItem>>(plan_),
+                              inspection, post = calls_.directPoster(), self = this,
+                              request]() mutable {
+        std::shared_ptr<PlanPreview> preview;
+        try {
+            const std::vector<StructureItem> plan = *shared;
+            shared.reset();
+            preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
+        } catch (const std::exception&) {
+            // Out of memory: the list keeps the labels and overlay it has.
+        }
+        post([self, request, inspection, preview] {
+            if (!preview) {
+                if (request == self->request_)
+                    self->preparingPreview_ = false;
+            } else if (self->current(request, inspection)) {
+                self->previewed(inspection, std::move(*preview));
+            } else if (request == self->request_ && self->host_.project()) {
+                self->requestPreview(); // the document changed meanwhile
+            }
+        });
+    });
+}
+
+void StructureWorkspaceModel::previewed(const Shared<PDFInspection>& inspection,
+                                        PlanPreview preview) {
+    preparingPreview_ = false;
+    structureText_.emplace(std::move(preview.text));
+    overlayModel_ = std::move(preview.overlay);
+    overlayKey_ = Uuid::random().text();
+    // Labels come from the preview.
+    parentCandidates_.reset();
+    headerCells_.reset();
+    if (preview.valid)
+        validatedAgainst_ = inspection;
     emit planChanged();
 }
 
@@ -53,7 +100,7 @@ void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspectio
     if (!content)
         return;
     std::pair<std::vector<StructureItem>, std::string> marked;
-    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, plan_, inspection); }))
+    if (!reporting([&] { marked = HiddenText::markingArtifact(*content, *plan_, inspection); }))
         return;
     setPlan(std::move(marked.first));
     // The artifact becomes the selection without the previous element's fields being applied.
@@ -66,7 +113,7 @@ bool StructureWorkspaceModel::showing(HostedSheet sheet) const {
 }
 
 void StructureWorkspaceModel::open(HostedSheet sheet) {
-    if (!apply() || showing_.contains(sheet))
+    if (preparingPlan_ || !apply() || showing_.contains(sheet))
         return;
     showing_.insert(sheet);
     emit sheetsChanged();
@@ -147,7 +194,7 @@ void StructureWorkspaceModel::imageResult(const std::string& elementID,
     if (!canEdit() || !checked)
         throw LocalError(sheetEditingUnavailable);
     std::vector<StructureItem> next =
-        ImageDescriptionDraft::accepting(description, elementID, plan_);
+        ImageDescriptionDraft::accepting(description, elementID, *plan_);
     StructurePlan::validate(next, *checked);
     setPlan(std::move(next));
     load();

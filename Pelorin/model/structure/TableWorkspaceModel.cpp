@@ -1,5 +1,6 @@
 #include "Pelorin/model/structure/TableWorkspaceModel.h"
 
+#include "Pelorin/model/shell/Executor.h"
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/base/Uuid.h"
@@ -7,6 +8,7 @@
 #include "core/structure/StructurePlan.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace pelorin {
@@ -49,23 +51,25 @@ std::string tableJoined(const std::vector<std::string>& parts, std::string_view 
 
 } // namespace
 
-TableWorkspaceModel::TableWorkspaceModel(Shared<PDFInspection> inspection, PDFEdits edits,
-                                         Label label, CanEdit canEdit, Save save, Plan plan,
-                                         std::string tableID, QObject* parent)
-    : QObject(parent), inspection_(std::move(inspection)), edits_(std::move(edits)),
-      label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)),
-      plan_(std::move(plan)), tableID_(std::move(tableID)), overlayKey_(Uuid::random().text()) {
-    for (const PDFNode& node : inspection_->nodes)
-        existingIDs_.insert(node.id);
+TableWorkspaceModel::TableWorkspaceModel(Shared<PDFInspection> inspection, Executor& preparation,
+                                         Label label, CanEdit canEdit, Save save,
+                                         std::shared_ptr<const Plan> plan, std::string tableID,
+                                         QObject* parent)
+    : QObject(parent), inspection_(std::move(inspection)), preparation_(preparation),
+      label_(std::move(label)), canEdit_(std::move(canEdit)), save_(std::move(save)), plan_(*plan),
+      tableID_(std::move(tableID)), given_(std::move(plan)), overlayKey_(Uuid::random().text()) {
     rebuildGrid();
 }
 
 TableWorkspaceModel::~TableWorkspaceModel() = default;
 
 void TableWorkspaceModel::shown() {
+    // The plan as handed over serves as the original and for the overlay while nothing has
+    // changed it.
+    auto shownPlan = plan_ == *given_ ? given_ : std::make_shared<const Plan>(plan_);
     if (!original_)
-        original_ = plan_;
-    refreshOverlay();
+        original_ = shownPlan;
+    refreshOverlay(std::move(shownPlan));
     emit changed();
 }
 
@@ -277,8 +281,11 @@ void TableWorkspaceModel::split() {
     if (selection_.empty())
         return;
     const std::string cellID = *selection_.begin();
-    change(
-        [&](const Plan& plan) { return TableGrid::split(plan, tableID_, cellID, existingIDs_); });
+    // The tags of the PDF, which a split keeps apart from the elements it adds.
+    std::unordered_set<std::string> existing;
+    for (const PDFNode& node : inspection_->nodes)
+        existing.insert(node.id);
+    change([&](const Plan& plan) { return TableGrid::split(plan, tableID_, cellID, existing); });
 }
 
 void TableWorkspaceModel::associateHeaders() {
@@ -367,7 +374,7 @@ bool TableWorkspaceModel::back() {
 
 void TableWorkspaceModel::planChanged() {
     rebuildGrid();
-    refreshOverlay();
+    refreshOverlay(std::make_shared<const Plan>(plan_));
 }
 
 void TableWorkspaceModel::rebuildGrid() {
@@ -389,11 +396,28 @@ void TableWorkspaceModel::rebuildGrid() {
     }
 }
 
-void TableWorkspaceModel::refreshOverlay() {
-    PDFEdits edits = edits_;
-    edits.structure = plan_;
-    overlay_ = std::make_shared<const ReadingOverlayModel>(*inspection_, edits);
-    overlayKey_ = Uuid::random().text();
+void TableWorkspaceModel::refreshOverlay(std::shared_ptr<const Plan> plan) {
+    const std::uint64_t request = ++overlayRequest_;
+    // The work holds the plan's copy and a share of the inspection. With a structure plan in
+    // the edits the overlay reads the plan alone.
+    preparation_.post([plan = std::move(plan), inspection = inspection_,
+                       post = calls_.directPoster(), self = this, request] {
+        std::shared_ptr<const ReadingOverlayModel> overlay;
+        try {
+            PDFEdits edits;
+            edits.structure = *plan;
+            overlay = std::make_shared<const ReadingOverlayModel>(*inspection, edits);
+        } catch (const std::exception&) {
+            // Out of memory: the page keeps the overlay it has.
+        }
+        post([self, request, overlay = std::move(overlay)]() mutable {
+            if (!overlay || request != self->overlayRequest_)
+                return;
+            self->overlay_ = std::move(overlay);
+            self->overlayKey_ = Uuid::random().text();
+            emit self->changed();
+        });
+    });
 }
 
 void TableWorkspaceModel::fail(const std::string& message) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pelorin/model/shell/QueuedCalls.h"
 #include "core/base/Shared.h"
-#include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 #include "core/structure/ReadingOverlayModel.h"
@@ -27,14 +27,16 @@
 
 namespace pelorin {
 
+class Executor;
 class PlanIndex;
 
 // The state and operations of the table workspace: one table of a structure plan edited as a
 // grid, on the workspace's own copy of the plan. Every structural edit runs through `change`,
 // which asks the host whether editing is allowed, runs the table operation, validates the result
-// against the inspection and keeps up to 50 earlier plans for Undo. The grid, the cells' texts
-// and the reading-order overlay of the page follow the plan after every change. Nothing here
-// throws: failures become the sentence of `error`. GUI thread only.
+// against the inspection and keeps up to 50 earlier plans for Undo. The grid and the cells' texts
+// follow the plan after every change; the reading-order overlay of the page is worked out on the
+// `preparation` executor and follows once it arrives (a result for a plan since replaced is
+// dropped). Nothing here throws: failures become the sentence of `error`. GUI thread only.
 class TableWorkspaceModel final : public QObject {
     Q_OBJECT
 
@@ -82,13 +84,15 @@ public:
     // How the host leaves the sheet on Cancel.
     enum class Leaving { close, confirm };
 
-    TableWorkspaceModel(Shared<PDFInspection> inspection, PDFEdits edits, Label label,
-                        CanEdit canEdit, Save save, Plan plan, std::string tableID,
-                        QObject* parent = nullptr);
+    // `plan` is shared with the host and never changed: the workspace edits a copy.
+    // `preparation` must outlive the model.
+    TableWorkspaceModel(Shared<PDFInspection> inspection, Executor& preparation, Label label,
+                        CanEdit canEdit, Save save, std::shared_ptr<const Plan> plan,
+                        std::string tableID, QObject* parent = nullptr);
     ~TableWorkspaceModel() override;
 
     // The sheet is shown: the first time, the plan becomes the original that Cancel compares
-    // with; every time, the overlay is rebuilt.
+    // with; every time, the overlay is asked for again.
     void shown();
 
     const Plan& plan() const { return plan_; }
@@ -97,11 +101,13 @@ public:
     const std::vector<Plan>& history() const { return history_; }
     const std::vector<Plan>& future() const { return future_; }
     const std::optional<std::string>& error() const { return error_; }
-    const std::optional<Plan>& original() const { return original_; }
+    // The plan as first shown; none before.
+    const std::shared_ptr<const Plan>& original() const { return original_; }
     const std::optional<std::string>& focusedCell() const { return focusedCell_; }
     bool confirmingCancel() const { return confirmCancel_; }
     const PDFInspection& inspection() const { return *inspection_; }
-    // The numbered reading order of the original PDF with this plan; none before it is shown.
+    // The numbered reading order of the original PDF with this plan; none before it is shown and
+    // first worked out, the previous one while a newer is worked out.
     const std::shared_ptr<const ReadingOverlayModel>& overlayModel() const { return overlay_; }
     // Changes with every rebuild of `overlayModel`.
     const std::string& overlayKey() const { return overlayKey_; }
@@ -173,23 +179,24 @@ private:
     std::string contentLabel(const StructureItem& item, int depth, const PlanIndex& index) const;
     void planChanged();
     void rebuildGrid();
-    void refreshOverlay();
+    // Asks for the overlay of `plan`, a copy of the plan as it stands.
+    void refreshOverlay(std::shared_ptr<const Plan> plan);
     void fail(const std::string& message);
 
     Shared<PDFInspection> inspection_;
-    PDFEdits edits_;
+    Executor& preparation_;
     Label label_;
     CanEdit canEdit_;
     Save save_;
-    std::unordered_set<std::string> existingIDs_;
 
     Plan plan_;
     std::string tableID_;
+    std::shared_ptr<const Plan> given_;
+    std::shared_ptr<const Plan> original_;
     std::set<std::string> selection_;
     std::vector<Plan> history_;
     std::vector<Plan> future_;
     std::optional<std::string> error_;
-    std::optional<Plan> original_;
     std::shared_ptr<const ReadingOverlayModel> overlay_;
     std::string overlayKey_;
     std::optional<std::string> focusedCell_;
@@ -200,6 +207,9 @@ private:
     // Cell id to its position in the grid's cells, and to its text.
     std::unordered_map<std::string, std::size_t> cellPositions_;
     std::unordered_map<std::string, std::string> cellTexts_;
+    // The latest overlay asked for; an earlier one's result is dropped.
+    std::uint64_t overlayRequest_ = 0;
+    QueuedCalls calls_{this}; // last: closes before the state a result writes to
 };
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "Pelorin/model/batch/StoreRuleLibrary.h"
 #include "Pelorin/model/document/DocumentModel.h"
 #include "Pelorin/model/review/DocumentReviewHost.h"
+#include "Pelorin/model/shell/SharedPoolExecutor.h"
 #include "Pelorin/model/structure/DocumentStructureHost.h"
 #include "Pelorin/model/tools/DocumentPageToolsHost.h"
 #include "Pelorin/model/tools/DocumentToolsHost.h"
@@ -87,9 +88,12 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
     const std::string_view identifier = entry.identifier;
     if (identifier == "sheet.structure-preview")
         return new StructurePreviewSheet(editor_, std::move(close));
-    if (identifier == "sheet.structure")
-        return new StructureWorkspace(std::make_unique<DocumentStructureHost>(editor_), announcer_,
-                                      std::move(close));
+    if (identifier == "sheet.structure") {
+        // The pool, not the sheet, waits for a plan being prepared: closing the sheet drops it.
+        static SharedPoolExecutor preparation;
+        return new StructureWorkspace(std::make_unique<DocumentStructureHost>(editor_, preparation),
+                                      announcer_, std::move(close));
+    }
     if (identifier == "sheet.diagnostics")
         return new DiagnosticsSheet(editor_, editor_.panels(), sources_, announcer_,
                                     std::move(close));

@@ -50,14 +50,14 @@ void StructureElementListModel::rebuild() {
 }
 
 int StructureElementListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(workspace_.rows().size());
+    return parent.isValid() ? 0 : static_cast<int>(workspace_.rowCount());
 }
 
 QVariant StructureElementListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const StructureWorkspaceModel::Row& row =
-        workspace_.rows()[static_cast<std::size_t>(index.row())];
+    // Made for the row asked for only: a long plan's rows are never built all at once.
+    const StructureWorkspaceModel::Row row = workspace_.row(static_cast<std::size_t>(index.row()));
     switch (role) {
     case Qt::DisplayRole:
         return elementText(row.name);
@@ -134,11 +134,8 @@ bool StructureElementListModel::dropMimeData(const QMimeData* data, Qt::DropActi
 }
 
 int StructureElementListModel::rowOf(const std::string& id) const {
-    const std::vector<StructureWorkspaceModel::Row>& rows = workspace_.rows();
-    const auto found =
-        std::find_if(rows.begin(), rows.end(),
-                     [&](const StructureWorkspaceModel::Row& row) { return row.id == id; });
-    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+    const std::optional<std::size_t> row = workspace_.rowOf(id);
+    return row ? static_cast<int>(*row) : -1;
 }
 
 } // namespace pelorin

@@ -106,11 +106,12 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
         // The inspection is shared, not copied: it holds every element of a long document.
         const Shared<PDFInspection> inspection = project.inspection;
         return new TableWorkspace(
-            project.original, project.id, inspection, project.edits, label, canEdit,
+            project.original, project.id, inspection, workspace_.preparation(), label, canEdit,
             [&workspace, inspection](const std::vector<StructureItem>& plan) {
                 workspace.tableResult(plan, *inspection);
             },
-            workspace_.plan(), workspace_.tableFound().value_or(std::string()), announcer_, parent);
+            workspace_.sharedPlan(), workspace_.tableFound().value_or(std::string()), announcer_,
+            parent);
     }
     case Sheet::proposing:
         return new TaggingProposalView(

@@ -1,5 +1,6 @@
 #include "Pelorin/ui/structure/StructurePropertyEditor.h"
 
+#include "Pelorin/ui/structure/StructureParentChoices.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/ChoiceListModel.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
@@ -352,10 +353,10 @@ void StructurePropertyEditor::refreshPickers() {
     if (candidates != shownParents_ || workspace_.selected() != shownWithout_) {
         shownParents_ = candidates;
         shownWithout_ = workspace_.selected();
-        std::vector<ChoiceListModel::Choice> choices;
-        for (Option& option : workspace_.parentOptions())
-            choices.push_back({std::move(option.label), std::move(option.value)});
-        ChoiceListModel::show(*parent_, std::move(choices), workspace_.parentID());
+        ChoiceListModel::show(*parent_,
+                              std::make_shared<const StructureParentChoices>(
+                                  workspace_, std::move(candidates), workspace_.selected()),
+                              workspace_.parentID());
     } else {
         ChoiceListModel::select(*parent_, workspace_.parentID());
     }

@@ -80,7 +80,7 @@ private:
     std::vector<QCheckBox*> headerSwitches_;
     std::vector<StructureWorkspaceModel::Option> shownHeaders_;
     // The parent candidates the parent picker shows, and the selection it leaves out of them.
-    std::shared_ptr<const std::vector<StructureWorkspaceModel::Option>> shownParents_;
+    std::shared_ptr<const std::vector<std::size_t>> shownParents_;
     std::optional<std::string> shownWithout_;
     QPushButton* apply_ = nullptr;
     QLabel* page_ = nullptr;

@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int columnsPage = 0;
 constexpr int emptyPage = 1;
+constexpr int preparingPage = 2;
 
 } // namespace
 
@@ -60,6 +62,7 @@ StructureWorkspace::StructureWorkspace(std::unique_ptr<StructureWorkspaceHost> h
     content_ = new QStackedWidget(this);
     content_->addWidget(makeColumns());
     content_->addWidget(makeEmptyState());
+    content_->addWidget(makePreparing());
     column->addWidget(content_, 1);
 
     sheets_ = new StructureHostedSheets(*model_, announcer_, *this);
@@ -159,6 +162,33 @@ QWidget* StructureWorkspace::makeEmptyState() {
     return empty;
 }
 
+QWidget* StructureWorkspace::makePreparing() {
+    auto* preparing = new QWidget(content_);
+    preparing->setObjectName(QStringLiteral("structure.preparing"));
+    auto* stack = new QVBoxLayout(preparing);
+    stack->setContentsMargins(32, 32, 32, 32);
+    stack->addStretch(1);
+    auto* busy = new QProgressBar(preparing);
+    busy->setObjectName(QStringLiteral("structure.preparing.progress"));
+    // No steps to count: the bar shows that the work goes on.
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(280);
+    const QString doing = tr("Preparing the structure…");
+    busy->setAccessibleName(doing);
+    stack->addWidget(busy, 0, Qt::AlignHCenter);
+    auto* caption = wrappingLabel(doing, preparing);
+    caption->setAlignment(Qt::AlignHCenter);
+    TextStyle::secondary(*caption);
+    stack->addWidget(caption);
+    stack->addStretch(1);
+    return preparing;
+}
+
+bool StructureWorkspace::showsPreparing() const {
+    return content_->currentIndex() == preparingPage;
+}
+
 bool StructureWorkspace::showsEmptyState() const {
     return content_->currentIndex() == emptyPage;
 }
@@ -187,7 +217,9 @@ void StructureWorkspace::tintError() {
 
 void StructureWorkspace::refresh() {
     const bool supported = model_->supported();
-    content_->setCurrentIndex(supported ? columnsPage : emptyPage);
+    content_->setCurrentIndex(!supported                ? emptyPage
+                              : model_->preparingPlan() ? preparingPage
+                                                        : columnsPage);
     if (!supported)
         emptyDescription_->setText(QString::fromStdString(model_->unsupportedReason()));
     save_->setEnabled(model_->canSave());

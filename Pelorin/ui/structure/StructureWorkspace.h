@@ -56,6 +56,8 @@ public:
     QMessageBox* leaveConfirmation() const { return confirmation_; }
     // Whether the empty state shows in place of the columns.
     bool showsEmptyState() const;
+    // The plan is being prepared: the sheet says so in place of its columns.
+    bool showsPreparing() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +67,7 @@ private:
     QWidget* makeHeader();
     QWidget* makeColumns();
     QWidget* makeEmptyState();
+    QWidget* makePreparing();
     void tintError();
     void refresh();
     void refreshError();

@@ -83,13 +83,13 @@ QLabel* tableHeadline(const QString& value, QWidget* parent) {
 } // namespace
 
 TableWorkspace::TableWorkspace(std::optional<SharedBytes> data, Uuid projectID,
-                               Shared<PDFInspection> inspection, PDFEdits edits, Label label,
-                               CanEdit canEdit, Save save, Plan plan, std::string tableID,
-                               Announcer& announcer, QWidget* parent)
+                               Shared<PDFInspection> inspection, Executor& preparation, Label label,
+                               CanEdit canEdit, Save save, std::shared_ptr<const Plan> plan,
+                               std::string tableID, Announcer& announcer, QWidget* parent)
     : QDialog(parent), data_(std::move(data)), projectID_(projectID), announcer_(announcer),
       model_(std::make_unique<TableWorkspaceModel>(
-          std::move(inspection), std::move(edits), std::move(label), std::move(canEdit),
-          std::move(save), std::move(plan), std::move(tableID))),
+          std::move(inspection), preparation, std::move(label), std::move(canEdit), std::move(save),
+          std::move(plan), std::move(tableID))),
       canvasState_(std::make_unique<PDFCanvasState>()) {
     setObjectName(QStringLiteral("table-workspace"));
     setWindowTitle(tr("Table workspace"));

@@ -3,7 +3,6 @@
 #include "Pelorin/model/structure/TableWorkspaceModel.h"
 #include "core/base/Bytes.h"
 #include "core/base/Uuid.h"
-#include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 
@@ -25,6 +24,8 @@ class QTableView;
 class QToolButton;
 
 namespace pelorin {
+
+class Executor;
 
 class Announcer;
 class AnnouncingLabel;
@@ -55,13 +56,13 @@ public:
     static constexpr QSize wanted{1320, 760};
 
     // `data`: the project's original PDF (none: no page canvas); `projectID`: the project's id;
-    // `inspection`: the original's inspection; `edits`: the project's draft, whose structure the
-    // page overlay replaces by this sheet's plan; `plan`: the host's plan; `tableID`: the Table
-    // element shown first.
+    // `inspection`: the original's inspection; `preparation`: where the page overlay of this
+    // sheet's plan is worked out, which must outlive the sheet; `plan`: the host's plan;
+    // `tableID`: the Table element shown first.
     TableWorkspace(std::optional<SharedBytes> data, Uuid projectID,
-                   Shared<PDFInspection> inspection, PDFEdits edits, Label label, CanEdit canEdit,
-                   Save save, Plan plan, std::string tableID, Announcer& announcer,
-                   QWidget* parent = nullptr);
+                   Shared<PDFInspection> inspection, Executor& preparation, Label label,
+                   CanEdit canEdit, Save save, std::shared_ptr<const Plan> plan,
+                   std::string tableID, Announcer& announcer, QWidget* parent = nullptr);
     ~TableWorkspace() override;
 
     TableWorkspaceModel& model() { return *model_; }

@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,15 @@ public:
         bool operator==(const Choice&) const = default;
     };
 
+    // Choices worked out one row at a time, for a picker whose labels are costly to make.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        virtual std::size_t size() const = 0;
+        virtual std::string label(std::size_t row) const = 0;
+        virtual std::string value(std::size_t row) const = 0;
+    };
+
     static constexpr int valueRole = Qt::UserRole;
 
     using QAbstractListModel::QAbstractListModel;
@@ -34,12 +45,15 @@ public:
     // Shows `choices` in `box` (whose model `install` made) with the choice of `value` current,
     // or none when no choice has it; without the box's signals.
     static void show(QComboBox& box, std::vector<Choice> choices, const std::string& value);
+    static void show(QComboBox& box, std::shared_ptr<const Source> choices,
+                     const std::string& value);
     // Makes the choice of `value` current in `box`, or none; without the box's signals.
     static void select(QComboBox& box, const std::string& value);
 
-    // Replaces the choices; the same choices in the same order change nothing.
+    // Replaces the choices; the same choices in the same order, or the same source, change
+    // nothing.
     void setChoices(std::vector<Choice> choices);
-    const std::vector<Choice>& choices() const { return choices_; }
+    void setSource(std::shared_ptr<const Source> choices);
     // The row of the first choice with `value`, or -1.
     int rowOf(const std::string& value) const;
 
@@ -47,7 +61,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<Choice> choices_;
+    std::shared_ptr<const Source> source_;
 };
 
 } // namespace pelorin
