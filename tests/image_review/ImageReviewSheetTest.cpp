@@ -2,6 +2,8 @@
 #include "tests/image_review/ReviewFixture.h"
 #include "tests/support/TabWalk.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -191,6 +193,8 @@ TEST_F(ImageReviewSheetTest, ManyImagesBuildTheRowsNearTheViewAndTabWalksThemAll
         bar->setValue(bar->value() - bar->pageStep());
         settle();
     }
+    // A row let go is deleted when the event loop next turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(typed) << "a row far from the view was kept";
     ASSERT_NE(field(1), nullptr);
     EXPECT_EQ(field(1)->toPlainText(), "A chart of sales");

@@ -342,6 +342,19 @@ TEST_F(LeavingTest, aPendingArtifactIsMarkedOnceAndSelected) {
     EXPECT_EQ(model.error(), std::nullopt);
 }
 
+// The request is the sheet's from the moment it opens: closed while the plan is prepared, it
+// does not wait for the next sheet; kept, it is marked once the plan arrives.
+TEST_F(LeavingTest, aPendingArtifactIsTakenWhenTheSheetOpens) {
+    host.preparesLater = true;
+    host.pendingArtifact = "c2";
+    start(untaggedProject());
+    EXPECT_EQ(host.pendingArtifact, std::nullopt);
+    EXPECT_FALSE(model.canEdit());
+    ASSERT_TRUE(host.laterPreparation.runNext());
+    EXPECT_EQ(planned("b").role, "Artifact");
+    EXPECT_EQ(model.selected(), "b");
+}
+
 TEST_F(LeavingTest, aPendingArtifactThatCannotBeMarkedIsReportedOnce) {
     host.pendingArtifact = "gone";
     start(untaggedProject());

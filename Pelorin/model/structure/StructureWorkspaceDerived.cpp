@@ -321,7 +321,7 @@ std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::availableH
 }
 
 bool StructureWorkspaceModel::canEdit() const {
-    return host_.canEdit() && !preparingPlan_;
+    return host_.canEdit() && prepared_;
 }
 
 bool StructureWorkspaceModel::canSave() const {

@@ -47,7 +47,12 @@ void StructureWorkspaceModel::start() {
     selected_.reset();
     notes_ = project.taggingNotes.value_or(std::map<std::string, TaggingNote>{});
     preparingPlan_ = true;
+    prepared_ = false;
     preparingPreview_ = false;
+    // Taken now, so that a sheet closed while it prepares does not leave the request for the
+    // next one; it is applied once the plan has arrived.
+    if (std::optional<std::string> artifact = host_.takePendingArtifact())
+        pendingArtifact_ = std::move(artifact);
     emit planChanged();
     emit selectionChanged();
     emit editingChanged();
@@ -89,6 +94,7 @@ bool StructureWorkspaceModel::current(std::uint64_t request,
 
 void StructureWorkspaceModel::started(PlanStart start) {
     preparingPlan_ = false;
+    prepared_ = true;
     plan_ = std::make_shared<std::vector<StructureItem>>(std::move(start.plan));
     baseline_ = std::move(start.baseline);
     planReplaced();

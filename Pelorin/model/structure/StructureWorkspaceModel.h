@@ -360,7 +360,12 @@ private:
     std::vector<std::int64_t> rowDepths_;
     std::vector<bool> groups_;
     bool preparingPlan_ = false;
+    // The plan has arrived from the draft; until then, and after a preparation that failed,
+    // there is nothing to edit.
+    bool prepared_ = false;
     bool preparingPreview_ = false;
+    // A content item the person asked to mark as an artifact, applied once the plan arrives.
+    std::optional<std::string> pendingArtifact_;
     // The latest preparation asked for; an earlier one's result is dropped.
     std::uint64_t request_ = 0;
     // Derived from the plan and its preview, kept until either changes: the parent candidates,

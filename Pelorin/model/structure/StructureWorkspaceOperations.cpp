@@ -174,7 +174,7 @@ void StructureWorkspaceModel::split() {
 }
 
 void StructureWorkspaceModel::addContainer() {
-    if (preparingPlan_)
+    if (!prepared_)
         return;
     const StructureItem* element = find(selected_);
     std::string id = Uuid::random().text();

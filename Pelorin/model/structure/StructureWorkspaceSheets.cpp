@@ -36,23 +36,26 @@ void StructureWorkspaceModel::announcePlan() {
 }
 
 void StructureWorkspaceModel::requestPreview() {
+    if (!host_.project())
+        return;
     const Shared<PDFInspection>& inspection = host_.project()->inspection;
     const std::uint64_t request = ++request_;
     preparingPreview_ = true;
-    // The work shares the plan, which the workspace copies before it changes it while shared;
-    // the work copies it first and lets it go, so that a change made meanwhile seldom has to.
+    // The work shares the plan, which the workspace copies before it changes it while shared.
+    // The work hands its share back with the result: the share goes on this thread, after the
+    // queued call, so that the workspace never reads a count of one before the worker is done
+    // reading the plan.
     host_.preparation().post([shared = std::shared_ptr<const std::vector<StructureItem>>(plan_),
                               inspection, post = calls_.directPoster(), self = this,
                               request]() mutable {
         std::shared_ptr<PlanPreview> preview;
         try {
-            const std::vector<StructureItem> plan = *shared;
-            shared.reset();
-            preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
+            preview = std::make_shared<PlanPreview>(PlanPreview::of(*shared, *inspection));
         } catch (const std::exception&) {
             // Out of memory: the list keeps the labels and overlay it has.
         }
-        post([self, request, inspection, preview] {
+        post([self, request, inspection, preview, shared = std::move(shared)]() mutable {
+            shared.reset();
             if (!preview) {
                 if (request == self->request_)
                     self->preparingPreview_ = false;
@@ -96,7 +99,7 @@ std::optional<ReadingOverlayContext> StructureWorkspaceModel::overlayContext() {
 }
 
 void StructureWorkspaceModel::markPendingArtifact(const PDFInspection& inspection) {
-    const std::optional<std::string> content = host_.takePendingArtifact();
+    const std::optional<std::string> content = std::exchange(pendingArtifact_, std::nullopt);
     if (!content)
         return;
     std::pair<std::vector<StructureItem>, std::string> marked;
@@ -113,7 +116,7 @@ bool StructureWorkspaceModel::showing(HostedSheet sheet) const {
 }
 
 void StructureWorkspaceModel::open(HostedSheet sheet) {
-    if (preparingPlan_ || !apply() || showing_.contains(sheet))
+    if (!prepared_ || !apply() || showing_.contains(sheet))
         return;
     showing_.insert(sheet);
     emit sheetsChanged();

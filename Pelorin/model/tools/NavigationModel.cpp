@@ -42,10 +42,11 @@ void NavigationModel::load() {
         entries_ = *open->edits.outline;
     } else {
         entries_.clear();
-        entries_.reserve(inspection.outline.value_or(std::vector<OutlineEntry>{}).size() +
-                         open->edits.bookmarks.size());
+        static const std::vector<OutlineEntry> none;
+        const std::vector<OutlineEntry>& outline = inspection.outline ? *inspection.outline : none;
+        entries_.reserve(outline.size() + open->edits.bookmarks.size());
         // Existing bookmarks keep their exact destinations: no page.
-        for (const OutlineEntry& entry : inspection.outline.value_or(std::vector<OutlineEntry>{}))
+        for (const OutlineEntry& entry : outline)
             entries_.push_back({entry.id, entry.parent, entry.title, std::nullopt});
         // Bookmarks added the older, flat way join the outline at the top level.
         for (const BookmarkEdit& bookmark : open->edits.bookmarks)

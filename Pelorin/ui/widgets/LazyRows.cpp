@@ -38,10 +38,10 @@ void LazyRows::setKeys(std::vector<std::string> keys) {
     for (const auto& [key, widget] : built_)
         if (!wanted.contains(key))
             gone.push_back(key);
-    for (const std::string& key : gone) {
+    for (const std::string& key : gone)
         release(key);
-        heights_.erase(key);
-    }
+    // Heights of rows that went, built or not, would skew the guess for the rows not yet built.
+    std::erase_if(heights_, [&](const auto& entry) { return !wanted.contains(entry.first); });
     order();
     arrange();
 }
@@ -226,7 +226,11 @@ void LazyRows::release(const std::string& key) {
     QWidget* widget = found->second;
     built_.erase(found);
     release_(key);
-    delete widget;
+    // The row may be the one whose key press scrolled the view (Tab from a focused row far
+    // away): it leaves the column now and is deleted once that event has been handled.
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
 }
 
 void LazyRows::order() {
