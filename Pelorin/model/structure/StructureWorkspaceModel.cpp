@@ -4,6 +4,7 @@
 #include "core/structure/StructurePlan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -219,6 +220,10 @@ std::vector<StructureItem>& StructureWorkspaceModel::writablePlan() {
     // Only this model hands the plan out, so a count of one cannot grow meanwhile.
     if (plan_.use_count() > 1)
         plan_ = std::make_shared<std::vector<StructureItem>>(*plan_);
+    else
+        // A worker that read the plan let its share go on its own thread: the fence orders its
+        // reading before the change made here, now that the count of one shows it is done.
+        std::atomic_thread_fence(std::memory_order_acquire);
     return *plan_;
 }
 

@@ -41,21 +41,20 @@ void StructureWorkspaceModel::requestPreview() {
     const Shared<PDFInspection>& inspection = host_.project()->inspection;
     const std::uint64_t request = ++request_;
     preparingPreview_ = true;
-    // The work shares the plan, which the workspace copies before it changes it while shared.
-    // The work hands its share back with the result: the share goes on this thread, after the
-    // queued call, so that the workspace never reads a count of one before the worker is done
-    // reading the plan.
+    // The work shares the plan, which the workspace copies before it changes it while shared;
+    // the work copies it first and lets it go, so that a change made meanwhile seldom has to.
     host_.preparation().post([shared = std::shared_ptr<const std::vector<StructureItem>>(plan_),
                               inspection, post = calls_.directPoster(), self = this,
                               request]() mutable {
         std::shared_ptr<PlanPreview> preview;
         try {
-            preview = std::make_shared<PlanPreview>(PlanPreview::of(*shared, *inspection));
+            const std::vector<StructureItem> plan = *shared;
+            shared.reset();
+            preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
         } catch (const std::exception&) {
             // Out of memory: the list keeps the labels and overlay it has.
         }
-        post([self, request, inspection, preview, shared = std::move(shared)]() mutable {
-            shared.reset();
+        post([self, request, inspection, preview] {
             if (!preview) {
                 if (request == self->request_)
                     self->preparingPreview_ = false;
