@@ -3,6 +3,8 @@
 
 #include "tests/structure_workspace/WorkspaceFixture.h"
 
+#include "Pelorin/model/structure/ParentChoices.h"
+
 #include "core/structure/StructurePlan.h"
 #include "core/structure/StructureRow.h"
 
@@ -12,6 +14,15 @@ namespace pelorin::test {
 namespace {
 
 using Option = StructureWorkspaceModel::Option;
+
+// The parent picker's choices for the present plan and selection, every row made.
+std::vector<Option> parentOptions(const StructureWorkspaceModel& model) {
+    const ParentChoices choices(model, model.parentCandidates(), model.selected());
+    std::vector<Option> options;
+    for (std::size_t row = 0; row < choices.size(); ++row)
+        options.push_back({choices.value(row), choices.label(row)});
+    return options;
+}
 
 std::vector<std::string> values(const std::vector<Option>& options) {
     std::vector<std::string> result;
@@ -163,7 +174,7 @@ TEST_F(WorkspaceTest, parentOptionsLeaveOutTheSelectionAndArtifacts) {
     LocalProject project = untaggedProject();
     find(*project.edits.structure, "b").role = "Artifact";
     start(project, "a");
-    const auto options = model.parentOptions();
+    const auto options = parentOptions(model);
     EXPECT_EQ(options.front(), (Option{"", "Document root"}));
     EXPECT_EQ(values(options), (Ids{"", "doc", "c", "img", "tbl", "row", "cell", "cell2"}));
     EXPECT_EQ(options[1].label, "Document · Whole document");
@@ -210,7 +221,7 @@ TEST_F(WorkspaceTest, availableHeadersAreTheOtherHeaderCellsOfTheSameTable) {
 // every change applied to the plan.
 TEST_F(WorkspaceTest, pickerChoicesFollowTheSelectionAndAppliedChanges) {
     start(untaggedProject(), "cell2");
-    EXPECT_EQ(values(model.parentOptions()),
+    EXPECT_EQ(values(parentOptions(model)),
               (Ids{"", "doc", "a", "b", "c", "img", "tbl", "row", "cell"}));
     EXPECT_TRUE(model.availableHeaders().empty());
 
@@ -221,9 +232,9 @@ TEST_F(WorkspaceTest, pickerChoicesFollowTheSelectionAndAppliedChanges) {
     model.setRole("Artifact");
     ASSERT_TRUE(model.apply());
     select("cell2");
-    EXPECT_EQ(values(model.parentOptions()),
+    EXPECT_EQ(values(parentOptions(model)),
               (Ids{"", "doc", "a", "c", "img", "tbl", "row", "cell"}));
-    EXPECT_EQ(model.parentOptions().back().label, model.parentName(planned("cell")));
+    EXPECT_EQ(parentOptions(model).back().label, model.parentName(planned("cell")));
     EXPECT_EQ(values(model.availableHeaders()), (Ids{"cell"}));
     select("cell");
     EXPECT_TRUE(model.availableHeaders().empty());

@@ -280,14 +280,6 @@ std::shared_ptr<const std::vector<std::size_t>> StructureWorkspaceModel::parentC
     return parentCandidates_;
 }
 
-std::vector<StructureWorkspaceModel::Option> StructureWorkspaceModel::parentOptions() const {
-    std::vector<Option> options{{"", "Document root"}};
-    for (const std::size_t position : *parentCandidates())
-        if ((*plan_)[position].id != selected_)
-            options.push_back({(*plan_)[position].id, parentName((*plan_)[position])});
-    return options;
-}
-
 const std::vector<StructureWorkspaceModel::Option>& StructureWorkspaceModel::scopeOptions() {
     static const std::vector<Option> options{
         {"", "Unspecified"}, {"Row", "Row"}, {"Column", "Column"}, {"Both", "Both"}};

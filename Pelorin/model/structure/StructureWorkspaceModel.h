@@ -172,18 +172,17 @@ public:
     // The proposal note of the selected element.
     std::optional<TaggingNote> selectedNote() const;
 
-    // The role picker's two sections ("Common" and "More"), the parent picker (first "Document
-    // root", selecting the empty text), the header scopes and the header cells the selected
-    // cell may reference (labels cut to 100 characters, "Header with no text" when empty).
+    // The role picker's two sections ("Common" and "More"), the header scopes and the header cells
+    // the selected cell may reference (labels cut to 100 characters, "Header with no text" when
+    // empty).
     std::vector<Option> commonRoles() const;
     std::vector<Option> moreRoles() const;
-    std::vector<Option> parentOptions() const;
     static const std::vector<Option>& scopeOptions();
     std::vector<Option> availableHeaders() const;
     // The plan positions of every element that may be a parent, in plan order: the parent
-    // picker's choices, the selection included (the picker leaves it out), each labelled with
-    // `parentName`. Worked out once per plan and preview, and a new list each time, so a view
-    // compares it by address.
+    // picker's choices (`ParentChoices`), the selection included (the picker leaves it out),
+    // each labelled with `parentName`. Worked out once per plan and preview, and a new list each
+    // time, so a view compares it by address.
     std::shared_ptr<const std::vector<std::size_t>> parentCandidates() const;
 
     // Button enablement.

@@ -1,39 +1,23 @@
 #pragma once
 
+#include "Pelorin/model/structure/ParentChoices.h"
 #include "Pelorin/ui/widgets/ChoiceListModel.h"
 
-#include <cstddef>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include <utility>
 
 namespace pelorin {
 
-class StructureWorkspaceModel;
-
-// The parent picker's choices over the workspace's parent candidates: first "Document root"
-// (the empty value), then each candidate but the selection, labelled with its parent name. A
-// label is made only when the picker shows its row, so a plan of tens of thousands of elements
-// costs nothing until the popup opens. Valid for the plan the candidates were taken from.
+// The parent picker's rows: the workspace's parent choices, made as the picker shows them.
 class StructureParentChoices final : public ChoiceListModel::Source {
 public:
-    StructureParentChoices(const StructureWorkspaceModel& workspace,
-                           std::shared_ptr<const std::vector<std::size_t>> candidates,
-                           const std::optional<std::string>& without);
+    explicit StructureParentChoices(ParentChoices choices) : choices_(std::move(choices)) {}
 
-    std::size_t size() const override;
-    std::string label(std::size_t row) const override;
-    std::string value(std::size_t row) const override;
+    std::size_t size() const override { return choices_.size(); }
+    std::string label(std::size_t row) const override { return choices_.label(row); }
+    std::string value(std::size_t row) const override { return choices_.value(row); }
 
 private:
-    // The plan position of the element of a row after the first; none when out of the plan.
-    std::optional<std::size_t> position(std::size_t row) const;
-
-    const StructureWorkspaceModel& workspace_;
-    std::shared_ptr<const std::vector<std::size_t>> candidates_;
-    // The candidate left out (the selection), as its place among the candidates.
-    std::optional<std::size_t> skipped_;
+    ParentChoices choices_;
 };
 
 } // namespace pelorin

@@ -354,8 +354,8 @@ void StructurePropertyEditor::refreshPickers() {
         shownParents_ = candidates;
         shownWithout_ = workspace_.selected();
         ChoiceListModel::show(*parent_,
-                              std::make_shared<const StructureParentChoices>(
-                                  workspace_, std::move(candidates), workspace_.selected()),
+                              std::make_shared<const StructureParentChoices>(ParentChoices(
+                                  workspace_, std::move(candidates), workspace_.selected())),
                               workspace_.parentID());
     } else {
         ChoiceListModel::select(*parent_, workspace_.parentID());
