@@ -244,9 +244,10 @@ void giveLanguage(QPDFObjectHandle element) {
     element.replaceKey("/Lang", QPDFObjectHandle::newUnicodeString("en-GB"));
 }
 
-// The language of a field's TU text: the catalog's, or that of the structure elements holding
-// every widget of the field (inherited from their ancestors too). Every field with a TU counts,
-// an empty one too, and so does a field of the form whose widget no page shows.
+// The language of a field's TU text: the catalog's, or that declared by the structure elements
+// holding every widget of the field; a language their ancestors declare does not count. Every
+// field with a TU counts, an empty one too, and so does a field of the form whose widget no page
+// shows.
 TEST(Validator, AFieldsAlternateNameHasALanguage) {
     auto document = [](QPDF& pdf) {
         QPDFObjectHandle root = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
@@ -260,7 +261,23 @@ TEST(Validator, AFieldsAlternateNameHasALanguage) {
         {"catalog language", PdfFixture::forms(true), 0},
         {"no language", formsWithoutLanguage([](QPDF&) {}), 4},
         {"Document element's language",
-         formsWithoutLanguage([&](QPDF& pdf) { giveLanguage(document(pdf)); }), 0},
+         formsWithoutLanguage([&](QPDF& pdf) { giveLanguage(document(pdf)); }), 4},
+        {"text field's Form element inside a P with a language",
+         formsWithoutLanguage([&](QPDF& pdf) {
+             QPDFObjectHandle form = formElementOf(pdf, 0);
+             QPDFObjectHandle paragraph = pdf.makeIndirectObject(
+                 QPDFObjectHandle::parse(&pdf, "<< /Type /StructElem /S /P /Lang (en-US) /P " +
+                                                   test::ref(document(pdf)) + " >>"));
+             paragraph.replaceKey("/K", QPDFObjectHandle::newArray({form}));
+             form.replaceKey("/P", paragraph);
+             QPDFObjectHandle kids = document(pdf).getKey("/K");
+             for (int index = 0; index < kids.getArrayNItems(); ++index) {
+                 if (kids.getArrayItem(index).getObjGen() == form.getObjGen()) {
+                     kids.setArrayItem(index, paragraph);
+                 }
+             }
+         }),
+         4},
         {"language on the red radio's Form element only", formsWithoutLanguage([](QPDF& pdf) {
              for (int widget : {0, 1, 2, 4}) {
                  giveLanguage(formElementOf(pdf, widget));
