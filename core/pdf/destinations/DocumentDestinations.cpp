@@ -19,7 +19,7 @@ bool isName(QPDFObjectHandle object, const std::string& name) {
 
 QPDFObjectHandle firstElement(QPDFObjectHandle array) {
     return array.isArray() && array.getArrayNItems() > 0 ? array.getArrayItem(0)
-                                                          : QPDFObjectHandle::newNull();
+                                                         : QPDFObjectHandle::newNull();
 }
 
 } // namespace
