@@ -713,10 +713,17 @@ void StreamParser::paintShading(QPDFObjectHandle shading) {
 }
 
 // Notes the device spaces a colour space paints through, and overprinting with an ICC-based
-// CMYK space in overprint mode 1.
+// CMYK space in overprint mode 1. A device space that the resources give a default colour space
+// paints through that space instead (ISO 32000-1, 8.6.5.6).
 void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
+    constexpr int maximumDepth = 8;
     const std::string family = ColourSpace::family(space);
     if (family == "DeviceRGB" || family == "DeviceCMYK" || family == "DeviceGray") {
+        QPDFObjectHandle replacement = PdfObjects::get(
+            PdfObjects::get(effectiveResources(), "/ColorSpace"), "/Default" + family.substr(6));
+        if (!replacement.isNull() && depth < maximumDepth) {
+            useSpace(replacement, overprint, depth + 1);
+        }
         noteDeviceSpace(family);
         return;
     }
@@ -724,7 +731,6 @@ void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
     if (PdfObjects::integerAt(profile, "/N") == 4) {
         noteIccCmyk(profile, overprint);
     }
-    constexpr int maximumDepth = 8;
     if (family != "Pattern" && depth < maximumDepth) {
         QPDFObjectHandle underlying = ColourSpace::underlying(space);
         if (!underlying.isNull()) {
