@@ -192,6 +192,24 @@ TEST(PdfaFontProgramRules, PdfA1RequiresTheGlyphListsOfSubsets) {
     }
 }
 
+void withoutEncoding(QPDF&, QPDFObjectHandle font) {
+    font.removeKey("/Encoding");
+}
+
+// Without an Encoding, a non-symbolic TrueType font uses StandardEncoding, whose codes map to
+// Unicode for the later parts; PDF/A-1 exempts from the ToUnicode map only the predefined
+// encodings it names and the standard glyph names of a Type 1 font, so it needs one.
+TEST(PdfaFontProgramRules, PdfA1ExemptsStandardEncodingOnlyInAType1Font) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes changed = withFont(*fixture, withoutEncoding);
+    EXPECT_EQ(addedProgramFailures(*fixture, changed, "1a").count("6.3.8-1"), 1u);
+    EXPECT_EQ(addedProgramFailures(*fixture, changed, "2u").count("6.2.11.7.2-1"), 0u);
+    EXPECT_EQ(failedRules(validated(*fixture, "1a")).count("6.3.8-1"), 0u);
+}
+
 // Text shown through the Identity-H CMap of a font outside the Adobe character collections maps
 // to Unicode only through a ToUnicode map, which PDF/A-1 does not require for it.
 TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
