@@ -258,6 +258,48 @@ TEST(PdfaFontProgramRules, EmbeddedCMapsSelectTheGlyphsOfTheirCids) {
     EXPECT_GT(resultOf(validated(withCMap("30000"), "4"), "6.2.10.4.1", 2).outcome.failed(), 0u);
 }
 
+// The fixture's font made a Type 0 font over its TrueType program (CIDFontType2, Identity-H), so
+// that its text shows two-byte codes; its CIDToGIDMap maps every CID to glyph 40, and the CID of
+// the first code shown ("Em") to glyph 0 with `notdefFirst`.
+Bytes cidFontOfTheFixture(const Bytes& fixture, bool notdefFirst) {
+    return withFont(fixture, [&](QPDF& pdf, QPDFObjectHandle font) {
+        std::string map(2 * 0x10000, '\0');
+        for (std::size_t cid = 0; cid < 0x10000; ++cid) {
+            map[2 * cid + 1] = '\x28';
+        }
+        if (notdefFirst) {
+            map[2 * 0x456D + 1] = '\0';
+        }
+        QPDFObjectHandle descendant = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
+            "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>"));
+        descendant.replaceKey("/FontDescriptor", font.getKey("/FontDescriptor"));
+        descendant.replaceKey("/CIDToGIDMap", newStream(pdf, "<< >>", map));
+        for (const char* key : {"/FirstChar", "/LastChar", "/Widths", "/Encoding"}) {
+            font.removeKey(key);
+        }
+        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+        font.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+        font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({descendant}));
+    });
+}
+
+// A CID that the CIDToGIDMap maps to glyph 0 selects .notdef, as a code of a simple TrueType
+// font without a glyph does: the font defines no glyph for it, and the text refers to .notdef.
+TEST(PdfaFontProgramRules, ACidMappedToGlyphZeroIsAGlyphNotDefined) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes defined = cidFontOfTheFixture(*fixture, false);
+    const Bytes notdef = cidFontOfTheFixture(*fixture, true);
+    EXPECT_EQ(resultOf(validated(defined, "2b"), "6.2.11.4.1", 2).outcome.failed(), 0u);
+    EXPECT_EQ(addedProgramFailures(defined, notdef, "2b"),
+              (std::set<std::string>{"6.2.11.4.1-2", "6.2.11.8-1"}));
+    EXPECT_EQ(addedProgramFailures(defined, notdef, "4"),
+              (std::set<std::string>{"6.2.10.4.1-2", "6.2.10.9-1"}));
+}
+
 // A program that is not a font, or one cut short, fails the rules that read it; the run ends
 // with a report.
 TEST(PdfaFontProgramRules, HostileProgramsFailTheirRules) {

@@ -311,14 +311,17 @@ void forEachToUnicodeValue(
 } // namespace
 
 // A glyph is present when the code's mapping reaches a glyph of the program; a program that
-// cannot be read has none.
+// cannot be read has none. A CID mapped to glyph 0 selects .notdef, as a code of a simple font
+// that reaches no glyph does: the font defines no glyph for it.
 void FontChecks::glyphsPresent(const CheckedDocument& document, const Flavour&,
                                RuleOutcome& outcome) {
-    forEachRenderedCode(document, [&](const FontUse& use, const EmbeddedFont& font,
-                                      std::uint32_t code) {
-        std::optional<unsigned> glyph = font.glyphOf(code);
-        outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)), use.context);
-    });
+    forEachRenderedCode(
+        document, [&](const FontUse& use, const EmbeddedFont& font, std::uint32_t code) {
+            std::optional<unsigned> glyph = font.glyphOf(code);
+            const bool notdef = glyph == 0u && subtypeOf(use.font) == "Type0";
+            outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)) && !notdef,
+                          use.context);
+        });
 }
 
 void FontChecks::charSetComplete(const CheckedDocument& document, const Flavour& flavour,
