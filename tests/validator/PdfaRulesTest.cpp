@@ -641,6 +641,10 @@ TEST(PdfaRules, HostileMetadataFailsItsRules) {
     EXPECT_EQ(failed.count("6.6.2.1-4"), 1u); // XMP allows no document type declaration
     const Bytes broken = withMetadata([](std::string packet) { return packet.substr(0, 200); });
     EXPECT_EQ(failedRules(validated(broken, "2b")).count("6.6.2.1-4"), 1u);
+    // PDF/A-1 has no rule of well-formed metadata, but a packet cut short specifies no
+    // identification.
+    EXPECT_EQ(failedRules(validated(broken, "1b")).count("6.7.11-1"), 1u);
+    EXPECT_EQ(failedRules(validated(PdfFixture::pdfaClaim(), "1b")).count("6.7.11-1"), 0u);
     // Nesting deeper than the XML reader allows makes the packet ill-formed.
     const Bytes deep = withMetadata([](std::string packet) {
         std::string nested = "<pdfaExtension:schemas xmlns:pdfaExtension="
