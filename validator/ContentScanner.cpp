@@ -731,10 +731,12 @@ void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
     if (PdfObjects::integerAt(profile, "/N") == 4) {
         noteIccCmyk(profile, overprint);
     }
+    // An Indexed space paints the colours of its base space, overprinted as it is; the alternate
+    // space of a Separation or DeviceN space stands in for colourants a device lacks.
     if (family != "Pattern" && depth < maximumDepth) {
         QPDFObjectHandle underlying = ColourSpace::underlying(space);
         if (!underlying.isNull()) {
-            useSpace(underlying, false, depth + 1);
+            useSpace(underlying, family == "Indexed" && overprint, depth + 1);
         }
     }
 }

@@ -169,7 +169,8 @@ TEST(PdfaColourRules, SelfPaintingPatternAndDamagedProfileAreJudged) {
 
 // The first page with a PDF/A output intent of a CMYK profile, ICC-based spaces CS0 (CMYK, its
 // profile the output intent's stream with `sameStream`, a copy of it with `copy`, else a CMYK
-// profile of another device class) and CS1 (RGB), graphics states GS0 (`overprint`) and
+// profile of another device class) and CS1 (RGB), CS2 (Indexed over CS0, two colours),
+// graphics states GS0 (`overprint`) and
 // painted with `content`; with `group`, the page blends in a group of CS0's profile; with
 // `defaultCmyk`, CS0 is also the page's DefaultCMYK, which DeviceCMYK paints through.
 struct IccPage {
@@ -194,12 +195,20 @@ Bytes withIccPage(const IccPage& page) {
                 ? output
                 : newStream(pdf, "<< /N 4 >>", page.copy ? profile : iccHeader(4, "mntr", "CMYK"));
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary(
-            {{"/ColorSpace", QPDFObjectHandle::newDictionary(
-                                 {{"/CS0", QPDFObjectHandle::newArray(
-                                               {QPDFObjectHandle::newName("/ICCBased"), cmyk})},
-                                  {"/CS1", QPDFObjectHandle::newArray(
-                                               {QPDFObjectHandle::newName("/ICCBased"),
-                                                newStream(pdf, "<< /N 3 >>", iccHeader(4))})}})},
+            {{"/ColorSpace",
+              QPDFObjectHandle::newDictionary(
+                  {{"/CS0",
+                    QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"), cmyk})},
+                   {"/CS1",
+                    QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"),
+                                                newStream(pdf, "<< /N 3 >>", iccHeader(4))})},
+                   {"/CS2",
+                    QPDFObjectHandle::newArray(
+                        {QPDFObjectHandle::newName("/Indexed"),
+                         QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"), cmyk}),
+                         QPDFObjectHandle::newInteger(1),
+                         QPDFObjectHandle::newString(std::string(4, '\0') +
+                                                     std::string(4, '\xFF'))})}})},
              {"/ExtGState", QPDFObjectHandle::newDictionary(
                                 {{"/GS0", QPDFObjectHandle::parse(page.overprint)}})}});
         if (page.defaultCmyk) {
@@ -245,6 +254,12 @@ TEST(PdfaColourRules, IccBasedCmykFollowsTheOutputIntent) {
         {"the output intent's profile stream", {"<< >>", fill, true}, {"6.2.4.2-3"}},
         {"a copy of the output intent's profile", {"<< >>", fill, false, true}, {"6.2.4.2-3"}},
         {"another CMYK profile", {"<< >>", fill}, {}},
+        {"Indexed over the CMYK profile, overprinted",
+         {"<< /op true /OPM 1 >>", "/GS0 gs /CS2 cs 1 sc 0 0 9 9 re f"},
+         {"6.2.4.2-2"}},
+        {"Indexed over the CMYK profile, overprint in mode 0",
+         {"<< /op true /OPM 0 >>", "/GS0 gs /CS2 cs 1 sc 0 0 9 9 re f"},
+         {}},
         {"DeviceCMYK through DefaultCMYK, overprinted",
          {"<< /op true /OPM 1 >>", deviceFill, false, false, false, true},
          {"6.2.4.2-2"}},
