@@ -60,7 +60,7 @@ struct GraphicsState {
 };
 
 // Page content; annotation appearances; the content of patterns and Type 3 glyphs, which is
-// read for its colours and resources only.
+// read for its colours, resources and the fonts it renders with only.
 enum class Scope { pageContent, appearance, nestedPaint };
 
 // State shared by the page's content stream and the form XObjects it paints.
@@ -388,7 +388,7 @@ void StreamParser::showText(const std::string& op) {
         return;
     }
     QPDFObjectHandle font = state().font;
-    if (font.isIndirect() && scan_.scope != Scope::nestedPaint) {
+    if (font.isIndirect()) {
         auto [entry, added] = scan_.facts.fonts.try_emplace(font.getObjGen());
         FontUse& use = entry->second;
         if (added) {

@@ -300,6 +300,32 @@ TEST(PdfaFontProgramRules, ACidMappedToGlyphZeroIsAGlyphNotDefined) {
               (std::set<std::string>{"6.2.10.4.1-2", "6.2.10.9-1"}));
 }
 
+// A font that only a tiling pattern's content shows is used for rendering all the same: the
+// fixture's page filled with a pattern that shows text in Helvetica, not embedded.
+TEST(PdfaFontProgramRules, AFontShownInAPatternIsUsedForRendering) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes patterned = PdfFixture::edited(*fixture, [](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        QPDFObjectHandle resources = page.getKey("/Resources");
+        QPDFObjectHandle pattern = newStream(
+            pdf,
+            "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9 >>",
+            "BT /F1 9 Tf (a) Tj ET");
+        QPDFObjectHandle helvetica = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+        pattern.getDict().replaceKey(
+            "/Resources", QPDFObjectHandle::newDictionary(
+                              {{"/Font", QPDFObjectHandle::newDictionary({{"/F1", helvetica}})}}));
+        resources.replaceKey("/Pattern", QPDFObjectHandle::newDictionary({{"/P0", pattern}}));
+        page.addPageContents(pdf.newStream("/Pattern cs /P0 scn 0 0 90 90 re f"), false);
+    });
+    EXPECT_EQ(addedProgramFailures(*fixture, patterned, "2b").count("6.2.11.4.1-1"), 1u);
+    EXPECT_EQ(addedProgramFailures(*fixture, patterned, "4").count("6.2.10.4.1-1"), 1u);
+}
+
 // A program that is not a font, or one cut short, fails the rules that read it; the run ends
 // with a report.
 TEST(PdfaFontProgramRules, HostileProgramsFailTheirRules) {
