@@ -60,7 +60,7 @@ struct GraphicsState {
 };
 
 // Page content; annotation appearances; the content of patterns and Type 3 glyphs, which is
-// read for its colours and resources only.
+// read for its colours, resources and the fonts it renders with only.
 enum class Scope { pageContent, appearance, nestedPaint };
 
 // State shared by the page's content stream and the form XObjects it paints.
@@ -388,7 +388,7 @@ void StreamParser::showText(const std::string& op) {
         return;
     }
     QPDFObjectHandle font = state().font;
-    if (font.isIndirect() && scan_.scope != Scope::nestedPaint) {
+    if (font.isIndirect()) {
         auto [entry, added] = scan_.facts.fonts.try_emplace(font.getObjGen());
         FontUse& use = entry->second;
         if (added) {
@@ -713,10 +713,17 @@ void StreamParser::paintShading(QPDFObjectHandle shading) {
 }
 
 // Notes the device spaces a colour space paints through, and overprinting with an ICC-based
-// CMYK space in overprint mode 1.
+// CMYK space in overprint mode 1. A device space that the resources give a default colour space
+// paints through that space instead (ISO 32000-1, 8.6.5.6).
 void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
+    constexpr int maximumDepth = 8;
     const std::string family = ColourSpace::family(space);
     if (family == "DeviceRGB" || family == "DeviceCMYK" || family == "DeviceGray") {
+        QPDFObjectHandle replacement = PdfObjects::get(
+            PdfObjects::get(effectiveResources(), "/ColorSpace"), "/Default" + family.substr(6));
+        if (!replacement.isNull() && depth < maximumDepth) {
+            useSpace(replacement, overprint, depth + 1);
+        }
         noteDeviceSpace(family);
         return;
     }
@@ -724,11 +731,12 @@ void StreamParser::useSpace(QPDFObjectHandle space, bool overprint, int depth) {
     if (PdfObjects::integerAt(profile, "/N") == 4) {
         noteIccCmyk(profile, overprint);
     }
-    constexpr int maximumDepth = 8;
+    // An Indexed space paints the colours of its base space, overprinted as it is; the alternate
+    // space of a Separation or DeviceN space stands in for colourants a device lacks.
     if (family != "Pattern" && depth < maximumDepth) {
         QPDFObjectHandle underlying = ColourSpace::underlying(space);
         if (!underlying.isNull()) {
-            useSpace(underlying, false, depth + 1);
+            useSpace(underlying, family == "Indexed" && overprint, depth + 1);
         }
     }
 }

@@ -82,11 +82,22 @@ private:
                 {}};
     }
 
-    // A structure, or the value of a qualified property when the description has rdf:value.
+    // A structure, or the value of a qualified property when the description has rdf:value, as
+    // an element or as an attribute.
     XmpTree::Value structure(xmlNodePtr description) {
         for (xmlNodePtr element : childElements(description)) {
             if (isRdf(element, "value")) {
                 return readValue(element);
+            }
+        }
+        for (xmlAttrPtr attribute = description->properties; attribute;
+             attribute = attribute->next) {
+            if (uriOf(attribute->ns) == XmpNamespaces::rdf && view(attribute->name) == "value") {
+                return {Form::Simple,
+                        contentOf(reinterpret_cast<xmlNodePtr>(attribute)),
+                        {},
+                        {},
+                        false};
             }
         }
         XmpTree::Value value;

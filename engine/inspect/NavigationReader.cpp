@@ -1,10 +1,10 @@
 #include "engine/inspect/NavigationReader.h"
 
+#include "core/pdf/destinations/DocumentDestinations.h"
 #include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
 
-#include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFNumberTreeObjectHelper.hh>
 
 #include <algorithm>
@@ -14,86 +14,34 @@ namespace pelorin::engine {
 
 namespace {
 
-// Where a bookmark leads: its page, and the structure element of a structure destination.
+// Where a bookmark leads: its page, and the structure element of its structure destination. The
+// page is that of its explicit destination, else the /Pg of the structure element it leads to.
 struct Target {
     std::optional<std::int64_t> page;
     std::optional<std::string> element;
 };
 
-// Follows a destination to its page: a name or string through the named destinations, a
-// dictionary through its /D, an array through its first element. A structure destination
-// (ISO 32000-2, 12.3.2.3) is the /SD of a go-to action, or a destination whose first element is a
-// structure element; it leads to the page of its /D, else to the element's page.
-class Destinations {
-public:
-    Destinations(QPDF& document, const PageNumbers& pages)
-        : document_(document), pages_(pages), catalog_(document.getRoot()) {}
-
-    Target targetOf(QPDFObjectHandle item) {
-        auto destination = item.getKey("/Dest");
-        auto structure = QPDFObjectHandle::newNull();
-        if (destination.isNull()) {
-            auto action = item.getKey("/A");
-            if (ObjectValues::name(ObjectValues::member(action, "/S")) == "GoTo") {
-                destination = action.getKey("/D");
-                structure = action.getKey("/SD");
-            }
-        }
-        destination = named(destination);
-        Target target{pageOfDestination(destination), std::nullopt};
-        for (auto candidate : {structure, destination}) {
-            auto element = structureElement(candidate);
-            if (!element.isNull()) {
-                target.element = ObjectValues::reference(element);
-                if (!target.page) {
-                    target.page = pages_.of(element.getKey("/Pg"));
-                }
-                break;
-            }
-        }
-        return target;
+Target targetOf(DocumentDestinations& destinations, const PageNumbers& pages,
+                QPDFObjectHandle item) {
+    DestinationTarget found = destinations.ofItem(item);
+    Target target;
+    if (found.structure()) {
+        target.element = ObjectValues::reference(found.element);
     }
-
-private:
-    QPDFObjectHandle named(QPDFObjectHandle destination) {
-        QPDFObjectHandle found = destination;
-        if (destination.isName()) {
-            found = ObjectValues::member(catalog_.getKey("/Dests"), destination.getName());
-        } else if (destination.isString()) {
-            auto tree = ObjectValues::member(catalog_.getKey("/Names"), "/Dests");
-            found = QPDFObjectHandle::newNull();
-            if (tree.isDictionary()) {
-                QPDFNameTreeObjectHelper(tree, document_, false)
-                    .findObject(destination.getUTF8Value(), found);
-            }
+    auto first = found.destination.isArray() && found.destination.getArrayNItems() > 0
+                     ? found.destination.getArrayItem(0)
+                     : QPDFObjectHandle::newNull();
+    for (auto candidate : {first, found.element}) {
+        target.page = pages.of(candidate);
+        if (!target.page && DocumentDestinations::isStructureElement(candidate)) {
+            target.page = pages.of(candidate.getKey("/Pg"));
         }
-        return found.isDictionary() ? found.getKey("/D") : found;
-    }
-
-    std::optional<std::int64_t> pageOfDestination(QPDFObjectHandle destination) const {
-        if (!destination.isArray() || destination.getArrayNItems() < 1) {
-            return std::nullopt;
+        if (target.page) {
+            break;
         }
-        return pages_.of(destination.getArrayItem(0));
     }
-
-    // The structure element a destination starts with (indirect, as every element of a tag tree
-    // is); null for any other destination.
-    static QPDFObjectHandle structureElement(QPDFObjectHandle destination) {
-        if (!destination.isArray() || destination.getArrayNItems() < 1) {
-            return QPDFObjectHandle::newNull();
-        }
-        auto first = destination.getArrayItem(0);
-        const bool element =
-            first.isIndirect() && first.isDictionary() &&
-            (ObjectValues::name(first.getKey("/Type")) == "StructElem" || first.hasKey("/S"));
-        return element ? first : QPDFObjectHandle::newNull();
-    }
-
-    QPDF& document_;
-    const PageNumbers& pages_;
-    QPDFObjectHandle catalog_;
-};
+    return target;
+}
 
 struct PendingItem {
     QPDFObjectHandle item;
@@ -103,7 +51,7 @@ struct PendingItem {
 
 std::vector<OutlineEntry> readOutline(QPDF& document, const PageNumbers& pages) {
     std::vector<OutlineEntry> outline;
-    Destinations destinations(document, pages);
+    DocumentDestinations destinations(document);
     std::set<QPDFObjGen> visited;
     const auto root = ObjectValues::member(document.getRoot().getKey("/Outlines"), "/First");
     std::vector<PendingItem> pending{{root, std::nullopt, 0}};
@@ -117,7 +65,7 @@ std::vector<OutlineEntry> readOutline(QPDF& document, const PageNumbers& pages) 
         auto id = item.isIndirect()
                       ? ObjectValues::reference(item)
                       : "@" + Numbers::integer(static_cast<std::int64_t>(outline.size()));
-        auto [page, element] = destinations.targetOf(item);
+        auto [page, element] = targetOf(destinations, pages, item);
         outline.push_back(
             {id, parent, ObjectValues::text(item.getKey("/Title")), page, std::move(element)});
         pending.push_back({item.getKey("/Next"), parent, depth});

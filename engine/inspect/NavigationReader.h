@@ -20,10 +20,11 @@ class PageNumbers;
 // a second time ends the chain that reached it, so a looping outline is still a finite tree.
 // Items deeper than `maximumDepth` and items past `maximumEntries` are left out. The page of an
 // item is the page of its destination (/Dest, or the /D of a GoTo action; named destinations are
-// looked up in the catalog's /Dests and in its /Names /Dests tree); absent when it leads nowhere
-// in this document. Its element is the structure element of its structure destination (the /SD
-// of a go-to action, or a destination that starts with a structure element); absent when it
-// leads to a page only.
+// looked up in the catalog's /Dests and in its /Names /Dests tree), else the page of the
+// structure element it leads to; absent when it leads nowhere in this document. Its element is
+// the structure element of its structure destination as DocumentDestinations reads it (the /SD
+// of a go-to action, or a /Dest that starts with a structure element); absent when it leads to a
+// page only.
 //
 // Page labels: one range per entry of the /PageLabels number tree that starts on a page of the
 // document, ordered by page; a style other than D, r, R, a and A reads as no numbering.

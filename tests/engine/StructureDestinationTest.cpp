@@ -1,5 +1,6 @@
 // Bookmarks made from headings lead to the heading's tag as well as to its page, and the engine's
-// bookmarks check and the independent validator judge the repaired file alike.
+// bookmarks check and the independent validator judge the repaired file, and every way of writing
+// a destination, alike.
 
 #include "tests/engine/OperationJob.h"
 #include "tests/engine/RepairDrafts.h"
@@ -10,6 +11,7 @@
 #include "engine/inspect/InspectOperation.h"
 #include "tests/support/ContentStream.h"
 #include "tests/support/FixtureDocument.h"
+#include "tests/support/PdfFixture.h"
 #include "validator/Flavour.h"
 #include "validator/Validator.h"
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 namespace pelorin {
 namespace {
@@ -104,6 +107,100 @@ TEST_F(StructureDestination, TheBookmarksCheckAndTheValidatorAgree) {
             << bookmarksCheck(repaired).detail;
         EXPECT_EQ(destinationRuleFails(folder / "candidate.pdf", part == 2 ? "ua2" : "ua1"),
                   judgedFailing);
+    }
+}
+
+// The tagged fixture as a PDF 2.0 document (catalog /Version) with one bookmark, written as
+// `item` (a dictionary in PDF syntax, without /Title and /Parent), and the catalog entries of
+// `catalog`; in both, {page} stands for page 1 and {heading} for its H1 element.
+Bytes bookmarked(const std::string& item, const std::string& catalog) {
+    return test::PdfFixture::edited(test::PdfFixture::tagged(), [&](QPDF& pdf) {
+        std::string heading;
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.getKey("/S").isNameAndEquals("/H1")) {
+                heading = test::ref(object);
+            }
+        }
+        if (heading.empty()) {
+            throw std::logic_error("the tagged fixture has no H1 element");
+        }
+        const std::string page = test::ref(pdf.getAllPages()[0]);
+        auto parsed = [&](std::string syntax) {
+            for (const auto& [placeholder, value] :
+                 {std::pair<std::string, std::string>{"{page}", page}, {"{heading}", heading}}) {
+                for (auto at = syntax.find(placeholder); at != std::string::npos;
+                     at = syntax.find(placeholder, at)) {
+                    syntax.replace(at, placeholder.size(), value);
+                }
+            }
+            return QPDFObjectHandle::parse(&pdf, syntax);
+        };
+        QPDFObjectHandle root = pdf.getRoot();
+        root.replaceKey("/Version", QPDFObjectHandle::newName("/2.0"));
+        QPDFObjectHandle outlines =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines /Count 1 >>"));
+        QPDFObjectHandle entry = pdf.makeIndirectObject(parsed(item));
+        entry.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("Quarterly garden report"));
+        entry.replaceKey("/Parent", outlines);
+        outlines.replaceKey("/First", entry);
+        outlines.replaceKey("/Last", entry);
+        root.replaceKey("/Outlines", outlines);
+        for (const auto& [key, value] : parsed(catalog).getDictAsMap()) {
+            root.replaceKey(key, value);
+        }
+    });
+}
+
+// Every way of writing a destination inside the document, judged once by the engine's bookmarks
+// check and by the validator's PDF/UA-2 destination rules: a go-to action leads to its /SD, which
+// must be an array that starts with a structure element; a /Dest, named or not, is judged by what
+// it resolves to. The bookmarks check reads the outline only, so a catalog /OpenAction is the
+// validator's alone.
+TEST(StructureDestinationReading, TheBookmarksCheckAndTheValidatorReadEveryDestinationAlike) {
+    const std::string toHeading = "/A << /S /GoTo /D [{page} /Fit] /SD [{heading} /Fit] >>";
+    const struct {
+        const char* name;
+        std::string item;
+        std::string catalog;
+        bool bookmarkPasses;
+        bool validatorPasses;
+    } cases[] = {
+        {"go-to action: /D a page, /SD the heading", "<< " + toHeading + " >>", "<< >>", true,
+         true},
+        {"/SD a name, though it names the heading",
+         "<< /A << /S /GoTo /D [{page} /Fit] /SD /heading >> >>",
+         "<< /Dests << /heading [{heading} /Fit] >> >>", false, false},
+        {"/SD a string", "<< /A << /S /GoTo /D [{page} /Fit] /SD (heading) >> >>", "<< >>", false,
+         false},
+        {"/SD an empty array", "<< /A << /S /GoTo /D [{page} /Fit] /SD [] >> >>", "<< >>", false,
+         false},
+        {"/SD a page", "<< /A << /S /GoTo /D [{page} /Fit] /SD [{page} /Fit] >> >>", "<< >>", false,
+         false},
+        {"/D the heading, no /SD", "<< /A << /S /GoTo /D [{heading} /Fit] >> >>", "<< >>", false,
+         false},
+        {"/Dest the heading", "<< /Dest [{heading} /XYZ 72 800 0] >>", "<< >>", true, true},
+        {"/Dest a page", "<< /Dest [{page} /Fit] >>", "<< >>", false, false},
+        {"/Dest named by the catalog's /Dests, to the heading", "<< /Dest /heading >>",
+         "<< /Dests << /heading << /D [{heading} /Fit] >> >> >>", true, true},
+        {"/Dest named in the /Names tree, to a page", "<< /Dest (chapter) >>",
+         "<< /Names << /Dests << /Names [(chapter) [{page} /Fit]] >> >> >>", false, false},
+        {"/OpenAction a page", "<< " + toHeading + " >>", "<< /OpenAction [{page} /Fit] >>", true,
+         false},
+        {"/OpenAction a go-to action to the heading", "<< " + toHeading + " >>",
+         "<< /OpenAction << /S /GoTo /D [{page} /Fit] /SD [{heading} /Fit] >> >>", true, true},
+    };
+    const test::TemporaryFolder temporary;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = bookmarked(c.item, c.catalog);
+        const auto inspection = engine::InspectOperation::inspect(SharedBytes(bytes));
+        ASSERT_TRUE(inspection.outline && inspection.outline->size() == 1u);
+        EXPECT_EQ(inspection.outline->front().page, 1);
+        EXPECT_EQ(bookmarksCheck(inspection).status, c.bookmarkPasses ? "pass" : "fail")
+            << bookmarksCheck(inspection).detail;
+        const auto file = temporary.path() / "bookmarked.pdf";
+        test::PdfFixture::write(bytes, file);
+        EXPECT_EQ(destinationRuleFails(file, "ua2"), !c.validatorPasses);
     }
 }
 

@@ -169,14 +169,17 @@ TEST(PdfaColourRules, SelfPaintingPatternAndDamagedProfileAreJudged) {
 
 // The first page with a PDF/A output intent of a CMYK profile, ICC-based spaces CS0 (CMYK, its
 // profile the output intent's stream with `sameStream`, a copy of it with `copy`, else a CMYK
-// profile of another device class) and CS1 (RGB), graphics states GS0 (`overprint`) and
-// painted with `content`; with `group`, the page blends in a group of CS0's profile.
+// profile of another device class) and CS1 (RGB), CS2 (Indexed over CS0, two colours),
+// graphics states GS0 (`overprint`) and
+// painted with `content`; with `group`, the page blends in a group of CS0's profile; with
+// `defaultCmyk`, CS0 is also the page's DefaultCMYK, which DeviceCMYK paints through.
 struct IccPage {
     std::string overprint = "<< >>";
     std::string content;
     bool sameStream = false;
     bool copy = false;
     bool group = false;
+    bool defaultCmyk = false;
 };
 
 Bytes withIccPage(const IccPage& page) {
@@ -192,14 +195,26 @@ Bytes withIccPage(const IccPage& page) {
                 ? output
                 : newStream(pdf, "<< /N 4 >>", page.copy ? profile : iccHeader(4, "mntr", "CMYK"));
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary(
-            {{"/ColorSpace", QPDFObjectHandle::newDictionary(
-                                 {{"/CS0", QPDFObjectHandle::newArray(
-                                               {QPDFObjectHandle::newName("/ICCBased"), cmyk})},
-                                  {"/CS1", QPDFObjectHandle::newArray(
-                                               {QPDFObjectHandle::newName("/ICCBased"),
-                                                newStream(pdf, "<< /N 3 >>", iccHeader(4))})}})},
+            {{"/ColorSpace",
+              QPDFObjectHandle::newDictionary(
+                  {{"/CS0",
+                    QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"), cmyk})},
+                   {"/CS1",
+                    QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"),
+                                                newStream(pdf, "<< /N 3 >>", iccHeader(4))})},
+                   {"/CS2",
+                    QPDFObjectHandle::newArray(
+                        {QPDFObjectHandle::newName("/Indexed"),
+                         QPDFObjectHandle::newArray({QPDFObjectHandle::newName("/ICCBased"), cmyk}),
+                         QPDFObjectHandle::newInteger(1),
+                         QPDFObjectHandle::newString(std::string(4, '\0') +
+                                                     std::string(4, '\xFF'))})}})},
              {"/ExtGState", QPDFObjectHandle::newDictionary(
                                 {{"/GS0", QPDFObjectHandle::parse(page.overprint)}})}});
+        if (page.defaultCmyk) {
+            resources.getKey("/ColorSpace")
+                .replaceKey("/DefaultCMYK", resources.getKey("/ColorSpace").getKey("/CS0"));
+        }
         QPDFObjectHandle first = pdf.getAllPages()[0];
         for (auto& [category, entries] : resources.getDictAsMap()) {
             first.getKey("/Resources").replaceKey(category, entries);
@@ -214,10 +229,12 @@ Bytes withIccPage(const IccPage& page) {
 }
 
 // PDF/A-4: overprinting an ICC-based CMYK colour in overprint mode 1 fails, for fill (/op, or
-// /OP when /op is absent) and stroke alike; and a CMYK profile may not be the output intent's
-// (the same stream or the same profile identifier) nor the blending space's.
+// /OP when /op is absent) and stroke alike, DeviceCMYK painted through a DefaultCMYK of such a
+// space too; and a CMYK profile may not be the output intent's (the same stream or the same
+// profile identifier) nor the blending space's.
 TEST(PdfaColourRules, IccBasedCmykFollowsTheOutputIntent) {
     const std::string fill = "/GS0 gs /CS0 cs 0 0 0 1 sc 0 0 9 9 re f";
+    const std::string deviceFill = "/GS0 gs 0 0 0 1 k 0 0 9 9 re f";
     const std::string stroke = "/GS0 gs /CS0 CS 0 0 0 1 SC 0 0 9 9 re S";
     const struct {
         const char* condition;
@@ -237,6 +254,21 @@ TEST(PdfaColourRules, IccBasedCmykFollowsTheOutputIntent) {
         {"the output intent's profile stream", {"<< >>", fill, true}, {"6.2.4.2-3"}},
         {"a copy of the output intent's profile", {"<< >>", fill, false, true}, {"6.2.4.2-3"}},
         {"another CMYK profile", {"<< >>", fill}, {}},
+        {"Indexed over the CMYK profile, overprinted",
+         {"<< /op true /OPM 1 >>", "/GS0 gs /CS2 cs 1 sc 0 0 9 9 re f"},
+         {"6.2.4.2-2"}},
+        {"Indexed over the CMYK profile, overprint in mode 0",
+         {"<< /op true /OPM 0 >>", "/GS0 gs /CS2 cs 1 sc 0 0 9 9 re f"},
+         {}},
+        {"DeviceCMYK through DefaultCMYK, overprinted",
+         {"<< /op true /OPM 1 >>", deviceFill, false, false, false, true},
+         {"6.2.4.2-2"}},
+        {"DeviceCMYK through DefaultCMYK, overprint in mode 0",
+         {"<< /op true /OPM 0 >>", deviceFill, false, false, false, true},
+         {}},
+        {"DeviceCMYK through a DefaultCMYK of the output intent's profile",
+         {"<< >>", deviceFill, true, false, false, true},
+         {"6.2.4.2-3"}},
         {"another CMYK profile, blended in the group of its own profile",
          {"<< >>", fill, false, false, true},
          {"6.2.4.2-3"}},

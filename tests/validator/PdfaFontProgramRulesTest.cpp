@@ -192,6 +192,24 @@ TEST(PdfaFontProgramRules, PdfA1RequiresTheGlyphListsOfSubsets) {
     }
 }
 
+void withoutEncoding(QPDF&, QPDFObjectHandle font) {
+    font.removeKey("/Encoding");
+}
+
+// Without an Encoding, a non-symbolic TrueType font uses StandardEncoding, whose codes map to
+// Unicode for the later parts; PDF/A-1 exempts from the ToUnicode map only the predefined
+// encodings it names and the standard glyph names of a Type 1 font, so it needs one.
+TEST(PdfaFontProgramRules, PdfA1ExemptsStandardEncodingOnlyInAType1Font) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes changed = withFont(*fixture, withoutEncoding);
+    EXPECT_EQ(addedProgramFailures(*fixture, changed, "1a").count("6.3.8-1"), 1u);
+    EXPECT_EQ(addedProgramFailures(*fixture, changed, "2u").count("6.2.11.7.2-1"), 0u);
+    EXPECT_EQ(failedRules(validated(*fixture, "1a")).count("6.3.8-1"), 0u);
+}
+
 // Text shown through the Identity-H CMap of a font outside the Adobe character collections maps
 // to Unicode only through a ToUnicode map, which PDF/A-1 does not require for it.
 TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
@@ -238,6 +256,74 @@ TEST(PdfaFontProgramRules, EmbeddedCMapsSelectTheGlyphsOfTheirCids) {
     EXPECT_EQ(resultOf(validated(withCMap("0"), "2b"), "6.2.11.4.1", 2).outcome.failed(), 0u);
     EXPECT_GT(resultOf(validated(withCMap("30000"), "2b"), "6.2.11.4.1", 2).outcome.failed(), 0u);
     EXPECT_GT(resultOf(validated(withCMap("30000"), "4"), "6.2.10.4.1", 2).outcome.failed(), 0u);
+}
+
+// The fixture's font made a Type 0 font over its TrueType program (CIDFontType2, Identity-H), so
+// that its text shows two-byte codes; its CIDToGIDMap maps every CID to glyph 40, and the CID of
+// the first code shown ("Em") to glyph 0 with `notdefFirst`.
+Bytes cidFontOfTheFixture(const Bytes& fixture, bool notdefFirst) {
+    return withFont(fixture, [&](QPDF& pdf, QPDFObjectHandle font) {
+        std::string map(2 * 0x10000, '\0');
+        for (std::size_t cid = 0; cid < 0x10000; ++cid) {
+            map[2 * cid + 1] = '\x28';
+        }
+        if (notdefFirst) {
+            map[2 * 0x456D + 1] = '\0';
+        }
+        QPDFObjectHandle descendant = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
+            "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>"));
+        descendant.replaceKey("/FontDescriptor", font.getKey("/FontDescriptor"));
+        descendant.replaceKey("/CIDToGIDMap", newStream(pdf, "<< >>", map));
+        for (const char* key : {"/FirstChar", "/LastChar", "/Widths", "/Encoding"}) {
+            font.removeKey(key);
+        }
+        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+        font.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+        font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({descendant}));
+    });
+}
+
+// A CID that the CIDToGIDMap maps to glyph 0 selects .notdef, as a code of a simple TrueType
+// font without a glyph does: the font defines no glyph for it, and the text refers to .notdef.
+TEST(PdfaFontProgramRules, ACidMappedToGlyphZeroIsAGlyphNotDefined) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes defined = cidFontOfTheFixture(*fixture, false);
+    const Bytes notdef = cidFontOfTheFixture(*fixture, true);
+    EXPECT_EQ(resultOf(validated(defined, "2b"), "6.2.11.4.1", 2).outcome.failed(), 0u);
+    EXPECT_EQ(addedProgramFailures(defined, notdef, "2b"),
+              (std::set<std::string>{"6.2.11.4.1-2", "6.2.11.8-1"}));
+    EXPECT_EQ(addedProgramFailures(defined, notdef, "4"),
+              (std::set<std::string>{"6.2.10.4.1-2", "6.2.10.9-1"}));
+}
+
+// A font that only a tiling pattern's content shows is used for rendering all the same: the
+// fixture's page filled with a pattern that shows text in Helvetica, not embedded.
+TEST(PdfaFontProgramRules, AFontShownInAPatternIsUsedForRendering) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes patterned = PdfFixture::edited(*fixture, [](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        QPDFObjectHandle resources = page.getKey("/Resources");
+        QPDFObjectHandle pattern = newStream(
+            pdf,
+            "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9 >>",
+            "BT /F1 9 Tf (a) Tj ET");
+        QPDFObjectHandle helvetica = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+        pattern.getDict().replaceKey(
+            "/Resources", QPDFObjectHandle::newDictionary(
+                              {{"/Font", QPDFObjectHandle::newDictionary({{"/F1", helvetica}})}}));
+        resources.replaceKey("/Pattern", QPDFObjectHandle::newDictionary({{"/P0", pattern}}));
+        page.addPageContents(pdf.newStream("/Pattern cs /P0 scn 0 0 90 90 re f"), false);
+    });
+    EXPECT_EQ(addedProgramFailures(*fixture, patterned, "2b").count("6.2.11.4.1-1"), 1u);
+    EXPECT_EQ(addedProgramFailures(*fixture, patterned, "4").count("6.2.10.4.1-1"), 1u);
 }
 
 // A program that is not a font, or one cut short, fails the rules that read it; the run ends

@@ -385,6 +385,35 @@ TEST(PdfaRules, XmpPropertiesFollowTheirSchemas) {
     const Bytes unserialized =
         withDescription("<xmp:Nickname><ex:a>1</ex:a><ex:b>2</ex:b></xmp:Nickname>");
     EXPECT_EQ(resultOf(validated(unserialized, "1b"), "6.7.9", 1).outcome.failed(), 1u);
+    // A qualified text item is its rdf:value, written as an element or as an attribute; a Seq
+    // where the schema wants a Bag is not.
+    const std::string qualifier = "xmlns:xmpidq=\"http://ns.adobe.com/xmp/Identifier/qual/1.0/\"";
+    const struct {
+        const char* form;
+        std::string identifier;
+        std::size_t failed;
+    } qualified[] = {
+        {"rdf:value element",
+         "<rdf:Bag><rdf:li><rdf:Description " + qualifier +
+             "><rdf:value>978-3</rdf:value><xmpidq:Scheme>ISBN</xmpidq:Scheme>"
+             "</rdf:Description></rdf:li></rdf:Bag>",
+         0},
+        {"rdf:value attribute",
+         "<rdf:Bag><rdf:li><rdf:Description " + qualifier +
+             " rdf:value=\"978-3\" xmpidq:Scheme=\"ISBN\"/></rdf:li></rdf:Bag>",
+         0},
+        {"in a Seq",
+         "<rdf:Seq><rdf:li><rdf:Description " + qualifier +
+             "><rdf:value>978-3</rdf:value><xmpidq:Scheme>ISBN</xmpidq:Scheme>"
+             "</rdf:Description></rdf:li></rdf:Seq>",
+         1},
+    };
+    for (const auto& c : qualified) {
+        const Bytes bytes =
+            withDescription("<xmp:Identifier>" + c.identifier + "</xmp:Identifier>");
+        EXPECT_EQ(resultOf(validated(bytes, "2b"), "6.6.2.3.1", 2).outcome.failed(), c.failed)
+            << c.form;
+    }
 }
 
 using Changes = std::vector<std::pair<std::string, std::string>>;
@@ -641,6 +670,10 @@ TEST(PdfaRules, HostileMetadataFailsItsRules) {
     EXPECT_EQ(failed.count("6.6.2.1-4"), 1u); // XMP allows no document type declaration
     const Bytes broken = withMetadata([](std::string packet) { return packet.substr(0, 200); });
     EXPECT_EQ(failedRules(validated(broken, "2b")).count("6.6.2.1-4"), 1u);
+    // PDF/A-1 has no rule of well-formed metadata, but a packet cut short specifies no
+    // identification.
+    EXPECT_EQ(failedRules(validated(broken, "1b")).count("6.7.11-1"), 1u);
+    EXPECT_EQ(failedRules(validated(PdfFixture::pdfaClaim(), "1b")).count("6.7.11-1"), 0u);
     // Nesting deeper than the XML reader allows makes the packet ill-formed.
     const Bytes deep = withMetadata([](std::string packet) {
         std::string nested = "<pdfaExtension:schemas xmlns:pdfaExtension="

@@ -1,5 +1,6 @@
 #include "validator/ValidatorFailure.h"
 
+#include "tests/support/FixtureDocument.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/validator/ValidatorTesting.h"
 
@@ -10,6 +11,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace pelorin::validator {
@@ -242,9 +244,10 @@ void giveLanguage(QPDFObjectHandle element) {
     element.replaceKey("/Lang", QPDFObjectHandle::newUnicodeString("en-GB"));
 }
 
-// The language of a field's TU text: the catalog's, or that of the structure elements holding
-// every widget of the field (inherited from their ancestors too). Every field with a TU counts,
-// an empty one too, and so does a field of the form whose widget no page shows.
+// The language of a field's TU text: the catalog's, or that declared by the structure elements
+// holding every widget of the field; a language their ancestors declare does not count. Every
+// field with a TU counts, an empty one too, and so does a field of the form whose widget no page
+// shows.
 TEST(Validator, AFieldsAlternateNameHasALanguage) {
     auto document = [](QPDF& pdf) {
         QPDFObjectHandle root = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
@@ -258,7 +261,23 @@ TEST(Validator, AFieldsAlternateNameHasALanguage) {
         {"catalog language", PdfFixture::forms(true), 0},
         {"no language", formsWithoutLanguage([](QPDF&) {}), 4},
         {"Document element's language",
-         formsWithoutLanguage([&](QPDF& pdf) { giveLanguage(document(pdf)); }), 0},
+         formsWithoutLanguage([&](QPDF& pdf) { giveLanguage(document(pdf)); }), 4},
+        {"text field's Form element inside a P with a language",
+         formsWithoutLanguage([&](QPDF& pdf) {
+             QPDFObjectHandle form = formElementOf(pdf, 0);
+             QPDFObjectHandle paragraph = pdf.makeIndirectObject(
+                 QPDFObjectHandle::parse(&pdf, "<< /Type /StructElem /S /P /Lang (en-US) /P " +
+                                                   test::ref(document(pdf)) + " >>"));
+             paragraph.replaceKey("/K", QPDFObjectHandle::newArray({form}));
+             form.replaceKey("/P", paragraph);
+             QPDFObjectHandle kids = document(pdf).getKey("/K");
+             for (int index = 0; index < kids.getArrayNItems(); ++index) {
+                 if (kids.getArrayItem(index).getObjGen() == form.getObjGen()) {
+                     kids.setArrayItem(index, paragraph);
+                 }
+             }
+         }),
+         4},
         {"language on the red radio's Form element only", formsWithoutLanguage([](QPDF& pdf) {
              for (int widget : {0, 1, 2, 4}) {
                  giveLanguage(formElementOf(pdf, widget));
@@ -492,6 +511,77 @@ Bytes notesWithRichText(const std::vector<std::pair<std::string, std::string>>& 
             .getObjectHandle()
             .replaceKey("/Annots", annotations);
     });
+}
+
+// The tagged fixture with one Link element on page 1 holding two link annotations, each a go-to
+// action written as `actions` gives (PDF syntax; {page} stands for page 1, {H1} and {H2} for
+// the elements of those types).
+Bytes linksInOneElement(const std::string (&actions)[2]) {
+    return PdfFixture::edited(PdfFixture::tagged(), [&](QPDF& pdf) {
+        std::map<std::string, std::string> names;
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (object.isDictionary() && object.getKey("/S").isName()) {
+                names.try_emplace("{" + object.getKey("/S").getName().substr(1) + "}",
+                                  test::ref(object));
+            }
+        }
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        names["{page}"] = test::ref(page);
+        QPDFObjectHandle document = pdf.getRoot().getKey("/StructTreeRoot").getKey("/K");
+        document = document.isArray() ? document.getArrayItem(0) : document;
+        QPDFObjectHandle link = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            &pdf, "<< /Type /StructElem /S /Link /P " + test::ref(document) + " /K [] >>"));
+        document.getKey("/K").appendItem(link);
+        QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+        for (std::string action : actions) {
+            for (const auto& [placeholder, value] : names) {
+                for (auto at = action.find(placeholder); at != std::string::npos;
+                     at = action.find(placeholder)) {
+                    action.replace(at, placeholder.size(), value);
+                }
+            }
+            QPDFObjectHandle annotation = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                &pdf, "<< /Type /Annot /Subtype /Link /Rect [72 700 300 720] /Border [0 0 0] /A " +
+                          action + " >>"));
+            annotations.appendItem(annotation);
+            link.getKey("/K").appendItem(QPDFObjectHandle::parse(
+                &pdf, "<< /Type /OBJR /Obj " + test::ref(annotation) + " >>"));
+        }
+        page.replaceKey("/Annots", annotations);
+    });
+}
+
+// Links of one Link element go to one place: a go-to action goes to its /SD where it has one
+// (PDF 2.0), so the same page in /D with different elements in /SD are different places, and
+// different pages in /D with the same /SD are one.
+TEST(Validator, LinksOfOneElementShareTheirTarget) {
+    const struct {
+        const char* name;
+        std::string actions[2];
+        bool fails;
+    } cases[] = {
+        {"same /D, different /SD",
+         {"<< /S /GoTo /D [{page} /Fit] /SD [{H1} /Fit] >>",
+          "<< /S /GoTo /D [{page} /Fit] /SD [{H2} /Fit] >>"},
+         true},
+        {"same /D, same /SD",
+         {"<< /S /GoTo /D [{page} /Fit] /SD [{H1} /Fit] >>",
+          "<< /S /GoTo /D [{page} /Fit] /SD [{H1} /Fit] >>"},
+         false},
+        {"different /D, same /SD",
+         {"<< /S /GoTo /D [{page} /Fit] /SD [{H1} /Fit] >>",
+          "<< /S /GoTo /D [{page} /XYZ 0 800 0] /SD [{H1} /Fit] >>"},
+         false},
+        {"different /D, no /SD",
+         {"<< /S /GoTo /D [{page} /Fit] >>", "<< /S /GoTo /D [{page} /XYZ 0 800 0] >>"},
+         true},
+    };
+    for (const auto& c : cases) {
+        const RuleOutcome& outcome =
+            resultOf(validated(linksInOneElement(c.actions), "ua2"), "8.2.5.20", 2).outcome;
+        EXPECT_EQ(outcome.failed(), c.fails ? 1u : 0u) << c.name;
+        EXPECT_EQ(outcome.passed(), c.fails ? 1u : 2u) << c.name;
+    }
 }
 
 // Rich text says the same as Contents when its text, white space runs made one space, is the

@@ -250,7 +250,8 @@ std::optional<std::string> glyphNameOf(QPDFObjectHandle font, const EmbeddedFont
 // WinAnsiEncoding, or StandardEncoding, which a non-symbolic font without an encoding uses); a
 // glyph of the Symbol or ZapfDingbats font; or a CID of an Adobe character collection. PDF/A-1
 // also exempts the codes of the Identity-H and Identity-V CMaps, but admits glyph names only
-// those of the standard Latin and Symbol sets in a Type 1 font (ISO 19005-1, 6.3.8).
+// those of the standard Latin and Symbol sets in a Type 1 font, and StandardEncoding and the
+// ZapfDingbats glyphs not at all (ISO 19005-1, 6.3.8).
 bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, std::uint32_t code,
                           const Flavour& flavour) {
     std::string subtype = subtypeOf(font);
@@ -275,11 +276,15 @@ bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, s
     }
     // Without a base encoding, a Type 3 font and an embedded Type 1 program whose built-in
     // encoding names no glyph for the code map nothing; other non-symbolic fonts use
-    // StandardEncoding.
+    // StandardEncoding. ISO 19005-1 exempts none but a Type 1 font there, whose names are then
+    // those of the standard Latin set or, for the Symbol font, of the Symbol set.
     if (subtype == "Type3" || (embedded.program() && subtype != "TrueType")) {
         return false;
     }
     std::string name = PdfObjects::nameAt(font, "/BaseFont").value_or("");
+    if (isPdfA1(flavour)) {
+        return isType1(font) && (!isSymbolic(font) || name == "Symbol");
+    }
     return !isSymbolic(font) || name == "Symbol" || name == "ZapfDingbats";
 }
 
@@ -306,14 +311,17 @@ void forEachToUnicodeValue(
 } // namespace
 
 // A glyph is present when the code's mapping reaches a glyph of the program; a program that
-// cannot be read has none.
+// cannot be read has none. A CID mapped to glyph 0 selects .notdef, as a code of a simple font
+// that reaches no glyph does: the font defines no glyph for it.
 void FontChecks::glyphsPresent(const CheckedDocument& document, const Flavour&,
                                RuleOutcome& outcome) {
-    forEachRenderedCode(document, [&](const FontUse& use, const EmbeddedFont& font,
-                                      std::uint32_t code) {
-        std::optional<unsigned> glyph = font.glyphOf(code);
-        outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)), use.context);
-    });
+    forEachRenderedCode(
+        document, [&](const FontUse& use, const EmbeddedFont& font, std::uint32_t code) {
+            std::optional<unsigned> glyph = font.glyphOf(code);
+            const bool notdef = glyph == 0u && subtypeOf(use.font) == "Type0";
+            outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)) && !notdef,
+                          use.context);
+        });
 }
 
 void FontChecks::charSetComplete(const CheckedDocument& document, const Flavour& flavour,

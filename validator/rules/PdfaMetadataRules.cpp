@@ -124,9 +124,11 @@ bool hasIdentification(const XmpFacts& xmp) {
     return xmp.aPart || xmp.aConformance || xmp.aAmd || xmp.aCorr || xmp.aRev;
 }
 
+// Metadata that cannot be read specifies no PDF/A identification either.
 void identificationPresent(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    if (document.xmp().present && document.xmp().wellFormed) {
-        outcome.check(hasIdentification(document.xmp()), metadataContext(document));
+    if (document.xmp().present) {
+        outcome.check(document.xmp().wellFormed && hasIdentification(document.xmp()),
+                      metadataContext(document));
     }
 }
 

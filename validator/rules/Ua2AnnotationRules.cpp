@@ -51,15 +51,19 @@ void linkOrReference(const CheckedDocument& document, const Flavour&, RuleOutcom
     });
 }
 
-// Where a link goes: its destination, else its action's type and URI or destination.
+// Where a link goes: its destination, else its action's type and URI or destination, which for a
+// go-to action with a structure destination is its SD (PDF 2.0 readers go there, not to its D).
 std::string linkTarget(QPDFObjectHandle link) {
     if (PdfObjects::has(link, "/Dest")) {
         return PdfObjects::get(link, "/Dest").unparse();
     }
     QPDFObjectHandle action = PdfObjects::get(link, "/A");
+    QPDFObjectHandle destination = PdfObjects::get(action, "/SD");
+    if (destination.isNull()) {
+        destination = PdfObjects::get(action, "/D");
+    }
     return PdfObjects::nameAt(action, "/S").value_or("") + " " +
-           PdfObjects::textAt(action, "/URI").value_or("") + " " +
-           PdfObjects::get(action, "/D").unparse();
+           PdfObjects::textAt(action, "/URI").value_or("") + " " + destination.unparse();
 }
 
 // "12 0 obj", the key that names an object in a message.

@@ -1,6 +1,7 @@
 // ISO 14289-2 (PDF/UA-2), clauses 8.2.4 (namespace role maps), 8.2.5 (structure types), 8.4.3
 // and 8.6 (private use characters), 8.7 (optional content) and 8.14 (embedded files).
 
+#include "core/pdf/destinations/DocumentDestinations.h"
 #include "validator/Decimal.h"
 #include "validator/rules/FontChecks.h"
 #include "validator/rules/RuleSupport.h"
@@ -277,44 +278,34 @@ void listNumbering(const CheckedDocument& document, const Flavour&, RuleOutcome&
     });
 }
 
-// An explicit destination inside the document starts with a structure element rather than a
-// page.
-void checkDestination(QPDFObjectHandle destination, const std::string& context,
-                      RuleOutcome& outcome) {
-    if (destination.isArray() && destination.getArrayNItems() > 0) {
-        QPDFObjectHandle target = destination.getArrayItem(0);
-        outcome.check(PdfObjects::nameAt(target, "/Type") == "StructElem" ||
-                          PdfObjects::has(target, "/S"),
-                      context);
-    }
-}
-
-// Destinations inside the document are structure destinations: those of links, outline items
-// and go-to actions (D), and go-to actions have an SD entry (A). A go-to action's structure
-// destination is its SD entry, which PDF 2.0 readers take in place of D (ISO 32000-2, Table 202):
-// its D is then the page for older readers and is not judged here.
+// Destinations inside the document are structure destinations, read as the bookmarks check
+// reads them (DocumentDestinations): the destinations of outline items, of link annotations and
+// of an OpenAction written as one (D), and go-to actions, which lead to their SD in place of
+// their D (A). A destination that names nothing in the document is not judged.
 template <char kind>
 void structureDestinations(const CheckedDocument& document, const Flavour&, RuleOutcome& outcome) {
-    for (const FoundObject& found : document.objects().actions) {
-        if (PdfObjects::nameAt(found.object, "/S") != "GoTo") {
-            continue;
+    DocumentDestinations destinations(document.qpdf());
+    auto judge = [&](DestinationTarget target, const std::string& context) {
+        if (target.inDocument) {
+            outcome.check(target.structure(), context);
         }
-        const bool structure = PdfObjects::has(found.object, "/SD");
-        if (kind == 'A') {
-            outcome.check(structure, found.context);
-        } else if (structure) {
-            checkDestination(PdfObjects::get(found.object, "/SD"), found.context, outcome);
-        } else {
-            checkDestination(PdfObjects::get(found.object, "/D"), found.context, outcome);
+    };
+    if (kind == 'A') {
+        for (const FoundObject& found : document.objects().actions) {
+            judge(destinations.ofAction(found.object), found.context);
         }
+        return;
     }
-    if (kind == 'D') {
-        for (const AnnotationEntry& entry : document.annotations()) {
-            checkDestination(PdfObjects::get(entry.annotation, "/Dest"), entry.context, outcome);
-        }
-        forEachOutlineItem(document, [&](QPDFObjectHandle item, const std::string& context) {
-            checkDestination(PdfObjects::get(item, "/Dest"), context, outcome);
-        });
+    for (const AnnotationEntry& entry : document.annotations()) {
+        judge(destinations.ofDestination(PdfObjects::get(entry.annotation, "/Dest")),
+              entry.context);
+    }
+    forEachOutlineItem(document, [&](QPDFObjectHandle item, const std::string& context) {
+        judge(destinations.ofDestination(PdfObjects::get(item, "/Dest")), context);
+    });
+    QPDFObjectHandle opening = PdfObjects::get(document.catalog(), "/OpenAction");
+    if (!opening.isDictionary()) {
+        judge(destinations.ofDestination(opening), catalogContext(document) + "/OpenAction[0]");
     }
 }
 

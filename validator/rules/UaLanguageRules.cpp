@@ -64,9 +64,24 @@ void annotationLanguage(const CheckedDocument& document, const Flavour&, RuleOut
     }
 }
 
+// Whether a widget declares the language of its field's text: on itself, or on the structure
+// element that holds it (its parent in the structure tree). A field's TU is an entry of the field,
+// not text of that element's content, so the languages of the element's ancestors do not reach
+// it; only the catalog's stands for the whole document.
+bool widgetHasLanguage(const CheckedDocument& document, QPDFObjectHandle widget) {
+    if (isNonEmptyText(PdfObjects::get(widget, "/Lang"))) {
+        return true;
+    }
+    std::optional<int> owner =
+        widget.isIndirect() ? document.structure().ownerOfObject(widget.getObjGen()) : std::nullopt;
+    return owner &&
+           isNonEmptyText(PdfObjects::get(
+               document.structure().nodes()[static_cast<std::size_t>(*owner)].element, "/Lang"));
+}
+
 // The text of a field's TU is the field's own: its language is known from the catalog, or from
 // the structure elements that hold the field's widgets (the field itself when it is merged with
-// its widget, and the widgets among its descendants) when every one of them has a language. A
+// its widget, and the widgets among its descendants) when every one of them declares one. A
 // field whose widgets are not in the structure tree takes no language from it. Each field of the
 // tree is judged once, so that nested fields cost no more than the tree has fields.
 class FieldLanguages {
@@ -97,7 +112,7 @@ private:
         }
         std::optional<bool> all;
         if (PdfObjects::nameAt(field, "/Subtype") == "Widget") {
-            all = annotationHasLanguage(document_, field);
+            all = widgetHasLanguage(document_, field);
         }
         QPDFObjectHandle kids = PdfObjects::get(field, "/Kids");
         for (int index = 0; kids.isArray() && index < kids.getArrayNItems(); ++index) {
