@@ -119,7 +119,8 @@ enum class Drawing { once, twice, nested };
 // An untagged page that draws a figure imported from a tagged PDF: a form XObject that keeps
 // its /StructParents and the marks of the document it came from, a /Span with MCID 7 (its
 // properties inline or named in the form's resources) around a label and a line, and a
-// pagination artifact. The page draws the form once, twice, or once inside another form.
+// pagination artifact. The page draws the form once, twice, or once inside another form; its
+// own content, copied from a tagged PDF too, keeps a /P with MCID 7 and the page /StructParents.
 Bytes importedFigure(Drawing drawing, bool namedProperties) {
     FixtureDocument document;
     auto figureResources = document.resources();
@@ -138,19 +139,21 @@ Bytes importedFigure(Drawing drawing, bool namedProperties) {
     }
     auto resources = document.resources();
     resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary({{"/Fm1", drawn}}));
-    std::string content = "BT /F1 18 Tf 72 780 Td (Garden report) Tj ET\n"
-                          "BT /F1 12 Tf 72 740 Td (The figure shows the beds.) Tj ET\n"
+    std::string content = "BT /F1 18 Tf 72 780 Td (Garden report) Tj ET\n/P <</MCID 7>> BDC\n"
+                          "BT /F1 12 Tf 72 740 Td (The figure shows the beds.) Tj ET\nEMC\n"
                           "q /Fm1 Do Q\n";
     if (drawing == Drawing::twice) {
         content += "q 1 0 0 1 200 0 cm /Fm1 Do Q\n";
     }
-    document.addPage({content}, resources);
+    document.addPage({content}, resources, "<< /StructParents 4 >>");
     return document.bytes();
 }
 
-// The forms of a PDF and their decoded content.
+// The forms of a PDF and their decoded content, after the content of its first page (with a
+// null form).
 std::vector<std::pair<QPDFObjectHandle, std::string>> formsOf(QPDF& pdf) {
-    std::vector<std::pair<QPDFObjectHandle, std::string>> forms;
+    std::vector<std::pair<QPDFObjectHandle, std::string>> forms{
+        {QPDFObjectHandle::newNull(), ContentTokenizer::pageContent(pdf.getAllPages().front())}};
     for (auto object : pdf.getAllObjects()) {
         if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Form")) {
             forms.emplace_back(object, ContentTokenizer::formContent(object));
@@ -159,11 +162,11 @@ std::vector<std::pair<QPDFObjectHandle, std::string>> formsOf(QPDF& pdf) {
     return forms;
 }
 
-// The proposal for a page with an imported figure, repaired: the figure's own marks are gone
-// (its /Span with the MCID no element claims, and where the page marks the drawing whole, its
-// artifact too), a form keeps /StructParents only when its content holds the new tree's MCIDs,
-// the engine's check and the validator agree that everything is tagged or an artifact, and the
-// page looks as before.
+// The proposal for a page with an imported figure, repaired: the page's and the figure's own
+// marks are gone (the sequences with an MCID no element claims, and where the page marks the
+// figure's drawing whole, its artifact too), a form keeps /StructParents only when its content
+// holds the new tree's MCIDs, the engine's check and the validator agree that everything is tagged
+// or an artifact, and the page looks as before.
 TEST_F(TaggedContent, ARepairedProposalKeepsNoMarksOfAnImportedFigure) {
     const struct {
         const char* name;
@@ -193,6 +196,9 @@ TEST_F(TaggedContent, ARepairedProposalKeepsNoMarksOfAnImportedFigure) {
         for (auto& [form, content] : formsOf(*written)) {
             EXPECT_EQ(content.find("MCID 7"), std::string::npos) << content;
             EXPECT_EQ(content.find("/MC7"), std::string::npos) << content;
+            if (form.isNull()) {
+                continue;
+            }
             const bool marked = content.find("MCID") != std::string::npos;
             EXPECT_EQ(form.getDict().hasKey("/StructParents"), marked) << content;
             if (c.drawing != Drawing::once) {
