@@ -75,7 +75,7 @@ struct ContentFacts {
     std::size_t artifacts = 0;
     Findings artifactInTagged; // Artifact sequences inside tagged content
     std::size_t taggedSequences = 0;
-    Findings taggedInArtifact;    // sequences with an MCID inside an Artifact
+    Findings taggedInArtifact;    // sequences with a claimed MCID inside an Artifact
     std::size_t textItems = 0;    // text operators in real (non-artifact) content
     Findings textWithoutLanguage; // of those, the ones without a language from the content
                                   // or the structure (the catalog's /Lang is not consulted)

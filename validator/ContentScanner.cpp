@@ -341,12 +341,14 @@ void StreamParser::beginMarkedContent(const std::string& op) {
     if (entry.tag == "Span" && scan_.scope == Scope::pageContent) {
         noteSpanTexts(properties, entry);
     }
+    // Tagged content is content a structure element holds: a sequence whose MCID no element
+    // claims (marks left from another document) tags nothing, as for untagged content below.
     if (scan_.scope == Scope::pageContent) {
         bool inArtifact = false;
         bool inTagged = false;
         for (const MarkedContent& outer : scan_.markedContent) {
             inArtifact = inArtifact || outer.artifact;
-            inTagged = inTagged || outer.mcid.has_value();
+            inTagged = inTagged || outer.owner.has_value();
         }
         if (entry.artifact) {
             ++scan_.facts.artifacts;
@@ -356,7 +358,7 @@ void StreamParser::beginMarkedContent(const std::string& op) {
         }
         if (entry.mcid) {
             ++scan_.facts.taggedSequences;
-            if (inArtifact) {
+            if (inArtifact && entry.owner) {
                 scan_.facts.taggedInArtifact.add(here(), "MCID " + decimal(*entry.mcid));
             }
         }

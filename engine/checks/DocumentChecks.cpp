@@ -95,6 +95,8 @@ Finding tags(const CheckContext& context, std::string_view id) {
     problems.add(unmarkedContent(context.inspection),
                  "piece of page content belongs to no tag and is",
                  "pieces of page content belong to no tag and are", " not marked as decoration.");
+    problems.add(facts.crossedMarks, "piece of page content is", "pieces of page content are",
+                 " marked both as decoration and as part of a tag, one inside the other.");
     if (problems.empty() && !context.inspection.unmarked) {
         return finding(id, title, needsReview,
                        "This PDF is tagged, but its page content could not be compared with its "

@@ -21,6 +21,8 @@ struct InspectionFacts {
     std::size_t pagesWithoutTabOrder = 0; // pages with annotations whose tab order is not the tags'
     std::size_t untaggedLinks = 0;
     std::size_t untaggedWidgets = 0;
+    // Pieces of page content marked both as an artifact and as part of a tag, one inside the other.
+    std::size_t crossedMarks = 0;
 };
 
 class CheckContext;

@@ -124,6 +124,7 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
             if (numbered.empty()) {
                 sections.nodeMarks = marks.takeNodeMarks(threads);
                 sections.unmarked = marks.takeUnmarked();
+                sections.crossedMarks = marks.crossed();
             }
         },
         [&] {

@@ -26,6 +26,9 @@ namespace pelorin::engine {
 struct ContentSections {
     std::optional<std::map<std::string, std::vector<PDFMark>>> nodeMarks;
     std::optional<std::vector<PDFMark>> unmarked;
+    // Pieces of content that lie both in a sequence a tag claims and in an artifact (MarkSection),
+    // with `unmarked`.
+    std::size_t crossedMarks = 0;
     std::string marksReason;
     // The text of each marked-content sequence that a tag owns (with nodeMarks), for labels.
     MarkTexts markTexts;

@@ -125,6 +125,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     placeNavigation(inspection, std::move(reading.navigation));
     inspection.hasBookmarks = reading.hasOutline;
 
+    const auto crossedMarks = reading.content.crossedMarks;
     auto markTexts = std::move(reading.content.markTexts);
     inspected.boldText = std::move(reading.content.boldText);
     placeContent(inspection, std::move(reading.content));
@@ -142,6 +143,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
         checked.displaysTitle = facts->displaysTitle;
     }
     checked.tagTreeUnreadable = !structure;
+    checked.crossedMarks = crossedMarks;
     if (structure) {
         checked.tagTreeTruncated = structure->truncated;
         checked.repeatedTags = structure->repeated;

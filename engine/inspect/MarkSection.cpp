@@ -11,6 +11,7 @@
 #include <iterator>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -78,22 +79,29 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
     std::map<int, Drawn> owned; // by the sequence that holds the MCID, in drawing order
     Drawn unowned;
     std::vector<std::pair<DrawingOrder, PDFMark>> loose; // unmarked marks of this page
-    // The owner of each marked-content entry, looked up once rather than for every glyph in it.
+    // The claimed entry around each marked-content entry and its owner, looked up once rather
+    // than for every glyph in it.
+    std::vector<int> claimedOf(content.markedContent.size());
     std::vector<const MarkOwners::value_type*> ownerOf(content.markedContent.size());
     for (std::size_t i = 0; i < ownerOf.size(); ++i) {
-        ownerOf[i] = MarkedContent::owner(owners, content, static_cast<int>(i));
+        claimedOf[i] = MarkedContent::claimedEntry(owners, content, static_cast<int>(i));
+        const auto* claimed = MarkedContent::entry(content, claimedOf[i]);
+        ownerOf[i] = claimed != nullptr ? MarkedContent::claim(owners, content, *claimed) : nullptr;
     }
+    std::set<int> crossed; // the innermost sequences of crossed content
     // Files an item under the sequence of the tag that owns it, or under the unowned content;
     // null for an artifact.
     const auto file = [&](int markedContent, const PageRect& box) -> Drawn* {
         if (MarkedContent::isArtifact(content, markedContent)) {
+            if (claimedOf[static_cast<std::size_t>(markedContent)] >= 0) {
+                crossed.insert(markedContent);
+            }
             return nullptr;
         }
         Drawn* drawn = &unowned;
         if (markedContent >= 0 && static_cast<std::size_t>(markedContent) < ownerOf.size() &&
             ownerOf[static_cast<std::size_t>(markedContent)] != nullptr) {
-            drawn =
-                &owned[content.markedContent[static_cast<std::size_t>(markedContent)].mcidOwner];
+            drawn = &owned[claimedOf[static_cast<std::size_t>(markedContent)]];
         }
         drawn->cover(box);
         return drawn;
@@ -133,6 +141,7 @@ MarkSection::Page MarkSection::read(const MarkOwners& owners, const PageContent&
     }
 
     Page page;
+    page.crossed = crossed.size();
     TextLines lines(content);
     for (const auto& [entryIndex, drawn] : owned) {
         const auto& entry = content.markedContent[static_cast<std::size_t>(entryIndex)];
@@ -167,6 +176,7 @@ void MarkSection::add(Page page, const std::vector<PageAnnotation>& annotations,
     owned_.push_back(std::move(page.owned));
     texts_.push_back(std::move(page.texts));
     std::move(page.unmarked.begin(), page.unmarked.end(), std::back_inserter(unmarked_));
+    crossed_ += page.crossed;
     for (const auto& annotation : annotations) {
         if (annotation.kind == PageAnnotation::Kind::link && !annotation.structParent) {
             unmarked_.push_back(

@@ -23,6 +23,8 @@ namespace pelorin::engine {
 // lines (kind "text"), images ("image"), each series of paths drawn one after the other
 // ("graphic"), and the link annotations that no tag holds (no /StructParent): kind "link", the
 // link's /Contents as text, its /Rect, and as ref the link's id (PageAnnotation::ref).
+// Content that lies both in a sequence a tag claims and in an /Artifact is counted as crossed:
+// an artifact inside tagged content, or tagged content inside an artifact (ISO 14289-1, 7.1).
 class MarkSection {
 public:
     explicit MarkSection(const MarkOwners& owners) : owners_(owners) {}
@@ -41,6 +43,7 @@ public:
         std::vector<Owned> owned;
         std::vector<std::pair<MarkKey, std::string>> texts;
         std::vector<PDFMark> unmarked;
+        std::size_t crossed = 0; // innermost sequences whose drawn content is crossed
     };
 
     static Page read(const MarkOwners& owners, const PageContent& content, std::int64_t number);
@@ -55,6 +58,7 @@ public:
     // `threads` threads.
     std::map<std::string, std::vector<PDFMark>> takeNodeMarks(std::size_t threads);
     std::vector<PDFMark> takeUnmarked() { return std::move(unmarked_); }
+    std::size_t crossed() const { return crossed_; }
     // The text each owned sequence drew, by the structure tree's key of the sequence.
     MarkTexts takeTexts();
 
@@ -67,6 +71,7 @@ private:
     std::vector<std::vector<Owned>> owned_;
     std::vector<std::vector<std::pair<MarkKey, std::string>>> texts_;
     std::vector<PDFMark> unmarked_;
+    std::size_t crossed_ = 0;
 };
 
 } // namespace pelorin::engine

@@ -21,6 +21,7 @@ struct Op {
     std::string name;
     std::size_t start = 0;
     std::size_t end = 0;
+    bool dropped = false; // left out of the rewritten content
 };
 
 // A run of operators that one marked-content sequence wraps.
@@ -49,9 +50,10 @@ class Groups {
 public:
     explicit Groups(const std::vector<Op>& ops)
         : enclosing_(ops.size(), -1), opens_(ops.size(), -1), closes_(ops.size(), -1) {
+        static const std::string none;
         std::vector<int> open;
         for (std::size_t i = 0; i < ops.size(); ++i) {
-            const auto& name = ops[i].name;
+            const auto& name = ops[i].dropped ? none : ops[i].name;
             if (isOneOf(name, {"ET", "EMC"}) && !open.empty()) {
                 closes_[i] = open.back();
                 groups_[static_cast<std::size_t>(open.back())].close = i;
@@ -294,10 +296,11 @@ private:
 
 ContentMarker::Marked ContentMarker::mark(const std::string& content,
                                           const std::vector<Claim>& claims,
-                                          const std::vector<std::string>& roles) {
+                                          const std::vector<std::string>& roles,
+                                          const std::vector<bool>& dropped) {
     std::vector<Op> ops;
     ContentTokenizer::forEachOperator(content, [&](const ParsedOperator& op) {
-        ops.push_back({op.name, op.start, op.end});
+        ops.push_back({op.name, op.start, op.end, op.index < dropped.size() && dropped[op.index]});
     });
     const Groups groups(ops);
     Marking marking(ops, groups);
@@ -306,10 +309,23 @@ ContentMarker::Marked ContentMarker::mark(const std::string& content,
     }
     Marked marked;
     std::size_t copied = 0;
+    std::size_t next = 0; // the next operator whose dropping is still to be seen
+    // Copies the content up to `end`, leaving the dropped operators out.
+    const auto copyTo = [&](std::size_t end) {
+        for (; next < ops.size() && ops[next].end <= end; ++next) {
+            if (ops[next].dropped) {
+                marked.content.append(content, copied, ops[next].start - copied);
+                marked.content += ' ';
+                copied = ops[next].end;
+            }
+        }
+        marked.content.append(content, copied, end - copied);
+        copied = end;
+    };
     for (const auto& piece : marking.pieces()) {
         const auto begin = ops[piece.first].start;
         const auto end = ops[piece.last].end;
-        marked.content.append(content, copied, begin - copied);
+        copyTo(begin);
         if (piece.owner >= 0) {
             marked.content +=
                 ObjectValues::newName(roles.at(static_cast<std::size_t>(piece.owner))).unparse() +
@@ -318,11 +334,10 @@ ContentMarker::Marked ContentMarker::mark(const std::string& content,
         } else {
             marked.content += "/Artifact BMC\n";
         }
-        marked.content.append(content, begin, end - begin);
+        copyTo(end);
         marked.content += "\nEMC\n";
-        copied = end;
     }
-    marked.content.append(content, copied);
+    copyTo(content.size());
     return marked;
 }
 

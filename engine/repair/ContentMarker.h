@@ -19,6 +19,9 @@ namespace pelorin::engine {
 // piece of it that lies within one text object or sequence, each part with its own MCID. A
 // claim that ends with the BI of an inline image takes the image up to its EI. Throws LocalError
 // when two owners claim one operator (the content cannot be marked separately).
+//
+// Operators `dropped` marks (by index: the BDC and EMC of stale sequences, StaleMarks) are left
+// out of the rewritten content and open or close nothing for the marking.
 struct ContentMarker {
     static constexpr int artifact = -1; // the owner of content no tag holds
     // The owner of operators left as they are, neither marked nor made artifacts: the Do of a
@@ -38,7 +41,8 @@ struct ContentMarker {
 
     // The rewritten content; `roles` gives the role of each tag owner.
     static Marked mark(const std::string& content, const std::vector<Claim>& claims,
-                       const std::vector<std::string>& roles);
+                       const std::vector<std::string>& roles,
+                       const std::vector<bool>& dropped = {});
 };
 
 } // namespace pelorin::engine

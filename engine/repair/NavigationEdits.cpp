@@ -172,7 +172,14 @@ void writeBookmarks(QPDF& document, const PageNumbers& pages,
     outline.replaceKey("/Count", QPDFObjectHandle::newInteger(total));
 }
 
+// An empty table removes the labels: a number tree without entries would give every page an
+// empty label, where ISO 32000 (12.4.2) wants one for page index 0. A table that is not empty
+// starts on the first page (DraftValidation).
 void writePageLabels(QPDF& document, const PageNumbers& pages, std::vector<PageLabelRange> ranges) {
+    if (ranges.empty()) {
+        document.getRoot().removeKey("/PageLabels");
+        return;
+    }
     std::ranges::sort(ranges, {}, &PageLabelRange::page);
     auto numbers = QPDFObjectHandle::newArray();
     for (const auto& range : ranges) {

@@ -19,7 +19,8 @@ class PageNumbers;
 // tree does not hold leaves the page destination alone. An entry without a page keeps the
 // destination (or action) of the existing bookmark it names. Flat bookmarks become the whole
 // outline of a document that has none, and follow its top-level bookmarks otherwise. Page labels
-// become the catalog's /PageLabels number tree. Titles and prefixes are text strings.
+// become the catalog's /PageLabels number tree, and an empty list removes it; without a list the
+// document's own labels stay. Titles and prefixes are text strings.
 struct NavigationEdits {
     // `elements`: the structure element of each tag or plan element id, as the tag tree is
     // written.

@@ -7,14 +7,17 @@
 #include "engine/repair/ContentMarker.h"
 #include "engine/repair/ContentPlaces.h"
 #include "engine/repair/PlanAttributes.h"
+#include "engine/repair/StaleMarks.h"
 #include "engine/repair/StructureLinks.h"
 #include "engine/repair/StructureNamespaces.h"
 #include "engine/repair/TaggedPlanWriter.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace pelorin::engine {
 
@@ -175,9 +178,12 @@ private:
         }
     }
 
-    // The stream's content marked; the element of each MCID goes to `holders`.
-    static std::string mark(StreamMarks& marks, const std::string& content) {
-        auto result = ContentMarker::mark(content, marks.claims, marks.roles);
+    // The stream's content marked, without the stale sequences it brought along; the element of
+    // each MCID goes to `holders`.
+    static std::string mark(StreamMarks& marks, const std::string& content,
+                            QPDFObjectHandle resources) {
+        auto result = ContentMarker::mark(content, marks.claims, marks.roles,
+                                          StaleMarks::of(content, resources, false));
         for (std::size_t mcid = 0; mcid < result.owners.size(); ++mcid) {
             const auto owner = static_cast<std::size_t>(result.owners[mcid]);
             marks.holders.push_back(marks.elements[owner]);
@@ -187,25 +193,38 @@ private:
     }
 
     // Every page's content is marked: what the plan assigns with its MCIDs, the rest as
-    // artifacts.
+    // artifacts. The forms whose content is not marked here lose their stale sequences, and
+    // pages and forms the new parent tree has no key for lose the keys they had.
     void markPages() {
+        std::set<QPDFObjGen> forms;
+        for (const auto& [object, marks] : formMarks_) {
+            forms.insert(object);
+        }
         for (std::int64_t number = 1; number <= pages_.count(); ++number) {
             auto page = pages_.page(number);
             auto& marks = pageMarks_[number];
-            const auto marked = mark(marks, ContentTokenizer::pageContent(page));
+            const auto resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
+            const auto marked = mark(marks, ContentTokenizer::pageContent(page), resources);
             page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document_, marked));
+            page.removeKey("/StructParents");
             if (!marks.holders.empty()) {
                 const int key = nextKey_++;
                 page.replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
                 parentTree_[key] = QPDFObjectHandle::newArray(marks.holders);
             }
+            StaleMarks::clearForms(resources, forms);
         }
         for (auto& [object, marks] : formMarks_) {
-            marks.form.replaceStreamData(mark(marks, ContentTokenizer::formContent(marks.form)),
-                                         QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            auto dictionary = marks.form.getDict();
+            const auto resources = dictionary.getKey("/Resources");
+            marks.form.replaceStreamData(
+                mark(marks, ContentTokenizer::formContent(marks.form), resources),
+                QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
             const int key = nextKey_++;
-            marks.form.getDict().replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
+            dictionary.removeKey("/StructParent");
+            dictionary.replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
             parentTree_[key] = QPDFObjectHandle::newArray(marks.holders);
+            StaleMarks::clearForms(resources, forms);
         }
     }
 

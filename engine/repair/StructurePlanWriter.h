@@ -22,9 +22,11 @@ class PageNumbers;
 // XObject drawn once (with the form's MCIDs); other form content is held by marking the Do that
 // draws it. Link and widget annotations are held through object references (/OBJR) with their
 // /StructParent. Content of Artifact elements, and every painting operator no element holds, is
-// marked as an artifact. The /ParentTree maps each page's and marked form's /StructParents and
-// each annotation's /StructParent back to its elements, and the catalog is declared /MarkInfo
-// /Marked true. A document that already has tags gets its new tree from TaggedPlanWriter.
+// marked as an artifact. Marked content the pages and their forms brought from other documents
+// (StaleMarks) is taken out first, with the /StructParents no new key replaces. The /ParentTree
+// maps each page's and marked form's /StructParents and each annotation's /StructParent back to its
+// elements, and the catalog is declared /MarkInfo /Marked true. A document that already has tags
+// gets its new tree from TaggedPlanWriter.
 struct StructurePlanWriter {
     // `tree` is the document's tag tree and `content` its content as read before any change
     // (nothing when it could not be read). Returns the structure element of each plan item by its

@@ -106,5 +106,18 @@ TEST(ContentMarker, RefusesAnOperatorThatTwoTagsClaim) {
     }
 }
 
+// Dropped operators (a stale sequence's BDC and EMC) are left out and group nothing: the claim
+// is not widened to the stale sequence, and the unclaimed path becomes an artifact beside the
+// tag rather than inside the stale sequence.
+TEST(ContentMarker, LeavesOutDroppedOperatorsAndGroupsNothingByThem) {
+    const std::string content = "/P <</MCID 0>> BDC BT (a) Tj ET 0 0 5 5 re f EMC";
+    const auto result = ContentMarker::mark(content, {{2, 2, 0}}, {"H1"},
+                                            {true, false, false, false, false, false, true});
+    EXPECT_EQ(result.content,
+              "  BT /H1 <</MCID 0>> BDC\n(a) Tj\nEMC\n ET /Artifact BMC\n0 0 5 5 re "
+              "f\nEMC\n  ");
+    EXPECT_EQ(result.owners, std::vector<int>{0});
+}
+
 } // namespace
 } // namespace pelorin::engine

@@ -158,6 +158,8 @@ const CheckCase checkCases[] = {
     {"marks unknown", [](auto& i, auto&) { i.unmarked.reset(); }, "tags", "needs-review", ""},
     {"tags reached twice", [](auto&, auto& f) { f.repeatedTags = 2; }, "tags", "fail",
      "2 tags appear more than once"},
+    {"an artifact inside a tag", [](auto&, auto& f) { f.crossedMarks = 1; }, "tags", "fail",
+     "1 piece of page content is marked both as decoration and as part of a tag"},
     {"no title", [](auto& i, auto&) { i.title = " "; }, "title", "fail", "no title"},
     {"title not shown", [](auto&, auto& f) { f.displaysTitle = false; }, "title", "fail",
      "file name"},

@@ -78,5 +78,50 @@ TEST(NavigationEdits, WritesAChainSixtyThousandDeep) {
     EXPECT_EQ(outline.count, depth);
 }
 
+// The page-label tree after a draft's navigation edits, unparsed ("none" without one), on three
+// pages that start out with labels i, ii, iii or with none.
+std::string labelsAfter(bool labelled, const PDFEdits& edits) {
+    const auto source = PdfFixture::untaggedText(3);
+    QPDF document;
+    document.processMemoryFile("source", reinterpret_cast<const char*>(source.data()),
+                               source.size());
+    if (labelled) {
+        document.getRoot().replaceKey("/PageLabels",
+                                      QPDFObjectHandle::parse("<< /Nums [ 0 << /S /r >> ] >>"));
+    }
+    const PageNumbers pages(document);
+    NavigationEdits::apply(document, pages, edits, {});
+    auto tree = document.getRoot().getKey("/PageLabels");
+    return tree.isNull() ? "none" : tree.unparseResolved();
+}
+
+// A draft that leaves the labels alone keeps the file's own, or their absence; an empty table
+// removes them rather than writing a tree without page index 0; a table is written in page order.
+TEST(NavigationEdits, WritesPageLabelsOnlyWhenTheDraftHasATable) {
+    PDFEdits bookmarksOnly;
+    bookmarksOnly.bookmarks = {{"Start", 1}};
+    PDFEdits emptied;
+    emptied.pageLabels = std::vector<PageLabelRange>{};
+    PDFEdits numbered;
+    numbered.pageLabels = std::vector<PageLabelRange>{{3, "D", "A-", 2}, {1, "r", "", 1}};
+    const std::string written = "<< /Nums [ 0 << /S /r >> 2 << /P (A-) /S /D /St 2 >> ] >>";
+    const struct {
+        const char* name;
+        bool labelled;
+        const PDFEdits& edits;
+        std::string expected;
+    } cases[] = {
+        {"bookmarks only, no labels", false, bookmarksOnly, "none"},
+        {"bookmarks only, labels", true, bookmarksOnly, "<< /Nums [ 0 << /S /r >> ] >>"},
+        {"empty table, no labels", false, emptied, "none"},
+        {"empty table, labels", true, emptied, "none"},
+        {"a table, no labels", false, numbered, written},
+        {"a table, labels", true, numbered, written},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(labelsAfter(c.labelled, c.edits), c.expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace pelorin::engine

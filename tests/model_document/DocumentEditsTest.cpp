@@ -275,7 +275,7 @@ TEST_F(DocumentEdits, RefusedValuesChangeNothing) {
          "#18202B."},
         {"labelsOffTheDocument",
          [this] {
-             model.applyNavigation({}, {PageLabelRange{2, "D", "", 1}});
+             model.applyNavigation({}, std::vector{PageLabelRange{2, "D", "", 1}});
          },
          nullptr},
         {"unknownFontToEmbed",
@@ -386,7 +386,9 @@ TEST_F(DocumentEdits, EmptyListsAndAbsentLists) {
     model.applyColors({});
     EXPECT_EQ(draft().colors, std::nullopt);
 
-    model.applyNavigation({}, {});
+    model.applyNavigation({}, std::nullopt);
+    EXPECT_EQ(draft().pageLabels, std::nullopt) << "no table: the document's labels stay";
+    model.applyNavigation({}, std::vector<PageLabelRange>{});
     ASSERT_TRUE(draft().outline);
     EXPECT_TRUE(draft().outline->empty());
     ASSERT_TRUE(draft().pageLabels);

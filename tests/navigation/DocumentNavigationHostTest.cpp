@@ -42,7 +42,7 @@ TEST_F(DocumentNavigationHostTest, SavesTheFlatBookmarksIntoTheOutlineOnce) {
     EXPECT_EQ(saved.outline->back().title, "Annexes");
     EXPECT_EQ(saved.outline->back().page, 9);
     EXPECT_TRUE(saved.bookmarks.empty());
-    EXPECT_EQ(saved.pageLabels, project.inspection->pageLabels) << "both drafts are stored";
+    EXPECT_EQ(saved.pageLabels, std::nullopt) << "the labels were left as they were";
     EXPECT_GT(redraws, 0) << "the sheet hears the project change";
     EXPECT_EQ(model.project()->undo.size(), project.undo.size() + 1) << "one undo step";
 }

@@ -22,7 +22,7 @@ class FakeNavigationHost final : public NavigationHost {
 public:
     struct Stored {
         std::vector<OutlineEntry> outline;
-        std::vector<PageLabelRange> labels;
+        std::optional<std::vector<PageLabelRange>> labels; // none: the draft's stay
     };
 
     std::optional<LocalProject> open;
@@ -33,14 +33,16 @@ public:
     const std::optional<LocalProject>& project() const override { return open; }
     bool canEdit() const override { return open && editing; }
     void applyNavigation(std::vector<OutlineEntry> outline,
-                         std::vector<PageLabelRange> labels) override {
+                         std::optional<std::vector<PageLabelRange>> labels) override {
         if (!canEdit())
             throw LocalError("Editing is not available.");
         OutlineEntry::validate(outline, *open->inspection);
-        PageLabelRange::validate(labels, open->inspection->pageCount);
+        if (labels)
+            PageLabelRange::validate(*labels, open->inspection->pageCount);
         stores.push_back({outline, labels});
         open->edits.outline = std::move(outline);
-        open->edits.pageLabels = std::move(labels);
+        if (labels)
+            open->edits.pageLabels = std::move(labels);
         open->edits.bookmarks.clear();
     }
     bool takeProposeBookmarks() override { return std::exchange(proposeBookmarks, false); }

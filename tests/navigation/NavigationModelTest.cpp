@@ -111,6 +111,36 @@ TEST_F(NavigationTest, SavingStoresBothDraftsAndClosesOnlyOnSuccess) {
     EXPECT_EQ(closes, 2);
 }
 
+// A save that changes only the bookmarks stores no label table, so the document keeps its own
+// labels, or stays without any, and a label table stored earlier in the draft stays.
+TEST_F(NavigationTest, SavingOnlyBookmarksLeavesThePageLabelsAlone) {
+    const std::vector<PageLabelRange> drafted{{1, "A", "x", 2}};
+    for (const bool labelled : {true, false}) {
+        for (const bool draftedBefore : {true, false}) {
+            SCOPED_TRACE(std::string(labelled ? "labelled" : "unlabelled") +
+                         (draftedBefore ? ", labels drafted before" : ""));
+            test::FakeNavigationHost fake;
+            fake.open = test::navigationProject();
+            if (!labelled) {
+                PDFInspection inspection = *fake.open->inspection;
+                inspection.pageLabels = std::vector<PageLabelRange>{};
+                fake.open = LocalProject::make("Manual.pdf", SharedBytes(Bytes{'p', 'd', 'f'}),
+                                               std::move(inspection));
+            }
+            if (draftedBefore)
+                fake.open->edits.pageLabels = drafted;
+            NavigationModel edited{fake, executor, {}};
+            edited.load();
+            edited.setTitle("Introduction");
+            edited.save();
+            ASSERT_EQ(fake.stores.size(), 1u);
+            EXPECT_EQ(fake.stores[0].labels, std::nullopt);
+            EXPECT_EQ(fake.open->edits.pageLabels,
+                      draftedBefore ? std::optional(drafted) : std::nullopt);
+        }
+    }
+}
+
 TEST_F(NavigationTest, ARefusedSaveStaysOpenWithItsErrorAcrossModes) {
     model.load();
     model.setLabelPage(1, 1); // two ranges on page 1

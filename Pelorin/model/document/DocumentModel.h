@@ -771,9 +771,11 @@ public:
     void moveSelected(int offset);
     // Kind "forms" relabels a form field, "links" describes a link.
     void changeLabels(const std::string& kind, const std::string& id, const std::string& label);
-    // The whole new outline and page-label table, stored as given (empty lists too); bookmark
-    // edits of the old outline are dropped.
-    void applyNavigation(std::vector<OutlineEntry> outline, std::vector<PageLabelRange> labels);
+    // The whole new outline and page-label table, stored as given (empty lists too: they remove
+    // the outline and the labels); no table leaves the draft's labels, or the document's own, as
+    // they are. Bookmark edits of the old outline are dropped.
+    void applyNavigation(std::vector<OutlineEntry> outline,
+                         std::optional<std::vector<PageLabelRange>> labels);
     // Role map, Unicode maps and fonts to embed; an absent list leaves no instruction.
     void applySemantics(std::optional<std::vector<RoleMappingEdit>> roles,
                         std::optional<std::vector<UnicodeMapEdit>> fonts,

@@ -148,15 +148,17 @@ void DocumentModel::changeLabels(const std::string& kind, const std::string& id,
 }
 
 void DocumentModel::applyNavigation(std::vector<OutlineEntry> outline,
-                                    std::vector<PageLabelRange> labels) {
+                                    std::optional<std::vector<PageLabelRange>> labels) {
     editDraft(
         editingNotAvailable,
         [&](const PDFInspection& inspection, PDFEdits& draft) {
             OutlineEntry::validate(outline, inspection);
-            PageLabelRange::validate(labels, inspection.pageCount);
+            if (labels)
+                PageLabelRange::validate(*labels, inspection.pageCount);
             // Empty lists stay: they remove the outline and the page labels.
             draft.outline = std::move(outline);
-            draft.pageLabels = std::move(labels);
+            if (labels)
+                draft.pageLabels = std::move(labels);
             // The new outline replaces the old one that bookmark edits named.
             draft.bookmarks.clear();
         },

@@ -15,7 +15,7 @@ bool DocumentNavigationHost::canEdit() const {
 }
 
 void DocumentNavigationHost::applyNavigation(std::vector<OutlineEntry> outline,
-                                             std::vector<PageLabelRange> labels) {
+                                             std::optional<std::vector<PageLabelRange>> labels) {
     model_.applyNavigation(std::move(outline), std::move(labels));
 }
 

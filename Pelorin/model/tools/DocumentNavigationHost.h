@@ -15,7 +15,7 @@ public:
     const std::optional<LocalProject>& project() const override;
     bool canEdit() const override;
     void applyNavigation(std::vector<OutlineEntry> outline,
-                         std::vector<PageLabelRange> labels) override;
+                         std::optional<std::vector<PageLabelRange>> labels) override;
     bool takeProposeBookmarks() override;
     void watch(QObject& receiver, std::function<void()> changed) override;
 

@@ -22,10 +22,11 @@ public:
 
     virtual const std::optional<LocalProject>& project() const = 0;
     virtual bool canEdit() const = 0;
-    // Stores the whole outline and page-label table (in storage order) as the draft's. Throws
-    // LocalError with the sentence to show, changing nothing.
+    // Stores the whole outline and page-label table (in storage order) as the draft's; without
+    // a table the draft's labels stay as they are. Throws LocalError with the sentence to show,
+    // changing nothing.
     virtual void applyNavigation(std::vector<OutlineEntry> outline,
-                                 std::vector<PageLabelRange> labels) = 0;
+                                 std::optional<std::vector<PageLabelRange>> labels) = 0;
     // Whether the heading proposal was asked for; the request is cleared, so it is answered once.
     virtual bool takeProposeBookmarks() = 0;
     // Calls `changed` whenever the project or an input of `canEdit` may have changed, until

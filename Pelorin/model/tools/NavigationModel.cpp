@@ -314,11 +314,15 @@ void NavigationModel::save() {
         emit closeRequested();
         return;
     }
-    // Stored in page order; the sheet keeps the order the user made.
-    std::vector<PageLabelRange> sorted = labels_;
-    std::stable_sort(
-        sorted.begin(), sorted.end(),
-        [](const PageLabelRange& a, const PageLabelRange& b) { return a.page < b.page; });
+    // Stored in page order; the sheet keeps the order the user made. Labels left as they were
+    // are not stored: the draft keeps its own, or the document its own (or none).
+    std::optional<std::vector<PageLabelRange>> sorted;
+    if (labels_ != savedLabels_) {
+        sorted = labels_;
+        std::stable_sort(
+            sorted->begin(), sorted->end(),
+            [](const PageLabelRange& a, const PageLabelRange& b) { return a.page < b.page; });
+    }
     try {
         host_.applyNavigation(entries_, std::move(sorted));
     } catch (const std::exception& refused) {
