@@ -8,7 +8,10 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPromise>
 #include <QTest>
 
@@ -168,6 +171,22 @@ TEST_F(PelorinAppTest, AFileAskedForWhileTheModelIsBusyOpensWhenItIsFree) {
     EXPECT_EQ(engine.calls, 2);
     ASSERT_TRUE(model.project());
     EXPECT_EQ(model.project()->filename, "second.pdf");
+}
+
+TEST_F(PelorinAppTest, ALaterLaunchLeavesTheKeysInTheSheetOverTheWindow) {
+    app.start({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    QDialog sheet(&app.window());
+    auto* field = new QLineEdit(&sheet);
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    field->setFocus();
+
+    app.reopen({});
+    // Activation reaches the windows on later turns: wait for every request to settle.
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), &sheet);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(PelorinAppTest, TheShownWindowLinksTheAgentControllerToTheDocument) {
