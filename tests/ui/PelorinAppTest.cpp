@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPromise>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <csignal>
 #include <fstream>
@@ -187,6 +189,15 @@ TEST_F(PelorinAppTest, ALaterLaunchLeavesTheKeysInTheSheetOverTheWindow) {
     QTest::qWait(100);
     EXPECT_EQ(QApplication::activeWindow(), &sheet);
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(PelorinAppTest, AWheelOverAnUnfocusedPickerOfAnyWindowLeavesItsChoice) {
+    QComboBox result;
+    result.addItems({"Pass: evidence recorded", "Fail"});
+    QWheelEvent wheel(QPointF(4, 4), QPointF(4, 4), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&result, &wheel);
+    EXPECT_EQ(result.currentIndex(), 0);
 }
 
 TEST_F(PelorinAppTest, TheShownWindowLinksTheAgentControllerToTheDocument) {

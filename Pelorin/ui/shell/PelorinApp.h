@@ -3,6 +3,7 @@
 #include "Pelorin/ui/shell/AppDelegate.h"
 #include "Pelorin/ui/shell/MainWindow.h"
 #include "Pelorin/ui/shell/QuitSignals.h"
+#include "Pelorin/ui/widgets/WheelGuard.h"
 
 #include <QPointer>
 
@@ -42,6 +43,7 @@ private:
     Preferences& preferences_;
     AppDelegate delegate_;
     QuitSignals quitSignals_;
+    WheelGuard wheelGuard_;
     MainWindow window_;
     QPointer<QWidget> settings_;
 };
