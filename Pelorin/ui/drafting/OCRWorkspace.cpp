@@ -198,7 +198,6 @@ QWidget* OCRWorkspace::makeEditor() {
     connect(confirm_, &QPushButton::clicked, this, [this] { model_->confirm(); });
     unreviewed_ = new QPushButton(tr("Save as unreviewed"), draftControls_);
     unreviewed_->setObjectName(QStringLiteral("ocr.unreviewed"));
-    unreviewed_->setFlat(true);
     draft->addWidget(unreviewed_, 0, Qt::AlignLeft);
     connect(unreviewed_, &QPushButton::clicked, this, [this] { model_->saveUnreviewed(); });
 
