@@ -310,7 +310,8 @@ std::optional<std::string> ImageReviewController::modelNotice() const {
 }
 
 std::string ImageReviewController::imagesHeader() const {
-    return std::to_string(regions_ ? regions_->regions.size() : 0) + " images found";
+    const auto count = static_cast<std::int64_t>(regions_ ? regions_->regions.size() : 0);
+    return Text::counted(count, "image", "images") + " found";
 }
 
 std::string ImageReviewController::draftButton() const {

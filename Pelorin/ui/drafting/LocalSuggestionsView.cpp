@@ -306,7 +306,9 @@ void LocalSuggestionsView::refresh() {
         const QSignalBlocker quiet(toggle);
         toggle->setChecked(state.selected().contains(id));
     }
-    apply_->setText(tr("Apply %1 reviewed suggestions").arg(state.selected().size()));
+    const auto chosen = state.selected().size();
+    apply_->setText(chosen == 1 ? tr("Apply 1 reviewed suggestion")
+                                : tr("Apply %1 reviewed suggestions").arg(chosen));
     apply_->setEnabled(state.canApply());
 }
 
