@@ -148,8 +148,7 @@ AdvisoryFinding hiddenFinding(const AdvisoryReport& report) {
                                      "leave it."
                                    : std::string(Advisories::nothingFlagged);
     if (classified.ocrLines > 0) {
-        detail += " " + TextUnits::decimal(classified.ocrLines) +
-                  (classified.ocrLines == 1 ? " line" : " lines") +
+        detail += " " + Text::counted(classified.ocrLines, "line", "lines") +
                   " of OCR text over a scan left out.";
     }
     return finding(Advisories::hidden, detail, counted(items));

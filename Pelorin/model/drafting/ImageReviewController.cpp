@@ -294,8 +294,7 @@ std::optional<std::string> ImageReviewController::closeQuestion() const {
     const int count = unaccepted();
     if (count < 1)
         return std::nullopt;
-    return "Close without accepting " + std::to_string(count) +
-           (count == 1 ? " description?" : " descriptions?");
+    return "Close without accepting " + Text::counted(count, "description", "descriptions") + "?";
 }
 
 std::optional<std::string> ImageReviewController::modelNotice() const {
