@@ -1,7 +1,7 @@
 // A wheel turned over a picker without the focus leaves its value alone and goes on to what holds
 // the picker; a picker with the focus, and a scroll bar, still follow it.
 
-#include "Pelorin/ui/widgets/WheelGuard.h"
+#include "Pelorin/ui/widgets/pickers/WheelGuard.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "Pelorin/ui/shell/PelorinApp.h"
 
 #include "Pelorin/ui/settings/SettingsWindow.h"
-#include "Pelorin/ui/widgets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetFit.h"
 
 #include <QApplication>
 #include <QScreen>

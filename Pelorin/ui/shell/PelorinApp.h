@@ -3,7 +3,7 @@
 #include "Pelorin/ui/shell/AppDelegate.h"
 #include "Pelorin/ui/shell/MainWindow.h"
 #include "Pelorin/ui/shell/QuitSignals.h"
-#include "Pelorin/ui/widgets/WheelGuard.h"
+#include "Pelorin/ui/widgets/pickers/WheelGuard.h"
 
 #include <QPointer>
 

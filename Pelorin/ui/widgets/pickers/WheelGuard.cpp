@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/WheelGuard.h"
+#include "Pelorin/ui/widgets/pickers/WheelGuard.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
