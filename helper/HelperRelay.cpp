@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -112,12 +111,13 @@ json::Value HelperRelay::invoke(const std::string& tool, const json::Value& argu
 
     // 3. The one running copy of this installation, found at its socket.
     const auto application = AgentHostLocation::host(system_.helper);
-    // Without the runtime folder nobody serves agents: the application is not running here.
+    // Without the runtime folder nobody serves agents: the application is not running here. One
+    // that is there but not private is not used, and the failure says so: the app is not at fault.
     std::optional<std::filesystem::path> folder;
     try {
         folder = AgentRuntimeFolder::existing(system_.environment, system_.folders);
-    } catch (const LocalError&) {
-        throw AgentConnection::unavailable(EACCES);
+    } catch (const LocalError& error) {
+        throw AgentFailure("runtime_folder_not_private", error.what());
     }
     auto connection = folder ? AgentConnection::open(*folder / AgentProtocol::Transport::socketName(
                                                                    application.native()),

@@ -393,4 +393,12 @@ bool isLanguageTag(std::string_view text) {
     return matchesWhole(*pattern, text);
 }
 
+std::string plural(std::int64_t count, std::string_view one, std::string_view other) {
+    return std::string(count == 1 ? one : other);
+}
+
+std::string counted(std::int64_t count, std::string_view one, std::string_view other) {
+    return std::to_string(count) + ' ' + plural(count, one, other);
+}
+
 } // namespace pelorin::Text

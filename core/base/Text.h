@@ -108,4 +108,9 @@ bool isFieldName(std::string_view text);
 // A language tag in shape: 2 to 8 letters, then any number of "-" and 1 to 8 letters or digits.
 bool isLanguageTag(std::string_view text);
 
+// `one` when `count` is exactly 1, else `other`: the wording of a counted thing in English.
+std::string plural(std::int64_t count, std::string_view one, std::string_view other);
+// `count` in plain decimal digits, a space and its wording: "1 image", "0 images", "2 images".
+std::string counted(std::int64_t count, std::string_view one, std::string_view other);
+
 } // namespace pelorin::Text

@@ -74,21 +74,16 @@ std::string status(const ValidationEvidence& evidence, std::int64_t colorFixes,
                              evidence.executionStatus == ValidationEvidence::executionComplete;
     pieces.emplace_back(machinePass ? "Machine checks passed" : "Saved with findings");
     if (colorFixes > 0 || unfixedLines > 0) {
-        pieces.push_back(
-            std::to_string(colorFixes) +
-            (colorFixes == 1 ? " color fix drafted, " : " color fixes drafted, ") +
-            std::to_string(unfixedLines) +
-            (unfixedLines == 1 ? " line needs a manual fix" : " lines need a manual fix"));
+        pieces.push_back(Text::counted(colorFixes, "color fix", "color fixes") + " drafted, " +
+                         Text::counted(unfixedLines, "line needs", "lines need") + " a manual fix");
     }
     if (proposedTags) {
         pieces.push_back(*proposedTags < 1 ? std::string("no tags could be proposed")
-                                           : std::to_string(*proposedTags) +
-                                                 (*proposedTags == 1 ? " tag" : " tags") +
+                                           : Text::counted(*proposedTags, "tag", "tags") +
                                                  " proposed as a draft, not reviewed");
     }
     if (draftLines) {
-        pieces.push_back("OCR draft with " + std::to_string(*draftLines) +
-                         (*draftLines == 1 ? " line" : " lines") +
+        pieces.push_back("OCR draft with " + Text::counted(*draftLines, "line", "lines") +
                          " to review, no text layer written");
     }
     if (evidence.pdfa) {

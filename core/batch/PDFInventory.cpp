@@ -2,6 +2,7 @@
 
 #include "core/base/CancellationError.h"
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 #include "core/batch/FinderOrder.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/PDFInspection.h"
@@ -173,8 +174,7 @@ InventoryEntry entry(const std::filesystem::path& url, const std::filesystem::pa
     }
     if (result.reasons.empty())
         result.reasons.emplace_back("No failing local checks. Human review is still required.");
-    result.reasons.push_back(std::to_string(inspection.pageCount) +
-                             (inspection.pageCount == 1 ? " page (+" : " pages (+") +
+    result.reasons.push_back(Text::counted(inspection.pageCount, "page", "pages") + " (+" +
                              std::to_string(pageBonus) + ")");
     return result;
 }

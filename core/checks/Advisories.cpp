@@ -61,12 +61,12 @@ AdvisoryFinding bookmarkFinding(const PDFInspection& inspection, const PDFEdits&
         static_cast<std::int64_t>(HeadingOutline::proposal(inspection, edits).headings.size());
     const std::string pages = TextUnits::decimal(inspection.pageCount);
     return finding(Advisories::bookmarks,
-                   headings > 0
-                       ? pages + " pages and no bookmarks. " + TextUnits::decimal(headings) +
-                             " tagged headings can be proposed for you to approve."
-                       : pages + " pages and no bookmarks, and no tagged headings to "
-                                 "build them from. Tag headings first or add bookmarks "
-                                 "by hand.",
+                   headings > 0 ? pages + " pages and no bookmarks. " +
+                                      Text::counted(headings, "tagged heading", "tagged headings") +
+                                      " can be proposed for you to approve."
+                                : pages + " pages and no bookmarks, and no tagged headings to "
+                                          "build them from. Tag headings first or add bookmarks "
+                                          "by hand.",
                    State::toCheck(1));
 }
 
@@ -148,8 +148,7 @@ AdvisoryFinding hiddenFinding(const AdvisoryReport& report) {
                                      "leave it."
                                    : std::string(Advisories::nothingFlagged);
     if (classified.ocrLines > 0) {
-        detail += " " + TextUnits::decimal(classified.ocrLines) +
-                  (classified.ocrLines == 1 ? " line" : " lines") +
+        detail += " " + Text::counted(classified.ocrLines, "line", "lines") +
                   " of OCR text over a scan left out.";
     }
     return finding(Advisories::hidden, detail, counted(items));

@@ -33,8 +33,8 @@ std::string knownIssuesOf(const std::vector<StatementItem>& items) {
         return text;
     const auto open = std::count_if(items.begin(), items.end(),
                                     [](const StatementItem& item) { return item.isOpen(); });
-    return "No failures have been recorded by a reviewer. " + std::to_string(open) +
-           (open == 1 ? " item is" : " items are") +
+    return "No failures have been recorded by a reviewer. " +
+           Text::counted(open, "item is", "items are") +
            " still open, so this is not evidence that there are none.";
 }
 

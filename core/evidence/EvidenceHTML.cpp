@@ -1,5 +1,6 @@
 #include "core/evidence/EvidenceHTML.h"
 
+#include "core/base/Text.h"
 #include "core/evidence/HTMLText.h"
 #include "core/evidence/ReviewCatalog.h"
 #include "core/evidence/ValidationEvidence.h"
@@ -320,8 +321,9 @@ std::string summary(const ValidationEvidence& evidence) {
            " machine result</dt><dd>" +
            (evidence.machine ? escape(evidence.machine->status) : "cannot-tell") +
            "</dd>\n<dt>Review coverage</dt><dd>" + number(gate.completed) + " of " +
-           count(ReviewCatalog::count) + " items resolved; " + number(gate.failed) +
-           " recorded failures. Unreviewed, failed and uncertain items remain "
+           count(ReviewCatalog::count) + " items resolved; " + number(gate.failed) + " recorded " +
+           Text::plural(gate.failed, "failure", "failures") +
+           ". Unreviewed, failed and uncertain items remain "
            "unresolved.</dd>\n<dt>Validator</dt><dd>" +
            escape(evidence.validatorVersion) + "</dd>\n<dt>Source SHA-256</dt><dd><code>" +
            escape(evidence.sourceSHA256) +

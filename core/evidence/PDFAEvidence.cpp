@@ -1,5 +1,6 @@
 #include "core/evidence/PDFAEvidence.h"
 
+#include "core/base/Text.h"
 #include "core/base/TextEquality.h"
 
 #include <algorithm>
@@ -66,7 +67,8 @@ std::string PDFAEvidence::statement() const {
     }
     if (status == "fail") {
         return "This file claims " + name + ", but " + validator + " reports " +
-               std::to_string(failedRules) + " failed " + (failedRules == 1 ? "rule" : "rules") +
+               std::to_string(failedRules) + " failed " +
+               Text::plural(failedRules, "rule", "rules") +
                " against that profile. Do not describe it as " + name +
                ". Check the source too, since it may have failed before repair. The claim stays "
                "in the metadata until the file is corrected.";

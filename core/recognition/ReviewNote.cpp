@@ -101,13 +101,16 @@ std::vector<ReviewNote> reviewNotes(const std::vector<StructureItem>& plan,
             {"headings", "Review " + std::to_string(count) + " heading-level jumps",
              "Check the outline against the actual sections before accepting heading proposals."});
     if (const std::size_t count = unresolvedCodes(inspection, edits); count > 0)
-        notes.push_back({"unicode",
-                         "Resolve " + std::to_string(count) + " unknown character " +
-                             (count == 1 ? "code" : "codes"),
-                         "Fonts & tag roles can recover supported mappings locally. Compare every "
-                         "recovered character with its visible glyph."});
+        notes.push_back(
+            {"unicode",
+             "Resolve " + Text::counted(static_cast<std::int64_t>(count), "unknown character code",
+                                        "unknown character codes"),
+             "Fonts & tag roles can recover supported mappings locally. Compare every "
+             "recovered character with its visible glyph."});
     if (const std::size_t count = tableCount(plan); count > 0)
-        notes.push_back({"tables", "Review " + std::to_string(count) + " table structures",
+        notes.push_back({"tables",
+                         "Review " + Text::counted(static_cast<std::int64_t>(count),
+                                                   "table structure", "table structures"),
                          "Use Table workspace to inspect every row, cell span and header "
                          "association, including page continuations."});
     if (const std::size_t count = unnamedFields(inspection, edits); count > 0)

@@ -4,6 +4,18 @@
 
 namespace pelorin::CheckedOutputTags {
 
+namespace {
+
+// Draft elements are named by object numbers or plan ids, neither of which starts with a word
+// followed by a space.
+constexpr std::string_view unlinkedPrefix = "unlinked ";
+
+} // namespace
+
+bool isUnlinked(std::string_view id) {
+    return id.starts_with(unlinkedPrefix);
+}
+
 std::optional<PDFInspection> asDraft(const PDFInspection& output,
                                      const std::set<std::string, std::less<>>& draft) {
     if (!output.writtenElements)
@@ -14,10 +26,8 @@ std::optional<PDFInspection> asDraft(const PDFInspection& output,
         if (draft.contains(element) && !elementOf.emplace(tag, element).second)
             return std::nullopt; // two elements written as one tag: neither can be told apart
     }
-    for (const PDFNode& node : output.nodes) {
-        if (!elementOf.contains(node.id))
-            return std::nullopt;
-    }
+    for (const PDFNode& node : output.nodes)
+        elementOf.try_emplace(node.id, std::string(unlinkedPrefix) + node.id);
     // Ids no tag has (a child that is not a tag, a header cell elsewhere) stay as they are.
     const auto renamed = [&](const std::string& id) {
         const auto found = elementOf.find(id);

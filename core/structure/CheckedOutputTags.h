@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace pelorin {
 
@@ -15,11 +16,16 @@ namespace CheckedOutputTags {
 
 // The output's inspection with every tag's id, and each id its tags name (parent, children,
 // header cells, the owners of marked content), renamed to the element of the draft it was
-// written from, as the repair reported it (`writtenElements`). None when the output reports
-// nothing (it was checked before repairs reported what they wrote), or when any of its tags was
-// not written from one of the draft's elements `draft`: such a tag cannot be linked.
+// written from, as the repair reported it (`writtenElements`). A tag written from none of the
+// draft's elements `draft` (one the repair added, such as a new form field's) cannot be linked:
+// it is renamed to an id no element has, which `isUnlinked` tells. None when the output reports
+// nothing (it was checked before repairs reported what they wrote), or when two elements were
+// written as one tag.
 std::optional<PDFInspection> asDraft(const PDFInspection& output,
                                      const std::set<std::string, std::less<>>& draft);
+
+// Whether `id` names a tag of a linked output that has no element in the draft.
+bool isUnlinked(std::string_view id);
 
 } // namespace CheckedOutputTags
 

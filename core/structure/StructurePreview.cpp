@@ -1,6 +1,7 @@
 #include "core/structure/StructurePreview.h"
 
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 #include "core/structure/ChildLists.h"
 #include "core/structure/PlanIndex.h"
 #include "core/structure/ReadingOrder.h"
@@ -71,10 +72,6 @@ std::string fieldKind(const std::string& kind) {
         if (code == kind)
             return std::string(name);
     return kind;
-}
-
-std::string counted(std::size_t count, const char* singular, const char* plural) {
-    return std::to_string(count) + (count == 1 ? singular : plural);
 }
 
 std::string joined(const Texts& parts, std::string_view separator) {
@@ -335,7 +332,7 @@ private:
     void describeList(const ReadingTag& tag, StructurePreviewRow& row) const {
         const auto items = std::ranges::count_if(
             childrenOf(tag.id), [&](std::size_t child) { return tags_[child].role == "LI"; });
-        row.details.push_back(counted(static_cast<std::size_t>(items), " item", " items"));
+        row.details.push_back(Text::counted(items, "item", "items"));
         if (const std::int64_t depth = listLevel(tag); depth > 1)
             row.details.push_back("Nesting level " + std::to_string(depth));
     }
@@ -371,8 +368,8 @@ private:
         }
         const TableGrid& grid = table->second.grid;
         row.details.push_back(
-            counted(grid.rowIDs().size(), " row", " rows") + ", " +
-            counted(static_cast<std::size_t>(grid.columns()), " column", " columns"));
+            Text::counted(static_cast<std::int64_t>(grid.rowIDs().size()), "row", "rows") + ", " +
+            Text::counted(grid.columns(), "column", "columns"));
     }
 
     // How a header cell is read: its replacement text, else its text.

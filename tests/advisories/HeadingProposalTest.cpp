@@ -2,7 +2,7 @@
 // only the add button hands entries on.
 
 #include "Pelorin/ui/tools/HeadingProposalView.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "tests/support/TabWalk.h"
 
 #include <QApplication>

@@ -6,6 +6,8 @@
 #include "tests/model_document/ModelProjects.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -163,6 +165,24 @@ TEST_F(CanvasBarTest, TheReadingOrderToggleIsBoundToTheModel) {
     EXPECT_TRUE(model.showReadingOrder());
     model.setShowReadingOrder(false);
     EXPECT_FALSE(toggle->isChecked());
+}
+
+// The picker gives way only down to what its titles need in the font they are drawn in, which
+// the desktop may set after the bar was made: at the bar's least width no segment runs into the
+// reading-order toggle.
+TEST_F(CanvasBarTest, AtItsLeastWidthThePickersTitlesLeaveTheToggleAlone) {
+    QFont larger = bar.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    bar.setFont(larger);
+    bar.show();
+    QCoreApplication::processEvents();
+    bar.resize(bar.minimumSizeHint().width(), bar.sizeHint().height());
+    QCoreApplication::processEvents();
+    QAbstractButton* checked = segment("Checked output");
+    const QRect title(checked->mapTo(&bar, QPoint()), checked->size());
+    auto* toggle = part<QToolButton>("document.readingOrder");
+    EXPECT_GE(checked->width(), checked->sizeHint().width()) << "the title is not cut";
+    EXPECT_FALSE(title.intersects(toggle->geometry()));
 }
 
 } // namespace

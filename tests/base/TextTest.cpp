@@ -320,6 +320,15 @@ TEST(TextTest, IsValidUtf8RejectsIllFormedSequences) {
     }
 }
 
+TEST(TextTest, ACountTakesTheSingularExactlyForOne) {
+    EXPECT_EQ(Text::counted(1, "image", "images"), "1 image");
+    EXPECT_EQ(Text::counted(0, "image", "images"), "0 images");
+    EXPECT_EQ(Text::counted(2, "image", "images"), "2 images");
+    EXPECT_EQ(Text::counted(-1, "image", "images"), "-1 images");
+    EXPECT_EQ(Text::plural(1, "failure", "failures"), "failure");
+    EXPECT_EQ(Text::plural(11, "failure", "failures"), "failures");
+}
+
 TEST(TextTest, HelpersGiveTheSameResultsOnManyThreads) {
     const std::string text = "e\u0301 " + family + " " + flags;
     std::vector<std::thread> threads;

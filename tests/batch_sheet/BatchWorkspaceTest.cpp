@@ -4,7 +4,7 @@
 
 #include "Pelorin/ui/batch/BatchWorkspace.h"
 #include "Pelorin/ui/widgets/Announcer.h"
-#include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/rows/CaptionedRowDelegate.h"
 #include "tests/batch_sheet/BatchSheetFixture.h"
 #include "tests/project_sheets/SheetWindow.h"
 #include "tests/support/TabWalk.h"

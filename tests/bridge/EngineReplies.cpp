@@ -2,13 +2,14 @@
 
 #include "core/base/Hashing.h"
 #include "core/json/JsonText.h"
+#include "core/model/EngineVersion.h"
 
 namespace pelorin::test {
 
 nlohmann::json inspectionOf(const std::string& pdf, std::int64_t pages,
                             const std::string& pdfVersion) {
     nlohmann::json inspection = nlohmann::json::parse(PDFInspection::emptyStateJson);
-    inspection["engine_version"] = "mac-pdf-objects-0.9.0";
+    inspection["engine_version"] = std::string(currentEngineVersion);
     inspection["sha256"] = sha256(byteView(pdf));
     inspection["page_count"] = pages;
     inspection["size_bytes"] = pdf.size();

@@ -150,6 +150,11 @@ TEST(Advisories, BookmarkFinding) {
     const auto proposed = bookmarks({});
     EXPECT_EQ(proposed.detail,
               "21 pages and no bookmarks. 3 tagged headings can be proposed for you to approve.");
+    EXPECT_EQ(Advisories::findings(std::nullopt,
+                                   taggedWith({{"h1", "H1", {textMark(1, "One")}}}, 21), {}, false,
+                                   std::nullopt)[0]
+                  .detail,
+              "21 pages and no bookmarks. 1 tagged heading can be proposed for you to approve.");
     EXPECT_EQ(proposed.stateLabel(), "1 to check");
     inspection.outline = std::vector<OutlineEntry>{{"o", std::nullopt, "One", 1}};
     EXPECT_EQ(bookmarks({}).state.outcome, AdvisoryFinding::Outcome::nothingFlagged);

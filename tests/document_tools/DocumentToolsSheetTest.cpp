@@ -3,7 +3,7 @@
 // contrast result as typed, and the keyboard walk of each tab.
 
 #include "Pelorin/ui/tools/DocumentTools.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "tests/document_tools/FakeToolsHost.h"
 #include "tests/document_tools/ToolsProject.h"
 #include "tests/support/TabWalk.h"

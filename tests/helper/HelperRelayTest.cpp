@@ -148,7 +148,7 @@ TEST(HelperRelay, NothingIsWrittenUnlessEveryCheckPasses) {
          [](RelayTree& t) { t.system.user = [] { return ::geteuid() + 1; }; }, "untrusted_app"},
         {"runtime folder open to others",
          [](RelayTree& t) { ::chmod((t.folder / "run/pelorin").c_str(), 0755); },
-         "app_unavailable"},
+         "runtime_folder_not_private"},
     };
     for (const auto& c : cases) {
         RelayTree tree;

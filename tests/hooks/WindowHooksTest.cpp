@@ -178,10 +178,15 @@ TEST_F(WindowHooksTest, AFileHandedOverWhileASheetHoldsAWorkingCopyOpensOnceItCl
     openStored(currentProject());
     show();
     model.setShowNavigation(true);
+    requests.setUrl(writePdf("earlier.pdf"));
+    EXPECT_EQ(model.notice(), "\u201cearlier.pdf\u201d opens when this sheet closes.");
     requests.setUrl(writePdf("forwarded.pdf"));
     settle();
     EXPECT_EQ(model.project()->filename, "report.pdf");
     EXPECT_TRUE(model.pendingOpen);
+    EXPECT_EQ(model.notice(), "\u201cforwarded.pdf\u201d opens when this sheet closes. It takes "
+                              "the place of \u201cearlier.pdf\u201d, which was waiting to open.");
+    EXPECT_EQ(announcer.said.back(), QString::fromStdString(*model.notice()));
 
     model.setShowNavigation(false);
     settle();

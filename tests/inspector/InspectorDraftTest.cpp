@@ -328,57 +328,60 @@ TEST_F(InspectorDraftTest, AnotherProjectReplacesTypedValuesWithoutApplyingThem)
 }
 
 // While the commit cannot run (busy, agent control) leaving an element keeps its typed values as
-// the project's recovery record, which later cycles leave alone.
+// the project's recovery record, which cycles leave alone while editing stays closed; the
+// document's title stays typed.
 TEST_F(InspectorDraftTest, LeavingAnElementWhileEditingIsClosedKeepsItsValuesForRecovery) {
     select("2 0");
     draft.setAlt("Sales by region");
+    draft.setTitle("Sales");
     host.editing = false;
     select("3 0");
     ASSERT_TRUE(host.open->typedRecovery);
     EXPECT_EQ(host.open->typedRecovery->nodeID, "2 0");
     EXPECT_EQ(host.open->typedRecovery->alt, "Sales by region");
+    EXPECT_EQ(host.open->typedRecovery->title, "Sales");
     EXPECT_EQ(host.open->typedRecovery->savedAt, host.time.now());
     EXPECT_TRUE(edits().nodes.empty());
     EXPECT_FALSE(host.shownNotice);
     EXPECT_FALSE(draft.lastAutosaved());
     EXPECT_EQ(draft.nodeID(), "3 0");
+    EXPECT_EQ(draft.title(), "Sales");
 
-    host.editing = true;
     draft.autosave(host);
+    EXPECT_EQ(host.records, 1) << "the title typed on does not replace the kept record";
+    EXPECT_EQ(host.open->typedRecovery->nodeID, "2 0");
     EXPECT_EQ(host.discards, 0);
-    EXPECT_EQ(host.open->typedRecovery->alt, "Sales by region");
 }
 
-// The record kept for a left element is this draft's own: typing later is kept in its place, and
-// once its values are in the draft, by an apply or by another change of the draft, it goes.
-TEST_F(InspectorDraftTest, ARecordKeptForALeftElementNeitherStopsAutosaveNorOutlivesItsValues) {
-    const NodeEdit typed = nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; });
+// Values kept for an element left while editing was closed are applied, as leaving would have
+// applied them, once editing is open again, whichever comes first: an autosave cycle, another
+// selection, or an apply. Typing on another element in between loses none of them.
+TEST_F(InspectorDraftTest, ValuesKeptForALeftElementAreAppliedOnceEditingIsOpenAgain) {
+    const NodeEdit figure = nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; });
+    const NodeEdit formula = nodeEdit("4 0", [](NodeEdit& e) { e.actualText = "x squared"; });
     const struct {
         const char* name;
-        std::function<void()> later;
-        std::optional<std::string> keptAlt;
+        std::function<void()> reopened;
+        std::vector<NodeEdit> drafted;
     } cases[] = {
-        {"later typing is kept",
+        {"typing on another element, an autosave cycle, then Apply",
          [this] {
-             draft.setAlt("Chart of sales");
+             draft.setActualText("x squared");
              draft.autosave(host);
+             ASSERT_TRUE(host.open->typedRecovery);
+             EXPECT_EQ(host.open->typedRecovery->nodeID, "4 0");
+             EXPECT_EQ(host.open->typedRecovery->actualText, "x squared");
+             draft.commit(host, "4 0");
          },
-         "Chart of sales"},
-        {"its values applied from the inspector",
+         {figure, formula}},
+        {"typing on another element, then Apply",
          [this] {
-             select("2 0");
-             draft.setAlt("Sales by region");
-             draft.commit(host, "2 0");
+             draft.setActualText("x squared");
+             draft.commit(host, "4 0");
          },
-         std::nullopt},
-        {"its values drafted elsewhere",
-         [this, &typed] {
-             PDFEdits changed = edits();
-             changed.nodes.push_back(typed);
-             changeEdits(std::move(changed));
-             draft.autosave(host);
-         },
-         std::nullopt},
+         {figure, formula}},
+        {"an autosave cycle", [this] { draft.autosave(host); }, {figure}},
+        {"another selection", [this] { select("3 0"); }, {figure}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,21 +391,32 @@ TEST_F(InspectorDraftTest, ARecordKeptForALeftElementNeitherStopsAutosaveNorOutl
         select("2 0");
         draft.setAlt("Sales by region");
         host.editing = false;
-        select("3 0");
+        select("4 0");
         ASSERT_TRUE(host.open->typedRecovery);
         host.editing = true;
-        draft.autosave(host);
-        ASSERT_TRUE(host.open->typedRecovery) << "unapplied values stay kept";
-
-        c.later();
-        if (c.keptAlt) {
-            ASSERT_TRUE(host.open->typedRecovery);
-            EXPECT_EQ(host.open->typedRecovery->nodeID, "3 0");
-            EXPECT_EQ(host.open->typedRecovery->alt, *c.keptAlt);
-        } else {
-            EXPECT_FALSE(host.open->typedRecovery) << "nothing stale is offered at the next open";
-        }
+        c.reopened();
+        EXPECT_EQ(edits().nodes, c.drafted);
+        EXPECT_FALSE(host.open->typedRecovery) << "nothing stale is offered at the next open";
     }
+}
+
+// Kept values are merged over what changed underneath them while editing was closed: a property
+// the person did not type takes the newer value.
+TEST_F(InspectorDraftTest, ValuesKeptForALeftElementMergeOverAChangeWhileClosed) {
+    select("2 0");
+    draft.setAlt("Sales by region");
+    host.editing = false;
+    select("3 0");
+    PDFEdits changed = edits();
+    changed.nodes.push_back(nodeEdit("2 0", [](NodeEdit& e) { e.language = "de"; }));
+    changeEdits(std::move(changed));
+    host.editing = true;
+    draft.autosave(host);
+    EXPECT_EQ(edits().nodes, (std::vector{nodeEdit("2 0", [](NodeEdit& e) {
+                  e.alt = "Sales by region";
+                  e.language = "de";
+              })}));
+    EXPECT_EQ(host.shownNotice, autoSavedNotice);
 }
 
 TEST_F(InspectorDraftTest, LeavingWhileClosedKeepsNoRecordOverAnOfferOrAnotherRunsRecord) {

@@ -98,8 +98,14 @@ const std::string fullInspection =
     R"("button_states":["Off","Yes"],"selected_state":"Off",)"
     R"("state_issue":"Two states share one name."}],)"
     R"("links":[{"id":"l1","page":2,"label":"Home"}],"pdf_version":"1.7",)"
-    R"("has_bookmarks":true,"engine_version":"mac-pdf-objects-0.9.0","page_count":2,)"
+    R"("has_bookmarks":true,"engine_version":"mac-pdf-objects-0.10.0","page_count":2,)"
     R"("repair_barriers":["The file is encrypted."],"size_bytes":1234})";
+
+TEST(PDFInspection, TheEngineIsNamedWithoutThePlatformOfItsStoredVersion) {
+    EXPECT_EQ(engineName(currentEngineVersion), "Pelorin PDF Engine 0.10.0");
+    EXPECT_EQ(engineName("mac-pdf-objects-0.8.0"), "Pelorin PDF Engine 0.8.0");
+    EXPECT_EQ(engineName("migrated"), "migrated");
+}
 
 TEST(PDFInspection, EmptyStateReadsWithOnlyItsMarkedContentSection) {
     const PDFInspection empty = PDFInspection::emptyState();

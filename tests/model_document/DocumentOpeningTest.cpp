@@ -386,8 +386,8 @@ TEST_P(OpeningProjects, MigrateAndRefreshPagePositionsOnlyWhenNeeded) {
     const ProjectCase& row = GetParam();
     LocalProject stored = currentProject({node("first", "Document")});
     PDFInspection inspection = *stored.inspection;
-    if (row.olderEngine)
-        inspection.engineVersion = "mac-pdf-objects-0.8.0";
+    if (row.olderEngine) // the engine before it reported damage and bookmark destinations anew
+        inspection.engineVersion = "mac-pdf-objects-0.9.0";
     stored.inspection = inspection;
     if (row.migration != Migration::none) {
         stored.migration = ProjectMigrationRecord{};

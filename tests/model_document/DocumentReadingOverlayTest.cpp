@@ -178,6 +178,15 @@ TEST_F(DocumentReadingOverlay, PickingATagSelectsItShowsTheStructureAndHintsOnce
     EXPECT_FALSE(model.notice()) << "the hint is shown once";
 }
 
+TEST_F(DocumentReadingOverlay, PickingATagWithoutAnElementKeepsTheSelectionAndSaysWhy) {
+    openStored(checked({"1", "2", "3"}));
+    model.setSelectedNode("1");
+    model.readingOverlayContext()->select("unlinked 20 0", 2);
+    EXPECT_EQ(model.selectedNode(), "1");
+    EXPECT_EQ(model.notice(), "This tag was added by a repair and has no element in the sidebar.");
+    EXPECT_FALSE(model.pendingSelectionPage);
+}
+
 TEST_F(DocumentReadingOverlay, TheCallbackDoesNothingOnceTheModelIsGone) {
     std::function<void(const std::string&, std::int64_t)> select;
     {

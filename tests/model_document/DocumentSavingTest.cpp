@@ -97,18 +97,19 @@ const ClearedCase clearedCases[] = {
      "That change cleared the checked PDF and 1 recorded review. Undo brings them back."},
     {"threeReviews", 3, false,
      "That change cleared the checked PDF and 3 recorded reviews. Undo brings them back."},
-    {"noReviews", 0, false, std::nullopt},
-    {"evidenceKept", 2, true, std::nullopt},
+    {"noReviews", 0, false, "That change set the checked PDF aside. Undo brings it back."},
+    {"evidenceKept", 2, true, "Validated."},
 };
 
 class ClearedReviews : public DocumentSaving, public ::testing::WithParamInterface<ClearedCase> {};
 
+// The notice of the validation no longer stands once its checked PDF is set aside.
 TEST_P(ClearedReviews, AreCountedInTheNotice) {
     const ClearedCase& row = GetParam();
     LocalProject checked = *model.project();
     addReviews(checked, row.reviews);
     model.update(checked);
-    model.setNotice(std::nullopt);
+    model.setNotice("Validated.");
     LocalProject next = row.keepEvidence ? checked : retitled("changed");
     if (row.keepEvidence)
         next.revision += 1;

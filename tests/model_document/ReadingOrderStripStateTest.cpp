@@ -61,6 +61,21 @@ TEST(ReadingOrderStripState, PositionAndStepCandidates) {
     }
 }
 
+// A checked output's tag that has no element in the draft is stepped over.
+TEST(ReadingOrderStripState, StepsGoPastATagWithoutAnElement) {
+    PDFInspection inspection = paragraphs(4);
+    for (PDFNode& tag : inspection.nodes)
+        if (tag.id == "p3")
+            tag.id = "unlinked p3";
+    auto marks = inspection.nodeMarks->extract("p3");
+    marks.key() = "unlinked p3";
+    inspection.nodeMarks->insert(std::move(marks));
+    const ReadingOverlayModel model(inspection, {});
+    ASSERT_EQ(model.sequence().size(), 4u);
+    EXPECT_EQ(ReadingOrderStripState::of(model, "p2", true, {}).next, "p4");
+    EXPECT_EQ(ReadingOrderStripState::of(model, "p4", true, {}).previous, "p2");
+}
+
 TEST(ReadingOrderStripState, LegendExplainsThePageInOrder) {
     const std::string counts =
         "This page: 3 tags numbered, 2 untagged items marked \"Untagged\" with diagonal lines.";

@@ -6,7 +6,7 @@
 #include "Pelorin/ui/tools/BookmarkEditor.h"
 #include "Pelorin/ui/tools/HeadingProposalView.h"
 #include "Pelorin/ui/tools/PageLabelEditor.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "tests/model_document/ModelDoubles.h"
 #include "tests/navigation/FakeNavigationHost.h"
 #include "tests/support/TabWalk.h"

@@ -87,6 +87,8 @@ TEST_F(OCRWorkspaceTest, OpensOnTheFirstLineWithEveryControlReachable) {
     EXPECT_FALSE(sheet->createButton()->isEnabled());
     sheet->positionGroup()->setExpanded(true);
     expectTabReachesNamedControls(*sheet);
+    // A flat button shows no boundary at rest, in the dark appearance none at all.
+    EXPECT_FALSE(sheet->unreviewedButton()->isFlat());
 
     model.setAgentControlEnabled(true);
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());

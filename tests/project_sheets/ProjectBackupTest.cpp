@@ -3,7 +3,7 @@
 
 #include "Pelorin/ui/projects/ProjectBackup.h"
 #include "Pelorin/model/projects/BackupSheetState.h"
-#include "Pelorin/ui/widgets/SegmentedPicker.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedPicker.h"
 #include "tests/project_sheets/LibraryFixture.h"
 #include "tests/project_sheets/SheetWindow.h"
 #include "tests/storage/StorageTesting.h"

@@ -64,7 +64,7 @@ TEST(LocalSuggestionsSheet, RunsSwitchesOnOneProposalAndAppliesIt) {
     EXPECT_EQ(sheet.switches()[0]->text(), "P to H1");
     EXPECT_FALSE(sheet.switches()[0]->isChecked());
     sheet.switches()[1]->click();
-    EXPECT_EQ(sheet.applyButton()->text(), "Apply 1 reviewed suggestions");
+    EXPECT_EQ(sheet.applyButton()->text(), "Apply 1 reviewed suggestion");
     expectTabReachesNamedControls(sheet);
 
     sheet.applyButton()->click();

@@ -8,7 +8,7 @@
 #include "Pelorin/ui/review/StatementWorkspace.h"
 #include "Pelorin/ui/shell/ContentView.h"
 #include "Pelorin/ui/shell/SheetPresenter.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "core/base/Hashing.h"
 #include "core/evidence/ReviewCatalog.h"
 #include "tests/evidence/EvidenceFixture.h"

@@ -10,7 +10,7 @@
 #include "Pelorin/ui/panels/StructurePreviewRowModel.h"
 #include "Pelorin/ui/shell/ContentView.h"
 #include "Pelorin/ui/shell/SheetPresenter.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/panels/DocumentSidebar.h"
 
 #include "Pelorin/ui/panels/StructureRowModel.h"
+#include "core/structure/StructurePlan.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
@@ -110,6 +111,21 @@ TEST_F(DocumentSidebarTest, SearchFiltersTheListAsTypedAndTheClearButtonShowsEve
     EXPECT_EQ(search()->text(), "");
     EXPECT_EQ(listed(), (std::vector<std::string>{"root", "fig", "p0", "p1"}));
     EXPECT_FALSE(clear()->isVisible());
+}
+
+// At the narrowest sidebar the header of a planned structure wraps rather than losing its end.
+TEST_F(DocumentSidebarTest, TheHeaderOfAPlanIsShownWholeAtTheNarrowestWidth) {
+    LocalProject planned = tagged(2773);
+    planned.edits.structure = StructurePlan::initial(*planned.inspection);
+    open(planned);
+    sidebar->resize(210, 600);
+    QCoreApplication::sendPostedEvents();
+    auto* label = part<QLabel>(QStringLiteral("structure.header"));
+    ASSERT_EQ(label->text(), "2775 draft elements, not yet in the PDF");
+    const QRect needed =
+        label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.width(), label->contentsRect().width());
+    EXPECT_LE(needed.height(), label->contentsRect().height());
 }
 
 TEST_F(DocumentSidebarTest, ASelectionMadeElsewhereClearsOnlyASearchThatHidesIt) {

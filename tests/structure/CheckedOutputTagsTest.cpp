@@ -47,19 +47,59 @@ TEST(CheckedOutputTags, NamesEveryTagAndWhatItNamesAsTheDraftsElement) {
     EXPECT_FALSE(linked->nodeMarks->contains("12 0"));
 }
 
-TEST(CheckedOutputTags, IsNotLinkedUnlessEveryTagWasWrittenFromAnElementOfTheDraft) {
+// A tag the repair wrote from none of the draft's elements (a new form field's, or one whose
+// element the draft no longer has) is left unlinked under an id no element has; every other tag
+// is linked.
+TEST(CheckedOutputTags, LinksEveryTagThatMapsAndLeavesTheRestUnlinked) {
+    const struct {
+        const char* name;
+        std::function<void(PDFInspection&)> change;
+        std::vector<std::string> ids;
+        std::vector<std::string> rootChildren;
+    } cases[] = {
+        {"a tag written from nothing (a new form field)",
+         [](PDFInspection& i) {
+             i.nodes.push_back(outputTag("20 0", "7 0", {}));
+             i.nodes[0].children.push_back("20 0");
+         },
+         {"root", "head", "cell", "unlinked 20 0"},
+         {"head", "cell", "unlinked 20 0"}},
+        {"a tag written from an element the draft no longer has",
+         [](PDFInspection& i) {
+             i.writtenElements = {{{"old", "7 0"}, {"head", "11 0"}, {"cell", "12 0"}}};
+         },
+         {"unlinked 7 0", "head", "cell"},
+         {"head", "cell"}},
+        {"a tag whose id is also a draft element's",
+         [](PDFInspection& i) { i.nodes.push_back(outputTag("root", "7 0", {})); },
+         {"root", "head", "cell", "unlinked root"},
+         {"head", "cell"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PDFInspection changed = checkedTable();
+        c.change(changed);
+        const auto linked = CheckedOutputTags::asDraft(changed, draftElements);
+        ASSERT_TRUE(linked);
+        std::vector<std::string> ids;
+        for (const PDFNode& node : linked->nodes) {
+            ids.push_back(node.id);
+            EXPECT_EQ(CheckedOutputTags::isUnlinked(node.id), !draftElements.contains(node.id));
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(linked->nodes[0].children, c.rootChildren);
+    }
+}
+
+TEST(CheckedOutputTags, IsNotLinkedWithoutAReportOrWhenTwoElementsBecameOneTag) {
     const struct {
         const char* name;
         std::function<void(PDFInspection&)> change;
     } cases[] = {
         {"checked before repairs reported what they wrote",
          [](PDFInspection& i) { i.writtenElements.reset(); }},
-        {"a tag written from nothing (a new form control)",
-         [](PDFInspection& i) { i.nodes.push_back(outputTag("20 0", "7 0", {})); }},
-        {"a tag written from an element the draft no longer has",
-         [](PDFInspection& i) {
-             i.writtenElements = {{{"old", "7 0"}, {"head", "11 0"}, {"cell", "12 0"}}};
-         }},
+        {"two elements written as one tag",
+         [](PDFInspection& i) { (*i.writtenElements)["artifact"] = "12 0"; }},
     };
     for (const auto& [name, change] : cases) {
         SCOPED_TRACE(name);

@@ -6,6 +6,7 @@
 #include "core/base/LocalError.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace pelorin::test {
 namespace {
@@ -385,6 +386,22 @@ TEST_F(LeavingTest, everyPlanChangeRebuildsTheOverlayAndPreview) {
     EXPECT_EQ(context->selectedTag, "p1");
     EXPECT_TRUE(context->linked);
     EXPECT_FALSE(context->showAll);
+}
+
+// A preview worked out on another thread hands its share of the plan back, to be let go on the
+// workspace's thread: a count of one there then means that no worker is still reading the plan
+// the workspace changes in place.
+TEST_F(LeavingTest, aPreviewWorkerLetsItsShareOfThePlanGoOnTheWorkspacesThread) {
+    start(taggedProject(), "p1");
+    host.preparesLater = true;
+    model.move(1);
+    ASSERT_TRUE(model.preparingPreview());
+    std::thread worker([this] { host.laterPreparation.runNext(); });
+    worker.join();
+    const long shared = model.sharedPlan().use_count();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(model.sharedPlan().use_count(), shared - 1) << "let go here, not on the worker";
+    EXPECT_FALSE(model.preparingPreview());
 }
 
 // The plan is prepared on the host's executor: until it arrives there is nothing to edit, and

@@ -84,7 +84,7 @@ TEST(ReviewNotes, EachRuleCountsWhatItLooksFor) {
         {"H between H1 and H3", roles({"H1", "H", "H3"}), "headings: Review 1 heading-level jumps"},
         {"paragraphs between levels", roles({"H1", "P", "H2", "P", "H4"}),
          "headings: Review 1 heading-level jumps"},
-        {"one table", roles({"Table", "TR", "TD"}), "tables: Review 1 table structures"},
+        {"one table", roles({"Table", "TR", "TD"}), "tables: Review 1 table structure"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(notesFor(row.plan), std::vector<std::string>{row.note}) << row.name;
@@ -157,7 +157,7 @@ TEST(ReviewNotes, SeveralRulesComeInTheirFixedOrderWithoutTheReminder) {
                                   "alternatives: Describe 1 meaningful graphics or formulas",
                                   "headings: Review 1 heading-level jumps",
                                   "unicode: Resolve 1 unknown character code",
-                                  "tables: Review 1 table structures",
+                                  "tables: Review 1 table structure",
                                   "forms: Name 1 form fields",
                               }));
     EXPECT_EQ(notes[0].detail, "Inspect their meaning in context. A text model cannot see these "

@@ -4,10 +4,10 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/BoundaryStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/MeasuredColumn.h"
-#include "Pelorin/ui/widgets/SheetFit.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "core/checks/Contrast.h"
 #include "tests/model_document/ModelDoubles.h"
@@ -28,6 +28,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,16 @@ TEST(Brand, EveryControlsBoundaryReachesThreeToOneInEveryAppearance) {
              return button;
          },
          [](QWidget& control) { return control.rect().adjusted(4, 4, -4, -4); }},
+        {"tab pane",
+         [](QWidget& window) {
+             auto* tabs = new QTabWidget(&window);
+             tabs->addTab(new QWidget, QStringLiteral("Appearance"));
+             return tabs;
+         },
+         [](QWidget& control) {
+             const int top = static_cast<QTabWidget&>(control).tabBar()->geometry().bottom() + 1;
+             return QRect(0, top, control.width(), control.height() - top);
+         }},
     };
     BoundaryStyle style;
     for (const auto& [appearanceName, palette] : palettes) {
@@ -195,6 +207,37 @@ TEST(Brand, EveryControlsBoundaryReachesThreeToOneInEveryAppearance) {
                 << palette.color(QPalette::Window).name().toStdString();
             delete drawn;
         }
+    }
+}
+
+// A tab is outlined like every control, and the chosen one stands out from the others by 3:1 in
+// every appearance: Fusion tells them apart by a shade only.
+TEST(Brand, TabsShowTheirBoundaryAndTheChosenOneStandsOut) {
+    BoundaryStyle style;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QPalette palette = Brand::palette(dark);
+        QTabWidget tabs;
+        tabs.setPalette(palette);
+        tabs.setStyle(&style);
+        tabs.tabBar()->setStyle(&style);
+        tabs.addTab(new QWidget, QStringLiteral("Appearance"));
+        tabs.addTab(new QWidget, QStringLiteral("Privacy"));
+        tabs.resize(320, 120);
+        tabs.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+        const QImage image = tabs.grab().toImage();
+        const QPoint bar = tabs.tabBar()->pos();
+        const QRect chosen = tabs.tabBar()->tabRect(0).translated(bar);
+        const QRect other = tabs.tabBar()->tabRect(1).translated(bar);
+        const QColor mark = image.pixelColor(chosen.center().x(), chosen.top() + 1);
+        const QColor plain = image.pixelColor(other.center().x(), chosen.top() + 1);
+        EXPECT_GE(ratioOf(mark, plain), Brand::boundaryContrast)
+            << mark.name().toStdString() << " against " << plain.name().toStdString();
+        // The chosen tab is drawn last, over the edge it shares with the next one.
+        const QColor edge = image.pixelColor(other.right(), other.center().y());
+        EXPECT_GE(ratioOf(edge, palette.color(QPalette::Window)), Brand::boundaryContrast)
+            << edge.name().toStdString();
     }
 }
 

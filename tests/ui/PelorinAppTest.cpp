@@ -8,9 +8,14 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPromise>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <csignal>
 #include <fstream>
@@ -168,6 +173,31 @@ TEST_F(PelorinAppTest, AFileAskedForWhileTheModelIsBusyOpensWhenItIsFree) {
     EXPECT_EQ(engine.calls, 2);
     ASSERT_TRUE(model.project());
     EXPECT_EQ(model.project()->filename, "second.pdf");
+}
+
+TEST_F(PelorinAppTest, ALaterLaunchLeavesTheKeysInTheSheetOverTheWindow) {
+    app.start({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    QDialog sheet(&app.window());
+    auto* field = new QLineEdit(&sheet);
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    field->setFocus();
+
+    app.reopen({});
+    // Activation reaches the windows on later turns: wait for every request to settle.
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), &sheet);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(PelorinAppTest, AWheelOverAnUnfocusedPickerOfAnyWindowLeavesItsChoice) {
+    QComboBox result;
+    result.addItems({"Pass: evidence recorded", "Fail"});
+    QWheelEvent wheel(QPointF(4, 4), QPointF(4, 4), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&result, &wheel);
+    EXPECT_EQ(result.currentIndex(), 0);
 }
 
 TEST_F(PelorinAppTest, TheShownWindowLinksTheAgentControllerToTheDocument) {

@@ -2,7 +2,7 @@
 // common laptop size (1440 by 900) so that window sizing is tested against a known screen.
 
 #ifdef PELORIN_TEST_INTERFACE
-#include "Pelorin/ui/widgets/PickerAccessible.h"
+#include "Pelorin/ui/widgets/pickers/PickerAccessible.h"
 #endif
 
 #include <QApplication>

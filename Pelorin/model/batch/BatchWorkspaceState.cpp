@@ -3,6 +3,7 @@
 #include "Pelorin/model/shell/BoundedFile.h"
 #include "Pelorin/model/shell/ExportFile.h"
 #include "Pelorin/model/shell/FailureSentence.h"
+#include "core/base/Text.h"
 #include "core/model/DocumentLimits.h"
 
 #include <QPointer>
@@ -139,8 +140,8 @@ std::string BatchWorkspaceState::summary() const {
     const auto saved = std::ranges::count_if(
         files_, [](const BatchItem& item) { return item.projectID.has_value(); });
     const auto failed = std::ranges::count(files_, true, &BatchItem::failed);
-    return std::to_string(files_.size()) + (files_.size() == 1 ? " file · " : " files · ") +
-           std::to_string(saved) + " saved · " + std::to_string(failed) + " failed · " +
+    return Text::counted(files_.size(), "file", "files") + " · " + std::to_string(saved) +
+           " saved · " + std::to_string(failed) + " failed · " +
            std::string(DocumentLimits::summary) + " each";
 }
 

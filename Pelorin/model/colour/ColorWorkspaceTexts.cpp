@@ -14,10 +14,6 @@ std::string fixed(double value, int decimals) {
     return {buffer.data(), end};
 }
 
-const char* plural(std::int64_t count, const char* one, const char* other) {
-    return count == 1 ? one : other;
-}
-
 std::string joined(const std::vector<std::int64_t>& numbers) {
     std::string text;
     for (std::int64_t number : numbers)

@@ -10,15 +10,12 @@
 
 namespace pelorin {
 
-// The texts of the colour workspace that are built from values: counts with their singular and
-// plural wording (the singular exactly for 1), ratios and page lists. Numbers are written without
-// the locale.
+// The texts of the colour workspace that are built from values: ratios, page lists and draft
+// counts. Numbers are written without the locale.
 namespace ColorWorkspaceTexts {
 
 // `value` with `decimals` digits after the point ("2.87", "4.5").
 std::string fixed(double value, int decimals);
-// "word" when `count` is 1, else "words".
-const char* plural(std::int64_t count, const char* one, const char* other);
 
 // The distinct pages of `items`, ascending, joined by ", ".
 template <class Item> std::string pages(const std::vector<Item>& items) {

@@ -1,6 +1,7 @@
 #include "Pelorin/model/colour/ColorsModeState.h"
 
 #include "Pelorin/model/colour/ColorWorkspaceTexts.h"
+#include "core/base/Text.h"
 #include "core/checks/Contrast.h"
 #include "core/model/PDFInspection.h"
 
@@ -36,8 +37,7 @@ ColorsModeState::Editor editorOf(const ColorWorkspaceModel& workspace,
     }
     const auto count = static_cast<std::int64_t>(workspace.edits().size());
     editor.count = std::to_string(count) + " color " +
-                   ColorWorkspaceTexts::plural(count, "instruction", "instructions") +
-                   " in this draft";
+                   Text::plural(count, "instruction", "instructions") + " in this draft";
     editor.suggestEnabled = workspace.canEdit();
     editor.resetEnabled = workspace.hasEdit(instruction.id);
     if (!instruction.pages.empty())

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/colour/ColorWorkspaceModel.h"
 #include "Pelorin/model/colour/ColorWorkspaceTexts.h"
+#include "core/base/Text.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace pelorin {
 
 namespace {
 
-using ColorWorkspaceTexts::plural;
+using Text::plural;
 
 // The draft already recolours an instruction that draws on the page.
 bool pageFixDrafted(const ColorWorkspaceModel& workspace, std::int64_t page) {

@@ -2,13 +2,14 @@
 
 #include "Pelorin/model/colour/ColorWorkspaceModel.h"
 #include "Pelorin/model/colour/ColorWorkspaceTexts.h"
+#include "core/base/Text.h"
 #include "core/model/PDFInspection.h"
 
 namespace pelorin {
 
 namespace {
 
-using ColorWorkspaceTexts::plural;
+using Text::plural;
 
 std::optional<std::string> factsNotice(const std::optional<LocalProject>& project) {
     if (project && project->inspection->graphicsReason &&

@@ -374,6 +374,10 @@ public:
     void startWalkthrough();
     void openPanel();
     void openPending();
+    // A file handed over by the desktop or a later launch: it opens now when it can, else it
+    // waits as `pendingOpen` in place of any file waiting before, and the notice names the file
+    // that will open and when, and the one it replaced.
+    void requestOpen(QUrl url);
     void openProject(const Uuid& id);
     void recover();
     // A portable backup as a new project; the future fails with the sentence to show.

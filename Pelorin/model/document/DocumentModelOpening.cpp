@@ -250,6 +250,22 @@ void DocumentModel::openPending() {
         startOpen(url);
 }
 
+void DocumentModel::requestOpen(QUrl url) {
+    const std::optional<QUrl> waiting = std::exchange(pendingOpen, std::move(url));
+    openPending();
+    if (!pendingOpen)
+        return;
+    const auto name = [](const QUrl& file) {
+        return "\u201c" + file.fileName().toStdString() + "\u201d";
+    };
+    std::string text =
+        name(*pendingOpen) + " opens when " +
+        (workingCopyOpen() ? "this sheet closes." : "the current work has finished.");
+    if (waiting && *waiting != *pendingOpen)
+        text += " It takes the place of " + name(*waiting) + ", which was waiting to open.";
+    setNotice(text);
+}
+
 void DocumentModel::openProject(const Uuid& id) {
     if (!canReplaceProject() || agentControlEnabled_)
         return;

@@ -100,6 +100,10 @@ std::optional<ReadingOverlayContext> DocumentModel::readingOverlayContext() {
                                                              std::int64_t page) {
         if (!model)
             return;
+        if (CheckedOutputTags::isUnlinked(tagID)) {
+            model->setNotice("This tag was added by a repair and has no element in the sidebar.");
+            return;
+        }
         if (model->selectedNode() != tagID) {
             model->pendingSelectionPage = page;
             model->setSelectedNode(tagID);

@@ -9,13 +9,15 @@ namespace pelorin {
 namespace {
 
 // The notice of an update that drops the evidence holding recorded reviews, else nothing.
-std::optional<std::string> clearedReviewsNotice(const std::optional<LocalProject>& before,
-                                                const LocalProject& after) {
+// What the status line says once a change has set the checked PDF aside: no longer that the
+// validation is attached.
+std::optional<std::string> setAsideNotice(const std::optional<LocalProject>& before,
+                                          const LocalProject& after) {
     if (!before || !before->evidence || after.evidence)
         return std::nullopt;
     const std::size_t count = before->evidence->reviews.size();
     if (count == 0)
-        return std::nullopt;
+        return "That change set the checked PDF aside. Undo brings it back.";
     return "That change cleared the checked PDF and " + std::to_string(count) + " recorded " +
            (count == 1 ? "review" : "reviews") + ". Undo brings them back.";
 }
@@ -25,7 +27,7 @@ constexpr const char* editingUnavailable = "Editing is currently unavailable.";
 } // namespace
 
 void DocumentModel::update(LocalProject next) {
-    if (auto notice = clearedReviewsNotice(project_, next))
+    if (auto notice = setAsideNotice(project_, next))
         setNotice(std::move(notice));
     const bool hasCandidate = next.candidate.has_value();
     setProject(next);

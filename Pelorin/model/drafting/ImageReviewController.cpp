@@ -294,8 +294,7 @@ std::optional<std::string> ImageReviewController::closeQuestion() const {
     const int count = unaccepted();
     if (count < 1)
         return std::nullopt;
-    return "Close without accepting " + std::to_string(count) +
-           (count == 1 ? " description?" : " descriptions?");
+    return "Close without accepting " + Text::counted(count, "description", "descriptions") + "?";
 }
 
 std::optional<std::string> ImageReviewController::modelNotice() const {
@@ -310,7 +309,8 @@ std::optional<std::string> ImageReviewController::modelNotice() const {
 }
 
 std::string ImageReviewController::imagesHeader() const {
-    return std::to_string(regions_ ? regions_->regions.size() : 0) + " images found";
+    const auto count = static_cast<std::int64_t>(regions_ ? regions_->regions.size() : 0);
+    return Text::counted(count, "image", "images") + " found";
 }
 
 std::string ImageReviewController::draftButton() const {

@@ -90,8 +90,8 @@ std::size_t OcrReviewModel::confirmedCount() const {
 
 std::string OcrReviewModel::summary() const {
     const std::size_t total = lines().size();
-    return std::to_string(confirmedCount()) + " of " + std::to_string(total) +
-           (total == 1 ? " line" : " lines") +
+    return std::to_string(confirmedCount()) + " of " + std::to_string(total) + " " +
+           Text::plural(total, "line", "lines") +
            " confirmed \u00B7 compare every word and position with the scan";
 }
 

@@ -1,6 +1,7 @@
 #include "Pelorin/model/panels/FixQueueBarState.h"
 
 #include "Pelorin/model/document/DocumentModel.h"
+#include "core/base/Text.h"
 #include "core/guidance/FixQueue.h"
 
 namespace pelorin {
@@ -36,7 +37,7 @@ std::string FixQueueBarState::headingOf(const std::vector<FixIssue>& issues,
     const std::string count = std::to_string(issues.size());
     if (const std::optional<std::int64_t> position = FixQueue::position(id, issues))
         return "Issue " + std::to_string(*position) + " of " + count;
-    return count + " open " + (issues.size() == 1 ? "issue" : "issues");
+    return count + " open " + Text::plural(issues.size(), "issue", "issues");
 }
 
 std::optional<std::string>

@@ -14,7 +14,7 @@ constexpr const char* draftSavedNotice = "Your edits were saved to the draft.";
 constexpr const char* draftMetadataNotice =
     "Document metadata saved. Element properties are edited in Structure workspace.";
 
-std::optional<PDFNode> inspectedElement(const std::optional<LocalProject>& project,
+std::optional<PDFNode> inspectedElement(const LocalProject* project,
                                         const std::optional<std::string>& id) {
     if (!project || !id)
         return std::nullopt;
@@ -23,6 +23,11 @@ std::optional<PDFNode> inspectedElement(const std::optional<LocalProject>& proje
             return node;
     }
     return std::nullopt;
+}
+
+std::optional<PDFNode> inspectedElement(const std::optional<LocalProject>& project,
+                                        const std::optional<std::string>& id) {
+    return inspectedElement(project ? &*project : nullptr, id);
 }
 
 bool isInspectedCell(const PDFNode& node) {
@@ -61,6 +66,14 @@ NodeEdit elementEditFor(const PDFNode& node, const InspectorDraft::Fields& typed
     if (node.role == "Formula" && typed.mathml != node.mathml.value_or(std::string()))
         edit.mathml = typed.mathml;
     return edit;
+}
+
+// Replaces the element edit of `node` in `edits` with the one stating `typed`.
+void draftElement(PDFEdits& edits, const PDFNode& node, const InspectorDraft::Fields& typed) {
+    std::erase_if(edits.nodes, [&](const NodeEdit& edit) { return edit.id == node.id; });
+    NodeEdit edit = elementEditFor(node, typed);
+    if (!edit.isEmpty())
+        edits.nodes.push_back(std::move(edit));
 }
 
 } // namespace
@@ -194,18 +207,23 @@ void InspectorDraft::refresh(InspectorHost& editor, bool force) {
     const QScopedValueRollback guard(refreshing_, true);
     const Uuid openID = editor.project()->id;
     const bool sameProject = projectID_ == openID;
+    if (sameProject)
+        applyLeft(editor);
     const bool sameNode = nodeID_ == editor.selectedNode();
     if (!force && sameProject && sameNode && edits_ == editor.project()->edits)
         return;
 
     const bool reset = !sameProject || !sameNode;
+    bool kept = false;
     if (!sameProject) {
         // Another document's values are replaced, never applied anywhere.
         lastAutosaved_.reset();
+        left_.clear();
         keptLeft_ = false;
     } else if (!sameNode && pending()) {
         if (!editor.canEdit()) {
             keepUnapplied(editor);
+            kept = true;
         } else if (apply(editor, nodeID_) != Applied::metadataOnly) {
             // A structure plan limits the apply to title and language; its own notice says so.
             editor.setNotice(draftSavedNotice);
@@ -218,6 +236,12 @@ void InspectorDraft::refresh(InspectorHost& editor, bool force) {
         return;
     Fields latest = fields(*project, editor.selected());
     Fields next = reset ? latest : merged(current_, original_, latest);
+    if (kept) {
+        // The document's title and language are no element's: they stay typed.
+        const Fields document = merged(current_, original_, latest);
+        next.title = document.title;
+        next.language = document.language;
+    }
     projectID_ = project->id;
     nodeID_ = editor.selectedNode();
     edits_ = project->edits;
@@ -235,8 +259,10 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
         lastAutosaved_.reset();
     }
     Applied applied = Applied::nothing;
+    bool appliedLeft = false;
     const std::optional<LocalProject>& open = editor.project();
     if (editor.canEdit() && open) {
+        appliedLeft = !left_.empty();
         LocalProject project = *open;
         const PDFInspection& inspection = *project.inspection;
         PDFEdits edits = project.edits;
@@ -252,19 +278,16 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
             editor.setNotice(draftMetadataNotice);
             applied = Applied::metadataOnly;
         } else {
-            if (const std::optional<PDFNode> target = inspectedElement(open, nodeID)) {
-                std::erase_if(edits.nodes,
-                              [&](const NodeEdit& edit) { return edit.id == target->id; });
-                NodeEdit edit = elementEditFor(*target, current_);
-                if (!edit.isEmpty())
-                    edits.nodes.push_back(std::move(edit));
-            }
+            draftLeft(edits, project);
+            if (const std::optional<PDFNode> target = inspectedElement(open, nodeID))
+                draftElement(edits, *target, current_);
             project.change(std::move(edits), editor.clock());
             editor.update(std::move(project));
             applied = Applied::all;
         }
+        left_.clear();
     }
-    if (keptLeft_ && leftRecordSettled(editor)) {
+    if (keptLeft_ && (appliedLeft || leftRecordSettled(editor))) {
         editor.dropTypedRecoveryForSave();
         keptLeft_ = false;
     }
@@ -295,7 +318,11 @@ bool InspectorDraft::leftRecordSettled(const InspectorHost& editor) const {
 
 void InspectorDraft::autosave(InspectorHost& editor) {
     const std::optional<LocalProject>& project = editor.project();
-    if (!project || projectID_ != project->id || !mayKeep(editor))
+    if (!project || projectID_ != project->id)
+        return;
+    applyLeft(editor);
+    // Values of a left element waiting for editing keep their record as it is.
+    if (!left_.empty() || !mayKeep(editor))
         return;
     if (!pending()) {
         if (lastAutosaved_ || (keptLeft_ && leftRecordSettled(editor))) {
@@ -307,13 +334,17 @@ void InspectorDraft::autosave(InspectorHost& editor) {
     }
     if (lastAutosaved_ == current_)
         return;
-    // The record holds one element's values: the newest typing replaces a left element's.
+    // Values kept for a left element have been applied by now: the record is the current one's.
     editor.recordTypedRecovery(recovery(current_, nodeID_, editor.clock().now()));
     lastAutosaved_ = current_;
     keptLeft_ = false;
 }
 
 void InspectorDraft::keepUnapplied(InspectorHost& editor) {
+    if (nodeID_) {
+        std::erase_if(left_, [&](const Left& left) { return left.nodeID == *nodeID_; });
+        left_.push_back({*nodeID_, current_, original_});
+    }
     if (!mayKeep(editor))
         return;
     editor.recordTypedRecovery(recovery(current_, nodeID_, editor.clock().now()));
@@ -321,6 +352,34 @@ void InspectorDraft::keepUnapplied(InspectorHost& editor) {
     // keeps it for the offer, but it stays this draft's own, so later typing is kept too.
     lastAutosaved_.reset();
     keptLeft_ = true;
+}
+
+void InspectorDraft::draftLeft(PDFEdits& edits, const LocalProject& project) const {
+    if (edits.structure)
+        return; // the plan owns every element property while it exists
+    for (const Left& left : left_) {
+        if (const std::optional<PDFNode> node = inspectedElement(&project, left.nodeID))
+            draftElement(edits, *node, merged(left.typed, left.base, fields(project, node)));
+    }
+}
+
+void InspectorDraft::applyLeft(InspectorHost& editor) {
+    if (left_.empty() || !editor.canEdit() || !editor.project())
+        return;
+    if (keptLeft_) {
+        editor.dropTypedRecoveryForSave();
+        keptLeft_ = false;
+    }
+    LocalProject project = *editor.project();
+    PDFEdits edits = project.edits;
+    draftLeft(edits, project);
+    left_.clear();
+    if (!(edits == project.edits)) {
+        project.change(std::move(edits), editor.clock());
+        editor.update(std::move(project));
+        editor.setNotice(draftSavedNotice);
+    }
+    editor.saveQuietly();
 }
 
 std::vector<std::pair<std::string, std::string>>

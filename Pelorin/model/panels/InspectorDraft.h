@@ -74,7 +74,8 @@ public:
     // without a project, and nothing unforced while all three are those of the last refresh.
     // Another project replaces the typed values; another element replaces them after applying
     // what was typed for the element being left (or, while editing is closed, keeping it as a
-    // recovery record); the same element merges them with the project's new values.
+    // recovery record and applying it once editing is open again, the document's title and
+    // language staying typed); the same element merges them with the project's new values.
     void refresh(InspectorHost& editor, bool force);
     // Applies the typed values: the document's title and language, and one element edit for
     // `nodeID` holding what differs from the inspection. While a structure plan exists only
@@ -112,6 +113,12 @@ private:
     Applied apply(InspectorHost& editor, const std::optional<std::string>& nodeID);
     // Keeps the typed values of the element being left when they cannot be applied now.
     void keepUnapplied(InspectorHost& editor);
+    // Applies the values kept for left elements once editing is open again, as leaving them
+    // would have, and lets their recovery record go.
+    void applyLeft(InspectorHost& editor);
+    // Puts the values kept for left elements into `edits`, each merged over what the draft
+    // holds for its element now.
+    void draftLeft(PDFEdits& edits, const LocalProject& project) const;
     // Whether autosave may write a record into the open project now.
     bool mayKeep(const InspectorHost& editor) const;
     // The record kept for a left element has gone, or everything it holds is in the draft now.
@@ -125,9 +132,17 @@ private:
     std::optional<std::string> nodeID_;
     std::optional<PDFEdits> edits_;
     std::optional<Fields> lastAutosaved_;
+    // Values typed for an element the selection left while editing was closed, with the values
+    // they were typed over, waiting until editing is open to be applied.
+    struct Left {
+        std::string nodeID;
+        Fields typed;
+        Fields base;
+    };
+    std::vector<Left> left_;
     // The project's record is this draft's own, kept for an element it left while editing was
-    // closed: no later cycle discards it while its values are still unapplied, later typing
-    // replaces it, and it goes once the draft holds everything it kept.
+    // closed: no later cycle discards it while its values are still unapplied, and it goes once
+    // they are applied or the draft holds everything it kept.
     bool keptLeft_ = false;
     // Set while a refresh runs: the project it publishes when it applies the typed values asks
     // for a refresh again, which this one already does once it has applied them.

@@ -1,6 +1,7 @@
 #include "Pelorin/model/panels/ReadingOrderStripState.h"
 
 #include "Pelorin/model/document/DocumentModel.h"
+#include "core/structure/CheckedOutputTags.h"
 
 namespace pelorin {
 
@@ -16,8 +17,17 @@ ReadingOrderStripState ReadingOrderStripState::of(const ReadingOverlayModel& mod
         state.position = count + (model.sequence().size() == 1 ? " tag with page content"
                                                                : " tags with page content");
     if (linked) {
-        state.previous = model.step(selected, -1);
-        state.next = model.step(selected, 1);
+        // A tag a repair added to the checked output has no element to select: a step goes past.
+        const auto step = [&](std::int64_t offset) {
+            std::optional<std::string> at = model.step(selected, offset);
+            for (std::size_t passed = 0;
+                 at && CheckedOutputTags::isUnlinked(*at) && passed < model.sequence().size();
+                 ++passed)
+                at = model.step(at, offset);
+            return at;
+        };
+        state.previous = step(-1);
+        state.next = step(1);
     }
 
     state.legend =

@@ -1,5 +1,6 @@
 #include "Pelorin/model/panels/StructurePreviewPresentation.h"
 
+#include "core/base/Text.h"
 #include "core/model/PDFInspection.h"
 
 #include <algorithm>
@@ -27,12 +28,12 @@ std::string summary(const std::optional<LocalProject>& project,
         std::count_if(rows.begin(), rows.end(),
                       [](const StructurePreviewRow& row) { return !row.warnings.empty(); });
     return "Title: " + orNoneSet(title) + separator + "Language: " + orNoneSet(language) +
-           separator + std::to_string(rows.size()) + (rows.size() == 1 ? " item" : " items") +
-           separator + std::to_string(toCheck) + " to check";
+           separator + Text::counted(rows.size(), "item", "items") + separator +
+           std::to_string(toCheck) + " to check";
 }
 
 std::string listName(std::size_t count) {
-    return "Structure preview, " + std::to_string(count) + (count == 1 ? " item" : " items");
+    return "Structure preview, " + Text::counted(count, "item", "items");
 }
 
 std::string detailLine(const StructurePreviewRow& row) {

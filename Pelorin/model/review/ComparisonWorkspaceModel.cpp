@@ -1,5 +1,6 @@
 #include "Pelorin/model/review/ComparisonWorkspaceModel.h"
 
+#include "core/base/Text.h"
 #include "core/evidence/VisualComparison.h"
 #include "core/model/PDFInspection.h"
 
@@ -89,8 +90,7 @@ ComparisonWorkspaceModel::evidenceLabel() const {
     if (recorded->status == "changed")
         return EvidenceLabel{Verdict::changed,
                              "Visible changes on " + std::to_string(changedPages().size()) +
-                                 " of " + std::to_string(recorded->pages.size()) +
-                                 (recorded->pages.size() == 1 ? " page" : " pages")};
+                                 " of " + Text::counted(recorded->pages.size(), "page", "pages")};
     return EvidenceLabel{Verdict::unavailable, "Appearance comparison unavailable"};
 }
 

@@ -4,7 +4,6 @@
 #include "core/structure/StructurePlan.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -217,13 +216,11 @@ void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
 }
 
 std::vector<StructureItem>& StructureWorkspaceModel::writablePlan() {
-    // Only this model hands the plan out, so a count of one cannot grow meanwhile.
+    // Only this model hands the plan out, so a count of one cannot grow meanwhile. Workers
+    // hand their shares back to be let go on this thread, so a count of one also means that
+    // their reading is over.
     if (plan_.use_count() > 1)
         plan_ = std::make_shared<std::vector<StructureItem>>(*plan_);
-    else
-        // A worker that read the plan let its share go on its own thread: the fence orders its
-        // reading before the change made here, now that the count of one shows it is done.
-        std::atomic_thread_fence(std::memory_order_acquire);
     return *plan_;
 }
 

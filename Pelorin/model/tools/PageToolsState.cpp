@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/tools/PageToolsHost.h"
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 #include "core/model/PDFInspection.h"
 
 #include <utility>
@@ -55,9 +56,9 @@ std::string PageToolsState::explanation() const {
 
 std::string PageToolsState::summary() const {
     const auto pages = sourcePageCount();
-    return std::to_string(plan_.entries().size()) + " of " + std::to_string(pages) +
-           (pages == 1 ? " page" : " pages") + " kept \u00B7 " + std::to_string(selection_.size()) +
-           " selected";
+    return std::to_string(plan_.entries().size()) + " of " + std::to_string(pages) + " " +
+           Text::plural(pages, "page", "pages") + " kept \u00B7 " +
+           std::to_string(selection_.size()) + " selected";
 }
 
 bool PageToolsState::rowEnabled() const {

@@ -1,6 +1,7 @@
 #include "Pelorin/model/tools/SemanticDraft.h"
 
 #include "core/base/LocalizedSearch.h"
+#include "core/base/Text.h"
 #include "core/model/PDFInspection.h"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ std::string SemanticDraft::fontTitle(const PDFFont& font) {
 std::string SemanticDraft::fontSummary(const PDFFont& font) {
     const std::size_t count = font.codes.size();
     return std::string(font.embedded ? "Embedded" : "Not embedded") + " · " +
-           std::to_string(count) + " used " + (count == 1 ? "code" : "codes");
+           std::to_string(count) + " used " + Text::plural(count, "code", "codes");
 }
 
 std::string SemanticDraft::fontPages(const PDFFont& font) {
@@ -238,8 +239,7 @@ std::string SemanticDraft::embedWarning(const PDFFont& font) {
 
 std::string SemanticDraft::recoveredLabel(const PDFFont& font) {
     const std::size_t count = font.recovery ? font.recovery->size() : 0;
-    return std::to_string(count) + (count == 1 ? " character" : " characters") +
-           " recovered locally";
+    return Text::counted(count, "character", "characters") + " recovered locally";
 }
 
 std::string SemanticDraft::originalShown(const std::string& text) {
@@ -263,7 +263,7 @@ std::optional<std::string> SemanticDraft::recoverySource(const PDFFont& font,
 std::string SemanticDraft::usesLine(const std::string& custom) const {
     const PDFRoleMapping* entry = inspected(custom);
     const auto uses = entry ? entry->uses : 0;
-    return "Used by " + std::to_string(uses) + (uses == 1 ? " tag" : " tags");
+    return "Used by " + Text::counted(uses, "tag", "tags");
 }
 
 } // namespace pelorin

@@ -9,8 +9,8 @@
 #include "Pelorin/ui/widgets/LineLimitedLabel.h"
 #include "Pelorin/ui/widgets/MeasuredColumn.h"
 #include "Pelorin/ui/widgets/MeasuredLabel.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
 

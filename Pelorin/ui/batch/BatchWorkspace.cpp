@@ -2,12 +2,12 @@
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
-#include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/RowActions.h"
-#include "Pelorin/ui/widgets/SheetTitleRow.h"
-#include "Pelorin/ui/widgets/SheetWindowGuard.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/rows/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/rows/RowActions.h"
+#include "Pelorin/ui/widgets/sheets/SheetTitleRow.h"
+#include "Pelorin/ui/widgets/sheets/SheetWindowGuard.h"
 #include "Pelorin/ui/widgets/symbols/NamedSymbol.h"
 
 #include <QCheckBox>

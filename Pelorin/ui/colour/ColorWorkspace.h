@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/colour/ColorWorkspaceModel.h"
-#include "Pelorin/ui/widgets/ModeSheet.h"
+#include "Pelorin/ui/widgets/sheets/ModeSheet.h"
 
 #include <QSize>
 

@@ -5,10 +5,10 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,7 +306,9 @@ void LocalSuggestionsView::refresh() {
         const QSignalBlocker quiet(toggle);
         toggle->setChecked(state.selected().contains(id));
     }
-    apply_->setText(tr("Apply %1 reviewed suggestions").arg(state.selected().size()));
+    const auto chosen = state.selected().size();
+    apply_->setText(chosen == 1 ? tr("Apply 1 reviewed suggestion")
+                                : tr("Apply %1 reviewed suggestions").arg(chosen));
     apply_->setEnabled(state.canApply());
 }
 

@@ -8,9 +8,9 @@
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
 
@@ -198,7 +198,6 @@ QWidget* OCRWorkspace::makeEditor() {
     connect(confirm_, &QPushButton::clicked, this, [this] { model_->confirm(); });
     unreviewed_ = new QPushButton(tr("Save as unreviewed"), draftControls_);
     unreviewed_->setObjectName(QStringLiteral("ocr.unreviewed"));
-    unreviewed_->setFlat(true);
     draft->addWidget(unreviewed_, 0, Qt::AlignLeft);
     connect(unreviewed_, &QPushButton::clicked, this, [this] { model_->saveUnreviewed(); });
 

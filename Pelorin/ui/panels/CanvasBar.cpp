@@ -32,12 +32,14 @@ QToolButton* borderless(QWidget* parent) {
     return button;
 }
 
-// The PDF view picker asks for its own width; it gives way to the titles of its segments only.
+// The PDF view picker asks for its own width, or for what the titles of its segments need in the
+// font they are drawn in where that is more; it gives way to those titles only.
 class Picker final : public QWidget {
 public:
     using QWidget::QWidget;
     QSize sizeHint() const override {
-        return {CanvasBar::pickerWidth, QWidget::sizeHint().height()};
+        return {std::max(CanvasBar::pickerWidth, minimumSizeHint().width()),
+                QWidget::sizeHint().height()};
     }
 };
 
@@ -107,9 +109,9 @@ QWidget* CanvasBar::makePicker() {
     }
     connect(versions_, &QButtonGroup::idClicked, this,
             [this](int version) { editor_.setShowCandidate(version == checkedVersion); });
-    // Its own width where the row has room, down to what its titles need where it has not.
-    picker_->setMinimumWidth(segments->minimumSize().width());
-    picker_->setMaximumWidth(pickerWidth);
+    // Its own width where the row has room, down to what its titles need where it has not: the
+    // segments' layout says so as they are drawn, in the font and style they have then.
+    picker_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return picker_;
 }
 

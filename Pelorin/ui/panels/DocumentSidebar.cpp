@@ -178,6 +178,8 @@ QWidget* DocumentSidebar::makeStructure() {
     header_ = new QLabel(listPart);
     header_->setObjectName(QStringLiteral("structure.header"));
     header_->setContentsMargins(sidebarMargin, 0, sidebarMargin, 0);
+    // "2775 draft elements, not yet in the PDF" is wider than the narrowest sidebar.
+    header_->setWordWrap(true);
     TextStyle::secondaryCaption(*header_);
     listStack->addWidget(header_);
     rows_ = new StructureRowModel(this);

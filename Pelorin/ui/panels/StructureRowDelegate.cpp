@@ -1,8 +1,8 @@
 #include "Pelorin/ui/panels/StructureRowDelegate.h"
 
 #include "Pelorin/ui/panels/StructureRowModel.h"
-#include "Pelorin/ui/widgets/ItemBackground.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/rows/ItemBackground.h"
 #include "Pelorin/ui/widgets/symbols/NamedSymbol.h"
 
 #include <QPainter>

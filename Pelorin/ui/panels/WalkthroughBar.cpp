@@ -4,8 +4,8 @@
 #include "Pelorin/model/panels/WalkthroughBarState.h"
 #include "Pelorin/ui/panels/BarParts.h"
 #include "Pelorin/ui/widgets/Announcer.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "Pelorin/model/document/DocumentModel.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "core/guidance/FirstRunWalkthrough.h"
 
 #include <QEvent>

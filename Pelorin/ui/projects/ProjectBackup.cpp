@@ -3,10 +3,10 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/SegmentedPicker.h"
-#include "Pelorin/ui/widgets/SheetTitleRow.h"
-#include "Pelorin/ui/widgets/SheetWindowGuard.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedPicker.h"
+#include "Pelorin/ui/widgets/sheets/SheetTitleRow.h"
+#include "Pelorin/ui/widgets/sheets/SheetWindowGuard.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -5,8 +5,8 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/SheetTitleRow.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetTitleRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "Pelorin/ui/projects/RecoveryDraft.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "core/model/TypedEditRecovery.h"
 
 #include <QDateTime>

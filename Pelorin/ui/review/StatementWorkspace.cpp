@@ -8,10 +8,10 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/Divider.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
-#include "Pelorin/ui/widgets/SheetWindowGuard.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetWindowGuard.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -8,10 +8,11 @@
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "core/diagnostics/CrashReportNames.h"
 #include "core/diagnostics/DiagnosticsReport.h"
+#include "core/model/EngineVersion.h"
 #include "core/model/PDFInspection.h"
 
 #include <QFontDatabase>
@@ -76,7 +77,7 @@ DiagnosticsSheet::DiagnosticsSheet(DocumentModel& editor, FilePanels& panels,
 DiagnosticsReport DiagnosticsSheet::currentReport(const DocumentModel& editor,
                                                   const DiagnosticsSources& sources) {
     const std::optional<LocalProject>& project = editor.project();
-    const std::string engine = project ? project->inspection->engineVersion
+    const std::string engine = project ? engineName(project->inspection->engineVersion)
                                        : std::string("Recorded after a document is inspected");
     const DiagnosticsLog::Snapshot log = sources.log.snapshot();
     CrashReportNames::Listing crashes = CrashReportNames::list(sources.crashFolder);

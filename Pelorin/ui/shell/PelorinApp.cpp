@@ -1,8 +1,9 @@
 #include "Pelorin/ui/shell/PelorinApp.h"
 
 #include "Pelorin/ui/settings/SettingsWindow.h"
-#include "Pelorin/ui/widgets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetFit.h"
 
+#include <QApplication>
 #include <QScreen>
 
 namespace pelorin {
@@ -31,6 +32,12 @@ void PelorinApp::reopen(const QList<QUrl>& request) {
         window_.showNormal();
     window_.raise();
     window_.activateWindow();
+    // A sheet over the window keeps the keys: activating the window alone would leave them with
+    // a window the sheet blocks.
+    if (QWidget* sheet = QApplication::activeModalWidget(); sheet && sheet->isVisible()) {
+        sheet->raise();
+        sheet->activateWindow();
+    }
     if (!request.isEmpty())
         delegate_.open(request);
 }

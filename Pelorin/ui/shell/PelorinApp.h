@@ -3,6 +3,7 @@
 #include "Pelorin/ui/shell/AppDelegate.h"
 #include "Pelorin/ui/shell/MainWindow.h"
 #include "Pelorin/ui/shell/QuitSignals.h"
+#include "Pelorin/ui/widgets/pickers/WheelGuard.h"
 
 #include <QPointer>
 
@@ -29,7 +30,8 @@ public:
 
     // Shows the main window, and hands it the files of the launch when there are any.
     void start(const QList<QUrl>& launchRequest);
-    // A later launch's files: the window comes forward, and the last file opens.
+    // A later launch's files: the window comes forward, with the keys in the sheet it shows if
+    // any, and the last file opens (or waits, as the notice says).
     void reopen(const QList<QUrl>& request);
     // Brings up the Settings window, made the first time it is asked for.
     void showSettings();
@@ -41,6 +43,7 @@ private:
     Preferences& preferences_;
     AppDelegate delegate_;
     QuitSignals quitSignals_;
+    WheelGuard wheelGuard_;
     MainWindow window_;
     QPointer<QWidget> settings_;
 };

@@ -29,7 +29,7 @@
 #include "Pelorin/ui/tools/NavigationWorkspace.h"
 #include "Pelorin/ui/tools/PageToolsWorkspace.h"
 #include "Pelorin/ui/tools/SemanticWorkspace.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "Pelorin/ui/shell/SheetPresenter.h"
 
-#include "Pelorin/ui/widgets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 
 #include <QDialog>
 #include <QMetaMethod>

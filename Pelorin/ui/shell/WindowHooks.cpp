@@ -45,14 +45,14 @@ void WindowHooks::start() {
 
     // A file asked for before the window was shown arrives at once; one asked for while the
     // model is busy, or while a sheet holds a working copy of the open project, waits in the
-    // model's queue (only the newest) until the model is free and that sheet has closed. It
-    // starts on the next turn, once the work that freed the model has finished showing its
-    // outcome, so the new file's progress is never mixed with what the last work leaves behind.
+    // model's queue (only the newest, the notice saying so) until the model is free and that
+    // sheet has closed. It starts on the next turn, once the work that freed the model has
+    // finished showing its outcome, so the new file's progress is never mixed with what the last
+    // work leaves behind.
     requests_.subscribe(this, [this](const std::optional<QUrl>& url) {
         if (!url)
             return;
-        editor_.pendingOpen = *url;
-        editor_.openPending();
+        editor_.requestOpen(*url);
     });
     connect(
         &editor_, &DocumentModel::canReplaceProjectChanged, this, [this] { editor_.openPending(); },

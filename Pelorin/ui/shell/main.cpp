@@ -16,7 +16,7 @@
 #include "Pelorin/ui/shell/InstanceGuard.h"
 #include "Pelorin/ui/shell/OpenRequests.h"
 #include "Pelorin/ui/shell/PelorinApp.h"
-#include "Pelorin/ui/widgets/PickerAccessible.h"
+#include "Pelorin/ui/widgets/pickers/PickerAccessible.h"
 #include "core/base/LocalError.h"
 #include "core/storage/LibsecretBackend.h"
 

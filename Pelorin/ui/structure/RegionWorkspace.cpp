@@ -5,11 +5,11 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/canvas/RegionPage.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "core/pdf/PageTextSource.h"
 #include "core/structure/StructureRow.h"
 

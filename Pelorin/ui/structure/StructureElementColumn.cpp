@@ -3,9 +3,9 @@
 #include "Pelorin/model/structure/StructureWorkspaceModel.h"
 #include "Pelorin/ui/structure/StructureElementDelegate.h"
 #include "Pelorin/ui/structure/StructureElementListModel.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/ui/widgets/WrappedRowDelegate.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowDelegate.h"
 #include <QIcon>
 
 namespace pelorin {

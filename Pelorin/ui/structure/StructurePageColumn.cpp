@@ -2,11 +2,11 @@
 
 #include "Pelorin/model/structure/StructureWorkspaceModel.h"
 #include "Pelorin/ui/structure/StructureDraftPreview.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvasState.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/structure/ParentChoices.h"
-#include "Pelorin/ui/widgets/ChoiceListModel.h"
+#include "Pelorin/ui/widgets/pickers/ChoiceListModel.h"
 
 #include <utility>
 

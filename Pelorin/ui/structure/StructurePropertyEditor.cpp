@@ -2,12 +2,12 @@
 
 #include "Pelorin/ui/structure/StructureParentChoices.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
-#include "Pelorin/ui/widgets/ChoiceListModel.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/GrowingTextField.h"
 #include "Pelorin/ui/widgets/OneLineCheckBox.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/pickers/ChoiceListModel.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
 

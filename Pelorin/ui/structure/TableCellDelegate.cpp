@@ -3,7 +3,7 @@
 #include "Pelorin/ui/structure/TableSlotModel.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
-#include "Pelorin/ui/widgets/WrappedRowDelegate.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowDelegate.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 
 #include <QPainter>

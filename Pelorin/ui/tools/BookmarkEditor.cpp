@@ -2,9 +2,9 @@
 
 #include "Pelorin/model/tools/BookmarkDraft.h"
 #include "Pelorin/model/tools/NavigationModel.h"
-#include "Pelorin/ui/widgets/ChoiceListModel.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/pickers/ChoiceListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QButtonGroup>
 #include <QDialog>

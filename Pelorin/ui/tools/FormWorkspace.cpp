@@ -5,16 +5,16 @@
 #include "Pelorin/ui/tools/FormControlEditor.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
-#include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/DiscardConfirmation.h"
 #include "Pelorin/ui/widgets/EmptyStateView.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/canvas/RegionPage.h"
+#include "Pelorin/ui/widgets/rows/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/sheets/DiscardConfirmation.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

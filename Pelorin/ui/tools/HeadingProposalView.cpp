@@ -3,8 +3,8 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/Divider.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 #include "Pelorin/ui/tools/HeadingProposalView.h"
 #include "Pelorin/ui/tools/PageLabelEditor.h"
 #include "Pelorin/ui/widgets/Announcer.h"
-#include "Pelorin/ui/widgets/FittedSheet.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 
 #include <QDialog>
 #include <QPushButton>

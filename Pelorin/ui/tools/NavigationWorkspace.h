@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/tools/NavigationModel.h"
-#include "Pelorin/ui/widgets/ModeSheet.h"
+#include "Pelorin/ui/widgets/sheets/ModeSheet.h"
 
 #include <QPointer>
 #include <QSize>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/tools/SemanticDraft.h"
-#include "Pelorin/ui/widgets/ModeSheet.h"
+#include "Pelorin/ui/widgets/sheets/ModeSheet.h"
 
 #include <QSize>
 

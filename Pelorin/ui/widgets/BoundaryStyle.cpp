@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QWidget>
 
 namespace pelorin {
@@ -85,6 +86,9 @@ void BoundaryStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         if (!widget || !widget->inherits("QComboBoxPrivateContainer"))
             strokeBoundary(*painter, *option, false);
         return;
+    case PE_FrameTabWidget:
+        strokeBoundary(*painter, *option, false);
+        return;
     case PE_FrameLineEdit:
     case PE_PanelButtonCommand:
         strokeBoundary(*painter, *option, true);
@@ -104,6 +108,37 @@ void BoundaryStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     const auto* stepper = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
     if (stepper && stepper->frame)
         strokeBoundary(*painter, *option, true);
+}
+
+void BoundaryStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element != CE_TabBarTabShape || !tab || !painter || !(tab->state & State_Enabled))
+        return;
+    strokeBoundary(*painter, *tab, false);
+    if (!(tab->state & State_Selected))
+        return;
+    constexpr int bar = 3;
+    QRect marked = tab->rect;
+    switch (tab->shape) {
+    case QTabBar::RoundedSouth:
+    case QTabBar::TriangularSouth:
+        marked.setTop(marked.bottom() - bar + 1);
+        break;
+    case QTabBar::RoundedWest:
+    case QTabBar::TriangularWest:
+        marked.setWidth(bar);
+        break;
+    case QTabBar::RoundedEast:
+    case QTabBar::TriangularEast:
+        marked.setLeft(marked.right() - bar + 1);
+        break;
+    default:
+        marked.setHeight(bar);
+        break;
+    }
+    painter->fillRect(marked, tab->palette.color(QPalette::Highlight));
 }
 
 } // namespace pelorin

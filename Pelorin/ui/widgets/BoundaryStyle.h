@@ -13,7 +13,9 @@ namespace pelorin {
 // for what identifies a control. This style draws each of those outlines again in
 // Brand::boundary of the palette, which reaches 3:1 against the window, the fields' base and the
 // buttons' colour; an outline that shows keyboard focus or the default button keeps the
-// highlight's colour. The application installs it for the light and dark appearances and where
+// highlight's colour. Tabs and the pane under them are outlined the same way, and the chosen tab
+// carries a bar in the highlight's colour along its outer edge, so that it stands out from the
+// others by 3:1 too. The application installs it for the light and dark appearances and where
 // the desktop's own style is Fusion; accented buttons draw their plain state with it too.
 class BoundaryStyle final : public QProxyStyle {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
                        const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 
 private:
     // Brand::boundary of `palette`, kept for the last palette asked: controls repaint often.

@@ -1,5 +1,6 @@
 #include "Pelorin/ui/widgets/canvas/CanvasAccessible.h"
 
+#include "Pelorin/ui/widgets/canvas/CanvasChildOrder.h"
 #include "Pelorin/ui/widgets/canvas/CanvasLinkAccessible.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 #include "Pelorin/ui/widgets/canvas/ReadingRegionAccessible.h"
@@ -111,26 +112,41 @@ const std::vector<QAccessible::Id>& CanvasAccessible::regions() const {
     return regions_;
 }
 
-std::vector<QAccessible::Id> CanvasAccessible::children() const {
-    std::vector<QAccessible::Id> ids = links();
-    const std::vector<QAccessible::Id>& more = regions();
-    ids.insert(ids.end(), more.begin(), more.end());
-    return ids;
+const std::vector<QAccessible::Id>& CanvasAccessible::children() const {
+    const std::vector<QAccessible::Id>& links = this->links();
+    const std::vector<QAccessible::Id>& regions = this->regions();
+    if (childrenFor_ == std::pair(linksFor_, regionsFor_))
+        return children_;
+    childrenFor_ = {linksFor_, regionsFor_};
+    std::vector<PageRect> linkBoxes;
+    if (const CanvasPageText* text = shown(); text && !links.empty()) {
+        for (const CanvasLink& link : text->links)
+            linkBoxes.push_back(link.rect);
+    }
+    std::vector<std::vector<PageRectangle>> regionBoxes;
+    if (!regions.empty()) {
+        for (const ReadingRegionElement& element : canvas().readingOverlay().elements())
+            regionBoxes.push_back(element.rects);
+    }
+    children_.clear();
+    for (const CanvasChild& child : canvasChildOrder(linkBoxes, regionBoxes))
+        children_.push_back(child.link ? links[child.index] : regions[child.index]);
+    return children_;
 }
 
 int CanvasAccessible::childCount() const {
-    return static_cast<int>(links().size() + regions().size());
+    return static_cast<int>(children().size());
 }
 
 QAccessibleInterface* CanvasAccessible::child(int index) const {
-    const std::vector<QAccessible::Id> ids = children();
+    const std::vector<QAccessible::Id>& ids = children();
     if (index < 0 || index >= static_cast<int>(ids.size()))
         return nullptr;
     return QAccessible::accessibleInterface(ids[static_cast<std::size_t>(index)]);
 }
 
 int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const std::vector<QAccessible::Id> ids = children();
+    const std::vector<QAccessible::Id>& ids = children();
     for (std::size_t index = 0; index < ids.size(); ++index) {
         if (QAccessible::accessibleInterface(ids[index]) == child)
             return static_cast<int>(index);

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pelorin {
@@ -11,9 +12,9 @@ class PDFCanvas;
 struct CanvasPageText;
 
 // What assistive technology meets of a canvas: a document that shows one page at a time. Its
-// text is the shown page's text in reading order, its children are the page's links followed by
-// the regions of the reading-order overlay, and its description says which page is shown (or
-// that the PDF is being opened).
+// text is the shown page's text in reading order, its children are the page's links and the
+// regions of the reading-order overlay in reading order, and its description says which page is
+// shown (or that the PDF is being opened).
 class CanvasAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit CanvasAccessible(PDFCanvas* canvas);
@@ -56,13 +57,16 @@ private:
     // The interfaces of the overlay's regions, made anew (the old ones deleted, so that no
     // client keeps reaching them) whenever the overlay rebuilt its elements.
     const std::vector<QAccessible::Id>& regions() const;
-    // Links, then regions.
-    std::vector<QAccessible::Id> children() const;
+    // Links and regions in reading order (canvasChildOrder), worked out again when either
+    // changed.
+    const std::vector<QAccessible::Id>& children() const;
 
     mutable std::vector<QAccessible::Id> links_;
     mutable std::uint64_t linksFor_ = 0; // the canvas's text generation they belong to
     mutable std::vector<QAccessible::Id> regions_;
     mutable std::uint64_t regionsFor_ = 0; // the overlay's element generation they belong to
+    mutable std::vector<QAccessible::Id> children_;
+    mutable std::pair<std::uint64_t, std::uint64_t> childrenFor_{0, 0}; // links' and regions'
     int cursor_ = 0;
 };
 

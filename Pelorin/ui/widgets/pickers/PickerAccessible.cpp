@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/PickerAccessible.h"
+#include "Pelorin/ui/widgets/pickers/PickerAccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

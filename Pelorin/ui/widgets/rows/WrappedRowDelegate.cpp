@@ -1,6 +1,6 @@
-#include "Pelorin/ui/widgets/WrappedRowDelegate.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowDelegate.h"
 
-#include "Pelorin/ui/widgets/ItemBackground.h"
+#include "Pelorin/ui/widgets/rows/ItemBackground.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "Pelorin/ui/widgets/ModeSheet.h"
+#include "Pelorin/ui/widgets/sheets/ModeSheet.h"
 
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/DangerText.h"
-#include "Pelorin/ui/widgets/DiscardConfirmation.h"
-#include "Pelorin/ui/widgets/SheetActionRow.h"
-#include "Pelorin/ui/widgets/SheetWindowGuard.h"
+#include "Pelorin/ui/widgets/sheets/DiscardConfirmation.h"
+#include "Pelorin/ui/widgets/sheets/SheetActionRow.h"
+#include "Pelorin/ui/widgets/sheets/SheetWindowGuard.h"
 
 #include <QEvent>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetFit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pelorin/ui/widgets/SegmentedPicker.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedPicker.h"
 
 #include <QPointer>
 #include <QWidget>

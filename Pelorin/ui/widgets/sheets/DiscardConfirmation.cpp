@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/DiscardConfirmation.h"
+#include "Pelorin/ui/widgets/sheets/DiscardConfirmation.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

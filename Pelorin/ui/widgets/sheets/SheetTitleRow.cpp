@@ -1,7 +1,7 @@
-#include "Pelorin/ui/widgets/SheetTitleRow.h"
+#include "Pelorin/ui/widgets/sheets/SheetTitleRow.h"
 
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/SheetWindowGuard.h"
+#include "Pelorin/ui/widgets/sheets/SheetWindowGuard.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/SheetHeader.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"

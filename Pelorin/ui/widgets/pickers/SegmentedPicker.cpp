@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/SegmentedPicker.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedPicker.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
 

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/ChoiceListModel.h"
+#include "Pelorin/ui/widgets/pickers/ChoiceListModel.h"
 
 #include <QComboBox>
 #include <QListView>

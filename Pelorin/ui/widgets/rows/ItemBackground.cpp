@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/ItemBackground.h"
+#include "Pelorin/ui/widgets/rows/ItemBackground.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/LazyRows.h"
+#include "Pelorin/ui/widgets/rows/LazyRows.h"
 
 #include <QCoreApplication>
 #include <QEvent>

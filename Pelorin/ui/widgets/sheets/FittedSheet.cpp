@@ -1,7 +1,7 @@
-#include "Pelorin/ui/widgets/FittedSheet.h"
+#include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 
 #include "Pelorin/ui/widgets/ControlsArea.h"
-#include "Pelorin/ui/widgets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetFit.h"
 
 #include <QDialog>
 #include <QEvent>

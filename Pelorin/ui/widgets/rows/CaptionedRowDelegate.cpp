@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/CaptionedRowDelegate.h"
+#include "Pelorin/ui/widgets/rows/CaptionedRowDelegate.h"
 
 #include "Pelorin/ui/widgets/TextStyle.h"
 

@@ -1,8 +1,8 @@
-#include "Pelorin/ui/widgets/SheetActionRow.h"
+#include "Pelorin/ui/widgets/sheets/SheetActionRow.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
-#include "Pelorin/ui/widgets/SheetHeader.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

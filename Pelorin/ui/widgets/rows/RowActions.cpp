@@ -1,4 +1,4 @@
-#include "Pelorin/ui/widgets/RowActions.h"
+#include "Pelorin/ui/widgets/rows/RowActions.h"
 
 #include <QAccessibleWidget>
 #include <QListWidget>
