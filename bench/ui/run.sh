@@ -47,7 +47,7 @@ while IFS=$'\t' read -r sheet size step thread wall; do
     goal=""
     case "$step" in
     open) goal=200 ;;
-    keystroke | selection | publication | "model signal") goal=50 ;;
+    keystroke | selection | "selection after typing" | publication | edit | "model signal") goal=50 ;;
     "cancellation (worker)") goal=50 ;;
     "whole page (worker)") whole[$size]="$thread" ;;
     esac

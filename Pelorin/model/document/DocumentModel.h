@@ -16,6 +16,7 @@
 #include "core/bridge/FileDescriptor.h"
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
+#include "core/evidence/FailedRulePages.h"
 #include "core/guidance/FixIssue.h"
 #include "core/guidance/FixTool.h"
 #include "core/model/ActiveWorkClock.h"
@@ -276,6 +277,10 @@ public:
     // the set-aside keys and of the setting clear the cache, since a list of the same length
     // keeps the key. None without a project.
     std::vector<AdvisoryFinding> advisoryFindings() const;
+    // The pages of the evidence's failed rules, in their order, worked out once per evidence.
+    const std::vector<std::vector<std::int64_t>>& failedRulePages() const {
+        return failedRulePages_.of(project_ ? project_->evidence : std::nullopt);
+    }
     // The plain-language setting the advisory findings follow; setting it clears their cache
     // and emits `advisorySettingChanged`, as a change from the Settings window does.
     bool plainLanguageHints() const;
@@ -742,6 +747,7 @@ private:
     std::uint64_t newestUpdate_ = 0;
     // The number of projects published so far, whatever published them.
     std::uint64_t publishedProjects_ = 0;
+    mutable FailedRulePages failedRulePages_;
     // Brings the progress of detached work back to this model.
     QueuedCalls queued_{this};
     // The hash of the open project's checked output.
