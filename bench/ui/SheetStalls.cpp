@@ -1,6 +1,7 @@
 // Opens each sheet offscreen over projects at the sizes the engine admits and prints, for each
 // size, the longest stall of the GUI thread while the sheet opens, while it takes one keystroke,
-// one change of selection and one button press (see StallClock.h), one line each:
+// one change of selection, one edit or publication and one button press (see StallClock.h), one
+// line each:
 //   <sheet> <tab> <size> <tab> <action> <tab> <GUI thread ms> <tab> <wall-clock ms>
 // A sheet without such a control leaves its line out. The graphics contrast check runs on a
 // worker, so its lines give the worker's time for the whole page and how long a cancellation

@@ -86,9 +86,16 @@ std::set<std::string> existingBookmarks(const PDFInspection& inspection, const P
 
 HeadingOutlineProposal HeadingOutline::proposal(const PDFInspection& inspection,
                                                 const PDFEdits& edits, const PageLines& pageLines) {
+    return proposal(inspection, edits, ReadingOrder::tags(inspection, edits), pageLines);
+}
+
+HeadingOutlineProposal HeadingOutline::proposal(const PDFInspection& inspection,
+                                                const PDFEdits& edits,
+                                                const std::vector<ReadingTag>& tags,
+                                                const PageLines& pageLines) {
     const auto bookmarked = existingBookmarks(inspection, edits);
     HeadingOutlineProposal result;
-    for (const auto& tag : ReadingOrder::tags(inspection, edits)) {
+    for (const auto& tag : tags) {
         const auto level = headingLevel(tag.role);
         if (!level) {
             continue;

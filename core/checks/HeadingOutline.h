@@ -2,6 +2,7 @@
 
 #include "core/model/OutlineEntry.h"
 #include "core/model/PDFEdits.h"
+#include "core/structure/ReadingTag.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,10 @@ using PageLines = std::function<std::vector<std::string>(std::int64_t page)>;
 // document and that no existing bookmark (same page, same title ignoring case) leads to yet,
 // titled as its page shows it when `pageLines` is given. Never fails.
 HeadingOutlineProposal proposal(const PDFInspection& inspection, const PDFEdits& edits,
+                                const PageLines& pageLines = {});
+// The same from `tags`, the draft's reading order (ReadingOrder::tags).
+HeadingOutlineProposal proposal(const PDFInspection& inspection, const PDFEdits& edits,
+                                const std::vector<ReadingTag>& tags,
                                 const PageLines& pageLines = {});
 
 // White space collapsed: split at every white-space character, joined with single spaces.
