@@ -58,8 +58,8 @@ AdvisoryFinding bookmarkFinding(const PDFInspection& inspection, const PDFEdits&
                        "in Document navigation.",
                        {Outcome::nothingFlagged});
     }
-    const auto headings = static_cast<std::int64_t>(
-        HeadingOutline::proposal(inspection, edits, tags).headings.size());
+    // Without bookmarks every heading with text and a page is proposed.
+    const std::int64_t headings = HeadingOutline::proposable(inspection, tags);
     const std::string pages = TextUnits::decimal(inspection.pageCount);
     return finding(Advisories::bookmarks,
                    headings > 0
