@@ -165,6 +165,74 @@ PDFEdits nodeEdits(const PDFInspection& inspection) {
     return edits;
 }
 
+void addFailedValidation(LocalProject& project, std::size_t rules) {
+    constexpr std::size_t places = 200;
+    const std::vector<PDFNode>& nodes = project.inspection->nodes;
+    const auto pages =
+        static_cast<std::size_t>(std::max<std::int64_t>(project.inspection->pageCount, 1));
+    MachineValidation machine;
+    machine.status = "fail";
+    machine.profile = "PDF/UA-1";
+    for (std::size_t rule = 0; rule < rules; ++rule) {
+        std::vector<std::string> contexts;
+        for (std::size_t place = 0; place < places; ++place) {
+            const std::size_t spread = (rule * places + place) * 7919;
+            if (place % 2 == 0) {
+                contexts.push_back("root/document[0]/pages[" + number(spread % pages) + "](" +
+                                   number(spread % 997 + 3) +
+                                   " 0 obj PDPage)/contentStream[0]/operators[" + number(place) +
+                                   "]");
+            } else {
+                const PDFNode& tag = nodes[spread % nodes.size()];
+                contexts.push_back("root/document[0]/StructTreeRoot[0](1 0 obj "
+                                   "PDStructTreeRoot)/K[0](" +
+                                   tag.objectRef.value_or(tag.id) + " SE" + tag.role + ")");
+            }
+        }
+        machine.failedRules.push_back(
+            {std::move(contexts), "ISO 14289-1:2014", "7." + number(rule % 21 + 1),
+             number(rule + 1),
+             "Generated rule " + number(rule + 1) + " that failed at many places of the output"});
+    }
+    const std::string sha = project.inspection->sha256;
+    project.candidate = project.original;
+    project.evidence =
+        ValidationEvidence::create(sha, sha, *project.inspection, std::move(machine),
+                                   std::string(ValidationEvidence::executionComplete), std::nullopt,
+                                   std::nullopt, std::string("Generated / PDF/UA-1"));
+}
+
+TaggingProposal proposal(const PDFInspection& inspection, std::size_t count) {
+    TaggingProposal made;
+    made.sourceSHA256 = inspection.sha256;
+    const std::vector<PDFContentItem>& items = *inspection.content;
+    const auto note = [](std::string reason, bool flagged, std::int64_t page) {
+        return TaggingNote{flagged ? "low" : "high", std::move(reason), flagged, page};
+    };
+    made.items.push_back(StructureItem::make("e0", "Document", std::nullopt, {}));
+    made.notes["e0"] = note("The whole document", false, 1);
+    std::string section;
+    for (std::size_t index = 1; index < count; ++index) {
+        const std::string id = "e" + number(index);
+        const PDFContentItem& item = items[index % items.size()];
+        if (index % 10 == 1) {
+            section = id;
+            made.items.push_back(StructureItem::make(id, "Sect", std::string("e0"), {}));
+            made.notes[id] = note("A run of paragraphs under one heading", false, item.page);
+            continue;
+        }
+        made.items.push_back(
+            StructureItem::make(id, index % 10 == 2 ? "H2" : "P", section, {item.id}));
+        made.notes[id] = note(index % 10 == 2 ? "Larger, bolder text above a paragraph run"
+                                              : "A block of body text set apart by spacing",
+                              index % 20 == 3, item.page);
+    }
+    made.summary.elements = static_cast<std::int64_t>(made.items.size());
+    made.summary.flagged = static_cast<std::int64_t>(made.flagged().size());
+    made.warnings = {"Generated proposal: reading order follows the page columns."};
+    return made;
+}
+
 void addColors(PDFInspection& inspection, std::size_t count, std::size_t onFirstPage) {
     std::vector<PDFColorInstruction> colors;
     std::vector<GraphicFact> graphics;

@@ -6,6 +6,7 @@
 #include "core/model/PDFInspection.h"
 #include "core/model/ReviewRegions.h"
 #include "core/project/LocalProject.h"
+#include "core/structure/TaggingProposal.h"
 
 #include <cstddef>
 
@@ -31,6 +32,16 @@ void addTags(PDFInspection& inspection, std::size_t count);
 
 // One node edit (an alternative text) for every tag.
 PDFEdits nodeEdits(const PDFInspection& inspection);
+
+// The project validated: its checked output is its original, with evidence over its own
+// inspection in which `rules` validator rules failed, each at 200 places spread over the tags
+// (half named by a page step, half by a tag's object reference).
+void addFailedValidation(LocalProject& project, std::size_t rules);
+
+// The layout tagger's proposal of `count` elements for an inspection with `count` content items
+// (see addContent): one Document, sections of nine paragraphs, each paragraph one item, every
+// element with a note and every twentieth flagged.
+TaggingProposal proposal(const PDFInspection& inspection, std::size_t count);
 
 // `count` colour instructions: the first `onFirstPage` are text fills in greys on page 1, the
 // rest fills and strokes spread over the other pages, each with one graphic fact.

@@ -1,6 +1,7 @@
 // Opens each sheet offscreen over projects at the sizes the engine admits and prints, for each
 // size, the longest stall of the GUI thread while the sheet opens, while it takes one keystroke,
-// one change of selection and one button press (see StallClock.h), one line each:
+// one change of selection, one edit or publication and one button press (see StallClock.h), one
+// line each:
 //   <sheet> <tab> <size> <tab> <action> <tab> <GUI thread ms> <tab> <wall-clock ms>
 // A sheet without such a control leaves its line out. The graphics contrast check runs on a
 // worker, so its lines give the worker's time for the whole page and how long a cancellation
@@ -9,6 +10,7 @@
 //                                   hyphens for spaces)
 // Run with QT_QPA_PLATFORM=offscreen or a display.
 
+#include "Pelorin/model/agent/AgentController.h"
 #include "Pelorin/model/colour/DocumentColorHost.h"
 #include "Pelorin/model/document/DocumentModel.h"
 #include "Pelorin/model/settings/Preferences.h"
@@ -18,7 +20,10 @@
 #include "Pelorin/ui/advisories/AdvisoryWorkspace.h"
 #include "Pelorin/ui/colour/ColorWorkspace.h"
 #include "Pelorin/ui/drafting/ImageReviewWorkspace.h"
+#include "Pelorin/ui/drafting/TaggingProposalView.h"
 #include "Pelorin/ui/panels/DocumentSidebar.h"
+#include "Pelorin/ui/shell/ContentView.h"
+#include "Pelorin/ui/shell/MainWindow.h"
 #include "Pelorin/ui/structure/StructureWorkspace.h"
 #include "Pelorin/ui/tools/NavigationWorkspace.h"
 #include "Pelorin/ui/widgets/Announcer.h"
@@ -31,9 +36,11 @@
 #include "core/diagnostics/DiagnosticsLog.h"
 #include "core/storage/FileSystem.h"
 #include "tests/model_document/ModelDoubles.h"
+#include "tests/support/AgentDoubles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -80,8 +87,10 @@ public:
             StallClock::idle(10);
     }
 
+    // The engine double, whose answers a benchmark sets.
+    test::FakeEngine engine;
+
 private:
-    test::FakeEngine engine_;
     HeldStore store_;
     test::FakePanels panels_;
     test::MemoryPreferencesBackend preferencesBackend_;
@@ -92,7 +101,7 @@ private:
     ThreadPoolExecutor executor_;
 
 public:
-    DocumentModel editor{DocumentServices{engine_, store_, panels_, preferences_, systemLog_,
+    DocumentModel editor{DocumentServices{engine, store_, panels_, preferences_, systemLog_,
                                           SystemClock::shared(), executor_, diagnostics_,
                                           FileSystem::real(), recognition_}};
 };
@@ -156,6 +165,12 @@ public:
     void hidden(std::size_t lines);
     void imageReview(std::size_t images);
     void sidebar(std::size_t tags);
+    // Opens the sidebar over the document and publishes its project once more.
+    std::unique_ptr<DocumentSidebar> openSidebar(const char* sheet, std::size_t tags,
+                                                 OpenDocument& document);
+    void validatedSidebar(std::size_t tags);
+    void mainWindow(std::size_t tags);
+    void proposal(std::size_t elements);
     void graphics(std::size_t shapes);
 
     StallClock clock;
@@ -209,6 +224,9 @@ void Bench::structure(std::size_t count) {
     auto* alt = find<QPlainTextEdit>(*workspace, "structure.alt");
     record(sheet, count, "keystroke",
            clock.measure([&] { type(alt, Qt::Key_X, QStringLiteral("x")); }, always()));
+    // Another element chosen after typing: the typed value joins the plan first.
+    record(sheet, count, "selection after typing",
+           clock.measure([&] { selectNext(list); }, always()));
     auto* later = find<QPushButton>(*workspace, "structure.later");
     record(sheet, count, "button", clock.measure([&] { later->click(); }, always()));
 
@@ -352,14 +370,8 @@ void Bench::imageReview(std::size_t images) {
                          [&] { return !workspace->controller().running(); }, 600, 2000));
 }
 
-void Bench::sidebar(std::size_t tags) {
-    const char* sheet = "sidebar";
-    PDFInspection inspection = Generated::inspection(1);
-    Generated::addTags(inspection, tags);
-    const auto pages = static_cast<std::size_t>(inspection.pageCount);
-    LocalProject project = Generated::project(inspection, pages);
-    project.edits = Generated::nodeEdits(inspection);
-    OpenDocument document(std::move(project));
+std::unique_ptr<DocumentSidebar> Bench::openSidebar(const char* sheet, std::size_t tags,
+                                                    OpenDocument& document) {
     std::unique_ptr<DocumentSidebar> column;
     record(sheet, tags, "open",
            clock.measure(
@@ -372,11 +384,95 @@ void Bench::sidebar(std::size_t tags) {
     // The periodic work publishes the project every 15 seconds; the window hands it on.
     record(sheet, tags, "publication",
            clock.measure([&] { column->setProject(document.editor.project()); }, always()));
+    return column;
+}
+
+void Bench::sidebar(std::size_t tags) {
+    const char* sheet = "sidebar";
+    PDFInspection inspection = Generated::inspection(1);
+    Generated::addTags(inspection, tags);
+    const auto pages = static_cast<std::size_t>(inspection.pageCount);
+    LocalProject project = Generated::project(inspection, pages);
+    project.edits = Generated::nodeEdits(inspection);
+    OpenDocument document(std::move(project));
+    const std::unique_ptr<DocumentSidebar> column = openSidebar(sheet, tags, document);
     auto* list = find<QAbstractItemView>(*column, "structure.list");
     record(sheet, tags, "selection", clock.measure([&] { selectNext(list); }, always()));
     auto* search = find<QLineEdit>(*column, "structure.search");
     record(sheet, tags, "keystroke",
            clock.measure([&] { type(search, Qt::Key_P, QStringLiteral("P")); }, always()));
+}
+
+// A project of `tags` tags (GeneratedProjects::addTags) over as many pages as they fill.
+LocalProject taggedProject(std::size_t tags) {
+    PDFInspection inspection = Generated::inspection(1);
+    Generated::addTags(inspection, tags);
+    const auto pages = static_cast<std::size_t>(inspection.pageCount);
+    return Generated::project(std::move(inspection), pages);
+}
+
+// The sidebar of a document validated with many failed rules, each found at many places: the
+// periodic work publishes the project every 15 seconds, and every edit publishes it too.
+void Bench::validatedSidebar(std::size_t tags) {
+    const char* sheet = "validated sidebar";
+    LocalProject project = taggedProject(tags);
+    Generated::addFailedValidation(project, 20);
+    OpenDocument document(std::move(project));
+    openSidebar(sheet, tags, document);
+}
+
+// The main window's content over a tagged document: an edit of one element that makes a new
+// revision of the draft (each a language other than the last), and another element chosen in
+// the sidebar's list.
+void Bench::mainWindow(std::size_t tags) {
+    const char* sheet = "main window";
+    OpenDocument document(taggedProject(tags));
+    test::AgentDoubles agentDoubles;
+    AgentController agents{agentDoubles.services()};
+    agents.setEditor(&document.editor);
+    std::unique_ptr<ContentView> view;
+    record(sheet, tags, "open",
+           clock.measure(
+               [&] {
+                   view = std::make_unique<ContentView>(document.editor, agents);
+                   show(*view, MainWindow::defaultSize);
+               },
+               always()));
+    const std::string element = "p" + std::to_string(tags / 2 + 5);
+    document.editor.setSelectedNode(element);
+    StallClock::idle(200);
+    record(sheet, tags, "edit",
+           clock.measure([&] { document.editor.setElementLanguage(element, "fr"); }, always()));
+    record(sheet, tags, "edit",
+           clock.measure([&] { document.editor.setElementLanguage(element, "de"); }, always()));
+    auto* list = find<QAbstractItemView>(*view, "structure.list");
+    record(sheet, tags, "selection", clock.measure([&] { selectNext(list); }, always()));
+}
+
+// The tag proposal sheet as a proposal of `elements` elements arrives from the layout tagger.
+void Bench::proposal(std::size_t elements) {
+    const char* sheet = "tag proposal";
+    PDFInspection inspection = Generated::inspection(200);
+    Generated::addContent(inspection, elements);
+    LocalProject project = Generated::project(std::move(inspection), 200);
+    OpenDocument document(project);
+    document.engine.tagging = Generated::proposal(*project.inspection, elements);
+    std::unique_ptr<TaggingProposalView> view;
+    record(sheet, elements, "open",
+           clock.measure(
+               [&] {
+                   view = std::make_unique<TaggingProposalView>(
+                       project.original, project.inspection, false, [] { return true; },
+                       [](std::vector<StructureItem>, std::map<std::string, TaggingNote>) {},
+                       document.editor.drafting(), announcer);
+                   show(*view, TaggingProposalView::wanted);
+               },
+               always()));
+    record(sheet, elements, "publication",
+           clock.measure([&] { view->proposeButton()->click(); },
+                         [&] { return view->controller().proposal().has_value(); }));
+    record(sheet, elements, "button",
+           clock.measure([&] { view->flaggedOnly()->click(); }, always()));
 }
 
 // One page of light grey squares on white, each below 3:1, all painted by one instruction.
@@ -474,6 +570,9 @@ int main(int argc, char** argv) {
         {"advisory hidden", {200, 2'000}, &Bench::hidden},
         {"image review", {30, 300}, &Bench::imageReview},
         {"sidebar", {2'000, 20'000}, &Bench::sidebar},
+        {"validated sidebar", {4'000, 40'000}, &Bench::validatedSidebar},
+        {"main window", {4'000, 40'000}, &Bench::mainWindow},
+        {"tag proposal", {2'000, 20'000}, &Bench::proposal},
         {"graphics check", {4'000, 16'000}, &Bench::graphics},
     };
     for (const Sheet& sheet : sheets)

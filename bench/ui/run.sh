@@ -2,9 +2,11 @@
 # Sheet responsiveness benchmark: each sheet opened offscreen over generated projects at a tenth
 # of the engine's limits and at the limits (10,000 bookmarks, 40,000 elements, 2,000 low-contrast
 # lines on one page, 64,000 colour instructions, 2,000 hidden lines over 20,000 content items,
-# 300 images, 20,000 tags each with an edit), timed by bench_ui. Goal, at every size: no stall
-# of the GUI thread above 200 ms while a sheet opens, nor above 50 ms for a keystroke, a change
-# of selection or a publication of the project; a button press is shown without a goal. The
+# 300 images, 20,000 tags each with an edit, 40,000 tags validated with 20 failed rules, the main
+# window's content over 40,000 tags, a tag proposal of 20,000 elements), timed by bench_ui. Goal,
+# at every size: no stall of the GUI thread above 200 ms while a sheet opens, nor above 50 ms for
+# a keystroke, a change of selection (also right after typing), an edit that makes a new
+# revision or a publication of the project; a button press is shown without a goal. The
 # graphics contrast check runs on a worker: the whole page of 16,000 shapes should take at most
 # 6 times the page of 4,000 (4 when linear), and a cancellation should be heard within 50 ms.
 # A stall is GUI-thread processor time between two turns of the event loop (the wall-clock time
@@ -47,7 +49,7 @@ while IFS=$'\t' read -r sheet size step thread wall; do
     goal=""
     case "$step" in
     open) goal=200 ;;
-    keystroke | selection | publication | "model signal") goal=50 ;;
+    keystroke | selection | "selection after typing" | publication | edit | "model signal") goal=50 ;;
     "cancellation (worker)") goal=50 ;;
     "whole page (worker)") whole[$size]="$thread" ;;
     esac

@@ -41,7 +41,8 @@ State counted(std::int64_t n) {
     return n > 0 ? State::toCheck(n) : State{Outcome::nothingFlagged, 0};
 }
 
-AdvisoryFinding bookmarkFinding(const PDFInspection& inspection, const PDFEdits& edits) {
+AdvisoryFinding bookmarkFinding(const PDFInspection& inspection, const PDFEdits& edits,
+                                const std::vector<ReadingTag>& tags) {
     if (inspection.navigationReason && !inspection.navigationReason->empty()) {
         return finding(Advisories::bookmarks, *inspection.navigationReason, {Outcome::unavailable});
     }
@@ -57,8 +58,8 @@ AdvisoryFinding bookmarkFinding(const PDFInspection& inspection, const PDFEdits&
                        "in Document navigation.",
                        {Outcome::nothingFlagged});
     }
-    const auto headings =
-        static_cast<std::int64_t>(HeadingOutline::proposal(inspection, edits).headings.size());
+    // Without bookmarks every heading with text and a page is proposed.
+    const std::int64_t headings = HeadingOutline::proposable(inspection, tags);
     const std::string pages = TextUnits::decimal(inspection.pageCount);
     return finding(Advisories::bookmarks,
                    headings > 0 ? pages + " pages and no bookmarks. " +
@@ -214,11 +215,11 @@ std::vector<LanguagePassage> Advisories::openPassages(const AdvisoryReport& repo
     return open;
 }
 
-std::vector<AdvisoryFinding> Advisories::findings(const std::optional<AdvisoryReport>& report,
-                                                  const PDFInspection& inspection,
-                                                  const PDFEdits& edits, bool plainLanguage,
-                                                  const std::optional<std::string>& status) {
-    std::vector<AdvisoryFinding> list{bookmarkFinding(inspection, edits)};
+std::vector<AdvisoryFinding>
+Advisories::findings(const std::optional<AdvisoryReport>& report, const PDFInspection& inspection,
+                     const PDFEdits& edits, const std::vector<ReadingTag>& tags, bool plainLanguage,
+                     const std::optional<std::string>& status) {
+    std::vector<AdvisoryFinding> list{bookmarkFinding(inspection, edits, tags)};
     if (report) {
         list.push_back(linksFinding(*report, edits));
         list.push_back(colorFinding(*report));

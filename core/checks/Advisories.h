@@ -4,6 +4,7 @@
 #include "core/checks/AdvisoryReport.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFInspection.h"
+#include "core/structure/ReadingTag.h"
 
 #include <array>
 #include <cstdint>
@@ -44,9 +45,11 @@ std::vector<LanguagePassage> openPassages(const AdvisoryReport& report,
                                           const PDFInspection& inspection, const PDFEdits& edits);
 
 // The six findings, in the order of `ids`. Without a report, the four scanned checks read
-// `status` (or a default sentence) and are unavailable.
+// `status` (or a default sentence) and are unavailable. `tags` is the draft's reading order
+// (ReadingOrder::tags).
 std::vector<AdvisoryFinding> findings(const std::optional<AdvisoryReport>& report,
                                       const PDFInspection& inspection, const PDFEdits& edits,
-                                      bool plainLanguage, const std::optional<std::string>& status);
+                                      const std::vector<ReadingTag>& tags, bool plainLanguage,
+                                      const std::optional<std::string>& status);
 
 } // namespace pelorin::Advisories

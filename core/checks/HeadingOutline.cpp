@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace pelorin {
@@ -82,6 +83,17 @@ std::set<std::string> existingBookmarks(const PDFInspection& inspection, const P
     return keys;
 }
 
+// The text, white space collapsed, and the page of a tag a bookmark can lead to; nothing for a
+// tag without text or without a page of the document.
+std::optional<std::pair<std::string, std::int64_t>> headingPlace(const ReadingTag& tag,
+                                                                 const PDFInspection& inspection) {
+    std::string text = HeadingOutline::clean(TagText::of(tag));
+    const auto page = TagText::page(tag);
+    if (text.empty() || !page || *page < 1 || *page > inspection.pageCount)
+        return std::nullopt;
+    return std::pair{std::move(text), *page};
+}
+
 } // namespace
 
 HeadingOutlineProposal HeadingOutline::proposal(const PDFInspection& inspection,
@@ -93,21 +105,28 @@ HeadingOutlineProposal HeadingOutline::proposal(const PDFInspection& inspection,
         if (!level) {
             continue;
         }
-        const std::string text = clean(TagText::of(tag));
-        const auto page = TagText::page(tag);
-        if (text.empty() || !page || *page < 1 || *page > inspection.pageCount) {
+        const auto place = headingPlace(tag, inspection);
+        if (!place) {
             ++result.skipped;
             continue;
         }
+        const auto& [text, page] = *place;
         const std::string title = Text::graphemePrefix(
-            readable(text, pageLines ? pageLines(*page) : std::vector<std::string>{}), 500);
-        if (bookmarked.contains(bookmarkKey(*page, title))) {
+            readable(text, pageLines ? pageLines(page) : std::vector<std::string>{}), 500);
+        if (bookmarked.contains(bookmarkKey(page, title))) {
             ++result.alreadyBookmarked;
         } else {
-            result.headings.push_back({tag.id, *level, title, *page});
+            result.headings.push_back({tag.id, *level, title, page});
         }
     }
     return result;
+}
+
+std::int64_t HeadingOutline::proposable(const PDFInspection& inspection,
+                                        const std::vector<ReadingTag>& tags) {
+    return std::ranges::count_if(tags, [&](const ReadingTag& tag) {
+        return headingLevel(tag.role) && headingPlace(tag, inspection);
+    });
 }
 
 std::string HeadingOutline::clean(std::string_view text) {

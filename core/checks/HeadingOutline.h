@@ -2,6 +2,7 @@
 
 #include "core/model/OutlineEntry.h"
 #include "core/model/PDFEdits.h"
+#include "core/structure/ReadingTag.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,10 @@ using PageLines = std::function<std::vector<std::string>(std::int64_t page)>;
 // titled as its page shows it when `pageLines` is given. Never fails.
 HeadingOutlineProposal proposal(const PDFInspection& inspection, const PDFEdits& edits,
                                 const PageLines& pageLines = {});
+// The number of headings `proposal` proposes for a document without bookmarks: the heading tags
+// of `tags`, the draft's reading order (ReadingOrder::tags), that have text and a page of the
+// document. Titles are not worked out.
+std::int64_t proposable(const PDFInspection& inspection, const std::vector<ReadingTag>& tags);
 
 // White space collapsed: split at every white-space character, joined with single spaces.
 std::string clean(std::string_view text);

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -98,20 +99,38 @@ struct NodePages {
     }
 };
 
-} // namespace
-
-std::vector<std::int64_t> ValidationRule::pages(const PDFInspection& inspection) const {
-    if (!contexts || inspection.pageCount < 1)
-        return {};
-    const NodePages nodePages(inspection);
+std::vector<std::int64_t> pagesOf(const std::vector<std::string>& contexts,
+                                  const NodePages& nodePages, std::int64_t pageCount) {
     std::set<std::int64_t> pages;
-    for (const std::string& context : *contexts) {
+    for (const std::string& context : contexts) {
         const auto index = firstPageIndex(context);
-        if (index && *index >= 0 && *index < inspection.pageCount)
+        if (index && *index >= 0 && *index < pageCount)
             pages.insert(*index + 1);
         nodePages.addMentioned(context, pages);
     }
     return {pages.begin(), pages.end()};
+}
+
+} // namespace
+
+std::vector<std::int64_t> ValidationRule::pages(const PDFInspection& inspection) const {
+    return pages({*this}, inspection).front();
+}
+
+std::vector<std::vector<std::int64_t>>
+ValidationRule::pages(const std::vector<ValidationRule>& rules, const PDFInspection& inspection) {
+    std::vector<std::vector<std::int64_t>> found(rules.size());
+    if (inspection.pageCount < 1)
+        return found;
+    std::optional<NodePages> nodePages;
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        if (!rules[index].contexts)
+            continue;
+        if (!nodePages)
+            nodePages.emplace(inspection);
+        found[index] = pagesOf(*rules[index].contexts, *nodePages, inspection.pageCount);
+    }
+    return found;
 }
 
 ValidationRule ValidationRule::fromJson(const json::ObjectReader& reader) {

@@ -34,6 +34,11 @@ struct ValidationRule {
     // of the same output the rule was found in.
     std::vector<std::int64_t> pages(const PDFInspection& inspection) const;
 
+    // The pages of each of `rules`, in order, as `pages` finds them, with the nodes of
+    // `inspection` indexed once for all of them.
+    static std::vector<std::vector<std::int64_t>> pages(const std::vector<ValidationRule>& rules,
+                                                        const PDFInspection& inspection);
+
     static ValidationRule fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;
 

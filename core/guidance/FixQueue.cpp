@@ -56,8 +56,7 @@ FixIssue checkIssue(const Finding& finding, FixIssue::State state, bool validate
         std::move(tool),       needsValidation};
 }
 
-FixIssue ruleIssue(const ValidationRule& rule, const PDFInspection& output) {
-    const std::vector<std::int64_t> pages = rule.pages(output);
+FixIssue ruleIssue(const ValidationRule& rule, const std::vector<std::int64_t>& pages) {
     return {"rule:" + rule.id(),
             "PDF/UA \u00B7 " + rule.clause,
             rule.description,
@@ -82,7 +81,8 @@ void addReviewIssues(const ValidationEvidence& evidence, std::vector<FixIssue>& 
 
 std::vector<FixIssue> issues(const PDFInspection& inspection,
                              const std::optional<ValidationEvidence>& evidence,
-                             const std::vector<AdvisoryFinding>& advisories) {
+                             const std::vector<AdvisoryFinding>& advisories,
+                             const std::vector<std::vector<std::int64_t>>* rulePages) {
     const PDFInspection& checked = evidence ? *evidence->inspection : inspection;
     std::vector<const Finding*> findings;
     for (const Finding& finding : checked.checks) {
@@ -108,8 +108,14 @@ std::vector<FixIssue> issues(const PDFInspection& inspection,
             out.push_back(checkIssue(*finding, FixIssue::State::failing, validated));
     }
     if (evidence && evidence->machine) {
-        for (const ValidationRule& rule : evidence->machine->failedRules)
-            out.push_back(ruleIssue(rule, checked));
+        const std::vector<ValidationRule>& rules = evidence->machine->failedRules;
+        const std::vector<std::vector<std::int64_t>> worked =
+            rulePages ? std::vector<std::vector<std::int64_t>>()
+                      : ValidationRule::pages(rules, checked);
+        const std::vector<std::vector<std::int64_t>>& pages = rulePages ? *rulePages : worked;
+        for (std::size_t index = 0; index < rules.size(); ++index)
+            out.push_back(ruleIssue(
+                rules[index], index < pages.size() ? pages[index] : std::vector<std::int64_t>()));
     }
     if (evidence)
         addReviewIssues(*evidence, out);

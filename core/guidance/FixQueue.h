@@ -45,10 +45,13 @@ inline constexpr std::string_view priority[] = {"tags",
 // The issues, in six groups: an incomplete validation, failing checks, failed validator rules,
 // failed review results for the evidence's own output, checks that need human review, and
 // advisories with items to check. The checks counted are those of the evidence's inspection (the
-// checked output) when evidence is given, else those of `inspection`.
+// checked output) when evidence is given, else those of `inspection`. `rulePages` holds the pages
+// of the evidence's failed rules in their order, as a caller that asks often keeps them
+// (FailedRulePages); without it they are worked out here.
 std::vector<FixIssue> issues(const PDFInspection& inspection,
                              const std::optional<ValidationEvidence>& evidence,
-                             const std::vector<AdvisoryFinding>& advisories);
+                             const std::vector<AdvisoryFinding>& advisories,
+                             const std::vector<std::vector<std::int64_t>>* rulePages = nullptr);
 
 // The issue `by` places away from the one with id `from`, wrapping around the list. Without
 // that issue: the first (or, for a negative `by`, the last) issue when no position is

@@ -8,6 +8,7 @@
 #include <ranges>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -164,10 +165,16 @@ std::vector<ReadingTag> planTags(const std::vector<StructureItem>& plan,
     });
 }
 
-std::vector<ReadingTag> nodeTags(const PDFInspection& inspection, const PDFEdits& edits) {
+// The last edit of each element, the one the walk applies.
+std::unordered_map<std::string_view, const NodeEdit*> lastNodeEdits(const PDFEdits& edits) {
     std::unordered_map<std::string_view, const NodeEdit*> nodeEdits;
     for (const NodeEdit& edit : edits.nodes)
         nodeEdits.insert_or_assign(edit.id, &edit);
+    return nodeEdits;
+}
+
+std::vector<ReadingTag> nodeTags(const PDFInspection& inspection, const PDFEdits& edits) {
+    const std::unordered_map<std::string_view, const NodeEdit*> nodeEdits = lastNodeEdits(edits);
     ElementTable table(inspection.nodes);
     for (const OrderEdit& order : edits.orders) {
         const auto parent = table.number(order.id);
@@ -189,6 +196,44 @@ std::vector<ReadingTag> nodeTags(const PDFInspection& inspection, const PDFEdits
 
 std::vector<ReadingTag> tags(const PDFInspection& inspection, const PDFEdits& edits) {
     return edits.structure ? planTags(*edits.structure, inspection) : nodeTags(inspection, edits);
+}
+
+std::optional<std::vector<std::size_t>> retag(std::vector<ReadingTag>& tags,
+                                              const PDFInspection& inspection,
+                                              const PDFEdits& before, const PDFEdits& after) {
+    if (before.structure || after.structure || before.orders != after.orders)
+        return std::nullopt;
+    const auto was = lastNodeEdits(before);
+    const auto now = lastNodeEdits(after);
+    std::unordered_set<std::string_view> changed;
+    for (const auto& [id, edit] : now) {
+        const auto found = was.find(id);
+        if (found == was.end() || !(*found->second == *edit))
+            changed.insert(id);
+    }
+    for (const auto& [id, edit] : was)
+        if (!now.contains(id))
+            changed.insert(id);
+    std::vector<std::size_t> positions;
+    if (changed.empty())
+        return positions;
+    // The node that gives each changed id its tag: the last with the id, as in the walk.
+    std::unordered_map<std::string_view, const PDFNode*> nodes;
+    for (const PDFNode& node : inspection.nodes)
+        if (changed.contains(node.id))
+            nodes.insert_or_assign(node.id, &node);
+    for (std::size_t position = 0; position < tags.size(); ++position) {
+        const auto node = nodes.find(tags[position].id);
+        if (node == nodes.end())
+            continue;
+        const auto edit = now.find(node->first);
+        ReadingTag tag =
+            nodeTag(*node->second, edit == now.end() ? nullptr : edit->second, inspection);
+        tag.depth = tags[position].depth;
+        tags[position] = std::move(tag);
+        positions.push_back(position);
+    }
+    return positions;
 }
 
 } // namespace pelorin::ReadingOrder

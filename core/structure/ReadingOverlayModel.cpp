@@ -38,8 +38,11 @@ std::optional<std::string> reasonOf(const PDFInspection& inspection, const PDFEd
 } // namespace
 
 ReadingOverlayModel::ReadingOverlayModel(const PDFInspection& inspection, const PDFEdits& edits)
+    : ReadingOverlayModel(inspection, edits, ReadingOrder::tags(inspection, edits)) {}
+
+ReadingOverlayModel::ReadingOverlayModel(const PDFInspection& inspection, const PDFEdits& edits,
+                                         std::vector<ReadingTag> tags)
     : reason_(reasonOf(inspection, edits)) {
-    std::vector<ReadingTag> tags = ReadingOrder::tags(inspection, edits);
     std::vector<PDFMark> untagged = untaggedMarks(inspection, edits);
     std::size_t markCount = untagged.size();
     for (const ReadingTag& tag : tags)

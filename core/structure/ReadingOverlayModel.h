@@ -2,6 +2,7 @@
 
 #include "core/model/PDFEdits.h"
 #include "core/structure/ReadingOverlayEntry.h"
+#include "core/structure/ReadingTag.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ struct PDFInspection;
 class ReadingOverlayModel {
 public:
     ReadingOverlayModel(const PDFInspection& inspection, const PDFEdits& edits);
+    // The same from `tags`, the reading order of `inspection` with `edits` applied.
+    ReadingOverlayModel(const PDFInspection& inspection, const PDFEdits& edits,
+                        std::vector<ReadingTag> tags);
 
     // The tagged entries in reading order, then the untagged ones.
     const std::vector<ReadingOverlayEntry>& entries() const { return entries_; }

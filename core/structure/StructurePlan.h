@@ -26,6 +26,10 @@ namespace StructurePlan {
 // languages, artifacts, parent chains, and either the existing tags (a tagged PDF) or the page
 // content (an untagged PDF). Throws `LocalError` with the sentence of the first failing check.
 void validate(const std::vector<StructureItem>& plan, const PDFInspection& inspection);
+// The checks of `validate` that read an element's texts (its description, replacement text and
+// language) and nothing else of the plan: a valid plan in which one element changed only those
+// texts stays valid exactly when they pass.
+void validateTexts(const StructureItem& element);
 
 // Element id to the id of its table: the nearest element with role "Table" among the element and
 // its ancestors, looking at no more than 100 elements. A Table maps to itself; elements outside

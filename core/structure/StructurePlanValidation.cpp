@@ -198,6 +198,10 @@ std::optional<std::string> tableID(std::string_view id, const std::vector<Struct
     return std::nullopt;
 }
 
+void validateTexts(const StructureItem& element) {
+    checkLanguage(element);
+}
+
 void validate(const std::vector<StructureItem>& plan, const PDFInspection& inspection) {
     if (plan.empty() || plan.size() > maximumElements)
         refuse(uniqueIdentifiers);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace pelorin {
@@ -51,31 +52,65 @@ std::string titleOf(const ReadingTag& tag, const std::string& label) {
     return Text::graphemePrefix(Text::collapse(tag.text()), titleLength);
 }
 
+// The label of each node by id, the first node's of an id; of the ids in `only` alone when given.
+class NodeLabels {
+public:
+    NodeLabels(const PDFInspection& inspection, const std::unordered_set<std::string_view>* only) {
+        for (const PDFNode& node : inspection.nodes)
+            if (!only || only->contains(node.id))
+                labels_.try_emplace(node.id, node.label);
+    }
+    std::string_view of(std::string_view id) const {
+        const auto found = labels_.find(id);
+        return found == labels_.end() ? std::string_view() : found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, std::string_view> labels_;
+};
+
+StructureRow structureRowOf(const ReadingTag& tag, std::string_view labelView) {
+    const std::string label(labelView);
+    const std::string roleName = StructureRow::name(tag.role);
+    std::string title = titleOf(tag, label);
+    if (title.empty())
+        title = roleName;
+    const auto page = tag.page ? tag.page : tag.marks.empty() ? std::nullopt : tag.marks[0].page;
+    return {tag.id,
+            tag.role,
+            tag.depth,
+            page,
+            std::move(title),
+            tag.role + ' ' + roleName + ' ' + label + ' ' + tag.alt + ' ' + tag.actualText + ' ' +
+                tag.text()};
+}
+
 } // namespace
 
 std::vector<StructureRow> StructureRow::rows(const PDFInspection& inspection,
                                              const PDFEdits& edits) {
-    std::unordered_map<std::string_view, std::string_view> labels;
-    for (const PDFNode& node : inspection.nodes)
-        labels.try_emplace(node.id, node.label);
-    const std::vector<ReadingTag> tags = ReadingOrder::tags(inspection, edits);
+    return ofTags(inspection, ReadingOrder::tags(inspection, edits));
+}
+
+std::vector<StructureRow> StructureRow::ofTags(const PDFInspection& inspection,
+                                               const std::vector<ReadingTag>& tags) {
+    const NodeLabels labels(inspection, nullptr);
     std::vector<StructureRow> rows;
     rows.reserve(tags.size());
-    for (const ReadingTag& tag : tags) {
-        const auto found = labels.find(tag.id);
-        const std::string label(found == labels.end() ? std::string_view() : found->second);
-        const std::string roleName = name(tag.role);
-        std::string title = titleOf(tag, label);
-        if (title.empty())
-            title = roleName;
-        const auto page = tag.page            ? tag.page
-                          : tag.marks.empty() ? std::nullopt
-                                              : tag.marks[0].page;
-        rows.push_back({tag.id, tag.role, tag.depth, page, std::move(title),
-                        tag.role + ' ' + roleName + ' ' + label + ' ' + tag.alt + ' ' +
-                            tag.actualText + ' ' + tag.text()});
-    }
+    for (const ReadingTag& tag : tags)
+        rows.push_back(structureRowOf(tag, labels.of(tag.id)));
     return rows;
+}
+
+void StructureRow::refresh(std::vector<StructureRow>& rows, const PDFInspection& inspection,
+                           const std::vector<ReadingTag>& tags,
+                           const std::vector<std::size_t>& positions) {
+    std::unordered_set<std::string_view> ids;
+    for (const std::size_t position : positions)
+        ids.insert(tags[position].id);
+    const NodeLabels labels(inspection, &ids);
+    for (const std::size_t position : positions)
+        rows[position] = structureRowOf(tags[position], labels.of(tags[position].id));
 }
 
 // A decimal digit of any script, a vulgar fraction or a Roman numeral counts as numeric.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/model/PDFEdits.h"
+#include "core/structure/ReadingTag.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,14 @@ struct StructureRow {
 
     // One row per tag of the reading order, in that order. Never fails.
     static std::vector<StructureRow> rows(const PDFInspection& inspection, const PDFEdits& edits);
+    // The rows of `tags`, the reading order of `inspection` with a draft applied, in order.
+    static std::vector<StructureRow> ofTags(const PDFInspection& inspection,
+                                            const std::vector<ReadingTag>& tags);
+    // Makes again the rows at `positions` of `rows`, the rows of `tags` (as `ofTags` made them),
+    // after the tags at those positions changed.
+    static void refresh(std::vector<StructureRow>& rows, const PDFInspection& inspection,
+                        const std::vector<ReadingTag>& tags,
+                        const std::vector<std::size_t>& positions);
 
     // The words shown for a role code: "Heading 3" for "H3", "Header cell" for "TH"; a code
     // without a name of its own ("Document", "Table", "Figure") is shown as it stands. Codes

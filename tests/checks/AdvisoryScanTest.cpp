@@ -1,6 +1,7 @@
 #include "core/base/CancellationError.h"
 #include "core/checks/Advisories.h"
 #include "core/checks/AdvisoryScanner.h"
+#include "core/structure/ReadingOrder.h"
 #include "tests/checks/AdvisoryTesting.h"
 #include "tests/checks/FakeContrastPages.h"
 #include "tests/support/Sentence.h"
@@ -121,7 +122,8 @@ TEST(Advisories, OpenLinksFollowTheDraftsLabels) {
 
 TEST(Advisories, FindingsWithoutAReport) {
     auto inspection = taggedWith({}, 20);
-    const auto list = Advisories::findings(std::nullopt, inspection, {}, false, std::nullopt);
+    const auto list = Advisories::findings(std::nullopt, inspection, {},
+                                           ReadingOrder::tags(inspection, {}), false, std::nullopt);
     ASSERT_EQ(list.size(), 6u);
     for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i].id, Advisories::ids[i]);
@@ -135,7 +137,9 @@ TEST(Advisories, FindingsWithoutAReport) {
     }
     EXPECT_EQ(list[5].stateLabel(), "Off");
     EXPECT_EQ(list[5].count(), 0);
-    EXPECT_EQ(Advisories::findings(std::nullopt, inspection, {}, false, "Checking...")[2].detail,
+    EXPECT_EQ(Advisories::findings(std::nullopt, inspection, {}, ReadingOrder::tags(inspection, {}),
+                                   false, "Checking...")[2]
+                  .detail,
               "Checking...");
 }
 
@@ -145,7 +149,8 @@ TEST(Advisories, BookmarkFinding) {
                                   {"h3", "H2", {textMark(3, "Three")}}},
                                  21);
     const auto bookmarks = [&](const PDFEdits& edits) {
-        return Advisories::findings(std::nullopt, inspection, edits, false, std::nullopt)[0];
+        return Advisories::findings(std::nullopt, inspection, edits,
+                                    ReadingOrder::tags(inspection, edits), false, std::nullopt)[0];
     };
     const auto proposed = bookmarks({});
     EXPECT_EQ(proposed.detail,
@@ -171,7 +176,8 @@ TEST(Advisories, BookmarkFinding) {
 TEST(Advisories, ScannedFindings) {
     const auto inspection = taggedWith({}, 2);
     const auto findingsOf = [&](const AdvisoryReport& report) {
-        return Advisories::findings(report, inspection, {}, true, std::nullopt);
+        return Advisories::findings(report, inspection, {}, ReadingOrder::tags(inspection, {}),
+                                    true, std::nullopt);
     };
     auto report = reportWith(std::nullopt);
     report.linksReason = "Marks missing. Link text was not checked.";

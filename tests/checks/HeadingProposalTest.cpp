@@ -1,6 +1,7 @@
 #include "core/checks/HeadingOutline.h"
 #include "core/checks/LanguageAdvisory.h"
 #include "core/checks/PlainLanguage.h"
+#include "core/structure/ReadingOrder.h"
 #include "tests/checks/AdvisoryTesting.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST(HeadingProposal, QualifyingHeadingsTitlesAndCounts) {
     EXPECT_EQ(proposal.headings[1], (HeadingProposal{"h7", 2, "Introduction", 2}));
     EXPECT_EQ(proposal.skipped, 4) << "no page, no marks, page 40 of 30, empty text";
     EXPECT_EQ(proposal.alreadyBookmarked, 1);
+    // Without the bookmark every qualifying heading is proposed, as the count says.
+    EXPECT_EQ(HeadingOutline::proposable(inspection, ReadingOrder::tags(inspection, {})), 3);
 
     // A replacement outline without that bookmark no longer suppresses the heading; an entry
     // without page takes the inspected page of its id.

@@ -1,5 +1,8 @@
 #include "core/evidence/MachineValidation.h"
 
+#include "core/evidence/FailedRulePages.h"
+#include "core/evidence/ValidationEvidence.h"
+
 #include "core/model/PDFInspection.h"
 
 #include "tests/support/RecordJson.h"
@@ -81,6 +84,35 @@ TEST(ValidationRule, FindsNoPagesWithoutPages) {
     inspection.pageCount = 0;
     const ValidationRule rule = ruleWith(std::vector<std::string>{"/pages[0](12 0 obj)"});
     EXPECT_TRUE(rule.pages(inspection).empty());
+}
+
+// The pages of all failed rules, found with one index of the tags, are each rule's own; kept
+// for one evidence, they are found again for other rules or another inspection of the output,
+// and never come from the evidence before.
+TEST(FailedRulePages, AreEachRulesPagesForTheEvidenceAsked) {
+    const std::vector<ValidationRule> rules = {
+        ruleWith(std::vector<std::string>{"(7 0 obj)"}), ruleWith(std::nullopt),
+        ruleWith(std::vector<std::string>{"root/document[0]/pages[0]", "(12 0 obj)"})};
+    const std::vector<std::vector<std::int64_t>> each = {{3}, {}, {1, 2}};
+    ValidationEvidence evidence;
+    evidence.inspection = threePages();
+    evidence.machine = MachineValidation{"fail", "PDF/UA-1", rules, "", ""};
+    FailedRulePages pages;
+    EXPECT_EQ(pages.of(evidence), each);
+    EXPECT_EQ(ValidationRule::pages(rules, *evidence.inspection), each);
+
+    ValidationEvidence otherRules = evidence;
+    otherRules.machine->failedRules = {rules[2]};
+    EXPECT_EQ(pages.of(otherRules), (std::vector<std::vector<std::int64_t>>{{1, 2}}));
+
+    // The same rules over another inspection, in which "7 0" is on page 1.
+    PDFInspection moved = threePages();
+    moved.nodes[1].page = 1;
+    ValidationEvidence otherOutput = evidence;
+    otherOutput.inspection = moved;
+    EXPECT_EQ(pages.of(otherOutput), (std::vector<std::vector<std::int64_t>>{{1}, {}, {1, 2}}));
+    EXPECT_TRUE(pages.of(std::nullopt).empty());
+    EXPECT_EQ(pages.of(evidence), each);
 }
 
 TEST(ValidationRule, IdJoinsSpecificationClauseAndTestWithoutSeparator) {

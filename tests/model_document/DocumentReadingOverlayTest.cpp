@@ -70,6 +70,36 @@ TEST_F(DocumentReadingOverlay, TheKeyNamesProjectRevisionAndShownDocumentAndTheC
     EXPECT_NE(model.overlayCache->first, base + " false");
 }
 
+// Element edits prepare only their own elements again: the navigator rows and the overlay always
+// equal those worked out afresh for the new draft, and the overlay is kept while every edited
+// element keeps its role.
+TEST_F(DocumentReadingOverlay, ElementEditsKeepTheOverlayUnlessARoleChanges) {
+    openStored(currentProject(nodes({"1", "2", "3"})));
+    model.readingOverlay();
+    const std::shared_ptr<const ReadingOverlayModel> first = model.overlayCache->second;
+    const auto expectFresh = [&] {
+        const LocalProject& project = *model.project();
+        EXPECT_EQ(model.structureRows(), StructureRow::rows(*project.inspection, project.edits));
+        EXPECT_EQ(model.readingOverlay(), ReadingOverlayModel(*project.inspection, project.edits));
+    };
+    model.setElementLanguage("2", "fr");
+    settle();
+    expectFresh();
+    EXPECT_EQ(model.overlayCache->second, first) << "kept: no role changed";
+
+    LocalProject copy = *model.project();
+    PDFEdits draft = copy.edits;
+    NodeEdit heading;
+    heading.id = "3";
+    heading.role = "H1";
+    draft.nodes.push_back(heading);
+    copy.change(draft, clock);
+    model.update(copy);
+    settle();
+    expectFresh();
+    EXPECT_NE(model.overlayCache->second, first) << "numbered again for the new role";
+}
+
 TEST_F(DocumentReadingOverlay, TheSourceIsTheCheckedOutputOnlyWhileItIsShownWithEvidence) {
     LocalProject project = checked({"7"});
     PDFEdits draft;

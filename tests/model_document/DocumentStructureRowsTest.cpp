@@ -38,22 +38,22 @@ TEST_F(DocumentStructureRows, NoProjectHasNoRowsAndNoSelectedRow) {
     model.setSelectedNode("2");
     EXPECT_TRUE(model.structureRows().empty());
     EXPECT_FALSE(model.selectedRow());
-    EXPECT_FALSE(model.structureRowCache);
+    EXPECT_FALSE(model.readingOrderCache);
 }
 
 TEST_F(DocumentStructureRows, RowsFollowTheDraftThroughTheRevisionKey) {
     openStored(tagged());
     const LocalProject& project = *model.project();
     EXPECT_EQ(roles(model.structureRows()), (std::vector<std::string>{"Document", "P", "Figure"}));
-    ASSERT_TRUE(model.structureRowCache);
-    EXPECT_EQ(model.structureRowCache->first,
+    ASSERT_TRUE(model.readingOrderCache);
+    EXPECT_EQ(model.readingOrderCache->key,
               project.id.text() + ' ' + std::to_string(project.revision));
     // A second read answers the cached rows themselves.
     EXPECT_EQ(&model.structureRows(), &model.structureRows());
 
     editRole("2", "H1");
     EXPECT_EQ(roles(model.structureRows()), (std::vector<std::string>{"Document", "H1", "Figure"}));
-    EXPECT_EQ(model.structureRowCache->first,
+    EXPECT_EQ(model.readingOrderCache->key,
               model.project()->id.text() + ' ' + std::to_string(model.project()->revision));
 }
 

@@ -9,9 +9,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
@@ -143,15 +144,45 @@ TEST(TaggingProposalSheet, ProposesShowsTheElementsAndAcceptsOnce) {
     EXPECT_TRUE(sheet.cancelButton()->isVisibleTo(&sheet));
     s.drain();
     EXPECT_EQ(sheet.proposeButton()->text(), "Propose again");
-    ASSERT_EQ(sheet.elements()->count(), 2);
-    EXPECT_EQ(sheet.elements()->item(1)->text(), "Paragraph \u00b7 Medium confidence\nBody text")
-        << sheet.elements()->item(1)->text().toStdString();
+    const QAbstractItemModel& rows = *sheet.elements()->model();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.index(1, 0).data().toString(), "Paragraph \u00b7 Medium confidence\nBody text")
+        << rows.index(1, 0).data().toString().toStdString();
     EXPECT_EQ(sheet.warningLines().size(), 1U);
     expectTabReachesNamedControls(sheet);
 
     sheet.acceptButton()->click();
     EXPECT_EQ(s.accepted, 1);
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
+// An element's texts wrap at the list's width: a row is as wide as the list, and a narrower
+// list gives it more lines.
+TEST(TaggingProposalSheet, RowsWrapAtTheListsWidth) {
+    ProposalSheet s;
+    s.open();
+    s.engine.tagging.notes["p"].reason =
+        "A block of body text set apart from the heading above it by wider spacing, in the "
+        "same font and size as the paragraphs that follow it on the page";
+    TaggingProposalView& sheet = *s.sheet;
+    sheet.proposeButton()->click();
+    s.drain();
+    QListView* list = sheet.elements();
+    const QModelIndex row = list->model()->index(1, 0);
+    const auto hintAt = [&](int width) {
+        list->setFixedWidth(width);
+        QCoreApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.widget = list;
+        return list->itemDelegate()->sizeHint(option, row);
+    };
+    const QSize wide = hintAt(700);
+    EXPECT_EQ(wide.width(), list->viewport()->width());
+    const QSize narrow = hintAt(300);
+    EXPECT_EQ(narrow.width(), list->viewport()->width());
+    EXPECT_GT(narrow.height(), wide.height());
 }
 
 TEST(TaggingProposalSheet, CancelAndCloseEndTheRun) {

@@ -181,9 +181,15 @@ TEST(TaggingProposalController, SummaryWarningsAndFlaggedOnly) {
     rig.drain();
     EXPECT_EQ(controller->confidenceCounts(), "3 high, 0 medium, 1 low");
     EXPECT_EQ(controller->warnings(), std::vector<std::string>({"w1", "w2", "w3", "w4"}));
-    EXPECT_EQ(idsOf(controller->shownItems()), Ids({"doc", "h", "p"}));
+    const auto shownIDs = [&] {
+        Ids ids;
+        for (const StructureItem* item : controller->shownItems())
+            ids.push_back(item->id);
+        return ids;
+    };
+    EXPECT_EQ(shownIDs(), Ids({"doc", "h", "p"}));
     controller->setFlaggedOnly(true);
-    EXPECT_EQ(idsOf(controller->shownItems()), Ids({"h"}));
+    EXPECT_EQ(shownIDs(), Ids({"h"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What the document sidebar shows, computed from the project and the model's state.
 
 #include "Pelorin/model/panels/SidebarPresentation.h"
+#include "core/evidence/FailedRulePages.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/storage/ProjectFixture.h"
 
@@ -19,7 +20,9 @@ AdvisoryFinding advisory(const std::string& id, AdvisoryFinding::State state) {
 SidebarPresentation present(const LocalProject& project, std::vector<StructureRow> rows = {},
                             std::vector<AdvisoryFinding> advisories = {}, bool busy = false,
                             bool agent = false) {
-    return SidebarPresentation::of(project, rows, advisories, busy, agent);
+    FailedRulePages rulePages;
+    return SidebarPresentation::of(project, rows, advisories, rulePages.of(project.evidence), busy,
+                                   agent);
 }
 
 TEST(SidebarPresentation, RowSymbolsCompareTheOwnRoleExactly) {

@@ -56,6 +56,53 @@ TEST(ReadingOrder, ChildOrdersReplaceAndDropChildren) {
     EXPECT_EQ(tags[2].parent, "s");
 }
 
+// From each draft to the next, the tags prepared again for the changed element edits alone are
+// the tags of the new draft; a plan or other child orders leave the tags to a walk afresh.
+TEST(ReadingOrder, RetaggingElementEditsGivesTheTagsOfTheNewDraft) {
+    const PDFInspection inspection = document();
+    const auto edit = [](std::string id, std::optional<std::string> role,
+                         std::optional<std::string> language) {
+        NodeEdit made;
+        made.id = std::move(id);
+        made.role = std::move(role);
+        made.language = std::move(language);
+        return made;
+    };
+    PDFEdits languages;
+    languages.nodes = {edit("p1", std::nullopt, "fr")};
+    PDFEdits roles = languages;
+    roles.nodes.push_back(edit("h", "H2", std::nullopt));
+    // A later edit of the same element wins, and one edit goes again.
+    PDFEdits later = roles;
+    later.nodes.erase(later.nodes.begin());
+    later.nodes.push_back(edit("h", "P", "de"));
+    PDFEdits ordered = later;
+    ordered.orders = {{"s", {"p2", "p1"}}};
+    PDFEdits planned;
+    planned.structure = Plan{element("a", "Sect")};
+    struct Case {
+        const char* name;
+        PDFEdits before;
+        PDFEdits after;
+        std::optional<std::vector<std::size_t>> positions;
+    };
+    const Case cases[] = {
+        {"a language", {}, languages, std::vector<std::size_t>{3}},
+        {"a role beside it", languages, roles, std::vector<std::size_t>{1}},
+        {"one edit gone, another replaced", roles, later, std::vector<std::size_t>{1, 3}},
+        {"the same draft", later, later, std::vector<std::size_t>{}},
+        {"other child orders", later, ordered, std::nullopt},
+        {"a plan", {}, planned, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReadingTag> tags = ReadingOrder::tags(inspection, c.before);
+        const std::vector<ReadingTag> before = tags;
+        EXPECT_EQ(ReadingOrder::retag(tags, inspection, c.before, c.after), c.positions);
+        EXPECT_EQ(tags, c.positions ? ReadingOrder::tags(inspection, c.after) : before);
+    }
+}
+
 TEST(ReadingOrder, TagsOnAParentCycleAreNotReached) {
     auto inspection = document();
     inspection.nodes.push_back(node("x", "P", "y"));

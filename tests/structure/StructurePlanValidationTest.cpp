@@ -160,6 +160,31 @@ TEST(StructurePlanValidation, EachElementRuleHasItsSentence) {
         });
 }
 
+// The checks of an element's texts alone agree with the whole plan's for a valid plan whose one
+// element changed only its texts.
+TEST(StructurePlanValidation, TextsOfOneElementAreCheckedAsTheWholePlanChecksThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en-GB", "no failure"}, {"", "no failure"}, {"en_GB", languageCode}, {"e", languageCode}};
+    for (const auto& [language, sentence] : cases) {
+        SCOPED_TRACE(language);
+        Plan plan = untaggedPlan();
+        StructureItem& changed = find(plan, "p");
+        changed.language = language;
+        changed.alt = "A long description\nover two lines";
+        changed.actualText = "";
+        const auto outcome = [](const std::function<void()>& check) {
+            try {
+                check();
+            } catch (const LocalError& refused) {
+                return std::string(refused.what());
+            }
+            return std::string("no failure");
+        };
+        EXPECT_EQ(outcome([&] { StructurePlan::validateTexts(changed); }), sentence);
+        EXPECT_EQ(outcome([&] { StructurePlan::validate(plan, untaggedDocument()); }), sentence);
+    }
+}
+
 TEST(StructurePlanValidation, NestingStopsAtOneHundredElements) {
     const auto inspection = untagged({contentItem("c1")});
     EXPECT_EQ(sentenceOf([&] { StructurePlan::validate(chain(100), inspection); }), "no failure");

@@ -16,6 +16,7 @@
 #include "core/bridge/FileDescriptor.h"
 #include "core/checks/AdvisoryFinding.h"
 #include "core/checks/AdvisoryReport.h"
+#include "core/evidence/FailedRulePages.h"
 #include "core/guidance/FixIssue.h"
 #include "core/guidance/FixTool.h"
 #include "core/model/ActiveWorkClock.h"
@@ -23,6 +24,7 @@
 #include "core/model/TypedEditRecovery.h"
 #include "core/project/LocalProject.h"
 #include "core/structure/ReadingOverlayModel.h"
+#include "core/structure/ReadingTag.h"
 #include "core/structure/StructureRow.h"
 
 #include <QFuture>
@@ -276,6 +278,10 @@ public:
     // the set-aside keys and of the setting clear the cache, since a list of the same length
     // keeps the key. None without a project.
     std::vector<AdvisoryFinding> advisoryFindings() const;
+    // The pages of the evidence's failed rules, in their order, worked out once per evidence.
+    const std::vector<std::vector<std::int64_t>>& failedRulePages() const {
+        return failedRulePages_.of(project_ ? project_->evidence : std::nullopt);
+    }
     // The plain-language setting the advisory findings follow; setting it clears their cache
     // and emits `advisorySettingChanged`, as a change from the Settings window does.
     bool plainLanguageHints() const;
@@ -317,8 +323,8 @@ public:
     std::optional<PDFNode> selected() const;
     std::vector<PDFNode> headerCandidates() const;
     // The navigator rows of the original's tag tree with the draft applied, in reading order
-    // (also while the checked output is shown), cached in `structureRowCache` under the project's
-    // id and revision; empty without a project.
+    // (also while the checked output is shown), kept in `readingOrderCache`; empty without a
+    // project.
     const std::vector<StructureRow>& structureRows();
     // The row of `selectedNode`; nothing without a selection or when no row has that id.
     std::optional<StructureRow> selectedRow();
@@ -502,7 +508,24 @@ public:
     // and can be linked so; under `readingOverlayKey`.
     std::optional<std::pair<std::string, std::optional<Shared<PDFInspection>>>> linkedOutputCache;
     const std::optional<Shared<PDFInspection>>& linkedOutput();
-    std::optional<std::pair<std::string, std::vector<StructureRow>>> structureRowCache;
+    // The reading order of the original's tag tree with the draft, for the revision `key` names
+    // (the project's id and revision): its tags and the navigator rows made of them, with the
+    // inspection and draft they were made from. A draft that differs from the one before only in
+    // element edits prepares the changed elements' tags and rows alone again; `rolesKept` then
+    // says whether every changed element kept its role, and `previousKey` names the revision
+    // they were prepared from (nothing after a walk of the whole tree).
+    struct ReadingOrderCache {
+        std::string key;
+        Shared<PDFInspection> inspection;
+        PDFEdits edits;
+        std::vector<ReadingTag> tags;
+        std::vector<StructureRow> rows;
+        std::optional<std::string> previousKey;
+        bool rolesKept = false;
+    };
+    mutable std::optional<ReadingOrderCache> readingOrderCache;
+    // `readingOrderCache` brought up to the open project; needs one.
+    const ReadingOrderCache& readingOrder() const;
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.
     std::optional<FixTool> afterAdvisories;
@@ -746,6 +769,10 @@ private:
     std::uint64_t newestUpdate_ = 0;
     // The number of projects published so far, whatever published them.
     std::uint64_t publishedProjects_ = 0;
+    mutable FailedRulePages failedRulePages_;
+    // The `readingOrderCache` key of the tags the cached overlay was numbered from; nothing when
+    // it shows the checked output.
+    std::optional<std::string> overlayOrder_;
     // Brings the progress of detached work back to this model.
     QueuedCalls queued_{this};
     // The hash of the open project's checked output.

@@ -157,8 +157,9 @@ std::vector<AdvisoryFinding> DocumentModel::advisoryFindings() const {
     std::optional<AdvisoryReport> judged;
     if (advisoryReport_ && advisoryReport_->sourceSHA256 == project_->inspection->sha256)
         judged = advisoryReport_->leavingOut(aside);
-    std::vector<AdvisoryFinding> findings = Advisories::findings(
-        judged, *project_->inspection, project_->edits, plainLanguage, advisoryStatus_);
+    std::vector<AdvisoryFinding> findings =
+        Advisories::findings(judged, *project_->inspection, project_->edits, readingOrder().tags,
+                             plainLanguage, advisoryStatus_);
     advisoryCache = std::make_pair(key, findings);
     return findings;
 }

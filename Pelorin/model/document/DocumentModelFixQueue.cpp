@@ -24,7 +24,8 @@ bool holdsRecognisedLines(const LocalProject& project) {
 std::vector<FixIssue> DocumentModel::fixIssues() const {
     if (!project_)
         return {};
-    return FixQueue::issues(*project_->inspection, project_->evidence, advisoryFindings());
+    return FixQueue::issues(*project_->inspection, project_->evidence, advisoryFindings(),
+                            &failedRulePages());
 }
 
 std::optional<FixIssue> DocumentModel::currentFixIssue() const {

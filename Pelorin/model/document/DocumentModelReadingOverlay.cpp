@@ -65,11 +65,26 @@ const ReadingOverlayModel& DocumentModel::readingOverlay() {
         return none;
     // Every change of the project raises its revision, and the key names the shown document too.
     std::string key = readingOverlayKey();
-    if (!overlayCache || overlayCache->first != key) {
+    if (overlayCache && overlayCache->first == key)
+        return *overlayCache->second;
+    if (showCandidate_ && project_->candidate && project_->evidence) {
         const auto source = readingOverlaySource();
         overlayCache.emplace(std::move(key), std::make_shared<const ReadingOverlayModel>(
                                                  *source->first, source->second));
+        overlayOrder_.reset();
+        return *overlayCache->second;
     }
+    // The overlay numbers the tags that hold content by their ids, parents, roles and marks;
+    // element edits that kept every role leave it as it was.
+    const ReadingOrderCache& order = readingOrder();
+    const bool unchanged = overlayCache && overlayOrder_ && order.previousKey &&
+                           *overlayOrder_ == *order.previousKey && order.rolesKept;
+    std::shared_ptr<const ReadingOverlayModel> model =
+        unchanged ? overlayCache->second
+                  : std::make_shared<const ReadingOverlayModel>(*project_->inspection,
+                                                                project_->edits, order.tags);
+    overlayCache.emplace(std::move(key), std::move(model));
+    overlayOrder_ = order.key;
     return *overlayCache->second;
 }
 

@@ -37,10 +37,17 @@ TaggingProposalController::~TaggingProposalController() {
         cancellation_->cancel();
 }
 
-std::vector<StructureItem> TaggingProposalController::shownItems() const {
+std::vector<const StructureItem*> TaggingProposalController::shownItems() const {
+    std::vector<const StructureItem*> shown;
     if (!proposal_)
-        return {};
-    return flaggedOnly_ ? proposal_->flagged() : proposal_->items;
+        return shown;
+    shown.reserve(proposal_->items.size());
+    for (const StructureItem& item : proposal_->items) {
+        const TaggingNote* found = flaggedOnly_ ? note(item.id) : nullptr;
+        if (!flaggedOnly_ || (found && found->flagged))
+            shown.push_back(&item);
+    }
+    return shown;
 }
 
 std::vector<std::string> TaggingProposalController::warnings() const {

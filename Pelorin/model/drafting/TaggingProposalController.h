@@ -59,8 +59,9 @@ public:
     bool canGenerate() const { return !running_ && canEdit_(); }
     bool canAccept() const { return proposal_ && !running_ && canEdit_(); }
 
-    // The items listed: the flagged ones while `flaggedOnly` is on, else all, in proposal order.
-    std::vector<StructureItem> shownItems() const;
+    // The items listed: the flagged ones while `flaggedOnly` is on, else all, in proposal order;
+    // they are the proposal's own, valid until the next change.
+    std::vector<const StructureItem*> shownItems() const;
     // At most `shownWarnings` warnings of the proposal, in its order.
     std::vector<std::string> warnings() const;
     // "3 high, 0 medium, 1 low" from the engine's summary; a missing level counts 0.

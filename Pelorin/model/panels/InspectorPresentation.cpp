@@ -24,10 +24,6 @@ std::pair<std::int64_t, std::int64_t> widenedSpanRange(std::int64_t value) {
     return {std::min<std::int64_t>(1, value), std::max<std::int64_t>(1000, value)};
 }
 
-bool isCellRole(const std::string& role) {
-    return role == "TH" || role == "TD";
-}
-
 // The element can be moved among its siblings: its parent is inspected and may be reordered.
 bool movesAmongSiblings(const LocalProject& project, const PDFNode& element) {
     if (!element.parent)
@@ -67,7 +63,7 @@ void presentElement(InspectorPresentation& shown, const InspectorPresentation::I
     shown.reference = element.id;
     shown.readingOrder = movesAmongSiblings(*inputs.project, element);
 
-    shown.table = isCellRole(element.role);
+    shown.table = InspectorPresentation::isCellRole(element.role);
     if (!shown.table)
         return;
     shown.scopeEnabled = inputs.canEdit && draft.role == "TH";
@@ -132,6 +128,10 @@ const std::vector<InspectorPresentation::Option>& InspectorPresentation::scopeOp
     static const std::vector<Option> options{
         {"Unspecified", ""}, {"Row", "Row"}, {"Column", "Column"}, {"Both", "Both"}};
     return options;
+}
+
+bool InspectorPresentation::isCellRole(const std::string& role) {
+    return role == "TH" || role == "TD";
 }
 
 std::vector<InspectorPresentation::Option>

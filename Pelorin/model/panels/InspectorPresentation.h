@@ -114,6 +114,9 @@ struct InspectorPresentation {
     static const std::vector<Option>& scopeOptions();
     // The role choices for an element of inspected role `role`.
     static std::vector<Option> roleChoices(const std::string& role);
+    // A table cell ("TH" or "TD"): the only element whose table fields, header cells among them,
+    // are shown.
+    static bool isCellRole(const std::string& role);
     // `headers` without the references that could not be resolved.
     static std::set<std::string> clearingUnresolved(const std::set<std::string>& headers);
     // Whether `headers` hold a reference that could not be resolved.

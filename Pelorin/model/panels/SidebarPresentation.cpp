@@ -66,15 +66,18 @@ SidebarPresentation::AdvisoryRow advisoryRow(const AdvisoryFinding& finding) {
                 outcome != AdvisoryFinding::Outcome::off};
 }
 
-std::vector<SidebarPresentation::RuleRow> ruleRows(const LocalProject& project) {
+std::vector<SidebarPresentation::RuleRow>
+ruleRows(const LocalProject& project, const std::vector<std::vector<std::int64_t>>& pages) {
     std::vector<SidebarPresentation::RuleRow> rows;
     if (!project.evidence || !project.evidence->machine)
         return rows;
-    const PDFInspection& inspection = *project.evidence->inspection;
-    for (const ValidationRule& rule : project.evidence->machine->failedRules)
+    const std::vector<ValidationRule>& rules = project.evidence->machine->failedRules;
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        const ValidationRule& rule = rules[index];
         rows.push_back({rule.id(), "PDF/UA" + std::string(middleDot) + rule.clause,
                         rule.description, rule.contexts.value_or(std::vector<std::string>()),
-                        rule.pages(inspection)});
+                        index < pages.size() ? pages[index] : std::vector<std::int64_t>()});
+    }
     return rows;
 }
 
@@ -83,6 +86,7 @@ std::vector<SidebarPresentation::RuleRow> ruleRows(const LocalProject& project) 
 SidebarPresentation SidebarPresentation::of(const LocalProject& project,
                                             const std::vector<StructureRow>& rows,
                                             const std::vector<AdvisoryFinding>& advisories,
+                                            const std::vector<std::vector<std::int64_t>>& rulePages,
                                             bool busy, bool agentControl) {
     SidebarPresentation shown;
     const bool plan = project.edits.structure.has_value();
@@ -108,7 +112,7 @@ SidebarPresentation SidebarPresentation::of(const LocalProject& project,
         shown.documentChecks.push_back(checkRow(finding));
     for (const AdvisoryFinding& finding : advisories)
         shown.advisories.push_back(advisoryRow(finding));
-    shown.independentFindings = ruleRows(project);
+    shown.independentFindings = ruleRows(project, rulePages);
     return shown;
 }
 

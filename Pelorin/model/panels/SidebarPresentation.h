@@ -86,11 +86,13 @@ struct SidebarPresentation {
     static constexpr std::string_view openToolsTitle = "Open related tools";
 
     // Never fails. `rows` are the model's structure rows of `project`, `advisories` its advisory
-    // findings.
+    // findings and `rulePages` the pages of its evidence's failed rules in their order (the
+    // model's `failedRulePages`).
     static SidebarPresentation of(const LocalProject& project,
                                   const std::vector<StructureRow>& rows,
-                                  const std::vector<AdvisoryFinding>& advisories, bool busy,
-                                  bool agentControl);
+                                  const std::vector<AdvisoryFinding>& advisories,
+                                  const std::vector<std::vector<std::int64_t>>& rulePages,
+                                  bool busy, bool agentControl);
 
     // The symbol shown in front of a row of the role (exact comparison).
     static std::string symbol(std::string_view role);

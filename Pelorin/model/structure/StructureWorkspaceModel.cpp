@@ -303,12 +303,25 @@ bool StructureWorkspaceModel::apply(const std::optional<std::string>& target) {
         setError(std::nullopt);
         return true;
     }
+    // A plan that passed validation with only the element's texts changed is checked on those
+    // texts alone.
+    StructureItem texts = *found;
+    texts.alt = element.alt;
+    texts.actualText = element.actualText;
+    texts.language = element.language;
+    const bool textsOnly = texts == element && validatedAgainst_ && project &&
+                           validatedAgainst_->sharesWith(project->inspection);
     // The element is changed in place and put back when the plan no longer validates, so a long
     // plan is not copied for one element.
     const auto position = static_cast<std::size_t>(found - before.begin());
     std::vector<StructureItem>& plan = writablePlan();
     std::swap(plan[position], element);
-    if (!reporting([&] { StructurePlan::validate(plan, *checked); })) {
+    if (!reporting([&] {
+            if (textsOnly)
+                StructurePlan::validateTexts(plan[position]);
+            else
+                StructurePlan::validate(plan, *checked);
+        })) {
         std::swap(plan[position], element);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "Pelorin/ui/drafting/TaggingProposalView.h"
 
+#include "Pelorin/ui/drafting/ProposalRowDelegate.h"
+#include "Pelorin/ui/drafting/ProposalRowModel.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
@@ -8,17 +10,15 @@
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
-#include "core/structure/StructureRow.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -30,30 +30,10 @@ namespace {
 constexpr int proposalPage = 0;
 constexpr int runningPage = 1;
 constexpr int idlePage = 2;
-// The item data role that holds a row's indent in points.
-constexpr int proposalIndentRole = Qt::UserRole + 1;
 
 QString proposalText(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// Draws each element row moved in by its nesting indent.
-class ProposalIndentDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem moved = option;
-        moved.rect.adjust(index.data(proposalIndentRole).toInt(), 0, 0, 0);
-        QStyledItemDelegate::paint(painter, moved, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += index.data(proposalIndentRole).toInt();
-        return size;
-    }
-};
 
 } // namespace
 
@@ -143,11 +123,17 @@ QWidget* TaggingProposalView::makeProposalPage() {
     warningColumn->setContentsMargins(0, 0, 0, 0);
     column->addWidget(warnings_);
 
-    elements_ = new QListWidget(page);
+    rows_ = new ProposalRowModel(*controller_, this);
+    elements_ = new QListView(page);
     elements_->setObjectName(QStringLiteral("proposal.elements"));
     elements_->setAccessibleName(tr("Proposed elements"));
-    elements_->setWordWrap(true);
-    elements_->setItemDelegate(new ProposalIndentDelegate(elements_));
+    elements_->setModel(rows_);
+    elements_->setItemDelegate(new ProposalRowDelegate(elements_));
+    elements_->setResizeMode(QListView::Adjust);
+    // Every row is measured for its height; a long proposal is laid out a batch at a time.
+    elements_->setLayoutMode(QListView::Batched);
+    elements_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    elements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(elements_, 1);
     return page;
 }
@@ -215,7 +201,7 @@ void TaggingProposalView::rebuildList() {
         return;
     drawnProposal_ = shown;
     drawnFlaggedOnly_ = state.flaggedOnly();
-    elements_->clear();
+    rows_->reload();
     qDeleteAll(warnings_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
     if (!shown)
         return;
@@ -223,26 +209,6 @@ void TaggingProposalView::rebuildList() {
         QLabel* line = wrappingLabel(QStringLiteral("\u26a0 ") + proposalText(warning), warnings_);
         line->setFont(TextStyle::caption(line->font()));
         warnings_->layout()->addWidget(line);
-    }
-    for (const StructureItem& item : state.shownItems()) {
-        const TaggingNote* note = state.note(item.id);
-        QStringList heading{proposalText(StructureRow::name(item.role))};
-        if (note) {
-            heading << proposalText(note->label());
-            if (note->flagged)
-                heading << tr("Flagged");
-            if (note->page)
-                heading << tr("Page %1").arg(*note->page);
-        }
-        QStringList lines{heading.join(QStringLiteral(" \u00b7 "))};
-        const std::string text = state.text(item);
-        if (!text.empty())
-            lines << proposalText(text);
-        lines << (note ? proposalText(note->reason) : QString());
-        auto* row = new QListWidgetItem(lines.join(QLatin1Char('\n')), elements_);
-        row->setData(Qt::UserRole, proposalText(item.id));
-        row->setData(proposalIndentRole,
-                     state.flaggedOnly() ? 0 : state.depth(item) * indentPerLevel);
     }
 }
 

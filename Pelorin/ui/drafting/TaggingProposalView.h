@@ -13,7 +13,7 @@
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -22,6 +22,7 @@ namespace pelorin {
 
 class Announcer;
 class AnnouncingLabel;
+class ProposalRowModel;
 
 // The sheet "Propose tags": runs the engine's layout tagger over the original PDF, shows the
 // proposal's counts, first warnings and elements (nested by depth, or only the flagged ones), and
@@ -33,8 +34,6 @@ class TaggingProposalView final : public QDialog {
 public:
     using Accept = TaggingProposalController::Accept;
     static constexpr QSize wanted{820, 680};
-    // The indent of one nesting level in the element list.
-    static constexpr int indentPerLevel = 10;
 
     TaggingProposalView(SharedBytes data, Shared<PDFInspection> inspection, bool replacesDraft,
                         EditingAllowed canEdit, Accept accept, DraftingServices services,
@@ -46,7 +45,7 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* acceptButton() const { return accept_; }
     QCheckBox* flaggedOnly() const { return flaggedOnly_; }
-    QListWidget* elements() const { return elements_; }
+    QListView* elements() const { return elements_; }
     AnnouncingLabel* messageLine() const { return message_; }
     QLabel* progressLabel() const { return progressLabel_; }
     // The warning lines shown.
@@ -74,7 +73,8 @@ private:
     QLabel* flagged_ = nullptr;
     QCheckBox* flaggedOnly_ = nullptr;
     QWidget* warnings_ = nullptr;
-    QListWidget* elements_ = nullptr;
+    ProposalRowModel* rows_ = nullptr;
+    QListView* elements_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* propose_ = nullptr;

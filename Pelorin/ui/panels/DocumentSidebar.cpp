@@ -251,9 +251,9 @@ void DocumentSidebar::refresh() {
         refreshChecks(true);
         return;
     }
-    const SidebarPresentation next =
-        SidebarPresentation::of(*project_, editor_.structureRows(), editor_.advisoryFindings(),
-                                editor_.busy(), editor_.agentControlEnabled());
+    const SidebarPresentation next = SidebarPresentation::of(
+        *project_, editor_.structureRows(), editor_.advisoryFindings(), editor_.failedRulePages(),
+        editor_.busy(), editor_.agentControlEnabled());
     const bool checksChanged = !shown_ || !sameChecks(*shown_, next);
     shown_ = next;
     refreshStructure();

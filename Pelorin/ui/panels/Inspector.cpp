@@ -214,7 +214,9 @@ InspectorPresentation Inspector::presentation() const {
     inputs.project = project ? &*project : nullptr;
     inputs.selected = editor_.selected();
     inputs.selectedRow = editor_.selectedRow();
-    inputs.headerCandidates = editor_.headerCandidates();
+    // Only a cell shows its table's header cells; finding them indexes every tag.
+    if (inputs.selected && InspectorPresentation::isCellRole(inputs.selected->role))
+        inputs.headerCandidates = editor_.headerCandidates();
     inputs.canEdit = editor_.canEdit();
     inputs.busy = editor_.busy();
     inputs.agentControl = editor_.agentControlEnabled();

@@ -29,12 +29,8 @@ StructurePreviewDelegate::StructurePreviewDelegate(QObject* parent)
 int StructurePreviewDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
                                      int width, QPainter* painter) const {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group =
-        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    const QColor primary =
-        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QColor secondary = option.palette.color(group, selected ? QPalette::HighlightedText
-                                                                  : QPalette::PlaceholderText);
+    const QColor primary = textColor(option, QPalette::Text);
+    const QColor secondary = textColor(option, QPalette::PlaceholderText);
 
     const QFont roleFont = TextStyle::headline(option.font);
     const QFont contentFont = option.font;

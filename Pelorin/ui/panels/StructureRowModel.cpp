@@ -3,21 +3,41 @@
 #include "Pelorin/model/panels/SidebarPresentation.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pelorin {
 
-void StructureRowModel::setRows(std::vector<StructureRow> rows, const PDFEdits& edits) {
+void StructureRowModel::setRows(const std::vector<StructureRow>& rows, const PDFEdits& edits) {
     const std::unordered_set<std::string_view> editedIDs = SidebarPresentation::edited(edits);
     std::vector<bool> edited;
     edited.reserve(rows.size());
     for (const StructureRow& row : rows)
         edited.push_back(editedIDs.contains(row.id));
-    if (rows == rows_ && edited == edited_)
+    const bool sameElements =
+        rows.size() == rows_.size() &&
+        std::equal(rows.begin(), rows.end(), rows_.begin(),
+                   [](const StructureRow& a, const StructureRow& b) { return a.id == b.id; });
+    if (!sameElements) {
+        beginResetModel();
+        rows_ = rows;
+        edited_ = std::move(edited);
+        endResetModel();
         return;
-    beginResetModel();
-    rows_ = std::move(rows);
-    edited_ = std::move(edited);
-    endResetModel();
+    }
+    // The same elements in the same order: the changed rows are replaced in place, so the list
+    // keeps its layout, selection and scroll position.
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        if (rows[at] == rows_[at] && edited[at] == edited_[at])
+            continue;
+        rows_[at] = rows[at];
+        edited_[at] = edited[at];
+        first = first.value_or(at);
+        last = at;
+    }
+    if (first)
+        emit dataChanged(index(static_cast<int>(*first)), index(static_cast<int>(last)));
 }
 
 int StructureRowModel::rowOf(const std::string& id) const {

@@ -21,9 +21,10 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // Replaces the rows and their edited markers from the draft. Rows and markers equal to the
-    // shown ones change nothing, so the list keeps its selection and scroll position.
-    void setRows(std::vector<StructureRow> rows, const PDFEdits& edits);
+    // Replaces the rows and their edited markers from the draft. Rows of the elements shown, in
+    // the same order, change in place and equal ones not at all, so the list keeps its
+    // selection and scroll position.
+    void setRows(const std::vector<StructureRow>& rows, const PDFEdits& edits);
     const std::vector<StructureRow>& rows() const { return rows_; }
     // The position of the element's row, or -1.
     int rowOf(const std::string& id) const;

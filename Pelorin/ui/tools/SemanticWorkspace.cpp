@@ -14,12 +14,12 @@ namespace pelorin {
 
 namespace {
 
-using Mode = SemanticDraft::Mode;
+using SemanticMode = SemanticDraft::Mode;
 
-constexpr Mode semanticModes[] = {Mode::fonts, Mode::roles};
+constexpr SemanticMode semanticModes[] = {SemanticMode::fonts, SemanticMode::roles};
 
-std::size_t semanticModeIndex(Mode mode) {
-    return mode == Mode::fonts ? 0 : 1;
+std::size_t semanticModeIndex(SemanticMode mode) {
+    return mode == SemanticMode::fonts ? 0 : 1;
 }
 
 } // namespace
@@ -67,7 +67,7 @@ SemanticWorkspace::~SemanticWorkspace() {
     deleteViews();
 }
 
-QAbstractButton* SemanticWorkspace::modeButton(Mode mode) const {
+QAbstractButton* SemanticWorkspace::modeButton(SemanticMode mode) const {
     return ModeSheet::modeButton(semanticModeIndex(mode));
 }
 

@@ -61,6 +61,15 @@ int WrappedRowDelegate::drawLines(QPainter* painter, const QStringList& lines, c
     return static_cast<int>(lines.size()) * metrics.lineSpacing();
 }
 
+QColor WrappedRowDelegate::textColor(const QStyleOptionViewItem& option,
+                                     QPalette::ColorRole unselected) {
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    return option.palette.color(group, option.state.testFlag(QStyle::State_Selected)
+                                           ? QPalette::HighlightedText
+                                           : unselected);
+}
+
 QSize WrappedRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
     // Rows wrap to the list's width, which is the viewport's.

@@ -25,6 +25,9 @@ public:
                          int top);
 
 protected:
+    // The colour of a row's text of role `unselected` (such as Text or PlaceholderText), the
+    // highlighted text's while the row is selected, in the colour group of the row's window.
+    static QColor textColor(const QStyleOptionViewItem& option, QPalette::ColorRole unselected);
     // Lays out the row within `width` and draws it when `painter` is given; answers its height.
     virtual int layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width,
                        QPainter* painter) const = 0;
