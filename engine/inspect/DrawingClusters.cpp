@@ -10,12 +10,12 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double pathGap = 1.5;  // points between the boxes of paths of one cluster
-constexpr double pictureReach = 6;      // points between a picture and the paths it takes in
+constexpr double pathGap = 1.5;          // points between the boxes of paths of one cluster
+constexpr double pictureReach = 6;       // points between a picture and the paths it takes in
 constexpr double smallestPicture = 24;   // points a picture is at least wide and high
-constexpr double thinnestShape = 2;    // points across of a path that is no rule
-constexpr double backgroundShare = 0.25;  // of the page's area: a path that large is a background
-constexpr std::size_t shapesAlone = 2; // shapes that draw a picture even around text
+constexpr double thinnestShape = 2;      // points across of a path that is no rule
+constexpr double backgroundShare = 0.25; // of the page's area: a path that large is a background
+constexpr std::size_t shapesAlone = 2;   // shapes that draw a picture even around text
 
 double widthOf(const PageRect& box) {
     return box.x1 - box.x0;
@@ -32,8 +32,8 @@ bool within(const PageRect& inner, const PageRect& outer) {
 
 // Within a gap of the paths that join a picture.
 bool reaches(const PageRect& a, const PageRect& b) {
-    return a.x0 - pictureReach <= b.x1 && b.x0 - pictureReach <= a.x1 && a.y0 - pictureReach <= b.y1 &&
-           b.y0 - pictureReach <= a.y1;
+    return a.x0 - pictureReach <= b.x1 && b.x0 - pictureReach <= a.x1 &&
+           a.y0 - pictureReach <= b.y1 && b.y0 - pictureReach <= a.y1;
 }
 
 bool isShape(const PathPainting& path) {
@@ -62,7 +62,8 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
     std::vector<std::size_t> open;
     for (const auto i : byLeft) {
         const auto& box = content.paths[i].box;
-        std::erase_if(open, [&](std::size_t j) { return content.paths[j].box.x1 + pathGap < box.x0; });
+        std::erase_if(open,
+                      [&](std::size_t j) { return content.paths[j].box.x1 + pathGap < box.x0; });
         for (const auto j : open) {
             const auto& other = content.paths[j].box;
             if (other.y0 - pathGap <= box.y1 && box.y0 - pathGap <= other.y1) {
@@ -79,8 +80,8 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
     std::map<std::size_t, Cluster> byRoot;
     for (const auto i : taking) {
         auto& cluster = byRoot[clusters.root(i)];
-        cluster.box = cluster.paths.empty() ? content.paths[i].box
-                                            : unite(cluster.box, content.paths[i].box);
+        cluster.box =
+            cluster.paths.empty() ? content.paths[i].box : unite(cluster.box, content.paths[i].box);
         cluster.paths.push_back(i);
     }
     std::vector<Cluster> found;
@@ -97,7 +98,8 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
                         return run.glyphCount > 0 && within(run.box, path.box);
                     });
         }
-        cluster.picture = widthOf(cluster.box) >= smallestPicture && heightOf(cluster.box) >= smallestPicture &&
+        cluster.picture = widthOf(cluster.box) >= smallestPicture &&
+                          heightOf(cluster.box) >= smallestPicture &&
                           (shapes >= shapesAlone || (shapes > 0 && alone));
         found.push_back(std::move(cluster));
     }

@@ -25,9 +25,8 @@ bool leaderThenWord(std::string_view text) {
         return false;
     }
     while (!rest.empty()) {
-        const auto mark = std::ranges::find_if(leaderMarks, [&](std::string_view candidate) {
-            return rest.starts_with(candidate);
-        });
+        const auto mark = std::ranges::find_if(
+            leaderMarks, [&](std::string_view candidate) { return rest.starts_with(candidate); });
         if (mark == leaderMarks.end()) {
             return false;
         }

@@ -56,7 +56,8 @@ FieldLabels::FieldLabels(const std::vector<PDFContentItem>& items) {
         const PDFContentItem* label = nullptr;
         double nearest = std::numeric_limits<double>::infinity();
         for (const auto* text : texts[item.page]) {
-            if (const auto away = labelDistance(fieldBoxOf(*text), fieldBoxOf(item)); away < nearest) {
+            if (const auto away = labelDistance(fieldBoxOf(*text), fieldBoxOf(item));
+                away < nearest) {
                 nearest = away;
                 label = text;
             }

@@ -29,12 +29,11 @@ using test::FixtureDocument;
 const std::string placementRequest = R"({"operation":"propose_tags"})";
 
 // The Helvetica text of a page: a contents line whose leader is drawn in one piece with the
-// page number that has the link, a line drawn in one piece with the link on its last word, a paragraph whose first line
-// shows "garden guide" as a link between two other runs of the same text object, a line that is
-// a link as a whole, two form
-// fields, one to the right of its label and one under it, a closing line on a grey box, a chart
-// drawn with paths (two axes, a curve and an arrow head) labelled "Rainfall", a rule, and a link
-// over nothing.
+// page number that has the link, a line drawn in one piece with the link on its last word, a
+// paragraph whose first line shows "garden guide" as a link between two other runs of the same text
+// object, a line that is a link as a whole, two form fields, one to the right of its label and one
+// under it, a closing line on a grey box, a chart drawn with paths (two axes, a curve and an arrow
+// head) labelled "Rainfall", a rule, and a link over nothing.
 Bytes placedContent() {
     FixtureDocument document;
     ContentStream text;
@@ -57,8 +56,8 @@ Bytes placedContent() {
     auto page = document.addPage({content}, document.resources());
     const auto pageRef = test::ref(page);
     const auto link = [&](const std::string& rect, const std::string& target) {
-        return document.add("<< /Type /Annot /Subtype /Link /Rect [" + rect +
-                            "] /Border [0 0 0] " + target + " >>");
+        return document.add("<< /Type /Annot /Subtype /Link /Rect [" + rect + "] /Border [0 0 0] " +
+                            target + " >>");
     };
     const auto field = [&](const std::string& name, const std::string& rect) {
         return document.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + name + ") /TU (" +
@@ -74,9 +73,9 @@ Bytes placedContent() {
     auto notes = link("136 731 168 745", toPage);
     page.replaceKey("/Annots", QPDFObjectHandle::newArray(
                                    {guide, catalogue, nowhere, name, comments, contents, notes}));
-    document.catalog().replaceKey(
-        "/AcroForm", document.parse("<< /Fields [" + test::ref(name) + " " +
-                                    test::ref(comments) + "] /DA (/Helv 0 Tf 0 g) >>"));
+    document.catalog().replaceKey("/AcroForm", document.parse("<< /Fields [" + test::ref(name) +
+                                                              " " + test::ref(comments) +
+                                                              "] /DA (/Helv 0 Tf 0 g) >>"));
     return document.bytes();
 }
 
