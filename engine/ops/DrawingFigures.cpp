@@ -1,17 +1,30 @@
 #include "engine/ops/DrawingFigures.h"
 
+#include <algorithm>
+
 namespace pelorin::engine {
 
 namespace {
 
 constexpr double labelMargin = 2; // points a label may reach out of its drawing's box
+constexpr double labelReach = 8;  // points beside the box within which a short line is a label
+constexpr std::size_t labelLength = 40; // bytes of such a line at most
+constexpr double labelHeight = 24;      // points of such a line's height at most
 
-bool insideDrawing(const PDFContentItem& label, const PDFContentItem& drawing) {
-    const auto& a = label.bounds;
+// The text lies inside the drawing's box, or is one short line just beside it: the labels that
+// stand over or under a drawing, apart from a caption further away.
+bool labels(const PDFContentItem& text, const PDFContentItem& drawing) {
+    const auto& a = text.bounds;
     const auto& b = drawing.bounds;
-    return a && b && a->size() == 4 && b->size() == 4 && (*a)[0] >= (*b)[0] - labelMargin &&
-           (*a)[1] >= (*b)[1] - labelMargin && (*a)[2] <= (*b)[2] + labelMargin &&
-           (*a)[3] <= (*b)[3] + labelMargin;
+    if (!a || !b || a->size() != 4 || b->size() != 4) {
+        return false;
+    }
+    const bool inside = (*a)[0] >= (*b)[0] - labelMargin && (*a)[1] >= (*b)[1] - labelMargin &&
+                        (*a)[2] <= (*b)[2] + labelMargin && (*a)[3] <= (*b)[3] + labelMargin;
+    const bool shortLine = text.text.size() <= labelLength && (*a)[3] - (*a)[1] <= labelHeight;
+    const double across = std::max((*b)[0] - (*a)[2], (*a)[0] - (*b)[2]);
+    const double upwards = std::max((*b)[1] - (*a)[3], (*a)[1] - (*b)[3]);
+    return inside || (shortLine && across <= labelReach && upwards <= labelReach);
 }
 
 } // namespace
@@ -32,7 +45,7 @@ DrawingFigures::DrawingFigures(const std::vector<PDFContentItem>& items,
             content_[item.id].push_back(item.id);
         } else if (item.kind == "text" && !whole.contains(item.id)) {
             for (const auto* drawing : drawings[item.page]) {
-                if (insideDrawing(item, *drawing)) {
+                if (labels(item, *drawing)) {
                     figureOf_[item.id] = drawing;
                     content_[drawing->id].push_back(item.id);
                     break;

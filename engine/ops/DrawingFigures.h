@@ -16,7 +16,9 @@ namespace pelorin::engine {
 // screen reader does not read its labels as loose paragraphs.
 //
 // Labels are text blocks of the drawing's page whose box lies inside the drawing's (within 2
-// points). A block held together with other content that cannot be marked apart (`whole`)
+// points), and short lines (up to 40 bytes and 24 points high) whose box comes within 8 points
+// of it, as the labels over or under a drawing do; a caption stands further away and stays
+// apart. A block held together with other content that cannot be marked apart (`whole`)
 // stays where it is, and so do the labels of a drawing that is.
 class DrawingFigures {
 public:
