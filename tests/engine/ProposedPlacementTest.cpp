@@ -30,17 +30,20 @@ const std::string placementRequest = R"({"operation":"propose_tags"})";
 
 // The Helvetica text of a page: a contents line whose leader is drawn in one piece with the
 // page number that has the link, a line drawn in one piece with the link on its last word, a
-// paragraph whose first line shows "garden guide" as a link between two other runs of the same text
-// object, a line that is a link as a whole, two form fields, one to the right of its label and one
-// under it, a closing line on a grey box, a chart drawn with paths (two axes, a curve and an arrow
-// head) labelled "Rainfall", a rule, and a link over nothing.
+// paragraph whose first line shows "garden guide" as a link between two other runs of the same
+// text object, a line that is a link as a whole, two form fields, one to the right of its label
+// and one under it, a closing line on a grey box, a chart drawn with paths (two axes, a curve
+// and an arrow head) labelled "Rainfall" inside and "Months" just under it, with a caption
+// further down, a rule, and a link over nothing.
 Bytes placedContent() {
     FixtureDocument document;
     ContentStream text;
     text.text(72, 640, 12, "Seed catalogue")
         .text(72, 560, 12, "Your name:")
         .text(72, 520, 12, "Comments")
-        .text(360, 335, 12, "Rainfall");
+        .text(360, 335, 12, "Rainfall")
+        .text(380, 185, 12, "Months")
+        .text(330, 160, 12, "Figure 1: Rain over the year");
     const std::string content =
         "BT /F1 12 Tf 72 760 Td (Sowing) Tj ( . . . . . . 4) Tj ET\n"
         "BT /F1 12 Tf 72 735 Td (See sowing notes) Tj ET\n"
@@ -194,7 +197,8 @@ TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
     EXPECT_EQ(placed.at(commentsLabel + 1).content.at(0),
               "form " + std::to_string(annotations[4].getObjectID()) + ".0");
 
-    // The chart, with its label, is one flagged Figure; the rule and the grey box are no items.
+    // The chart, with its labels, is one flagged Figure; the caption stays apart; the rule and the
+    // grey box are no items.
     std::vector<const PDFContentItem*> drawings;
     for (const auto& item : *inspection.content) {
         if (item.kind == "drawing") {
@@ -205,7 +209,9 @@ TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
     EXPECT_EQ(drawings[0]->children.value().size(), 1U); // drawn in one series
     const auto figure = placed.holder("Rainfall");
     EXPECT_EQ(placed.at(figure).role, "Figure");
-    EXPECT_EQ(placed.at(figure).content.size(), 2U);
+    EXPECT_EQ(placed.at(figure).content.size(), 3U);
+    EXPECT_EQ(placed.holder("Months"), figure);
+    EXPECT_EQ(placed.at(placed.holder("Figure 1: Rain over the year")).role, "P");
     EXPECT_TRUE(proposal.notes.at(placed.at(figure).id).flagged);
     EXPECT_EQ(placed.parentRole(figure), "Document");
 }
