@@ -139,6 +139,8 @@ struct PathPainting {
     bool shading = false;
     bool pattern = false;
     bool straightLine = false; // the path is a single straight segment
+    // The path is one axis-aligned rectangle (as `re` draws it), closed or not.
+    bool rectangle = false;
     // Bounding box of the path's points and control points; the stroke width is not added.
     PageRect box;
     int fill = -1;

@@ -24,7 +24,9 @@
 // Content items: "text " span (a block of text lines, from its first to its last text-showing
 // operator), "run " span (a child of a text block: consecutive text-showing operators of one
 // line and text object), "image " place (a Do of an image XObject, or the BI of an inline
-// image), "link " annot and "form " annot (a link or widget annotation).
+// image), "drawing " span (a picture drawn with paths, from its first to its last painting
+// operator), "path " span (a child of a drawing: paths painted one right after the other),
+// "link " annot and "form " annot (a link or widget annotation).
 // Colour instructions: "color " op, the colour operator in its own stream, so that an operator
 // of a form XObject drawn on several pages is one instruction with all of those pages.
 // Graphics: "fill " place and "stroke " place (the painting operator), "widget " annot.

@@ -1,7 +1,9 @@
 #include "engine/inspect/ContentItems.h"
 
 #include "core/base/Text.h"
+#include "engine/inspect/DrawingClusters.h"
 #include "engine/inspect/DrawingOrder.h"
+#include "engine/inspect/LinkAreas.h"
 #include "engine/inspect/MarkedContent.h"
 #include "engine/inspect/PageBoxes.h"
 #include "engine/inspect/ReadableLines.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace pelorin::engine {
@@ -73,6 +76,7 @@ void ContentItems::add(const CollectedPage& page) {
     const auto& content = page.content;
     std::vector<std::pair<DrawingOrder, std::size_t>> order;
     const auto first = items_.size();
+    drawn_.clear();
     for (const auto& block : blocksOf(readableLines(content))) {
         const auto& run = content.runs[block.front().segments.front().run];
         order.emplace_back(drawingOrder(run.op, run.pageOperator), items_.size());
@@ -83,6 +87,11 @@ void ContentItems::add(const CollectedPage& page) {
             order.emplace_back(drawingOrder(image.op, image.pageOperator), items_.size());
             addImage(page, image);
         }
+    }
+    for (const auto& paths : DrawingClusters::find(content)) {
+        const auto& path = content.paths[paths.front()];
+        order.emplace_back(drawingOrder(path.op, path.pageOperator), items_.size());
+        addDrawing(page, paths);
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -100,6 +109,12 @@ void ContentItems::add(const CollectedPage& page) {
 
 void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLine>& lines) {
     const auto& runs = page.content.runs;
+    std::vector<PageRect> links;
+    for (const auto& annotation : page.annotations) {
+        if (annotation.kind == PageAnnotation::Kind::link) {
+            links.push_back(annotation.rect);
+        }
+    }
     std::vector<PDFContentItem> children;
     const TextRun* blockFirst = nullptr;
     const TextRun* blockLast = nullptr;
@@ -108,9 +123,17 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
         for (std::size_t s = 0; s < line.segments.size();) {
             std::size_t end = s + 1;
             bool bold = inBoldFace(page.content, runs[line.segments[s].run]);
+            const auto textOf = [&](const TextSegment& segment) {
+                return std::string_view(line.text).substr(segment.begin,
+                                                          segment.end - segment.begin);
+            };
+            const auto link =
+                LinkAreas::under(line.segments[s].box, textOf(line.segments[s]), links);
             while (end < line.segments.size() &&
                    line.segments[end].run == line.segments[end - 1].run + 1 &&
-                   consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run])) {
+                   consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run]) &&
+                   LinkAreas::under(line.segments[end].box, textOf(line.segments[end]), links) ==
+                       link) {
                 bold = bold && inBoldFace(page.content, runs[line.segments[end].run]);
                 ++end;
             }
@@ -152,6 +175,59 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
 void ContentItems::addImage(const CollectedPage& page, const ImagePainting& image) {
     items_.push_back(item(ids_.take("image " + ContentIds::place(image.op, image.pageOperator)),
                           page.number, "image", "", image.box));
+}
+
+// Two paths drawn one right after the other in one stream, with no text or image between.
+bool ContentItems::adjacent(const PageContent& content, std::size_t first, std::size_t second) {
+    const auto& a = content.paths[first];
+    const auto& b = content.paths[second];
+    const bool inForm = !(a.pageOperator == a.op);
+    const bool sameDrawing = inForm ? a.pageOperator == b.pageOperator : b.pageOperator == b.op;
+    if (second != first + 1 || a.op.stream != b.op.stream || a.op.generation != b.op.generation ||
+        !sameDrawing) {
+        return false;
+    }
+    if (drawn_.empty()) {
+        for (const auto& run : content.runs) {
+            drawn_.push_back(drawingOrder(run.op, run.pageOperator));
+        }
+        for (const auto& image : content.images) {
+            drawn_.push_back(drawingOrder(image.op, image.pageOperator));
+        }
+        drawn_.emplace_back(std::numeric_limits<std::int64_t>::max(),
+                            std::numeric_limits<std::int64_t>::max()); // made once a page
+        std::ranges::sort(drawn_);
+    }
+    const auto between = std::ranges::upper_bound(drawn_, drawingOrder(a.op, a.pageOperator));
+    return *between >= drawingOrder(b.op, b.pageOperator);
+}
+
+void ContentItems::addDrawing(const CollectedPage& page, const std::vector<std::size_t>& paths) {
+    const auto& content = page.content;
+    std::vector<PDFContentItem> children;
+    PageRect box = content.paths[paths.front()].box;
+    for (std::size_t p = 0; p < paths.size();) {
+        std::size_t end = p + 1;
+        PageRect part = content.paths[paths[p]].box;
+        while (end < paths.size() && adjacent(content, paths[end - 1], paths[end])) {
+            part = unite(part, content.paths[paths[end]].box);
+            ++end;
+        }
+        const auto& first = content.paths[paths[p]];
+        const auto& last = content.paths[paths[end - 1]];
+        children.push_back(item(ids_.take("path " + ContentIds::span(first.op, first.pageOperator,
+                                                                     last.op, last.pageOperator)),
+                                page.number, "drawing", "", part));
+        box = unite(box, part);
+        p = end;
+    }
+    const auto& first = content.paths[paths.front()];
+    const auto& last = content.paths[paths.back()];
+    auto drawing = item(ids_.take("drawing " + ContentIds::span(first.op, first.pageOperator,
+                                                                last.op, last.pageOperator)),
+                        page.number, "drawing", "", box);
+    drawing.children = std::move(children);
+    items_.push_back(std::move(drawing));
 }
 
 void ContentItems::addAnnotation(const CollectedPage& page, const PageAnnotation& annotation) {

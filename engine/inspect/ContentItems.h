@@ -3,6 +3,7 @@
 #include "core/model/PDFContentItem.h"
 #include "core/pdf/TextLines.h"
 #include "engine/inspect/ContentIds.h"
+#include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/PageAnnotations.h"
 
 #include <set>
@@ -13,14 +14,22 @@ namespace pelorin::engine {
 
 // The page-content items of an untagged document, which a structure plan assigns to tags.
 //
-// Per page, in the order drawn: text blocks (kind "text") and images (kind "image"), then the
+// Per page, in the order drawn: text blocks (kind "text"), images (kind "image") and pictures
+// drawn with paths (kind "drawing", DrawingClusters), then the
 // link and widget annotations in /Annots order (kinds "link" and "form", with the link's
 // /Contents or the field's name as text and the annotation's /Rect as bounds). Content inside
 // /Artifact sequences is left out. A text block is a series of lines drawn one after the other,
 // each a line height or so below the one before, overlapping it across and of a similar size;
 // its text is its lines joined by spaces. Its children are its runs: the text-showing operators
-// of one line drawn one after another in one text object, so that a plan can assign part of a
-// block (a heading drawn in one block with its paragraph, say) to another tag. Ids: ContentIds.
+// of one line drawn one after another in one text object and under the same link, if any
+// (LinkAreas), so that a plan can assign part of a block (a heading drawn in one block with its
+// paragraph, or a link's text) to another tag. Ids: ContentIds.
+//
+// A drawing's children are its paths in series drawn one right after the other in one stream
+// with no text or image between them (kind "drawing" too, with ids "path " span), so that
+// marking them leaves the rest of the page apart; its id is "drawing " and the span from its
+// first path to its last. The rules, underlines and boxes around text outside pictures are no
+// items: a repair marks them as artifacts.
 //
 // Beside the items it keeps the ids of the text items (blocks and runs) set wholly in a bold
 // face (ContentFont::bold), the weight a structure proposal reads to find headings.
@@ -34,11 +43,15 @@ public:
 private:
     void addBlock(const CollectedPage& page, const std::vector<TextLine>& lines);
     void addImage(const CollectedPage& page, const ImagePainting& image);
+    void addDrawing(const CollectedPage& page, const std::vector<std::size_t>& paths);
+    bool adjacent(const PageContent& content, std::size_t first, std::size_t second);
     void addAnnotation(const CollectedPage& page, const PageAnnotation& annotation);
 
     ContentIds::UniqueIds ids_;
     std::vector<PDFContentItem> items_;
     std::set<std::string> bold_;
+    // The drawing order of the text and images of the page whose drawings are being added.
+    std::vector<DrawingOrder> drawn_;
 };
 
 } // namespace pelorin::engine

@@ -3,6 +3,9 @@
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/base/Uuid.h"
+#include "engine/ops/DrawingFigures.h"
+#include "engine/ops/FieldLabels.h"
+#include "engine/ops/LinkPlacement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,7 +103,8 @@ class Planner {
 public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
             const std::vector<std::vector<std::string>>& inseparable)
-        : items_(items), bold_(bold) {
+        : items_(items), bold_(bold), links_(items, heldTogether(inseparable)), fields_(items),
+          drawings_(items, heldTogether(inseparable)) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
@@ -119,6 +123,7 @@ public:
         std::optional<std::string> list;
         for (const auto& item : items_) {
             if (joinsGroup(item)) {
+                placeFieldsAfter(item, root, list);
                 continue;
             }
             const auto group = groupOf_.find(item.id);
@@ -135,6 +140,7 @@ public:
                     joinsGroup(*waiting);
                 }
             }
+            placeFieldsAfter(item, root, list);
         }
         levelHeadings();
         finishSummary();
@@ -171,9 +177,26 @@ private:
 
     void place(const PDFContentItem& item, const std::string& root,
                std::optional<std::string>& list) {
+        if (const auto* drawing = drawings_.figureOf(item.id)) {
+            if (auto content = drawings_.take(*drawing)) {
+                add("Figure", root, std::move(*content),
+                    Note{"low",
+                         "A picture drawn with lines and shapes, with the text inside it: "
+                         "describe it, or mark it as an artifact if it only decorates.",
+                         true},
+                    item.page);
+                figures_ = true;
+            }
+            return;
+        }
         if (item.kind == "link") {
-            add("Link", root, {item.id}, Note{"high", "A link on the page.", false}, item.page);
+            if (!links_.placed(item.id)) {
+                add("Link", root, {item.id}, Note{"high", "A link on the page.", false}, item.page);
+            }
         } else if (item.kind == "form") {
+            if (fields_.labelled(item.id)) {
+                return; // read after its label
+            }
             add("Form", root, {item.id}, Note{"high", "A form field.", false}, item.page);
         } else if (item.kind == "image") {
             add("Figure", root, {item.id},
@@ -242,9 +265,9 @@ private:
     // A heading of size tier `tier`; its level is settled once all headings are known.
     void addHeading(int tier, const std::string& root, std::vector<std::string> content,
                     const std::string& reason, std::int64_t page) {
+        headings_.emplace_back(proposal_.items.size(), tier);
         add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
             page);
-        headings_.emplace_back(proposal_.items.size() - 1, tier);
     }
 
     // The headings' levels in reading order: the tiers in use numbered 1, 2, ... from the
@@ -272,16 +295,68 @@ private:
         return ids;
     }
 
-    // Every element gets a note: a person accepts only what shows its reason.
+    // Every element gets a note: a person accepts only what shows its reason. Text under a link
+    // goes into a Link element inside it, in its place (LinkPlacement).
     std::string add(const std::string& role, std::optional<std::string> parent,
                     std::vector<std::string> content, Note note,
                     std::optional<std::int64_t> page = std::nullopt) {
+        auto pieces = linkPieces(role, content);
         auto item =
             StructureItem::make(Uuid::random().text(), role, std::move(parent), std::move(content));
         proposal_.notes[item.id] =
             TaggingNote{std::move(note.confidence), std::move(note.reason), note.flagged, page};
         proposal_.items.push_back(std::move(item));
-        return proposal_.items.back().id;
+        const auto id = proposal_.items.back().id;
+        for (auto& piece : pieces) {
+            if (piece.link) {
+                piece.content.push_back(*piece.link);
+                add("Link", id, std::move(piece.content),
+                    Note{"high", "A link with the text it covers.", false}, page);
+            } else {
+                add("Span", id, std::move(piece.content),
+                    Note{"medium", "Text that follows a link in the same element.", false}, page);
+            }
+        }
+        return id;
+    }
+
+    // The pieces of `content` from its first link on, which become the element's Link and Span
+    // children; `content` keeps the text before them.
+    std::vector<LinkPlacement::Piece> linkPieces(const std::string& role,
+                                                 std::vector<std::string>& content) {
+        if (content.empty() || role == "Artifact" || role == "Link" || role == "Span" ||
+            role == "Figure") {
+            return {};
+        }
+        auto pieces = links_.cut(content);
+        if (pieces.size() == 1 && !pieces.front().link) {
+            return {};
+        }
+        content.clear();
+        if (!pieces.front().link) {
+            content = std::move(pieces.front().content);
+            pieces.erase(pieces.begin());
+        }
+        return pieces;
+    }
+
+    // The form fields whose label is `item` follow it, out of any list.
+    void placeFieldsAfter(const PDFContentItem& item, const std::string& root,
+                          std::optional<std::string>& list) {
+        for (const auto* field : fields_.after(item.id)) {
+            list.reset();
+            add("Form", root, {field->id}, Note{"high", "A form field, after its label.", false},
+                field->page);
+        }
+    }
+
+    static std::set<std::string>
+    heldTogether(const std::vector<std::vector<std::string>>& inseparable) {
+        std::set<std::string> ids;
+        for (const auto& group : inseparable) {
+            ids.insert(group.begin(), group.end());
+        }
+        return ids;
     }
 
     TaggingSummary& summary() { return proposal_.summary; }
@@ -455,6 +530,9 @@ private:
 
     const std::vector<PDFContentItem>& items_;
     const std::set<std::string>& bold_;
+    LinkPlacement links_;
+    FieldLabels fields_;
+    DrawingFigures drawings_;
     TaggingProposal proposal_;
     double body_ = 0;
     bool boldStandsOut_ = false; // most of the text is not bold

@@ -11,8 +11,12 @@ namespace pelorin::engine {
 
 // A tag structure for an untagged document, planned over the page-content items of its
 // inspection, each item assigned once, in reading order, under one Document element:
-//   - links and form controls keep their Link and Form roles;
-//   - images become Figures, flagged for a description;
+//   - links and form controls keep their Link and Form roles; a link's tag holds the text under
+//     it, inside the element of that text, where it stands (LinkPlacement), and text after it in
+//     that element goes into a Span; each form field follows the text that labels it
+//     (FieldLabels); links and fields without either stay after their page's text;
+//   - images become Figures, flagged for a description, and so do pictures drawn with paths,
+//     each with the text inside it (DrawingFigures);
 //   - text that is only white space, and the topmost or lowest text of a page that is only a page
 //     number or repeats at the same height on other pages (running headers and footers), become
 //     Artifacts;

@@ -183,6 +183,9 @@ public:
             return;
         }
         claim.last = std::min(claim.last, ops_.size() - 1);
+        if (paints(ops_[claim.first].name)) {
+            claim.first = artifactStart(ops_, claim.first);
+        }
         if (ops_[claim.last].name == "BI") {
             while (claim.last + 1 < ops_.size() && ops_[claim.last].name != "EI") {
                 ++claim.last;

@@ -17,7 +17,9 @@ namespace pelorin::engine {
 // operators is widened to the text objects and marked-content sequences it cuts through when
 // that takes in nothing another owner claims; otherwise it is marked in parts, one for each
 // piece of it that lies within one text object or sequence, each part with its own MCID. A
-// claim that ends with the BI of an inline image takes the image up to its EI. Throws LocalError
+// claim that ends with the BI of an inline image takes the image up to its EI; one that starts
+// with the operator that paints a path takes the path's construction before it, since no marked
+// content may stand inside a path object. Throws LocalError
 // when two owners claim one operator (the content cannot be marked separately).
 //
 // Operators `dropped` marks (by index: the BDC and EMC of stale sequences, StaleMarks) are left

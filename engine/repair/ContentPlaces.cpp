@@ -1,12 +1,12 @@
 #include "engine/repair/ContentPlaces.h"
 
+#include "core/base/DisjointSets.h"
 #include "core/base/LocalError.h"
 #include "engine/inspect/PageNumbers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <numeric>
 
 namespace pelorin::engine {
 
@@ -84,27 +84,6 @@ std::pair<std::size_t, std::size_t> pageRange(std::string_view id) {
     const auto last = samePlace ? (inForm ? first : indexOf(end)) : pageIndexOf(end);
     return {first, std::max(first, last)};
 }
-
-// Joins sets of items; each item starts alone.
-class ItemGroups {
-public:
-    explicit ItemGroups(std::size_t count) : parent_(count) {
-        std::iota(parent_.begin(), parent_.end(), std::size_t{0});
-    }
-
-    std::size_t root(std::size_t item) {
-        while (parent_[item] != item) {
-            parent_[item] = parent_[parent_[item]];
-            item = parent_[item];
-        }
-        return item;
-    }
-
-    void join(std::size_t a, std::size_t b) { parent_[root(a)] = root(b); }
-
-private:
-    std::vector<std::size_t> parent_;
-};
 
 } // namespace
 
@@ -212,7 +191,7 @@ std::vector<std::vector<std::string>> ContentPlaces::inseparable() {
             streams[stream].push_back({place.first, place.last, i});
         }
     }
-    ItemGroups groups(content_.size());
+    DisjointSets groups(content_.size());
     for (auto& [stream, spans] : streams) {
         std::ranges::sort(spans, {}, &Span::first);
         // The span that reaches furthest so far: any later span that starts within it overlaps

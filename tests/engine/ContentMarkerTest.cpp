@@ -84,6 +84,15 @@ TEST(ContentMarker, KeepsWhatAnotherTagClaimsBetweenTwoClaimsApart) {
     EXPECT_EQ(result.owners, (std::vector<int>{0, 1, 0}));
 }
 
+// A claim from the operator that paints a path takes in the path's construction, since no
+// marked content may stand inside a path object; the rule after it stays an artifact.
+TEST(ContentMarker, MarksAPathFromItsConstruction) {
+    const std::string content = "q 1 w 0 0 m 10 10 l 20 0 l h S Q 0 5 m 20 5 l S";
+    const auto result = ContentMarker::mark(content, {{6, 6, 0}}, {"Figure"});
+    EXPECT_EQ(result.content, "q 1 w /Figure <</MCID 0>> BDC\n0 0 m 10 10 l 20 0 l h S\nEMC\n Q "
+                              "/Artifact BMC\n0 5 m 20 5 l S\nEMC\n");
+}
+
 // A Do whose form is marked inside is left as it is; the claims of one tag may repeat.
 TEST(ContentMarker, LeavesKeptOperatorsAndRepeatedClaimsAlone) {
     const auto result = ContentMarker::mark(

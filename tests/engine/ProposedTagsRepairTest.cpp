@@ -9,9 +9,8 @@
 #include "core/pdf/PageRenderer.h"
 #include "core/structure/TaggingProposal.h"
 #include "tests/engine/CaseName.h"
+#include "tests/engine/FailedRules.h"
 #include "tests/support/TestPaths.h"
-#include "validator/Flavour.h"
-#include "validator/Validator.h"
 
 #include <gtest/gtest.h>
 #include <unicode/unistr.h>
@@ -26,6 +25,8 @@ namespace pelorin {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::failedRules;
 
 // An untagged PDF that a real tool wrote (tests/fixtures/untagged, with its source and the
 // command that made it), and the flavour it is validated with.
@@ -67,20 +68,6 @@ std::string pdftotext(const fs::path& file) {
     }
     EXPECT_EQ(pclose(pipe), 0) << "pdftotext failed";
     return text;
-}
-
-// "<clause>-<test>" of every rule the validator reports failed for the file.
-std::set<std::string> failedRules(const fs::path& file, const std::string& flavour) {
-    std::set<std::string> failed;
-    const auto report =
-        validator::Validator::validateFile(file.string(), *validator::Flavour::parse(flavour));
-    for (const auto& result : report.results) {
-        if (result.outcome.failed() > 0) {
-            failed.insert(std::string(result.rule->clause) + "-" +
-                          std::to_string(result.rule->testNumber));
-        }
-    }
-    return failed;
 }
 
 bool fontClause(const std::string& rule) {

@@ -7,13 +7,12 @@
 #include "engine/inspect/InspectOperation.h"
 #include "engine/repair/RepairOperation.h"
 #include "tests/engine/CaseName.h"
+#include "tests/engine/FailedRules.h"
 #include "tests/engine/RepairDrafts.h"
 #include "tests/engine/TagTreeLinks.h"
 #include "tests/support/PdfFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
-#include "validator/Flavour.h"
-#include "validator/Validator.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::failedRules;
 using test::readFile;
-
-// "<clause>-<test>" of every rule the validator reports failed for the file.
-std::set<std::string> failedRules(const fs::path& file) {
-    std::set<std::string> failed;
-    const auto report =
-        validator::Validator::validateFile(file.string(), *validator::Flavour::parse("ua1"));
-    for (const auto& result : report.results) {
-        if (result.outcome.failed() > 0) {
-            failed.insert(std::string(result.rule->clause) + "-" +
-                          std::to_string(result.rule->testNumber));
-        }
-    }
-    return failed;
-}
 
 // The draft a person makes from the inspection's findings: title, language, PDF/UA
 // identification and tab order for the document; labels for unlabelled links and fields;

@@ -43,6 +43,22 @@ double pageLength(const Affine& toPage, double x, double y) {
     return std::isfinite(length) ? length : 0;
 }
 
+// Four straight sides, each along an axis, that end where they began.
+bool isRectangle(const GfxSubpath& subpath) {
+    constexpr int corners = 5; // the first corner again at the end
+    if (subpath.getNumPoints() != corners || subpath.getX(0) != subpath.getX(corners - 1) ||
+        subpath.getY(0) != subpath.getY(corners - 1)) {
+        return false;
+    }
+    for (int i = 1; i < corners; ++i) {
+        if (subpath.getCurve(i) ||
+            (subpath.getX(i) != subpath.getX(i - 1) && subpath.getY(i) != subpath.getY(i - 1))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ContentRecorder::hasRoom(std::size_t size) {
@@ -205,6 +221,7 @@ void ContentRecorder::path(GfxState* state, const OperatorContext& context, Pain
     painting->straightLine = path->getNumSubpaths() == 1 &&
                              path->getSubpath(0)->getNumPoints() == 2 &&
                              !path->getSubpath(0)->getCurve(1);
+    painting->rectangle = path->getNumSubpaths() == 1 && isRectangle(*path->getSubpath(0));
     painting->box = merged ? unite(painting->box, bounds.box()) : bounds.box();
     paintColors(*painting, state, context, false);
 }

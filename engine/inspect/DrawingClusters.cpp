@@ -1,0 +1,135 @@
+#include "engine/inspect/DrawingClusters.h"
+
+#include "core/base/DisjointSets.h"
+#include "engine/inspect/MarkedContent.h"
+
+#include <algorithm>
+#include <map>
+
+namespace pelorin::engine {
+
+namespace {
+
+constexpr double pathGap = 1.5;          // points between the boxes of paths of one cluster
+constexpr double pictureReach = 6;       // points between a picture and the paths it takes in
+constexpr double smallestPicture = 24;   // points a picture is at least wide and high
+constexpr double thinnestShape = 2;      // points across of a path that is no rule
+constexpr double backgroundShare = 0.25; // of the page's area: a path that large is a background
+constexpr std::size_t shapesAlone = 2;   // shapes that draw a picture even around text
+
+double widthOf(const PageRect& box) {
+    return box.x1 - box.x0;
+}
+
+double heightOf(const PageRect& box) {
+    return box.y1 - box.y0;
+}
+
+bool within(const PageRect& inner, const PageRect& outer) {
+    return inner.x0 >= outer.x0 - pathGap && inner.x1 <= outer.x1 + pathGap &&
+           inner.y0 >= outer.y0 - pathGap && inner.y1 <= outer.y1 + pathGap;
+}
+
+// Within a gap of the paths that join a picture.
+bool reaches(const PageRect& a, const PageRect& b) {
+    return a.x0 - pictureReach <= b.x1 && b.x0 - pictureReach <= a.x1 &&
+           a.y0 - pictureReach <= b.y1 && b.y0 - pictureReach <= a.y1;
+}
+
+bool isShape(const PathPainting& path) {
+    return !path.straightLine && !path.rectangle &&
+           std::min(widthOf(path.box), heightOf(path.box)) >= thinnestShape;
+}
+
+} // namespace
+
+std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& content) {
+    const auto& page = widthOf(content.cropBox) > 0 ? content.cropBox : content.mediaBox;
+    const double background = backgroundShare * widthOf(page) * heightOf(page);
+    std::vector<std::size_t> taking;
+    for (std::size_t i = 0; i < content.paths.size(); ++i) {
+        const auto& path = content.paths[i];
+        if (!path.shading && !path.pattern &&
+            !MarkedContent::isArtifact(content, path.markedContent) &&
+            (background <= 0 || widthOf(path.box) * heightOf(path.box) < background)) {
+            taking.push_back(i);
+        }
+    }
+    // Across the paths sorted by their left edge, each joins those still open to its right.
+    auto byLeft = taking;
+    std::ranges::sort(byLeft, {}, [&](std::size_t i) { return content.paths[i].box.x0; });
+    DisjointSets clusters(content.paths.size());
+    std::vector<std::size_t> open;
+    for (const auto i : byLeft) {
+        const auto& box = content.paths[i].box;
+        std::erase_if(open,
+                      [&](std::size_t j) { return content.paths[j].box.x1 + pathGap < box.x0; });
+        for (const auto j : open) {
+            const auto& other = content.paths[j].box;
+            if (other.y0 - pathGap <= box.y1 && box.y0 - pathGap <= other.y1) {
+                clusters.join(i, j);
+            }
+        }
+        open.push_back(i);
+    }
+    struct Cluster {
+        std::vector<std::size_t> paths;
+        PageRect box;
+        bool picture = false;
+    };
+    std::map<std::size_t, Cluster> byRoot;
+    for (const auto i : taking) {
+        auto& cluster = byRoot[clusters.root(i)];
+        cluster.box =
+            cluster.paths.empty() ? content.paths[i].box : unite(cluster.box, content.paths[i].box);
+        cluster.paths.push_back(i);
+    }
+    std::vector<Cluster> found;
+    for (auto& [root, cluster] : byRoot) {
+        std::size_t shapes = 0;
+        bool alone = false; // a shape that holds no text
+        for (const auto i : cluster.paths) {
+            const auto& path = content.paths[i];
+            if (!isShape(path)) {
+                continue;
+            }
+            ++shapes;
+            alone = alone || std::ranges::none_of(content.runs, [&](const TextRun& run) {
+                        return run.glyphCount > 0 && within(run.box, path.box);
+                    });
+        }
+        cluster.picture = widthOf(cluster.box) >= smallestPicture &&
+                          heightOf(cluster.box) >= smallestPicture &&
+                          (shapes >= shapesAlone || (shapes > 0 && alone));
+        found.push_back(std::move(cluster));
+    }
+    // A picture takes in the paths reaches it, a diagram's boxes and lines between its arrows.
+    std::vector<std::vector<std::size_t>> pictures;
+    for (auto& picture : found) {
+        if (!picture.picture) {
+            continue;
+        }
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto& other : found) {
+                if (&other != &picture && !other.paths.empty() && reaches(other.box, picture.box)) {
+                    picture.box = unite(picture.box, other.box);
+                    picture.paths.insert(picture.paths.end(), other.paths.begin(),
+                                         other.paths.end());
+                    other.paths.clear();
+                    grew = true;
+                }
+            }
+        }
+    }
+    for (auto& cluster : found) {
+        if (cluster.picture && !cluster.paths.empty()) {
+            std::ranges::sort(cluster.paths);
+            pictures.push_back(std::move(cluster.paths));
+        }
+    }
+    std::ranges::sort(pictures, {}, [](const auto& paths) { return paths.front(); });
+    return pictures;
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/pdf/PageContent.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace pelorin::engine {
+
+// The paths of a page that together draw a picture (a logo, a chart, a diagram of shapes and
+// arrows), told apart from the rules, underlines, table borders and boxes that only set off
+// text, which stay decoration.
+//
+// Paths whose boxes touch (within 1.5 points) form a cluster; a path that covers a quarter of
+// the page or more (a page background or frame), shadings, pattern fills and paths in /Artifact
+// sequences take no part. A cluster is a picture when it is at least 24 points wide and high and
+// holds a shape: a path that is no straight line, no axis-aligned rectangle and no thin rule
+// (under 2 points across). One shape alone whose box holds text is a box around that text and
+// draws no picture; two or more do. A picture then takes in every cluster within 6 points of
+// its box (the boxes and lines of a diagram between its arrows), until none is left that near.
+struct DrawingClusters {
+    // Each picture of the page: the indices of its paths into `content.paths`, in drawing order.
+    static std::vector<std::vector<std::size_t>> find(const PageContent& content);
+};
+
+} // namespace pelorin::engine

@@ -1,0 +1,352 @@
+#include "tests/engine/FailedRules.h"
+#include "tests/engine/OperationJob.h"
+#include "tests/engine/RepairDrafts.h"
+#include "tests/engine/TagTreeLinks.h"
+
+#include "core/model/PDFInspection.h"
+#include "core/pdf/ContentCollector.h"
+#include "core/pdf/PDFDocument.h"
+#include "core/pdf/PageRenderer.h"
+#include "core/structure/TaggingProposal.h"
+#include "engine/inspect/DrawingClusters.h"
+#include "engine/inspect/InspectOperation.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pelorin {
+namespace {
+
+using test::ContentStream;
+using test::FixtureDocument;
+
+const std::string placementRequest = R"({"operation":"propose_tags"})";
+
+// The Helvetica text of a page: a contents line whose leader is drawn in one piece with the
+// page number that has the link, a line drawn in one piece with the link on its last word, a
+// paragraph whose first line shows "garden guide" as a link between two other runs of the same
+// text object, a line that is a link as a whole, two form fields, one to the right of its label
+// and one under it, a closing line on a grey box, a chart drawn with paths (two axes, a curve
+// and an arrow head) labelled "Rainfall" inside and "Months" just under it, with a caption
+// further down, a rule, and a link over nothing.
+Bytes placedContent() {
+    FixtureDocument document;
+    ContentStream text;
+    text.text(72, 640, 12, "Seed catalogue")
+        .text(72, 560, 12, "Your name:")
+        .text(72, 520, 12, "Comments")
+        .text(360, 335, 12, "Rainfall")
+        .text(380, 185, 12, "Months")
+        .text(330, 160, 12, "Figure 1: Rain over the year");
+    const std::string content =
+        "BT /F1 12 Tf 72 760 Td (Sowing) Tj ( . . . . . . 4) Tj ET\n"
+        "BT /F1 12 Tf 72 735 Td (See sowing notes) Tj ET\n"
+        "BT /F1 12 Tf 72 700 Td (Read the ) Tj (garden guide) Tj ( before sowing.) Tj ET\n"
+        "BT /F1 12 Tf 72 686 Td (It lists every seed we sow.) Tj ET\n" +
+        text.str() +
+        "\n0.9 g 70 435 100 16 re f 0 g\n"
+        "BT /F1 12 Tf 72 440 Td (Thank you.) Tj ET\n"
+        "72 600 m 300 600 l S\n"
+        "300 200 m 300 350 l S 300 200 m 500 200 l S\n"
+        "300 210 m 350 300 l 400 260 l 450 330 l S\n"
+        "495 195 m 505 200 l 495 205 l f\n";
+    auto page = document.addPage({content}, document.resources());
+    const auto pageRef = test::ref(page);
+    const auto link = [&](const std::string& rect, const std::string& target) {
+        return document.add("<< /Type /Annot /Subtype /Link /Rect [" + rect + "] /Border [0 0 0] " +
+                            target + " >>");
+    };
+    const auto field = [&](const std::string& name, const std::string& rect) {
+        return document.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + name + ") /TU (" +
+                            name + ") /Rect [" + rect + "] /F 4 /P " + pageRef + " >>");
+    };
+    const auto toPage = "/Dest [" + pageRef + " /Fit]";
+    auto guide = link("123 697 194 710", "/A << /S /URI /URI (https://example.org/guide) >>");
+    auto catalogue = link("70 636 170 652", toPage);
+    auto nowhere = link("400 100 450 120", "/Contents (Garden club) " + toPage);
+    auto name = field("Your name", "160 556 360 572");
+    auto comments = field("Comments", "72 470 360 510");
+    auto contents = link("153 756 163 770", toPage);
+    auto notes = link("136 731 168 745", toPage);
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray(
+                                   {guide, catalogue, nowhere, name, comments, contents, notes}));
+    document.catalog().replaceKey("/AcroForm", document.parse("<< /Fields [" + test::ref(name) +
+                                                              " " + test::ref(comments) +
+                                                              "] /DA (/Helv 0 Tf 0 g) >>"));
+    return document.bytes();
+}
+
+// Looks up a proposal's elements by what they hold.
+struct Placed {
+    const TaggingProposal& proposal;
+    std::map<std::string, std::string> textOf; // every content item and run, by id
+
+    Placed(const TaggingProposal& made, const PDFInspection& inspection) : proposal(made) {
+        for (const auto& item : inspection.content.value()) {
+            textOf[item.id] = item.text;
+            for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
+                textOf[run.id] = run.text;
+            }
+        }
+    }
+
+    // The index of the element that holds the item or run with this text.
+    std::size_t holder(const std::string& text) const {
+        for (std::size_t i = 0; i < proposal.items.size(); ++i) {
+            for (const auto& id : proposal.items[i].content) {
+                if (textOf.contains(id) && textOf.at(id) == text) {
+                    return i;
+                }
+            }
+        }
+        ADD_FAILURE() << "nothing holds " << text;
+        return proposal.items.size();
+    }
+
+    // The element holding the link item whose id starts with the annotation's object number.
+    std::size_t linkOf(QPDFObjectHandle annotation) const {
+        const auto id = "link " + std::to_string(annotation.getObjectID()) + ".0";
+        for (std::size_t i = 0; i < proposal.items.size(); ++i) {
+            for (const auto& held : proposal.items[i].content) {
+                if (held == id) {
+                    return i;
+                }
+            }
+        }
+        ADD_FAILURE() << "nothing holds " << id;
+        return proposal.items.size();
+    }
+
+    const StructureItem& at(std::size_t index) const { return proposal.items.at(index); }
+    const std::string& parentRole(std::size_t index) const {
+        for (const auto& item : proposal.items) {
+            if (item.id == at(index).parent) {
+                return item.role;
+            }
+        }
+        static const std::string none;
+        return none;
+    }
+};
+
+using ProposedPlacement = test::OperationJob;
+
+// A link's tag holds its text and its annotation where the text stands, inside the paragraph;
+// the paragraph's text after it follows in a Span. A field follows its label. A chart drawn with
+// paths is one Figure with its label, flagged for a description.
+TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
+    const auto source = placedContent();
+    write(source);
+    const auto proposal = result<TaggingProposal>(placementRequest);
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
+    const Placed placed(proposal, inspection);
+    QPDF pdf;
+    pdf.processMemoryFile("source", reinterpret_cast<const char*>(source.data()), source.size());
+    auto page = pdf.getAllPages().at(0);
+    const auto annotations = page.getKey("/Annots").getArrayAsVector();
+
+    // "Read the " [garden guide] " before sowing. It lists every seed we sow."
+    const auto paragraph = placed.holder("Read the");
+    const auto guide = placed.holder("garden guide");
+    const auto rest = placed.holder("before sowing.");
+    EXPECT_EQ(placed.at(paragraph).role, "P");
+    EXPECT_EQ(placed.at(guide).role, "Link");
+    EXPECT_EQ(placed.linkOf(annotations[0]), guide);
+    EXPECT_EQ(placed.at(guide).parent, placed.at(paragraph).id);
+    EXPECT_EQ(placed.at(rest).role, "Span");
+    EXPECT_EQ(placed.at(rest).parent, placed.at(paragraph).id);
+    EXPECT_EQ(placed.holder("It lists every seed we sow."), rest);
+    EXPECT_EQ(guide, paragraph + 1);
+    EXPECT_EQ(rest, guide + 1);
+
+    // A line that is a link as a whole: its paragraph holds only the link.
+    const auto catalogue = placed.holder("Seed catalogue");
+    EXPECT_EQ(placed.at(catalogue).role, "Link");
+    EXPECT_EQ(placed.linkOf(annotations[1]), catalogue);
+    EXPECT_EQ(placed.parentRole(catalogue), "P");
+
+    // A contents line: the link holds the leader drawn with the page number it is on.
+    const auto contents = placed.holder(". . . . . . 4");
+    EXPECT_EQ(placed.linkOf(annotations[5]), contents);
+    EXPECT_EQ(placed.at(contents).parent, placed.at(placed.holder("Sowing")).id);
+
+    // A link over nothing, or over part of text drawn in one piece with other words, keeps its
+    // place after the page's text, under the document; the text stays whole in its paragraph.
+    for (const std::size_t annotation : {2, 6}) {
+        const auto link = placed.linkOf(annotations[annotation]);
+        EXPECT_EQ(placed.parentRole(link), "Document");
+        EXPECT_GT(link, placed.holder("Thank you."));
+        EXPECT_EQ(placed.at(link).content.size(), 1U);
+    }
+    EXPECT_EQ(placed.at(placed.holder("See sowing notes")).role, "P");
+
+    // Each field right after its label.
+    const auto nameLabel = placed.holder("Your name:");
+    const auto commentsLabel = placed.holder("Comments");
+    EXPECT_EQ(placed.at(nameLabel + 1).role, "Form");
+    EXPECT_EQ(placed.at(nameLabel + 1).content.at(0),
+              "form " + std::to_string(annotations[3].getObjectID()) + ".0");
+    EXPECT_EQ(commentsLabel, nameLabel + 2);
+    EXPECT_EQ(placed.at(commentsLabel + 1).content.at(0),
+              "form " + std::to_string(annotations[4].getObjectID()) + ".0");
+
+    // The chart, with its labels, is one flagged Figure; the caption stays apart; the rule and the
+    // grey box are no items.
+    std::vector<const PDFContentItem*> drawings;
+    for (const auto& item : *inspection.content) {
+        if (item.kind == "drawing") {
+            drawings.push_back(&item);
+        }
+    }
+    ASSERT_EQ(drawings.size(), 1U);
+    EXPECT_EQ(drawings[0]->children.value().size(), 1U); // drawn in one series
+    const auto figure = placed.holder("Rainfall");
+    EXPECT_EQ(placed.at(figure).role, "Figure");
+    EXPECT_EQ(placed.at(figure).content.size(), 3U);
+    EXPECT_EQ(placed.holder("Months"), figure);
+    EXPECT_EQ(placed.at(placed.holder("Figure 1: Rain over the year")).role, "P");
+    EXPECT_TRUE(proposal.notes.at(placed.at(figure).id).flagged);
+    EXPECT_EQ(placed.parentRole(figure), "Document");
+}
+
+// The kids of a structure element, always as a list.
+std::vector<QPDFObjectHandle> elementKids(QPDFObjectHandle element) {
+    auto kids = element.getKey("/K");
+    return kids.isArray() ? kids.getArrayAsVector() : std::vector<QPDFObjectHandle>{kids};
+}
+
+// The repair writes the proposal as it reads: the paragraph's kids are its own marked content,
+// the Link (its marked content and the annotation's object reference) and the Span; the chart's
+// paths are the Figure's, the rule and the box stay artifacts, nothing changes on the page, and
+// the validator finds nothing it did not find before beyond the unembedded font.
+TEST_F(ProposedPlacement, RepairWritesTheLinksInTheirParagraphAndTheDrawingAsAFigure) {
+    const auto source = placedContent();
+    write(source);
+    const auto proposal = result<TaggingProposal>(placementRequest);
+    auto edits = PDFEdits::make("Garden notes", "en", {});
+    edits.structure = proposal.items;
+    for (auto& element : *edits.structure) {
+        if (element.role == "Figure") {
+            element.alt = "Rainfall over the year"; // as the person reviewing describes it
+        }
+    }
+    edits.structureTabOrder = true;
+    edits.pdfuaPart = 1;
+    const auto repaired = result<PDFInspection>(json::encode(test::repairRequest(source, edits)));
+    const auto candidate = folder / "candidate.pdf";
+    ASSERT_TRUE(std::filesystem::exists(candidate));
+
+    const auto pdf = test::TagTreeLinks::open(candidate);
+    const test::TagTreeLinks links(*pdf);
+    EXPECT_TRUE(links.problems.empty()) << links.problems.front();
+    EXPECT_EQ(links.annotations, 7U);
+    std::map<std::string, std::vector<std::vector<std::string>>> kidsByRole;
+    std::vector<QPDFObjectHandle> pending{pdf->getRoot().getKey("/StructTreeRoot")};
+    while (!pending.empty()) {
+        auto element = pending.back();
+        pending.pop_back();
+        std::vector<std::string> kinds;
+        for (auto kid : elementKids(element)) {
+            if (kid.isDictionary() && kid.getKey("/Type").isNameAndEquals("/MCR")) {
+                kinds.push_back("MCR");
+            } else if (kid.isDictionary() && kid.getKey("/Type").isNameAndEquals("/OBJR")) {
+                kinds.push_back("OBJR");
+            } else if (kid.isDictionary()) {
+                kinds.push_back(kid.getKey("/S").getName().substr(1));
+                pending.push_back(kid);
+            }
+        }
+        if (element.getKey("/S").isName()) {
+            kidsByRole[element.getKey("/S").getName().substr(1)].push_back(kinds);
+        }
+    }
+    const std::vector<std::string> paragraph = {"MCR", "Link", "Span"};
+    EXPECT_NE(std::ranges::find(kidsByRole["P"], paragraph), kidsByRole["P"].end());
+    const std::vector<std::string> link = {"MCR", "OBJR"};
+    EXPECT_NE(std::ranges::find(kidsByRole["Link"], link), kidsByRole["Link"].end());
+    ASSERT_EQ(kidsByRole["Figure"].size(), 1U);
+    EXPECT_EQ(kidsByRole["Figure"][0], (std::vector<std::string>{"MCR", "MCR"}));
+
+    PDFDocument before{SharedBytes(source)};
+    PDFDocument after{SharedBytes(test::readFile(candidate))};
+    const auto content = ContentCollector::collect(after, 0);
+    std::size_t artifacts = 0;
+    for (const auto& path : content.paths) {
+        const auto entry = path.markedContent;
+        ASSERT_GE(entry, 0);
+        const auto& mark = content.markedContent[static_cast<std::size_t>(entry)];
+        artifacts += mark.artifact ? 1 : 0;
+        EXPECT_TRUE(mark.artifact || mark.tag == "Figure") << mark.tag;
+    }
+    EXPECT_EQ(artifacts, 2U); // the box and the rule
+    const auto scale = RenderOptions::atScale(50.0 / 72);
+    EXPECT_TRUE(PageRenderer::render(before, 0, scale) == PageRenderer::render(after, 0, scale));
+
+    const auto failedBefore = test::failedRules(folder / "source.pdf");
+    for (const auto& rule : test::failedRules(candidate)) {
+        EXPECT_TRUE(failedBefore.contains(rule) || rule.starts_with("7.21."))
+            << "newly failed: " << rule;
+    }
+    EXPECT_EQ(std::ranges::find(repaired.checks, "tags", &Finding::id)->status, "pass");
+}
+
+// One page with `content` drawn in Helvetica, collected.
+PageContent collectedPage(const std::string& content) {
+    FixtureDocument document;
+    document.addPage({content}, document.resources());
+    PDFDocument pdf{SharedBytes(document.bytes())};
+    return ContentCollector::collect(pdf, 0);
+}
+
+// Pictures are clusters of touching paths with a shape in them; rules, boxes and grids around
+// text are none.
+TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
+    const std::string logo = "300 300 m 340 380 l 380 300 l 360 340 340 320 300 300 c f\n";
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<std::size_t> pathsOfPictures; // per picture found
+    } cases[] = {
+        {"a rule", "72 600 m 500 600 l S", {}},
+        {"a filled box behind text",
+         "0.9 g 70 595 200 20 re f 0 g BT /F1 12 Tf 72 600 Td (Note) Tj ET",
+         {}},
+        {"a rounded frame around text",
+         "70 595 m 270 595 l 280 605 270 615 270 615 c 70 615 l h S "
+         "BT /F1 12 Tf 72 600 Td (Note) Tj ET",
+         {}},
+        {"a table grid",
+         "72 600 m 300 600 l S 72 580 m 300 580 l S 72 560 m 300 560 l S "
+         "72 560 m 72 600 l S 186 560 m 186 600 l S 300 560 m 300 600 l S "
+         "72 559 228 0.5 re f",
+         {}},
+        {"a small mark", "495 195 m 505 200 l 495 205 l f", {}},
+        {"a logo of one shape", logo, {1}},
+        {"a chart of axes, a curve and an arrow",
+         "300 200 m 300 350 l S 300 200 m 500 200 l S 300 210 m 350 300 l 400 260 l S "
+         "495 195 m 505 200 l 495 205 l f",
+         {4}},
+        {"a logo on a page background", "0.95 g 0 0 595 842 re f 0 g " + logo, {1}},
+        {"a logo marked as an artifact", "/Artifact BMC " + logo + "EMC", {}},
+        {"two logos apart", logo + "q 1 0 0 1 0 200 cm " + logo + " Q", {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = collectedPage(c.content);
+        std::vector<std::size_t> sizes;
+        for (const auto& picture : engine::DrawingClusters::find(content)) {
+            sizes.push_back(picture.size());
+        }
+        EXPECT_EQ(sizes, c.pathsOfPictures);
+    }
+}
+
+} // namespace
+} // namespace pelorin
