@@ -13,17 +13,21 @@ namespace pelorin::engine {
 // inspection, each item assigned once, in reading order, under one Document element:
 //   - links and form controls keep their Link and Form roles;
 //   - images become Figures, flagged for a description;
-//   - text that is only white space, and the topmost or lowest text of a page that is only a page
-//     number or repeats at the same height on other pages (running headers and footers), become
-//     Artifacts;
+//   - text that is only white space, and page numbers, running headers and running footers
+//     (PageFurniture) become Artifacts;
+//   - the text of contents pages (ContentsPages) becomes one TOC with a TOCI per entry line, a
+//     page number or leader dots drawn apart joining the entry before them;
 //   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
 //     LBody), consecutive ones in one list;
 //   - text of one or two lines set clearly larger than the body text becomes a heading, ranked by
-//     its size; a short line wholly in bold at body size becomes a heading ranked below them, also
-//     when it is drawn in one block with the paragraph under it (the block's runs are then split
-//     between the two). The ranks in use become the levels H1, H2, ... (at most H6), and in
-//     reading order no heading lies more than one level below the one before it, so the headings
-//     start at H1 and never skip a level;
+//     its size; a short line wholly in bold at body size becomes a heading ranked below them. A
+//     heading ends where its line's style ends: a first line larger than the lines under it, or
+//     short and wholly in bold above lines that are not, is split from the paragraph drawn in one
+//     block with it. A number alone, one character (a drop capital) or text with other text
+//     beside it on its line (table cells, contents entries) is no heading, and neither is a line
+//     of a title page (the first page of a document of five pages or more, holding little text).
+//     HeadingLevels turns the style ranks and section numbers into levels H1 to H6, one per
+//     class of heading, starting at H1 and never skipping a level;
 //   - everything else is a paragraph; text that stands in rows of several short cells is flagged
 //     as a possible table for a person to tag.
 // Items that a repair cannot mark apart (ContentPlaces::inseparable) share the element of the
