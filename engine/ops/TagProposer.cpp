@@ -204,18 +204,18 @@ private:
         }
     }
 
-    // The text of a contents page, but for the title of its contents ("Contents") before the
-    // first entry.
     bool contentsEntry(const PDFContentItem& item) const {
-        return item.kind == "text" && contentsPages_.contains(item.page) &&
-               (contents_.open() || ContentsPages::entry(item.text) ||
-                ContentsPages::endOfEntry(item.text) ||
-                HeadingLevels::numberingDepth(item.text) > 0);
+        return item.kind == "text" && contentsPages_.contains(item.page);
     }
 
-    // One TOCI per line of a contents block, in the TOC the page continues; a page number or
-    // leader dots drawn apart go to the entry before them.
+    // The text of a contents page in the TOC its pages fill: the title before the first entry
+    // ("Contents") as its Caption, which keeps it out of the document's headings, then one TOCI
+    // per line of each block; a page number or leader dots drawn apart go to the entry before
+    // them.
     void addEntries(const PDFContentItem& item, const std::string& root) {
+        const bool entry = ContentsPages::entry(item.text) ||
+                           ContentsPages::endOfEntry(item.text) ||
+                           HeadingLevels::numberingDepth(item.text) > 0;
         if (!contents_.toc) {
             contents_.toc = add("TOC", root, {},
                                 Note{"medium",
@@ -223,6 +223,11 @@ private:
                                      "and its page.",
                                      false},
                                 item.page);
+            if (!entry) {
+                add("Caption", *contents_.toc, {item.id},
+                    Note{"medium", "The title of the contents.", false}, item.page);
+                return;
+            }
         }
         if (contents_.lastEntry && ContentsPages::endOfEntry(item.text) &&
             !groupOf_.contains(item.id)) {

@@ -15,8 +15,9 @@ namespace pelorin::engine {
 //   - images become Figures, flagged for a description;
 //   - text that is only white space, and page numbers, running headers and running footers
 //     (PageFurniture) become Artifacts;
-//   - the text of contents pages (ContentsPages) becomes one TOC with a TOCI per entry line, a
-//     page number or leader dots drawn apart joining the entry before them;
+//   - the text of contents pages (ContentsPages) becomes one TOC: the title before its first
+//     entry its Caption, then a TOCI per entry line, a page number or leader dots drawn apart
+//     joining the entry before them;
 //   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
 //     LBody), consecutive ones in one list;
 //   - text of one or two lines set clearly larger than the body text becomes a heading, ranked by
