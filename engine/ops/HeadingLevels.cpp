@@ -60,14 +60,19 @@ int HeadingLevels::numberingDepth(std::string_view text) {
         }
         ++at;
     }
-    // The number is followed by a space and then words: "3.3 Arrays", not "3.3" or "3.3x".
+    // The number is followed by a space and then words: "3.3 Arrays", "3.3 (How) Arrays",
+    // "3.1 1st steps", not "3.3", "3.3x" or "3 4 5".
     if (at >= text.size() || (text[at] != ' ' && text[at] != '\t')) {
         return 0;
     }
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
-    }
-    return at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])) != 0 ? depth : 0;
+    const auto rest = text.substr(at);
+    return std::any_of(rest.begin(), rest.end(),
+                       [](char c) {
+                           return std::isalpha(static_cast<unsigned char>(c)) != 0 ||
+                                  (static_cast<unsigned char>(c) & 0x80) != 0;
+                       })
+               ? depth
+               : 0;
 }
 
 std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {

@@ -15,7 +15,7 @@ namespace pelorin::engine {
 namespace {
 
 constexpr double samePlace = 2;        // points between the places of repeated furniture
-constexpr double largerText = 1.15;    // line height over the body text's that makes a heading
+constexpr double largerText = 1.3;     // text size over the body text's of a heading, not furniture
 constexpr std::size_t fewestPages = 3; // pages that show furniture known by its place alone
 
 using Geometry = BlockGeometry;
@@ -67,10 +67,24 @@ std::map<std::string, std::string> PageFurniture::find(const std::vector<PDFCont
     }
     std::map<std::pair<std::string, long long>, std::set<std::int64_t>> shapes;
     std::map<long long, std::set<std::int64_t>> places;
+    std::map<long long, std::set<std::int64_t>> numbered; // places of page numbers, by page
     for (const auto* item : candidates) {
         shapes[{PageNumberText::shape(item->text), placeOf(*item)}].insert(item->page);
         places[placeOf(*item)].insert(item->page);
+        if (PageNumberText::pageNumber(item->text)) {
+            numbered[placeOf(*item)].insert(item->page);
+        }
     }
+    // A page number drawn apart on the same line.
+    const auto besideNumber = [&](const PDFContentItem& item) {
+        for (long long p = placeOf(item) - 1; p <= placeOf(item) + 1; ++p) {
+            if (const auto found = numbered.find(p);
+                found != numbered.end() && found->second.contains(item.page)) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::map<std::string, std::string> furniture;
     for (const auto* item : candidates) {
         const auto place = placeOf(*item);
@@ -83,8 +97,8 @@ std::map<std::string, std::string> PageFurniture::find(const std::vector<PDFCont
         } else if (repeats > 1) {
             furniture[item->id] = "Repeats at the top or foot of " + std::to_string(repeats) +
                                   " pages, like a running header or footer.";
-        } else if (PageNumberText::numberAtAnEnd(item->text) && sharing >= fewestPages &&
-                   4 * sharing >= ends.size()) {
+        } else if ((PageNumberText::numberAtAnEnd(item->text) || besideNumber(*item)) &&
+                   sharing >= fewestPages && 4 * sharing >= ends.size()) {
             furniture[item->id] = "Stands with a page number where the top or foot line of " +
                                   std::to_string(sharing) +
                                   " pages stands, like a running header or footer.";

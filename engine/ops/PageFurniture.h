@@ -12,13 +12,14 @@ namespace pelorin::engine {
 // running footers, which a reader skips (ISO 32000-1 14.8.2.2, pagination artifacts).
 //
 // Only one-line text items of the first or last line of a page count (the items whose middle
-// lies within half a line of the page's topmost or lowest text), and only those not set larger
-// than the body text, whose larger lines are headings. Of them:
+// lies within half a line of the page's topmost or lowest text), and only those not set clearly
+// larger than the body text (by 30%), as the chapter labels that open a page are. Of them:
 //   - a page number alone ("7", "iv", "Page 7", "7 of 12", "- 7 -");
 //   - text of the same shape (its numbers aside) at the same height on two pages or more, such as
 //     "CHAPTER 1. INTRODUCTION", which varies by chapter but repeats within one;
-//   - text that starts or ends with a page number ("2.3. Registering as a member 7") at a height
-//     where the first or last line of at least three pages, and of a quarter of them, stands.
+//   - text that starts or ends with a page number ("2.3. Registering as a member 7"), or has one
+//     drawn apart on its line, at a height where the first or last line of at least three pages,
+//     and of a quarter of them, stands.
 struct PageFurniture {
     // The reason of each item found, by item id. `bodyTextSize`: the size the body text is set
     // in (BlockGeometry::textSize; 0 when unknown, which lets no size exclude an item).

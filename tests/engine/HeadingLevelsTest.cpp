@@ -21,6 +21,9 @@ TEST(HeadingLevels, ReadsTheDepthOfASectionNumber) {
         {"3.1. Arrays", 2},
         {"3.1.1  Arrays of characters", 3},
         {"A.2 Tables", 2},
+        {"5.7 (How) Does it run?", 2},
+        {"3.1. 1st steps", 2},
+        {"3 4 5", 0},
         {"3. Arrays", 0},   // a list item's number
         {"3.3", 0},         // a number alone
         {"3.3x Arrays", 0}, // no space after the number
