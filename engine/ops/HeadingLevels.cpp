@@ -117,19 +117,37 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
     // In reading order each heading lies at most one level below its parent: the nearest heading
     // before it of a class ranked above its own. Siblings share their parent and so their level,
     // the first heading is H1, and no heading lies more than one level below the one before it.
-    std::vector<int> levels;
-    levels.reserve(headings.size());
-    std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
-    for (const auto& heading : headings) {
-        const auto own = level[position.at(classOf(heading))];
-        while (!open.empty() && open.back().first >= own) {
-            open.pop_back();
+    const auto place = [&] {
+        std::vector<int> levels;
+        levels.reserve(headings.size());
+        std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
+        for (const auto& heading : headings) {
+            const auto own = level[position.at(classOf(heading))];
+            while (!open.empty() && open.back().first >= own) {
+                open.pop_back();
+            }
+            const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
+            open.emplace_back(own, placed);
+            levels.push_back(placed);
         }
-        const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
-        open.emplace_back(own, placed);
-        levels.push_back(placed);
+        return levels;
+    };
+    // A numbered class that a parent placed higher somewhere moves there as a whole, until every
+    // numbering depth keeps the level it takes: levels only rise, so this settles.
+    for (;;) {
+        const auto levels = place();
+        bool moved = false;
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            auto& own = level[position.at(classOf(headings[i]))];
+            if (headings[i].numberingDepth > 0 && levels[i] < own) {
+                own = levels[i];
+                moved = true;
+            }
+        }
+        if (!moved) {
+            return levels;
+        }
     }
-    return levels;
 }
 
 } // namespace pelorin::engine

@@ -16,8 +16,9 @@ namespace pelorin::engine {
 // in that order. Then, as ISO 14289-1 7.4.2 asks, the first heading is H1 and in reading order no
 // heading lies more than one level below the one before it: each heading lies at most one level
 // below its parent, the nearest heading before it of a class ranked above its own. Siblings
-// share their parent and so their level; a class keeps one level wherever its headings follow
-// the same order of parents, as a document's numbered sections do.
+// share their parent and so their level. A numbering depth that this places higher anywhere (the
+// first heading of a document may be a "2.1") moves there as a whole, so each depth keeps one
+// level in the whole document.
 struct HeadingLevels {
     struct Heading {
         int styleRank = 1;

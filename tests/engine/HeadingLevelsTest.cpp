@@ -54,6 +54,8 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
          {1, 2, 2, 3, 2, 3}},
         // The first heading is H1 whatever its style, and its larger peers with it.
         {"the first heading is H1", {{3, 0}, {1, 0}, {2, 0}, {3, 0}}, {1, 1, 2, 3}},
+        // "2.1" opens the document, so H1, and its depth keeps H1 after a larger heading too.
+        {"a numbering depth moves as a whole", {{2, 2}, {1, 0}, {2, 2}}, {1, 1, 1}},
         // A class never lies more than one level below the heading before it.
         {"no level skipped", {{1, 0}, {3, 0}, {2, 0}, {3, 0}}, {1, 2, 2, 3}},
         // Of two classes of one style, the one whose headings come first ranks above.
