@@ -24,6 +24,7 @@ constexpr double headingRatio = 1.15;      // text size over the body text's tha
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
+constexpr std::size_t headingShare = 10;       // a heading size holds less than a tenth of the text
 constexpr std::size_t shortCell = 40;          // bytes of text of a short cell in a row
 constexpr std::size_t titlePageText = 600;     // bytes of text a title page holds at most
 constexpr std::size_t titlePageAfter = 5;      // pages a document with a title page has at least
@@ -327,13 +328,19 @@ private:
                 break;
             }
         }
-        std::set<double, std::greater<>> larger;
+        // Headings hold little of the text: a size that holds a large share of it is body text
+        // too, such as the prose of a document whose code listings are set smaller.
+        std::map<double, std::size_t, std::greater<>> larger; // text by size
         for (const auto& [size, weight] : heights) {
             if (body_ > 0 && size >= headingRatio * body_) {
-                larger.insert(std::round(size * 2) / 2);
+                larger[std::round(size * 2) / 2] += weight;
             }
         }
-        headingSizes_.assign(larger.begin(), larger.end());
+        for (const auto& [size, weight] : larger) {
+            if (weight * headingShare < total) {
+                headingSizes_.push_back(size);
+            }
+        }
     }
 
     // The rank of a line height among the sizes set larger than the body text: 1 for the
@@ -346,8 +353,10 @@ private:
 
     // The style rank of a heading set larger than the body text, in one or two lines.
     std::optional<int> headingTier(const PDFContentItem& item) const {
+        const auto size = std::round(Geometry::textSize(item) * 2) / 2;
         if (body_ <= 0 || Geometry::lineCount(item) > 2 || item.text.size() > headingLength ||
-            Geometry::textSize(item) < headingRatio * body_ || !standsAsHeading(item)) {
+            Geometry::textSize(item) < headingRatio * body_ || !standsAsHeading(item) ||
+            std::find(headingSizes_.begin(), headingSizes_.end(), size) == headingSizes_.end()) {
             return std::nullopt;
         }
         return tierOfSize(Geometry::textSize(item));
@@ -357,17 +366,18 @@ private:
     int boldTier() const { return static_cast<int>(headingSizes_.size()) + 1; }
 
     // One short line wholly in bold, not larger than the body text (larger is a heading by size),
-    // where most of the text is not bold.
+    // where most of the text is not bold, and not drawn beside other text on its line as the
+    // cells of a table row are.
     bool boldHeading(const PDFContentItem& item) const {
         return boldStandsOut_ && bold_.contains(item.id) && Geometry::lineCount(item) == 1 &&
-               item.text.size() <= boldHeadingLength && standsAsHeading(item);
+               item.text.size() <= boldHeadingLength && standsAsHeading(item) &&
+               !sideBySide_.contains(item.id);
     }
 
     // Text that can read as a heading: more than a number alone (a page or list number) or one
-    // character, not drawn beside other text on its line (a cell of a table row, an entry of a
-    // contents page with its page number), and not a paragraph opened by a drop capital.
+    // character, and not a paragraph opened by a drop capital.
     bool standsAsHeading(const PDFContentItem& item) const {
-        if (!headingText(item.text) || sideBySide_.contains(item.id)) {
+        if (!headingText(item.text)) {
             return false;
         }
         const auto& runs = item.children;
@@ -420,7 +430,8 @@ private:
                        [](const auto& run) { return Geometry::height(run); });
         std::nth_element(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(rest.size() / 2),
                          rest.end());
-        if (lead.text.size() <= headingLength && smallest >= headingRatio * rest[rest.size() / 2]) {
+        if (lead.text.size() <= headingLength && smallest >= headingRatio * body_ &&
+            smallest >= headingRatio * rest[rest.size() / 2]) {
             lead.tier = tierOfSize(smallest);
             lead.reason = "Set larger than the lines under it, which are drawn in one block with "
                           "it.";

@@ -24,9 +24,10 @@ namespace pelorin::engine {
 //     its size; a short line wholly in bold at body size becomes a heading ranked below them. A
 //     heading ends where its line's style ends: a first line larger than the lines under it, or
 //     short and wholly in bold above lines that are not, is split from the paragraph drawn in one
-//     block with it. A number alone, one character (a drop capital) or text with other text
-//     beside it on its line (table cells, contents entries) is no heading, and neither is a line
-//     of a title page (the first page of a document of five pages or more, holding little text).
+//     block with it. A number alone or one character (a drop capital) is no heading, nor a bold
+//     line with other text beside it on its line (a table cell), nor a line of a title page (the
+//     first page of a document of five pages or more, holding little text). A size that holds a
+//     quarter of the text or more is body text, not a heading's.
 //     HeadingLevels turns the style ranks and section numbers into levels H1 to H6, one per
 //     class of heading, starting at H1 and never skipping a level;
 //   - everything else is a paragraph; text that stands in rows of several short cells is flagged

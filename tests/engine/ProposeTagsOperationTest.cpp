@@ -347,6 +347,31 @@ TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout
               held.at("Sow the beans in rows a hand apart once the frost"));
 }
 
+// Prose set larger than the code listings that hold most of the text is body text too: a size
+// that holds much of the text is no heading's.
+TEST_F(ProposeTagsOperation, ProseSetLargerThanMostOfTheTextIsNoHeading) {
+    ContentStream content;
+    double y = 800;
+    for (int line = 0; line < 8; ++line) {
+        content.text(72, y, 8,
+                     "dh_make --createorig -p gentoo_0.9.12 --single x" + std::to_string(line));
+        y -= 10;
+    }
+    for (int paragraph = 0; paragraph < 3; ++paragraph) {
+        y -= 30;
+        content.text(72, y, 10, "Normal packages are made from upstream programs that")
+            .text(72, y - 12, 10, "their authors publish apart from the distribution.");
+        y -= 12;
+    }
+    FixtureDocument document;
+    document.addPage(content);
+    const auto source = document.bytes();
+    write(source);
+    const auto proposal = result<TaggingProposal>(proposeRequest);
+    EXPECT_EQ(proposal.summary.roles.count("H1"), 0U);
+    EXPECT_EQ(proposal.summary.roles.at("P"), 4);
+}
+
 // Content drawn by one Do that a repair cannot mark apart: a form drawn on both pages, and a
 // form drawn twice inside another form; each page also shows text of its own.
 Bytes formsDrawnRepeatedly(bool nested) {
