@@ -24,10 +24,10 @@ constexpr double headingRatio = 1.15;      // text size over the body text's tha
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
-constexpr std::size_t headingShare = 10;       // a heading size holds less than a tenth of the text
-constexpr std::size_t shortCell = 40;          // bytes of text of a short cell in a row
-constexpr std::size_t titlePageText = 600;     // bytes of text a title page holds at most
-constexpr std::size_t titlePageAfter = 5;      // pages a document with a title page has at least
+constexpr std::size_t headingShare = 4;    // a heading size holds less than a quarter of the text
+constexpr std::size_t shortCell = 40;      // bytes of text of a short cell in a row
+constexpr std::size_t titlePageText = 600; // bytes of text a title page holds at most
+constexpr std::size_t titlePageAfter = 5;  // pages a document with a title page has at least
 const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 struct Note {
