@@ -75,11 +75,12 @@ std::map<std::string, std::string> PageFurniture::find(const std::vector<PDFCont
             numbered[placeOf(*item)].insert(item->page);
         }
     }
-    // A page number drawn apart on the same line.
-    const auto besideNumber = [&](const PDFContentItem& item) {
+    // Whether `item`'s page has one of the items of `marked` (pages by place) on its line.
+    const auto onLineWith = [](const std::map<long long, std::set<std::int64_t>>& marked,
+                               const PDFContentItem& item) {
         for (long long p = placeOf(item) - 1; p <= placeOf(item) + 1; ++p) {
-            if (const auto found = numbered.find(p);
-                found != numbered.end() && found->second.contains(item.page)) {
+            if (const auto found = marked.find(p);
+                found != marked.end() && found->second.contains(item.page)) {
                 return true;
             }
         }
@@ -97,11 +98,28 @@ std::map<std::string, std::string> PageFurniture::find(const std::vector<PDFCont
         } else if (repeats > 1) {
             furniture[item->id] = "Repeats at the top or foot of " + std::to_string(repeats) +
                                   " pages, like a running header or footer.";
-        } else if ((PageNumberText::numberAtAnEnd(item->text) || besideNumber(*item)) &&
+        } else if ((PageNumberText::numberAtAnEnd(item->text) || onLineWith(numbered, *item)) &&
                    sharing >= fewestPages && 4 * sharing >= ends.size()) {
             furniture[item->id] = "Stands with a page number where the top or foot line of " +
                                   std::to_string(sharing) +
                                   " pages stands, like a running header or footer.";
+        }
+    }
+    // The other half of a running header drawn in two parts, such as the section's title on the
+    // right of the chapter's.
+    std::map<long long, std::set<std::int64_t>> found;
+    for (const auto* item : candidates) {
+        if (furniture.contains(item->id)) {
+            found[placeOf(*item)].insert(item->page);
+        }
+    }
+    for (const auto* item : candidates) {
+        const auto sharing = pagesNear(places, placeOf(*item), [](long long p) { return p; });
+        if (!furniture.contains(item->id) && onLineWith(found, *item) && sharing >= fewestPages &&
+            4 * sharing >= ends.size()) {
+            furniture[item->id] = "Stands on the line of a running header or footer, where the "
+                                  "top or foot line of " +
+                                  std::to_string(sharing) + " pages stands.";
         }
     }
     return furniture;

@@ -19,7 +19,9 @@ namespace pelorin::engine {
 //     "CHAPTER 1. INTRODUCTION", which varies by chapter but repeats within one;
 //   - text that starts or ends with a page number ("2.3. Registering as a member 7"), or has one
 //     drawn apart on its line, at a height where the first or last line of at least three pages,
-//     and of a quarter of them, stands.
+//     and of a quarter of them, stands;
+//   - at such a height, text on the line of furniture found so, as the section's title a running
+//     header shows beside the chapter's.
 struct PageFurniture {
     // The reason of each item found, by item id. `bodyTextSize`: the size the body text is set
     // in (BlockGeometry::textSize; 0 when unknown, which lets no size exclude an item).

@@ -226,9 +226,9 @@ TEST_F(ProposeTagsOperation, HeadingsStartAtTheTopLevelAndNeverSkipOne) {
 
 // Six pages of a manual: a title page; a contents page with a block of entries and a roman page
 // number; then sections numbered to three depths under a running head that changes with the
-// section and ends with the page number. "1.1 Beans" is drawn in one block with its paragraph;
-// page 4 has a row of bold table cells and a bold number alone; "2.2.1" and "2.2.2" are bold
-// lines at body size; the last paragraph opens with a drop capital.
+// section and ends with the page number, with a title of its own on the right. "1.1 Beans" is drawn
+// in one block with its paragraph; page 4 has a row of bold table cells and a bold number alone;
+// "2.2.1" and "2.2.2" are bold lines at body size; the last paragraph opens with a drop capital.
 Bytes smallManual() {
     FixtureDocument document;
     auto resources = document.resources();
@@ -253,8 +253,9 @@ Bytes smallManual() {
     std::vector<ContentStream> pages(4);
     const std::vector<std::string> heads = {"1. Sowing 3", "1.2. Peas 4", "2. Harvest 5",
                                             "2.2. Drying 6"};
+    const std::vector<std::string> titles = {"BEANS", "PEAS", "CROPS", "RACKS"};
     for (std::size_t page = 0; page < pages.size(); ++page) {
-        pages[page].text(72, 810, 9, heads[page]);
+        pages[page].text(72, 810, 9, heads[page]).text(400, 810, 9, titles[page]);
     }
     pages[0]
         .text(72, 740, 20, "1 Sowing")
@@ -314,6 +315,7 @@ TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout
         {"1. Sowing 3", "Artifact"},
         {"1.2. Peas 4", "Artifact"},
         {"2.2. Drying 6", "Artifact"},
+        {"PEAS", "Artifact"},
         {"1 Sowing", "H1"},
         {"1.1 Beans", "H2"},
         {"Sow the beans in rows a hand apart once the frost", "P"},
