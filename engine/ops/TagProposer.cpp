@@ -3,9 +3,14 @@
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/base/Uuid.h"
+#include "engine/ops/BlockGeometry.h"
+#include "engine/ops/ContentsPages.h"
 #include "engine/ops/DrawingFigures.h"
 #include "engine/ops/FieldLabels.h"
+#include "engine/ops/HeadingLevels.h"
 #include "engine/ops/LinkPlacement.h"
+#include "engine/ops/PageFurniture.h"
+#include "engine/ops/PageNumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,11 +23,15 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double headingRatio = 1.15;      // line height over the body text's that makes a heading
+constexpr double headingRatio = 1.15;      // text size over the body text's that makes a heading
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
-constexpr int deepestHeading = 6;              // H6
+constexpr std::size_t headingShare = 4;    // a heading size holds less than a quarter of the text
+constexpr std::size_t shortCell = 40;      // bytes of text of a short cell in a row
+constexpr std::size_t titlePageText = 600; // bytes of text a title page holds at most
+constexpr std::size_t titlePageAfter = 5;  // pages a document with a title page has at least
+const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 struct Note {
     std::string confidence;
@@ -30,51 +39,7 @@ struct Note {
     bool flagged = false;
 };
 
-double height(const PDFContentItem& item) {
-    const auto& b = item.bounds;
-    return b && b->size() == 4 ? (*b)[3] - (*b)[1] : 0;
-}
-
-double middle(const PDFContentItem& item) {
-    const auto& b = item.bounds;
-    return b && b->size() == 4 ? ((*b)[1] + (*b)[3]) / 2 : 0;
-}
-
-// The lines of a text block: its runs at distinct heights.
-std::size_t lineCount(const PDFContentItem& item) {
-    std::vector<double> rows;
-    for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
-        const auto y = middle(run);
-        if (std::none_of(rows.begin(), rows.end(),
-                         [&](double row) { return std::abs(row - y) < height(run) / 2; })) {
-            rows.push_back(y);
-        }
-    }
-    return std::max<std::size_t>(rows.size(), 1);
-}
-
-double lineHeight(const PDFContentItem& item) {
-    return height(item) / static_cast<double>(lineCount(item));
-}
-
-// The text with its digits made one mark, so that "Page 3" and "Page 4" repeat.
-std::string shape(const std::string& text) {
-    std::string shaped;
-    for (const char c : Text::trim(text)) {
-        if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
-            shaped += c;
-        } else if (shaped.empty() || shaped.back() != '#') {
-            shaped += '#';
-        }
-    }
-    return shaped;
-}
-
-bool pageNumberOnly(const std::string& text) {
-    const auto shaped = Text::lowercased(shape(text));
-    return shaped == "#" || shaped == "page #" || shaped == "# of #" || shaped == "page # of #" ||
-           shaped == "- # -";
-}
+using Geometry = BlockGeometry;
 
 bool startsList(const std::string& text) {
     const auto trimmed = Text::trim(text);
@@ -111,7 +76,9 @@ public:
             }
         }
         measureBody();
-        findFurniture();
+        furniture_ = PageFurniture::find(items_, body_);
+        contentsPages_ = ContentsPages::find(items_, furniture_);
+        findTitlePage();
         keepGroupsTogether(inseparable);
         findRows();
     }
@@ -132,10 +99,13 @@ public:
             if (!listed) {
                 list.reset();
             }
+            if (item.kind == "text" && !contentsPages_.contains(item.page)) {
+                contents_.reset();
+            }
             place(item, root, list);
             if (group != groupOf_.end()) {
                 // The element just added holds the item: the group's other items join it.
-                holderOf_[group->second] = proposal_.items.size() - 1;
+                holderOf_[group->second] = lastAdded_;
                 for (const auto* waiting : waiting_[group->second]) {
                     joinsGroup(*waiting);
                 }
@@ -211,6 +181,8 @@ private:
         } else if (furniture_.contains(item.id)) {
             add("Artifact", root, {item.id}, Note{"medium", furniture_.at(item.id), false},
                 item.page);
+        } else if (contentsEntry(item)) {
+            addEntries(item, root);
         } else if (startsList(item.text)) {
             if (!list) {
                 list = add("L", root, {},
@@ -226,11 +198,21 @@ private:
                 item.page);
             add("LBody", entry, {item.id},
                 Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+        } else if (titleLine(item)) {
+            add("P", root, {item.id},
+                Note{"medium", "A line of the title page, not a section heading.", false},
+                item.page);
+        } else if (const auto lead = headingLead(item)) {
+            // A first line in a heading's style drawn in one block with the paragraph under it.
+            const auto& runs = *item.children;
+            addHeading(lead->tier, root, idsOf(runs.begin(), runs.begin() + lead->runs),
+                       lead->reason, item.page, lead->text);
+            addParagraph(root, idsOf(runs.begin() + lead->runs, runs.end()), item.page);
         } else if (const auto tier = headingTier(item)) {
             addHeading(*tier, root, {item.id},
                        bold_.contains(item.id) ? "Set larger than the body text, and in bold."
                                                : "Set larger than the body text.",
-                       item.page);
+                       item.page, item.text);
         } else if (rows_.contains(item.id)) {
             add("P", root, {item.id},
                 Note{"low",
@@ -240,15 +222,63 @@ private:
                 item.page);
             tables_ = true;
         } else if (boldHeading(item)) {
-            addBoldHeading(root, {item.id}, item.page);
-        } else if (const auto lead = boldLead(item)) {
-            // A bold first line drawn in one block with the paragraph it introduces.
-            const auto& runs = *item.children;
-            addBoldHeading(root, idsOf(runs.begin(), runs.begin() + *lead), item.page);
-            addParagraph(root, idsOf(runs.begin() + *lead, runs.end()), item.page);
+            addHeading(boldTier(), root, {item.id}, boldReason, item.page, item.text);
         } else {
             addParagraph(root, {item.id}, item.page);
         }
+    }
+
+    bool contentsEntry(const PDFContentItem& item) const {
+        return item.kind == "text" && contentsPages_.contains(item.page);
+    }
+
+    // The text of a contents page in the TOC its pages fill: the title before the first entry
+    // ("Contents") as its Caption, which keeps it out of the document's headings, then one TOCI
+    // per line of each block; a page number or leader dots drawn apart go to the entry before
+    // them.
+    void addEntries(const PDFContentItem& item, const std::string& root) {
+        const bool entry = ContentsPages::entry(item.text) ||
+                           ContentsPages::endOfEntry(item.text) ||
+                           HeadingLevels::numberingDepth(item.text) > 0;
+        if (!contents_.toc) {
+            contents_.toc = add("TOC", root, {},
+                                Note{"medium",
+                                     "A contents page: each entry names a part of the document "
+                                     "and its page.",
+                                     false},
+                                item.page);
+            if (!entry) {
+                add("Caption", *contents_.toc, {item.id},
+                    Note{"medium", "The title of the contents.", false}, item.page);
+                return;
+            }
+        }
+        if (contents_.lastEntry && ContentsPages::endOfEntry(item.text) &&
+            !groupOf_.contains(item.id)) {
+            proposal_.items[*contents_.lastEntry].content.push_back(item.id);
+            return;
+        }
+        for (auto& line : linesOf(item)) {
+            add("TOCI", *contents_.toc, std::move(line),
+                Note{"medium", "One entry of the contents, with its page number.", false},
+                item.page);
+            contents_.lastEntry = lastAdded_;
+        }
+    }
+
+    // The ids of the runs of each line of a block that can be tagged apart, or the block's own.
+    std::vector<std::vector<std::string>> linesOf(const PDFContentItem& item) const {
+        if (groupOf_.contains(item.id)) {
+            return {{item.id}};
+        }
+        std::vector<std::vector<std::string>> ids;
+        for (const auto& line : Geometry::lines(item)) {
+            ids.emplace_back();
+            for (const auto* run : line) {
+                ids.back().push_back(run->id);
+            }
+        }
+        return ids;
     }
 
     void addParagraph(const std::string& root, std::vector<std::string> content,
@@ -256,34 +286,24 @@ private:
         add("P", root, std::move(content), Note{"medium", "A block of body text.", false}, page);
     }
 
-    void addBoldHeading(const std::string& root, std::vector<std::string> content,
-                        std::int64_t page) {
-        addHeading(boldTier(), root, std::move(content),
-                   "A short line set in bold, apart from the body text.", page);
-    }
-
-    // A heading of size tier `tier`; its level is settled once all headings are known.
+    // A heading of style rank `tier`; its level is settled once all headings are known.
     void addHeading(int tier, const std::string& root, std::vector<std::string> content,
-                    const std::string& reason, std::int64_t page) {
-        headings_.emplace_back(proposal_.items.size(), tier);
+                    const std::string& reason, std::int64_t page, const std::string& text) {
         add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
             page);
+        headings_.push_back(
+            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
     }
 
-    // The headings' levels in reading order: the tiers in use numbered 1, 2, ... from the
-    // largest, then no heading more than one level below the one before it, so that they start
-    // at H1 and never skip a level.
     void levelHeadings() {
-        std::set<int> tiers;
-        for (const auto& [index, tier] : headings_) {
-            tiers.insert(tier);
+        std::vector<HeadingLevels::Heading> styles;
+        styles.reserve(headings_.size());
+        for (const auto& [index, style] : headings_) {
+            styles.push_back(style);
         }
-        int previous = 0;
-        for (const auto& [index, tier] : headings_) {
-            const auto rank = static_cast<int>(std::distance(tiers.begin(), tiers.find(tier))) + 1;
-            const int level = std::min({rank, previous + 1, deepestHeading});
-            proposal_.items[index].role = "H" + std::to_string(level);
-            previous = level;
+        const auto levels = HeadingLevels::of(styles);
+        for (std::size_t i = 0; i < headings_.size(); ++i) {
+            proposal_.items[headings_[i].first].role = "H" + std::to_string(levels[i]);
         }
     }
 
@@ -306,6 +326,7 @@ private:
         proposal_.notes[item.id] =
             TaggingNote{std::move(note.confidence), std::move(note.reason), note.flagged, page};
         proposal_.items.push_back(std::move(item));
+        const auto index = proposal_.items.size() - 1;
         const auto id = proposal_.items.back().id;
         for (auto& piece : pieces) {
             if (piece.link) {
@@ -317,6 +338,7 @@ private:
                     Note{"medium", "Text that follows a link in the same element.", false}, page);
             }
         }
+        lastAdded_ = index;
         return id;
     }
 
@@ -362,13 +384,13 @@ private:
     TaggingSummary& summary() { return proposal_.summary; }
 
     void measureBody() {
-        // The line height most of the text is set in: the weighted median of the blocks.
+        // The size most of the text is set in: the weighted median of the blocks' sizes.
         std::vector<std::pair<double, std::size_t>> heights;
         std::size_t total = 0;
         std::size_t bold = 0;
         for (const auto& item : items_) {
             if (item.kind == "text") {
-                heights.emplace_back(lineHeight(item), item.text.size());
+                heights.emplace_back(Geometry::textSize(item), item.text.size());
                 total += item.text.size();
                 bold += bold_.contains(item.id) ? item.text.size() : 0;
             }
@@ -383,90 +405,147 @@ private:
                 break;
             }
         }
-        std::set<double, std::greater<>> larger;
+        // Headings hold little of the text: a size that holds a large share of it is body text
+        // too, such as the prose of a document whose code listings are set smaller.
+        std::map<double, std::size_t, std::greater<>> larger; // text by size
         for (const auto& [size, weight] : heights) {
             if (body_ > 0 && size >= headingRatio * body_) {
-                larger.insert(std::round(size * 2) / 2);
+                larger[std::round(size * 2) / 2] += weight;
             }
         }
-        headingSizes_.assign(larger.begin(), larger.end());
+        for (const auto& [size, weight] : larger) {
+            if (weight * headingShare < total) {
+                headingSizes_.push_back(size);
+            }
+        }
     }
 
-    // The rank of a heading's size among the sizes set larger than the body text: 1 for the
+    // The rank of a line height among the sizes set larger than the body text: 1 for the
     // largest.
+    int tierOfSize(double size) const {
+        const auto rounded = std::round(size * 2) / 2;
+        return 1 + static_cast<int>(std::count_if(headingSizes_.begin(), headingSizes_.end(),
+                                                  [&](double s) { return s > rounded; }));
+    }
+
+    // The style rank of a heading set larger than the body text, in one or two lines.
     std::optional<int> headingTier(const PDFContentItem& item) const {
-        if (body_ <= 0 || lineCount(item) > 2 || item.text.size() > headingLength ||
-            lineHeight(item) < headingRatio * body_) {
+        const auto size = std::round(Geometry::textSize(item) * 2) / 2;
+        if (body_ <= 0 || Geometry::lineCount(item) > 2 || item.text.size() > headingLength ||
+            Geometry::textSize(item) < headingRatio * body_ || !standsAsHeading(item) ||
+            std::find(headingSizes_.begin(), headingSizes_.end(), size) == headingSizes_.end()) {
             return std::nullopt;
         }
-        const auto size = std::round(lineHeight(item) * 2) / 2;
-        const auto tier = std::find(headingSizes_.begin(), headingSizes_.end(), size);
-        return static_cast<int>(tier - headingSizes_.begin()) + 1;
+        return tierOfSize(Geometry::textSize(item));
     }
 
     // Headings set in bold at no larger size rank below those set larger.
     int boldTier() const { return static_cast<int>(headingSizes_.size()) + 1; }
 
     // One short line wholly in bold, not larger than the body text (larger is a heading by size),
-    // where most of the text is not bold.
+    // where most of the text is not bold, and not drawn beside other text on its line as the
+    // cells of a table row are.
     bool boldHeading(const PDFContentItem& item) const {
-        return boldStandsOut_ && bold_.contains(item.id) && lineCount(item) == 1 &&
-               item.text.size() <= boldHeadingLength;
+        return boldStandsOut_ && bold_.contains(item.id) && Geometry::lineCount(item) == 1 &&
+               item.text.size() <= boldHeadingLength && standsAsHeading(item) &&
+               !sideBySide_.contains(item.id);
     }
 
-    // The number of runs of a block's first line when that line, short and wholly in bold, stands
-    // above lines that are not all bold; none otherwise.
-    std::optional<std::size_t> boldLead(const PDFContentItem& item) const {
-        if (!boldStandsOut_ || !item.children || item.children->size() < 2 ||
-            bold_.contains(item.id) || groupOf_.contains(item.id)) {
+    // Text that can read as a heading: more than a number alone (a page or list number) or one
+    // character, and not a paragraph opened by a drop capital.
+    bool standsAsHeading(const PDFContentItem& item) const {
+        if (!headingText(item.text)) {
+            return false;
+        }
+        const auto& runs = item.children;
+        return !(runs && runs->size() > 1 && !headingText(runs->front().text) &&
+                 Geometry::height(runs->front()) >= headingRatio * Geometry::height((*runs)[1]));
+    }
+
+    static bool headingText(const std::string& text) {
+        const auto trimmed = Text::trim(text);
+        const auto characters = std::count_if(trimmed.begin(), trimmed.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        return characters > 1 && !PageNumberText::numberOnly(trimmed);
+    }
+
+    struct Lead {
+        std::size_t runs = 0; // the runs of the block's first line
+        int tier = 0;
+        std::string reason;
+        std::string text;
+    };
+
+    // The first line of a block when it is set as a heading and the lines under it are not: set
+    // larger than they are, or short and wholly in bold above lines not all bold. A heading ends
+    // where its line's style ends, so the paragraph under it is not part of it.
+    std::optional<Lead> headingLead(const PDFContentItem& item) const {
+        if (!item.children || item.children->size() < 2 || groupOf_.contains(item.id)) {
             return std::nullopt;
         }
         const auto& runs = *item.children;
-        const auto row = middle(runs.front());
-        std::size_t lead = 0;
-        std::size_t length = 0;
-        bool visible = false;
-        while (lead < runs.size() && std::abs(middle(runs[lead]) - row) < height(runs[lead]) / 2) {
-            if (!bold_.contains(runs[lead].id)) {
-                return std::nullopt;
-            }
-            length += runs[lead].text.size() + 1;
-            visible = visible || !blank(runs[lead]);
-            ++lead;
+        const auto row = Geometry::middle(runs.front());
+        Lead lead;
+        double smallest = 0;
+        bool bold = true;
+        while (lead.runs < runs.size() && std::abs(Geometry::middle(runs[lead.runs]) - row) <
+                                              Geometry::height(runs[lead.runs]) / 2) {
+            const auto& run = runs[lead.runs];
+            bold = bold && bold_.contains(run.id);
+            lead.text += (lead.text.empty() ? "" : " ") + run.text;
+            const auto size = Geometry::height(run);
+            smallest = lead.runs == 0 ? size : std::min(smallest, size);
+            ++lead.runs;
         }
-        if (lead == runs.size() || length > boldHeadingLength || !visible) {
+        if (lead.runs == runs.size() || !headingText(lead.text)) {
             return std::nullopt;
         }
-        return lead;
+        std::vector<double> rest;
+        std::transform(runs.begin() + static_cast<std::ptrdiff_t>(lead.runs), runs.end(),
+                       std::back_inserter(rest),
+                       [](const auto& run) { return Geometry::height(run); });
+        std::nth_element(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(rest.size() / 2),
+                         rest.end());
+        if (lead.text.size() <= headingLength && smallest >= headingRatio * body_ &&
+            smallest >= headingRatio * rest[rest.size() / 2]) {
+            lead.tier = tierOfSize(smallest);
+            lead.reason = "Set larger than the lines under it, which are drawn in one block with "
+                          "it.";
+            return lead;
+        }
+        if (boldStandsOut_ && bold && !bold_.contains(item.id) &&
+            lead.text.size() + lead.runs <= boldHeadingLength) {
+            lead.tier = boldTier();
+            lead.reason = boldReason;
+            return lead;
+        }
+        return std::nullopt;
     }
 
-    // Of the topmost and lowest text of each page: page numbers, and running headers and footers
-    // (the same text at the same height on more than one page).
-    void findFurniture() {
-        std::map<std::pair<std::string, long long>, std::set<std::int64_t>> places;
-        std::map<std::int64_t, std::pair<const PDFContentItem*, const PDFContentItem*>> ends;
+    // The first page is a title page when the document goes on for several pages and that page
+    // holds little text: its larger lines are the title, the release and the date, not the
+    // headings of its sections.
+    void findTitlePage() {
+        std::set<std::int64_t> pages;
         for (const auto& item : items_) {
-            if (item.kind != "text") {
-                continue;
-            }
-            places[{shape(item.text), std::llround(middle(item) / sameHeight)}].insert(item.page);
-            auto& [top, bottom] = ends[item.page];
-            top = top == nullptr || middle(item) > middle(*top) ? &item : top;
-            bottom = bottom == nullptr || middle(item) < middle(*bottom) ? &item : bottom;
+            pages.insert(item.page);
         }
-        for (const auto& [page, top] : ends) {
-            for (const auto* item : {top.first, top.second}) {
-                const auto found =
-                    places.find({shape(item->text), std::llround(middle(*item) / sameHeight)});
-                if (pageNumberOnly(item->text)) {
-                    furniture_[item->id] = "A page number.";
-                } else if (found->second.size() > 1 && lineCount(*item) == 1) {
-                    furniture_[item->id] = "Repeats at the top or foot of " +
-                                           std::to_string(found->second.size()) +
-                                           " pages, like a running header or footer.";
-                }
-            }
+        if (pages.size() < titlePageAfter) {
+            return;
         }
+        const auto first = *pages.begin();
+        std::size_t text = 0;
+        for (const auto& item : items_) {
+            text += item.page == first && item.kind == "text" ? item.text.size() : 0;
+        }
+        if (text <= titlePageText) {
+            titlePage_ = first;
+        }
+    }
+
+    bool titleLine(const PDFContentItem& item) const {
+        return titlePage_ == item.page && item.kind == "text";
     }
 
     // Items that cannot be marked apart share one element: it is decoration only when all of
@@ -488,18 +567,26 @@ private:
         }
     }
 
-    // Short one-line blocks that share their height with two or more others on their page.
+    // Short one-line blocks that share their height with two or more others on their page are
+    // rows of cells; any one-line block with other text at its height stands side by side.
     void findRows() {
         std::map<std::pair<std::int64_t, long long>, std::vector<const PDFContentItem*>> rows;
         for (const auto& item : items_) {
-            if (item.kind == "text" && lineCount(item) == 1 && item.text.size() < 40) {
-                rows[{item.page, std::llround(middle(item) / sameHeight)}].push_back(&item);
+            if (item.kind == "text" && !blank(item) && Geometry::lineCount(item) == 1) {
+                rows[{item.page, std::llround(Geometry::middle(item) / sameHeight)}].push_back(
+                    &item);
             }
         }
-        for (const auto& [place, cells] : rows) {
-            if (cells.size() >= 3) {
-                for (const auto* cell : cells) {
-                    rows_.insert(cell->id);
+        for (const auto& [place, line] : rows) {
+            const auto cells = std::count_if(line.begin(), line.end(), [](const auto* item) {
+                return item->text.size() < shortCell;
+            });
+            for (const auto* item : line) {
+                if (line.size() > 1) {
+                    sideBySide_.insert(item->id);
+                }
+                if (cells >= 3 && item->text.size() < shortCell) {
+                    rows_.insert(item->id);
                 }
             }
         }
@@ -534,15 +621,28 @@ private:
     FieldLabels fields_;
     DrawingFigures drawings_;
     TaggingProposal proposal_;
+    // The index of the element the last add() made: the one that holds its content, not the Link
+    // and Span children made after it for the links over that content.
+    std::size_t lastAdded_ = 0;
     double body_ = 0;
     bool boldStandsOut_ = false; // most of the text is not bold
     std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;
-    std::vector<std::pair<std::size_t, int>> headings_; // element index and size tier
-    std::map<std::string, std::size_t> groupOf_;        // inseparable item id: its group
-    std::map<std::size_t, std::size_t> holderOf_;       // group: the element index holding it
-    std::set<std::size_t> withText_; // groups with an item of more than white space
+    std::set<std::int64_t> contentsPages_; // the contents pages
+    // The TOC being filled and the index of its last entry, while its pages go on.
+    struct OpenContents {
+        std::optional<std::string> toc;
+        std::optional<std::size_t> lastEntry;
+        bool open() const { return toc.has_value(); }
+        void reset() { *this = {}; }
+    } contents_;
+    std::set<std::string> sideBySide_; // one-line text items with other text on their line
+    std::optional<std::int64_t> titlePage_;
+    std::vector<std::pair<std::size_t, HeadingLevels::Heading>> headings_; // by element index
+    std::map<std::string, std::size_t> groupOf_;  // inseparable item id: its group
+    std::map<std::size_t, std::size_t> holderOf_; // group: the element index holding it
+    std::set<std::size_t> withText_;              // groups with an item of more than white space
     std::map<std::size_t, std::vector<const PDFContentItem*>> waiting_; // white space of a group
     bool figures_ = false;
     bool tables_ = false;

@@ -17,17 +17,23 @@ namespace pelorin::engine {
 //     (FieldLabels); links and fields without either stay after their page's text;
 //   - images become Figures, flagged for a description, and so do pictures drawn with paths,
 //     each with the text inside it (DrawingFigures);
-//   - text that is only white space, and the topmost or lowest text of a page that is only a page
-//     number or repeats at the same height on other pages (running headers and footers), become
-//     Artifacts;
+//   - text that is only white space, and page numbers, running headers and running footers
+//     (PageFurniture) become Artifacts;
+//   - the text of contents pages (ContentsPages) becomes one TOC: the title before its first
+//     entry its Caption, then a TOCI per entry line, a page number or leader dots drawn apart
+//     joining the entry before them;
 //   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
 //     LBody), consecutive ones in one list;
 //   - text of one or two lines set clearly larger than the body text becomes a heading, ranked by
-//     its size; a short line wholly in bold at body size becomes a heading ranked below them, also
-//     when it is drawn in one block with the paragraph under it (the block's runs are then split
-//     between the two). The ranks in use become the levels H1, H2, ... (at most H6), and in
-//     reading order no heading lies more than one level below the one before it, so the headings
-//     start at H1 and never skip a level;
+//     its size; a short line wholly in bold at body size becomes a heading ranked below them. A
+//     heading ends where its line's style ends: a first line larger than the lines under it, or
+//     short and wholly in bold above lines that are not, is split from the paragraph drawn in one
+//     block with it. A number alone or one character (a drop capital) is no heading, nor a bold
+//     line with other text beside it on its line (a table cell), nor a line of a title page (the
+//     first page of a document of five pages or more, holding little text). A size that holds a
+//     quarter of the text or more is body text, not a heading's.
+//     HeadingLevels turns the style ranks and section numbers into levels H1 to H6, one per
+//     class of heading, starting at H1 and never skipping a level;
 //   - everything else is a paragraph; text that stands in rows of several short cells is flagged
 //     as a possible table for a person to tag.
 // Items that a repair cannot mark apart (ContentPlaces::inseparable) share the element of the

@@ -224,6 +224,156 @@ TEST_F(ProposeTagsOperation, HeadingsStartAtTheTopLevelAndNeverSkipOne) {
     EXPECT_EQ(proposal.summary.roles.at("H2"), 2);
 }
 
+// Six pages of a manual: a title page; a contents page with a block of entries and a roman page
+// number; then sections numbered to three depths under a running head that changes with the
+// section and ends with the page number, with a title of its own on the right. "1.1 Beans" is drawn
+// in one block with its paragraph; page 4 has a row of bold table cells and a bold number alone;
+// "2.2.1" and "2.2.2" are bold lines at body size; the last paragraph opens with a drop capital.
+Bytes smallManual() {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    const auto paragraph = [](ContentStream& content, double y) {
+        content.text(72, y, 12, "Keep the seed trays on the sill and turn them daily")
+            .text(72, y - 14, 12, "so that the seedlings grow straight towards the light.");
+    };
+    ContentStream title;
+    title.text(72, 700, 28, "Garden Manual")
+        .text(72, 650, 16, "Release 2.1")
+        .text(72, 620, 12, "2026-05-01");
+    ContentStream contents;
+    contents.text(72, 760, 20, "Contents");
+    double y = 720;
+    for (const std::string entry :
+         {"1 Sowing", "1.1 Beans", "1.2 Peas", "2 Harvest", "2.1 Storing"}) {
+        contents.text(72, y, 12, entry + " . . . . . . . . . . " + std::string(1, entry[0]));
+        y -= 20;
+    }
+    contents.text(290, 30, 10, "ii");
+    std::vector<ContentStream> pages(4);
+    const std::vector<std::string> heads = {"1. Sowing 3", "1.2. Peas 4", "2. Harvest 5",
+                                            "2.2. Drying 6"};
+    const std::vector<std::string> titles = {"BEANS", "PEAS", "CROPS", "RACKS"};
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        pages[page].text(72, 810, 9, heads[page]).text(400, 810, 9, titles[page]);
+    }
+    pages[0]
+        .text(72, 740, 20, "1 Sowing")
+        .text(72, 700, 14.4, "1.1 Beans")
+        .text(72, 682, 12, "Sow the beans in rows a hand apart once the frost")
+        .text(72, 668, 12, "has gone, and water them every other evening.");
+    pages[1].text(72, 740, 14.4, "1.2 Peas");
+    paragraph(pages[1], 700);
+    pages[1]
+        .text(72, 600, 12, "Crop", "F2")
+        .text(200, 600, 12, "Rows", "F2")
+        .text(330, 600, 12, "Weeks", "F2")
+        .text(72, 580, 12, "Beans")
+        .text(200, 580, 12, "4")
+        .text(330, 580, 12, "10")
+        .text(72, 500, 12, "3", "F2");
+    paragraph(pages[1], 460);
+    pages[2].text(72, 740, 20, "2 Harvest").text(72, 700, 14.4, "2.1 Storing");
+    paragraph(pages[2], 660);
+    pages[3].text(72, 740, 14.4, "2.2 Drying");
+    paragraph(pages[3], 700);
+    pages[3].text(72, 640, 12, "2.2.1 Racks", "F2");
+    paragraph(pages[3], 610);
+    pages[3].text(72, 560, 12, "2.2.2 Nets", "F2");
+    paragraph(pages[3], 530);
+    pages[3].text(72, 470, 36, "W").text(110, 480, 12, "ater the racks on dry mornings only.");
+    document.addPage({title.str()}, resources);
+    document.addPage({contents.str()}, resources);
+    for (const auto& page : pages) {
+        document.addPage({page.str()}, resources);
+    }
+    return document.bytes();
+}
+
+// Headings hold their own line only and take one level per numbering depth; title-page lines,
+// table cells, numbers alone and drop capitals are no headings; the running heads and page numbers
+// are artifacts; the contents page is a TOC with its title as Caption and a TOCI per entry line.
+TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout) {
+    const auto source = smallManual();
+    write(source);
+    const auto proposal = result<TaggingProposal>(proposeRequest);
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
+    const auto held = holders(proposal, inspection);
+    const auto roleOf = [&](const std::string& text) {
+        const auto found = held.find(text);
+        return found == held.end() ? std::string("(none)") : found->second->role;
+    };
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Garden Manual", "P"},
+        {"Release 2.1", "P"},
+        {"2026-05-01", "P"},
+        {"Contents", "Caption"},
+        {"1.1 Beans . . . . . . . . . . 1", "TOCI"},
+        {"2.1 Storing . . . . . . . . . . 2", "TOCI"},
+        {"ii", "Artifact"},
+        {"1. Sowing 3", "Artifact"},
+        {"1.2. Peas 4", "Artifact"},
+        {"2.2. Drying 6", "Artifact"},
+        {"PEAS", "Artifact"},
+        {"1 Sowing", "H1"},
+        {"1.1 Beans", "H2"},
+        {"Sow the beans in rows a hand apart once the frost", "P"},
+        {"1.2 Peas", "H2"},
+        {"Crop", "P"},
+        {"Weeks", "P"},
+        {"3", "P"},
+        {"2 Harvest", "H1"},
+        {"2.1 Storing", "H2"},
+        {"2.2 Drying", "H2"},
+        {"2.2.1 Racks", "H3"},
+        {"2.2.2 Nets", "H3"},
+        {"W", "P"},
+    };
+    for (const auto& [text, role] : expected) {
+        EXPECT_EQ(roleOf(text), role) << text;
+    }
+    // One TOC holds the caption and the five entries, each entry its own line.
+    std::map<std::string, const StructureItem*> byId;
+    for (const auto& element : proposal.items) {
+        byId[element.id] = &element;
+    }
+    const auto* entry = held.at("1.2 Peas . . . . . . . . . . 1");
+    EXPECT_EQ(entry->content.size(), 1U);
+    EXPECT_EQ(byId.at(entry->parent.value())->role, "TOC");
+    EXPECT_EQ(held.at("Contents")->parent, entry->parent);
+    EXPECT_EQ(proposal.summary.roles.at("TOC"), 1);
+    EXPECT_EQ(proposal.summary.roles.at("TOCI"), 5);
+    // The heading drawn in one block with its paragraph leaves the paragraph whole.
+    EXPECT_EQ(held.at("has gone, and water them every other evening."),
+              held.at("Sow the beans in rows a hand apart once the frost"));
+}
+
+// Prose set larger than the code listings that hold most of the text is body text too: a size
+// that holds much of the text is no heading's.
+TEST_F(ProposeTagsOperation, ProseSetLargerThanMostOfTheTextIsNoHeading) {
+    ContentStream content;
+    double y = 800;
+    for (int line = 0; line < 8; ++line) {
+        content.text(72, y, 8,
+                     "dh_make --createorig -p gentoo_0.9.12 --single x" + std::to_string(line));
+        y -= 10;
+    }
+    for (int paragraph = 0; paragraph < 3; ++paragraph) {
+        y -= 30;
+        content.text(72, y, 10, "Normal packages are made from upstream programs that")
+            .text(72, y - 12, 10, "their authors publish apart from the distribution.");
+        y -= 12;
+    }
+    FixtureDocument document;
+    document.addPage(content);
+    const auto source = document.bytes();
+    write(source);
+    const auto proposal = result<TaggingProposal>(proposeRequest);
+    EXPECT_EQ(proposal.summary.roles.count("H1"), 0U);
+    EXPECT_EQ(proposal.summary.roles.at("P"), 4);
+}
+
 // Content drawn by one Do that a repair cannot mark apart: a form drawn on both pages, and a
 // form drawn twice inside another form; each page also shows text of its own.
 Bytes formsDrawnRepeatedly(bool nested) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/model/PDFContentItem.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace pelorin::engine {
+
+// The measures of a content item's bounds that the tag proposal reads, in points (0 for an item
+// without bounds).
+struct BlockGeometry {
+    static double height(const PDFContentItem& item);
+    static double middle(const PDFContentItem& item); // the height of its middle on the page
+    // The lines of a text block: its runs at distinct heights (1 for a block without runs).
+    static std::size_t lineCount(const PDFContentItem& item);
+    // The runs of each line of a text block, in order: a line goes on while a run's middle lies
+    // within half its height, or half the height of the line's first run, of that run's middle. A
+    // block without runs is one line of itself.
+    static std::vector<std::vector<const PDFContentItem*>> lines(const PDFContentItem& item);
+    // The size its text is set in: the median height of its runs, or its own height without
+    // runs. It does not depend on the space between the lines, so a block of one line and one of
+    // many in the same type have the same size.
+    static double textSize(const PDFContentItem& item);
+};
+
+} // namespace pelorin::engine

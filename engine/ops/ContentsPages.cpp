@@ -1,0 +1,99 @@
+#include "engine/ops/ContentsPages.h"
+
+#include "core/base/Text.h"
+#include "engine/ops/BlockGeometry.h"
+#include "engine/ops/HeadingLevels.h"
+#include "engine/ops/PageNumberText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pelorin::engine {
+
+namespace {
+
+constexpr std::size_t fewestEntries = 4;
+
+bool hasLetters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0 ||
+               (static_cast<unsigned char>(c) & 0x80) != 0;
+    });
+}
+
+// Ends with a page number after a space or leader dots, and not after a comma as an index
+// entry's numbers stand.
+bool endsWithPageNumber(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    const auto last = trimmed.find_last_of(" .");
+    if (last == std::string::npos || last + 1 == trimmed.size() ||
+        !PageNumberText::numberOnly(std::string_view(trimmed).substr(last + 1))) {
+        return false;
+    }
+    const auto before = trimmed.find_last_not_of(" ", last);
+    return before != std::string::npos && trimmed[before] != ',';
+}
+
+constexpr std::size_t fewestDots = 4;
+
+// Leader dots, which lead the eye from an entry to its page number: ". . . . 12", "...... 12".
+bool leaders(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    std::size_t dots = 0;
+    for (const char c : trimmed) {
+        dots += c == '.' ? 1 : 0;
+    }
+    return dots >= fewestDots && (trimmed.find(". . .") != std::string::npos ||
+                                  trimmed.find(".  .  .") != std::string::npos ||
+                                  trimmed.find("....") != std::string::npos);
+}
+
+} // namespace
+
+bool ContentsPages::entry(std::string_view text) {
+    return endsWithPageNumber(text) || leaders(text);
+}
+
+bool ContentsPages::endOfEntry(std::string_view text) {
+    return PageNumberText::numberOnly(text) || (!hasLetters(text) && !Text::trim(text).empty());
+}
+
+std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& items,
+                                           const std::map<std::string, std::string>& furniture) {
+    struct Count {
+        std::size_t ended = 0;    // entries that end with a page number or leader dots
+        std::size_t numbered = 0; // other text that starts with a section number
+        std::size_t worded = 0;
+    };
+    std::map<std::int64_t, Count> counts;
+    for (const auto& item : items) {
+        const bool leaderDots = !hasLetters(item.text) && leaders(item.text);
+        if (item.kind != "text" || furniture.contains(item.id) ||
+            (!hasLetters(item.text) && !leaderDots) || PageNumberText::numberOnly(item.text)) {
+            continue;
+        }
+        // A block of several lines counts each line, as one entry per line is usual.
+        for (const auto& line : BlockGeometry::lines(item)) {
+            std::string text;
+            for (const auto* run : line) {
+                text += (text.empty() ? "" : " ") + run->text;
+            }
+            auto& count = counts[item.page];
+            count.worded += 1;
+            if (leaderDots || entry(text)) {
+                count.ended += 1;
+            } else if (HeadingLevels::numberingDepth(text) > 0) {
+                count.numbered += 1;
+            }
+        }
+    }
+    std::set<std::int64_t> pages;
+    for (const auto& [page, count] : counts) {
+        if (count.ended >= fewestEntries && 2 * (count.ended + count.numbered) >= count.worded) {
+            pages.insert(page);
+        }
+    }
+    return pages;
+}
+
+} // namespace pelorin::engine

@@ -1,0 +1,153 @@
+#include "engine/ops/HeadingLevels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <tuple>
+
+namespace pelorin::engine {
+
+namespace {
+
+constexpr int deepestLevel = 6;  // H6
+constexpr int deepestNumber = 6; // "1.2.3.4.5.6": deeper numbers are read as none
+
+bool digit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// A class of headings: its numbering depth, or its style rank when it has no number.
+using HeadingClass = std::pair<int, int>; // {numbering depth or 0, style rank or 0}
+
+HeadingClass classOf(const HeadingLevels::Heading& heading) {
+    return heading.numberingDepth > 0 ? HeadingClass{heading.numberingDepth, 0}
+                                      : HeadingClass{0, heading.styleRank};
+}
+
+} // namespace
+
+int HeadingLevels::numberingDepth(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
+        ++at;
+    }
+    int depth = 0;
+    // An appendix letter counts only before a dot and a number: "A.2", not "A Tutorial".
+    if (at + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[at])) != 0 &&
+        text[at + 1] == '.' && digit(text[at + 2])) {
+        at += 2;
+        depth = 1;
+    }
+    while (at < text.size() && digit(text[at])) {
+        const auto start = at;
+        while (at < text.size() && digit(text[at])) {
+            ++at;
+        }
+        if (at - start > 3) {
+            return 0; // a year or a quantity, not a section number
+        }
+        ++depth;
+        if (at + 1 < text.size() && text[at] == '.' && digit(text[at + 1])) {
+            ++at;
+        }
+    }
+    if (depth == 0 || depth > deepestNumber) {
+        return 0;
+    }
+    if (at < text.size() && text[at] == '.') {
+        if (depth == 1) {
+            return 0; // "1. Sow the beans" numbers an item of a list
+        }
+        ++at;
+    }
+    // The number is followed by a space and then words: "3.3 Arrays", "3.3 (How) Arrays",
+    // "3.1 1st steps", not "3.3", "3.3x" or "3 4 5".
+    if (at >= text.size() || (text[at] != ' ' && text[at] != '\t')) {
+        return 0;
+    }
+    const auto rest = text.substr(at);
+    return std::any_of(rest.begin(), rest.end(),
+                       [](char c) {
+                           return std::isalpha(static_cast<unsigned char>(c)) != 0 ||
+                                  (static_cast<unsigned char>(c) & 0x80) != 0;
+                       })
+               ? depth
+               : 0;
+}
+
+std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
+    // Each class's usual style rank (the most frequent one among its headings) and its first
+    // heading, which orders classes of one rank: the class that opens the document's sections
+    // ranks above the one that comes only inside them.
+    std::map<HeadingClass, std::map<int, int>> ranks;
+    std::map<HeadingClass, std::size_t> first;
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        ranks[classOf(headings[i])][headings[i].styleRank] += 1;
+        first.try_emplace(classOf(headings[i]), i);
+    }
+    std::vector<std::tuple<int, std::size_t, HeadingClass>> order; // {rank, first, class}
+    for (const auto& [kind, counts] : ranks) {
+        const auto usual = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                               return a.second < b.second;
+                           })->first;
+        order.emplace_back(usual, first.at(kind), kind);
+    }
+    std::sort(order.begin(), order.end());
+    // Numbering depth is the stronger signal: the places the numbered classes took go to them
+    // again from the shallowest to the deepest, so "3" never ranks below "3.1".
+    std::vector<std::size_t> numberedPlaces;
+    std::vector<HeadingClass> numbered;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (std::get<2>(order[i]).first > 0) {
+            numberedPlaces.push_back(i);
+            numbered.push_back(std::get<2>(order[i]));
+        }
+    }
+    std::sort(numbered.begin(), numbered.end());
+    for (std::size_t k = 0; k < numbered.size(); ++k) {
+        std::get<2>(order[numberedPlaces[k]]) = numbered[k];
+    }
+
+    std::map<HeadingClass, std::size_t> position;
+    std::vector<int> level(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        position[std::get<2>(order[i])] = i;
+        level[i] = std::min(static_cast<int>(i) + 1, deepestLevel);
+    }
+    // In reading order each heading lies at most one level below its parent: the nearest heading
+    // before it of a class ranked above its own. Siblings share their parent and so their level,
+    // the first heading is H1, and no heading lies more than one level below the one before it.
+    const auto place = [&] {
+        std::vector<int> levels;
+        levels.reserve(headings.size());
+        std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
+        for (const auto& heading : headings) {
+            const auto own = level[position.at(classOf(heading))];
+            while (!open.empty() && open.back().first >= own) {
+                open.pop_back();
+            }
+            const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
+            open.emplace_back(own, placed);
+            levels.push_back(placed);
+        }
+        return levels;
+    };
+    // A numbered class that a parent placed higher somewhere moves there as a whole, until every
+    // numbering depth keeps the level it takes: levels only rise, so this settles.
+    for (;;) {
+        const auto levels = place();
+        bool moved = false;
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            auto& own = level[position.at(classOf(headings[i]))];
+            if (headings[i].numberingDepth > 0 && levels[i] < own) {
+                own = levels[i];
+                moved = true;
+            }
+        }
+        if (!moved) {
+            return levels;
+        }
+    }
+}
+
+} // namespace pelorin::engine

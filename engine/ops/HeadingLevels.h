@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace pelorin::engine {
+
+// The levels of a document's headings, worked out from the styles the document itself uses.
+//
+// Each heading comes with the rank of its style (1 for the largest size, higher for smaller
+// sizes and for bold text at body size) and the depth of its section number (1 for "3",
+// 2 for "3.1", 3 for "3.1.1", 0 when it has none). Headings of one numbering depth form one
+// class whatever their size, so each depth gets one level; unnumbered headings form a class per
+// style. The classes are ordered by their usual style rank, classes of one rank by their first
+// heading, numbered ones always shallower before deeper, and given levels 1, 2, ... (at most 6)
+// in that order. Then, as ISO 14289-1 7.4.2 asks, the first heading is H1 and in reading order no
+// heading lies more than one level below the one before it: each heading lies at most one level
+// below its parent, the nearest heading before it of a class ranked above its own. Siblings
+// share their parent and so their level. A numbering depth that this places higher anywhere (the
+// first heading of a document may be a "2.1") moves there as a whole, so each depth keeps one
+// level in the whole document.
+struct HeadingLevels {
+    struct Heading {
+        int styleRank = 1;
+        int numberingDepth = 0;
+    };
+
+    // The level (1 to 6) of each heading of `headings`, given in reading order.
+    static std::vector<int> of(const std::vector<Heading>& headings);
+
+    // The depth of the section number `text` starts with: "3 Arrays" 1, "3.1 Arrays" and
+    // "3.1. Arrays" 2, "A.2 Tables" 2; 0 when it starts with none, with the number alone or
+    // with a list item's number ("3. Arrays").
+    static int numberingDepth(std::string_view text);
+};
+
+} // namespace pelorin::engine

@@ -1,0 +1,74 @@
+#include "engine/ops/HeadingLevels.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace pelorin {
+namespace {
+
+using engine::HeadingLevels;
+using Heading = HeadingLevels::Heading;
+
+TEST(HeadingLevels, ReadsTheDepthOfASectionNumber) {
+    const struct {
+        std::string_view text;
+        int depth;
+    } cases[] = {
+        {"3 Arrays", 1},
+        {"3.1 Arrays", 2},
+        {"3.1. Arrays", 2},
+        {"3.1.1  Arrays of characters", 3},
+        {"A.2 Tables", 2},
+        {"5.7 (How) Does it run?", 2},
+        {"3.1. 1st steps", 2},
+        {"3 4 5", 0},
+        {"3. Arrays", 0},   // a list item's number
+        {"3.3", 0},         // a number alone
+        {"3.3x Arrays", 0}, // no space after the number
+        {"2023-03-06", 0},  // a date
+        {"1999 was a year", 0},
+        {"Chapter 1", 0},
+        {"A Tutorial", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HeadingLevels::numberingDepth(c.text), c.depth) << c.text;
+    }
+}
+
+TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
+    const struct {
+        std::string_view name;
+        std::vector<Heading> headings;
+        std::vector<int> levels;
+    } cases[] = {
+        // Ranks 1, 2 and 4 in use: the bold rank 4 lies one level below the sections, and all
+        // its siblings with it, where capping each against the one before gave 3, 4, 4.
+        {"siblings share a level below a missing style",
+         {{1, 1}, {2, 2}, {4, 3}, {4, 3}, {4, 3}, {2, 2}, {4, 3}, {3, 0}},
+         {1, 2, 3, 3, 3, 2, 3, 3}},
+        // Numbering depth rules over the style: "2.1" set in two sizes is one class.
+        {"one level per numbering depth",
+         {{1, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 2}, {3, 3}},
+         {1, 2, 2, 3, 2, 3}},
+        // The first heading is H1 whatever its style, and its larger peers with it.
+        {"the first heading is H1", {{3, 0}, {1, 0}, {2, 0}, {3, 0}}, {1, 1, 2, 3}},
+        // "2.1" opens the document, so H1, and its depth keeps H1 after a larger heading too.
+        {"a numbering depth moves as a whole", {{2, 2}, {1, 0}, {2, 2}}, {1, 1, 1}},
+        // A class never lies more than one level below the heading before it.
+        {"no level skipped", {{1, 0}, {3, 0}, {2, 0}, {3, 0}}, {1, 2, 2, 3}},
+        // Of two classes of one style, the one whose headings come first ranks above.
+        {"equal styles by first appearance", {{1, 0}, {1, 2}, {1, 2}, {1, 0}}, {1, 2, 2, 1}},
+        {"at most H6",
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}},
+         {1, 2, 3, 4, 5, 6, 6, 6}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HeadingLevels::of(c.headings), c.levels) << c.name;
+    }
+}
+
+} // namespace
+} // namespace pelorin
