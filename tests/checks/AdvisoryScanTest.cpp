@@ -155,9 +155,9 @@ TEST(Advisories, BookmarkFinding) {
     const auto proposed = bookmarks({});
     EXPECT_EQ(proposed.detail,
               "21 pages and no bookmarks. 3 tagged headings can be proposed for you to approve.");
-    EXPECT_EQ(Advisories::findings(std::nullopt,
-                                   taggedWith({{"h1", "H1", {textMark(1, "One")}}}, 21), {}, false,
-                                   std::nullopt)[0]
+    const auto oneHeading = taggedWith({{"h1", "H1", {textMark(1, "One")}}}, 21);
+    EXPECT_EQ(Advisories::findings(std::nullopt, oneHeading, {}, ReadingOrder::tags(oneHeading, {}),
+                                   false, std::nullopt)[0]
                   .detail,
               "21 pages and no bookmarks. 1 tagged heading can be proposed for you to approve.");
     EXPECT_EQ(proposed.stateLabel(), "1 to check");
