@@ -255,7 +255,13 @@ private:
         }
         if (contents_.lastEntry && ContentsPages::endOfEntry(item.text) &&
             !groupOf_.contains(item.id)) {
-            proposal_.items[*contents_.lastEntry].content.push_back(item.id);
+            // The page number is often the entry's link: it goes into the entry's Link.
+            std::vector<std::string> content{item.id};
+            auto pieces = linkPieces("TOCI", content);
+            auto& last = proposal_.items[*contents_.lastEntry];
+            last.content.insert(last.content.end(), content.begin(), content.end());
+            addLinks(std::string(last.id), std::move(pieces), item.page);
+            lastAdded_ = *contents_.lastEntry;
             return;
         }
         for (auto& line : linesOf(item)) {
@@ -328,6 +334,15 @@ private:
         proposal_.items.push_back(std::move(item));
         const auto index = proposal_.items.size() - 1;
         const auto id = proposal_.items.back().id;
+        addLinks(id, std::move(pieces), page);
+        lastAdded_ = index;
+        return id;
+    }
+
+    // The Link and Span children of element `id` that hold the pieces of its content from its
+    // first link on.
+    void addLinks(const std::string& id, std::vector<LinkPlacement::Piece> pieces,
+                  std::optional<std::int64_t> page) {
         for (auto& piece : pieces) {
             if (piece.link) {
                 piece.content.push_back(*piece.link);
@@ -338,8 +353,6 @@ private:
                     Note{"medium", "Text that follows a link in the same element.", false}, page);
             }
         }
-        lastAdded_ = index;
-        return id;
     }
 
     // The pieces of `content` from its first link on, which become the element's Link and Span

@@ -216,6 +216,50 @@ TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
     EXPECT_EQ(placed.parentRole(figure), "Document");
 }
 
+// A contents page whose leader dots and page numbers are drawn apart from their titles, each a
+// link: they join their entry, inside the entry's Link.
+TEST_F(ProposedPlacement, PutsAContentsEntrysPageNumberInItsLink) {
+    FixtureDocument document;
+    ContentStream contents;
+    contents.text(72, 760, 20, "Contents");
+    const std::vector<std::string> titles = {"1 Sowing", "1.1 Beans", "1.2 Peas", "2 Harvest",
+                                             "2.1 Storing"};
+    const auto leader = [](std::size_t i) { return ". . . . . . " + std::to_string(i + 3); };
+    double y = 720;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        contents.text(72, y, 12, titles[i]).text(250, y, 12, leader(i));
+        y -= 20;
+    }
+    auto page = document.addPage({contents.str()}, document.resources());
+    std::vector<QPDFObjectHandle> links;
+    y = 720;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        links.push_back(document.add("<< /Type /Annot /Subtype /Link /Rect [248 " +
+                                     std::to_string(y - 2) + " 300 " + std::to_string(y + 12) +
+                                     "] /Border [0 0 0] /Dest [" + test::ref(page) + " /Fit] >>"));
+        y -= 20;
+    }
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray(links));
+    const auto source = document.bytes();
+    write(source);
+    const auto proposal = result<TaggingProposal>(placementRequest);
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
+    const Placed placed(proposal, inspection);
+    QPDF pdf;
+    pdf.processMemoryFile("source", reinterpret_cast<const char*>(source.data()), source.size());
+    auto written = pdf.getAllPages().at(0);
+    const auto annotations = written.getKey("/Annots").getArrayAsVector();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const auto entry = placed.holder(titles[i]);
+        const auto number = placed.holder(leader(i));
+        EXPECT_EQ(placed.at(entry).role, "TOCI") << titles[i];
+        EXPECT_EQ(placed.at(number).role, "Link") << titles[i];
+        EXPECT_EQ(placed.at(number).parent, placed.at(entry).id) << titles[i];
+        EXPECT_EQ(placed.linkOf(annotations.at(i)), number) << titles[i];
+    }
+}
+
 // The kids of a structure element, always as a list.
 std::vector<QPDFObjectHandle> elementKids(QPDFObjectHandle element) {
     auto kids = element.getKey("/K");
