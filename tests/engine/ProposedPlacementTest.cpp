@@ -109,9 +109,9 @@ struct Placed {
         return proposal.items.size();
     }
 
-    // The element holding the link item whose id starts with the annotation's object number.
-    std::size_t linkOf(QPDFObjectHandle annotation) const {
-        const auto id = "link " + std::to_string(annotation.getObjectID()) + ".0";
+    // The element holding the link item of the annotation of this object number.
+    std::size_t linkOf(int annotation) const {
+        const auto id = "link " + std::to_string(annotation) + ".0";
         for (std::size_t i = 0; i < proposal.items.size(); ++i) {
             for (const auto& held : proposal.items[i].content) {
                 if (held == id) {
@@ -135,22 +135,39 @@ struct Placed {
     }
 };
 
-using ProposedPlacement = test::OperationJob;
+// The engine's proposal for a document of one page, with what the tests read it against.
+struct Proposed {
+    TaggingProposal proposal;
+    PDFInspection inspection;
+    std::vector<int> annotations; // the object numbers of the page's annotations, as written
+};
+
+class ProposedPlacement : public test::OperationJob {
+protected:
+    // Proposes tags for `source`, which must be a proposal a person can accept as it is.
+    Proposed propose(const Bytes& source) {
+        write(source);
+        Proposed proposed{result<TaggingProposal>(placementRequest),
+                          engine::InspectOperation::inspect(SharedBytes(source)),
+                          {}};
+        EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
+        QPDF pdf;
+        pdf.processMemoryFile("source", reinterpret_cast<const char*>(source.data()),
+                              source.size());
+        auto page = pdf.getAllPages().at(0);
+        for (auto annotation : page.getKey("/Annots").getArrayAsVector()) {
+            proposed.annotations.push_back(annotation.getObjectID());
+        }
+        return proposed;
+    }
+};
 
 // A link's tag holds its text and its annotation where the text stands, inside the paragraph;
 // the paragraph's text after it follows in a Span. A field follows its label. A chart drawn with
 // paths is one Figure with its label, flagged for a description.
 TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
-    const auto source = placedContent();
-    write(source);
-    const auto proposal = result<TaggingProposal>(placementRequest);
-    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
-    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
+    const auto [proposal, inspection, annotations] = propose(placedContent());
     const Placed placed(proposal, inspection);
-    QPDF pdf;
-    pdf.processMemoryFile("source", reinterpret_cast<const char*>(source.data()), source.size());
-    auto page = pdf.getAllPages().at(0);
-    const auto annotations = page.getKey("/Annots").getArrayAsVector();
 
     // "Read the " [garden guide] " before sowing. It lists every seed we sow."
     const auto paragraph = placed.holder("Read the");
@@ -192,10 +209,10 @@ TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
     const auto commentsLabel = placed.holder("Comments");
     EXPECT_EQ(placed.at(nameLabel + 1).role, "Form");
     EXPECT_EQ(placed.at(nameLabel + 1).content.at(0),
-              "form " + std::to_string(annotations[3].getObjectID()) + ".0");
+              "form " + std::to_string(annotations[3]) + ".0");
     EXPECT_EQ(commentsLabel, nameLabel + 2);
     EXPECT_EQ(placed.at(commentsLabel + 1).content.at(0),
-              "form " + std::to_string(annotations[4].getObjectID()) + ".0");
+              "form " + std::to_string(annotations[4]) + ".0");
 
     // The chart, with its labels, is one flagged Figure; the caption stays apart; the rule and the
     // grey box are no items.
@@ -240,16 +257,8 @@ TEST_F(ProposedPlacement, PutsAContentsEntrysPageNumberInItsLink) {
         y -= 20;
     }
     page.replaceKey("/Annots", QPDFObjectHandle::newArray(links));
-    const auto source = document.bytes();
-    write(source);
-    const auto proposal = result<TaggingProposal>(placementRequest);
-    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
-    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
+    const auto [proposal, inspection, annotations] = propose(document.bytes());
     const Placed placed(proposal, inspection);
-    QPDF pdf;
-    pdf.processMemoryFile("source", reinterpret_cast<const char*>(source.data()), source.size());
-    auto written = pdf.getAllPages().at(0);
-    const auto annotations = written.getKey("/Annots").getArrayAsVector();
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const auto entry = placed.holder(titles[i]);
         const auto number = placed.holder(leader(i));
