@@ -4,23 +4,67 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
+#include <utility>
 
 namespace pelorin::engine {
 
 namespace {
 
-// A well-formed roman numeral, all in lower or all in upper case ("iv", "XII"; not "civil").
+// The roman numeral of a number from 1 to 3999, in lower case.
+std::string roman(int number) {
+    static constexpr std::pair<int, std::string_view> digits[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    std::string written;
+    for (const auto& [value, digit] : digits) {
+        for (; number >= value; number -= value) {
+            written += digit;
+        }
+    }
+    return written;
+}
+
+int romanDigit(char c) {
+    switch (c) {
+    case 'i':
+        return 1;
+    case 'v':
+        return 5;
+    case 'x':
+        return 10;
+    case 'l':
+        return 50;
+    case 'c':
+        return 100;
+    case 'd':
+        return 500;
+    case 'm':
+        return 1000;
+    default:
+        return 0;
+    }
+}
+
+// A well-formed roman numeral, all in lower or all in upper case ("iv", "XII"; not "civil" or
+// "iiii"): one that reads back as the numeral of its own value.
 bool romanNumeral(std::string_view word) {
-    static const std::regex numeral("m{0,3}(cm|cd|d?c{0,3})(xc|xl|l?x{0,3})(ix|iv|v?i{0,3})");
     const auto lower = Text::lowercased(word);
-    return !word.empty() && word.size() <= 12 &&
-           (lower == word || std::none_of(word.begin(), word.end(),
-                                          [](char c) {
-                                              return std::islower(static_cast<unsigned char>(c)) !=
-                                                     0;
-                                          })) &&
-           std::regex_match(lower, numeral);
+    if (word.empty() || word.size() > 12 ||
+        (lower != word && std::any_of(word.begin(), word.end(), [](char c) {
+             return std::islower(static_cast<unsigned char>(c)) != 0;
+         }))) {
+        return false;
+    }
+    int value = 0;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const int digit = romanDigit(lower[i]);
+        if (digit == 0) {
+            return false;
+        }
+        const int next = i + 1 < lower.size() ? romanDigit(lower[i + 1]) : 0;
+        value += digit < next ? -digit : digit;
+    }
+    return value > 0 && value < 4000 && roman(value) == lower;
 }
 
 } // namespace
