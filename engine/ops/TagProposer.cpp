@@ -255,36 +255,60 @@ private:
         }
         if (contents_.lastEntry && ContentsPages::endOfEntry(item.text) &&
             !groupOf_.contains(item.id)) {
-            // The page number is often the entry's link: it goes into the entry's Link.
-            std::vector<std::string> content{item.id};
-            auto pieces = linkPieces("TOCI", content);
-            auto& last = proposal_.items[*contents_.lastEntry];
-            last.content.insert(last.content.end(), content.begin(), content.end());
-            addLinks(std::string(last.id), std::move(pieces), item.page);
-            lastAdded_ = *contents_.lastEntry;
+            joinLastEntry({item.id}, item.page);
             return;
         }
         for (auto& line : linesOf(item)) {
-            add("TOCI", *contents_.toc, std::move(line),
+            if (contents_.lastEntry && ContentsPages::endOfEntry(line.text)) {
+                joinLastEntry(std::move(line.ids), item.page);
+                continue;
+            }
+            add("TOCI", *contents_.toc, std::move(line.ids),
                 Note{"medium", "One entry of the contents, with its page number.", false},
                 item.page);
             contents_.lastEntry = lastAdded_;
         }
     }
 
-    // The ids of the runs of each line of a block that can be tagged apart, or the block's own.
-    std::vector<std::vector<std::string>> linesOf(const PDFContentItem& item) const {
-        if (groupOf_.contains(item.id)) {
-            return {{item.id}};
-        }
-        std::vector<std::vector<std::string>> ids;
-        for (const auto& line : Geometry::lines(item)) {
-            ids.emplace_back();
-            for (const auto* run : line) {
-                ids.back().push_back(run->id);
+    // A page number or leader dots that end the entry before them, drawn apart from it. They
+    // follow what the entry holds, in its Link when the link is over them (as the page number
+    // often is); once the entry has children, in a Span after them, so that they are read last.
+    void joinLastEntry(std::vector<std::string> content, std::int64_t page) {
+        auto pieces = linkPieces("TOCI", content);
+        const auto index = *contents_.lastEntry;
+        const auto id = proposal_.items[index].id;
+        if (!content.empty()) {
+            if (index + 1 < proposal_.items.size()) {
+                add("Span", id, std::move(content),
+                    Note{"medium", "The end of the contents entry: its page number.", false}, page);
+            } else {
+                auto& held = proposal_.items[index].content;
+                held.insert(held.end(), content.begin(), content.end());
             }
         }
-        return ids;
+        addLinks(id, std::move(pieces), page);
+        lastAdded_ = index;
+    }
+
+    struct Line {
+        std::vector<std::string> ids;
+        std::string text;
+    };
+
+    // The runs of each line of a block that can be tagged apart, or the block itself.
+    std::vector<Line> linesOf(const PDFContentItem& item) const {
+        if (groupOf_.contains(item.id)) {
+            return {{{item.id}, item.text}};
+        }
+        std::vector<Line> lines;
+        for (const auto& runs : Geometry::lines(item)) {
+            lines.emplace_back();
+            for (const auto* run : runs) {
+                lines.back().ids.push_back(run->id);
+                lines.back().text += (lines.back().text.empty() ? "" : " ") + run->text;
+            }
+        }
+        return lines;
     }
 
     void addParagraph(const std::string& root, std::vector<std::string> content,

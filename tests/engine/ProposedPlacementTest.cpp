@@ -233,15 +233,17 @@ TEST_F(ProposedPlacement, PutsLinksFieldsAndDrawingsWhereTheyAreRead) {
     EXPECT_EQ(placed.parentRole(figure), "Document");
 }
 
-// A contents page whose leader dots and page numbers are drawn apart from their titles, each a
-// link: they join their entry, inside the entry's Link.
-TEST_F(ProposedPlacement, PutsAContentsEntrysPageNumberInItsLink) {
+// A contents page whose leader dots and page numbers are drawn apart from their titles, with a
+// link over the leader of the first entries and over the title of the last ones: each entry
+// reads its title, then its leader, and holds its Link.
+TEST_F(ProposedPlacement, ReadsAContentsEntryInOrderWithItsLink) {
     FixtureDocument document;
     ContentStream contents;
     contents.text(72, 760, 20, "Contents");
     const std::vector<std::string> titles = {"1 Sowing", "1.1 Beans", "1.2 Peas", "2 Harvest",
                                              "2.1 Storing"};
     const auto leader = [](std::size_t i) { return ". . . . . . " + std::to_string(i + 3); };
+    const auto overTitle = [](std::size_t i) { return i >= 3; };
     double y = 720;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         contents.text(72, y, 12, titles[i]).text(250, y, 12, leader(i));
@@ -251,8 +253,10 @@ TEST_F(ProposedPlacement, PutsAContentsEntrysPageNumberInItsLink) {
     std::vector<QPDFObjectHandle> links;
     y = 720;
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        links.push_back(document.add("<< /Type /Annot /Subtype /Link /Rect [248 " +
-                                     std::to_string(y - 2) + " 300 " + std::to_string(y + 12) +
+        const auto across = overTitle(i) ? std::string(" 70 ") : std::string(" 248 ");
+        const auto to = overTitle(i) ? std::string(" 130 ") : std::string(" 300 ");
+        links.push_back(document.add("<< /Type /Annot /Subtype /Link /Rect [" + across +
+                                     std::to_string(y - 2) + to + std::to_string(y + 12) +
                                      "] /Border [0 0 0] /Dest [" + test::ref(page) + " /Fit] >>"));
         y -= 20;
     }
@@ -260,12 +264,20 @@ TEST_F(ProposedPlacement, PutsAContentsEntrysPageNumberInItsLink) {
     const auto [proposal, inspection, annotations] = propose(document.bytes());
     const Placed placed(proposal, inspection);
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        const auto entry = placed.holder(titles[i]);
-        const auto number = placed.holder(leader(i));
-        EXPECT_EQ(placed.at(entry).role, "TOCI") << titles[i];
-        EXPECT_EQ(placed.at(number).role, "Link") << titles[i];
-        EXPECT_EQ(placed.at(number).parent, placed.at(entry).id) << titles[i];
-        EXPECT_EQ(placed.linkOf(annotations.at(i)), number) << titles[i];
+        const auto title = placed.holder(titles[i]);
+        const auto end = placed.holder(leader(i));
+        const auto link = placed.linkOf(annotations.at(i));
+        const auto entry = overTitle(i) ? placed.at(title).parent.value() : placed.at(title).id;
+        EXPECT_EQ(placed.at(overTitle(i) ? title : end).role, "Link") << titles[i];
+        EXPECT_EQ(link, overTitle(i) ? title : end) << titles[i];
+        EXPECT_EQ(placed.at(end).parent, entry) << titles[i];
+        EXPECT_LT(title, end) << titles[i];
+        if (overTitle(i)) {
+            EXPECT_EQ(placed.at(end).role, "Span") << titles[i];
+            EXPECT_EQ(placed.parentRole(title), "TOCI") << titles[i];
+        } else {
+            EXPECT_EQ(placed.at(title).role, "TOCI") << titles[i];
+        }
     }
 }
 
