@@ -161,6 +161,10 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string graphemePrefix(std::string_view text, std::size_t count) {
+    // Every cluster takes a byte at least, so a text of no more bytes than `count` is whole.
+    if (text.size() <= count) {
+        return std::string(text);
+    }
     icu::BreakIterator& breaks = graphemeBreaks(text);
     int32_t end = 0;
     for (std::size_t taken = 0; taken < count; ++taken) {

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/panels/DocumentSidebar.h"
 
 #include "Pelorin/ui/panels/StructureRowModel.h"
+#include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "core/structure/StructurePlan.h"
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
@@ -73,6 +74,16 @@ protected:
         return chosen.first().data(StructureRowModel::idRole).toString().toStdString();
     }
     QString header() const { return part<QLabel>(QStringLiteral("structure.header"))->text(); }
+    DisclosureGroup* rule(const ValidationRule& failed) const {
+        return part<DisclosureGroup>(
+            QStringLiteral("checks.rule.%1").arg(QString::fromStdString(failed.id())));
+    }
+    QPushButton* button(const QString& text) const {
+        for (auto* found : sidebar->findChildren<QPushButton*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    }
     QAction* clear() const { return search()->findChild<QAction*>("structure.search.clear"); }
 };
 
@@ -210,10 +221,8 @@ TEST_F(DocumentSidebarTest, ActionsWaitWhileTheAgentHasControlButCheckedPagesSta
     model.setSidebarSection("Checks");
     auto* structure = part<QPushButton>(QStringLiteral("structure.open"));
     auto* tools = part<QPushButton>(QStringLiteral("checks.tools.unknown-check"));
-    QPushButton* page = nullptr;
-    for (auto* button : sidebar->findChildren<QPushButton*>())
-        if (button->text() == "Show checked page 3")
-            page = button;
+    rule(project.evidence->machine->failedRules[0])->setExpanded(true);
+    QPushButton* page = button(QStringLiteral("Show checked page 3"));
     ASSERT_NE(page, nullptr);
 
     model.setAgentControlEnabled(true);
@@ -236,6 +245,46 @@ TEST_F(DocumentSidebarTest, ActionsWaitWhileTheAgentHasControlButCheckedPagesSta
 
     structure->click();
     EXPECT_TRUE(model.showStructure());
+}
+
+// A failed rule's places and pages are made when its row is first expanded, and kept expanded
+// with them when the Checks section is drawn again; Tab reaches them right after the rule's
+// arrow and before the next rule's, as if they had been made with it.
+TEST_F(DocumentSidebarTest, AFailedRulesPlacesAreMadeOnExpansionAndReachedByTabAfterItsArrow) {
+    LocalProject project = tagged();
+    validate(project);
+    PDFInspection output = *project.evidence->inspection;
+    output.pageCount = 5;
+    project.evidence->inspection = output;
+    const auto failed = [](const char* test, const char* place) {
+        return ValidationRule{std::vector<std::string>{place}, "ISO 14289-1:2014", "7.1", test,
+                              "Tagged."};
+    };
+    const std::vector<ValidationRule> rules = {failed("1", "root/document[0]/pages[1]"),
+                                               failed("2", "root/document[0]/pages[3]")};
+    project.evidence->machine =
+        MachineValidation{"fail", "PDF/UA-1", rules, "required", "required"};
+    open(project);
+    model.setSidebarSection("Checks");
+    EXPECT_EQ(button(QStringLiteral("Show checked page 2")), nullptr);
+
+    DisclosureGroup* first = rule(rules[0]);
+    first->setExpanded(true);
+    EXPECT_EQ(button(QStringLiteral("Show checked page 4")), nullptr) << "the other stays unmade";
+    std::vector<QString> reached;
+    QWidget* at = first->toggle().nextInFocusChain();
+    for (; at != &rule(rules[1])->toggle() && at != &first->toggle(); at = at->nextInFocusChain())
+        if (at->isVisible() && (at->focusPolicy() & Qt::TabFocus))
+            reached.push_back(at->property("text").toString());
+    EXPECT_EQ(at, &rule(rules[1])->toggle());
+    EXPECT_EQ(reached, std::vector<QString>{QStringLiteral("Show checked page 2")});
+
+    // A change of appearance draws the section again.
+    sidebar->setPalette(QPalette(Qt::darkGray));
+    EXPECT_TRUE(rule(rules[0])->expanded());
+    QPushButton* page = button(QStringLiteral("Show checked page 2"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
 }
 
 TEST_F(DocumentSidebarTest, TheSearchClearButtonIsReachedByTab) {

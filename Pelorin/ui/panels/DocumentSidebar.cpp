@@ -395,19 +395,24 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
         // The clause alone says nothing by ear: a screen reader hears the rule's description with
         // it while the row is collapsed, as a sighted person reads it once it is expanded.
         group->toggle().setAccessibleDescription(sidebarText(row.description));
-        group->content().addWidget(secondaryLine(sidebarText(row.description), group));
-        for (const std::string& context : row.contexts) {
-            QLabel* line = wrappingLabel(sidebarText(context), group);
-            line->setFont(fixed);
-            line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            group->content().addWidget(line);
-        }
-        for (const std::int64_t page : row.pages) {
-            auto* button =
-                new QPushButton(sidebarText(SidebarPresentation::pageButton(page)), group);
-            connect(button, &QPushButton::clicked, this, [this, page] { showCheckedPage(page); });
-            group->content().addWidget(button, 0, Qt::AlignLeft);
-        }
+        // A rule may be found at hundreds of places: its lines are made once it is expanded.
+        group->setContentMaker([this, group, row, fixed](QVBoxLayout& content) {
+            content.addWidget(secondaryLine(sidebarText(row.description), group));
+            for (const std::string& context : row.contexts) {
+                QLabel* line = wrappingLabel(sidebarText(context), group);
+                line->setFont(fixed);
+                line->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+                content.addWidget(line);
+            }
+            for (const std::int64_t page : row.pages) {
+                auto* button =
+                    new QPushButton(sidebarText(SidebarPresentation::pageButton(page)), group);
+                connect(button, &QPushButton::clicked, this,
+                        [this, page] { showCheckedPage(page); });
+                content.addWidget(button, 0, Qt::AlignLeft);
+            }
+        });
         remember(group, "rule:" + row.id);
         into.addWidget(group);
     }

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <utility>
+
 namespace pelorin {
 namespace {
 
@@ -59,6 +61,8 @@ DisclosureGroup::DisclosureGroup(const QString& title, const QString& subtitle,
     layout->addWidget(content_);
 
     connect(toggle_, &QToolButton::toggled, this, [this](bool open) {
+        if (open)
+            makeContent();
         toggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         content_->setVisible(open);
         emit expandedChanged(open);
@@ -71,6 +75,30 @@ bool DisclosureGroup::expanded() const {
 
 void DisclosureGroup::setExpanded(bool expanded) {
     toggle_->setChecked(expanded);
+}
+
+void DisclosureGroup::setContentMaker(std::function<void(QVBoxLayout&)> make) {
+    make_ = std::move(make);
+    if (expanded())
+        makeContent();
+}
+
+void DisclosureGroup::makeContent() {
+    if (!make_)
+        return;
+    // Made while the content is hidden, so that its parts show with it at once.
+    const std::function<void(QVBoxLayout&)> make = std::exchange(make_, nullptr);
+    const bool open = !content_->isHidden();
+    content_->setVisible(false);
+    make(*contentLayout_);
+    content_->setVisible(open);
+    // A widget made now joins the end of the window's Tab order; its place is after the arrow.
+    QWidget* previous = toggle_;
+    for (QWidget* part : content_->findChildren<QWidget*>())
+        if (part->focusPolicy() & Qt::TabFocus) {
+            QWidget::setTabOrder(previous, part);
+            previous = part;
+        }
 }
 
 bool DisclosureGroup::eventFilter(QObject* watched, QEvent* event) {
