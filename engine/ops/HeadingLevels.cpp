@@ -26,6 +26,37 @@ HeadingClass classOf(const HeadingLevels::Heading& heading) {
 
 } // namespace
 
+bool HeadingLevels::chapterLabel(std::string_view text) {
+    const auto word = [&](std::string_view name) {
+        return text.size() > name.size() &&
+               std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
+        text.remove_suffix(1);
+    }
+    std::string_view rest;
+    if (word("chapter")) {
+        rest = text.substr(7);
+    } else if (word("appendix")) {
+        rest = text.substr(8);
+    } else {
+        return false;
+    }
+    if (!rest.empty() && rest.front() == ' ') {
+        rest.remove_prefix(1);
+    }
+    const bool number =
+        !rest.empty() && rest.size() <= 3 && std::all_of(rest.begin(), rest.end(), digit);
+    const bool letter = rest.size() == 1 && std::isupper(static_cast<unsigned char>(rest[0])) != 0;
+    return number || letter;
+}
+
 int HeadingLevels::numberingDepth(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {

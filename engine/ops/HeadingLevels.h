@@ -32,6 +32,10 @@ struct HeadingLevels {
     // "3.1. Arrays" 2, "A.2 Tables" 2; 0 when it starts with none, with the number alone or
     // with a list item's number ("3. Arrays").
     static int numberingDepth(std::string_view text);
+
+    // A chapter's label set apart from its title: "Chapter 1", "CHAPTER 12", "Appendix A" (with
+    // or without the space, as some producers draw it).
+    static bool chapterLabel(std::string_view text);
 };
 
 } // namespace pelorin::engine

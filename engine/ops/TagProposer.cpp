@@ -270,17 +270,22 @@ private:
         }
     }
 
-    // A page number or leader dots that end the entry before them, drawn apart from it. They
-    // follow what the entry holds, in its Link when the link is over them (as the page number
-    // often is); once the entry has children, in a Span after them, so that they are read last.
+    // A page number or leader dots that end the entry before them, drawn apart from it.
     void joinLastEntry(std::vector<std::string> content, std::int64_t page) {
-        auto pieces = linkPieces("TOCI", content);
-        const auto index = *contents_.lastEntry;
+        appendTo(*contents_.lastEntry, std::move(content),
+                 "The end of the contents entry: its page number.", page);
+    }
+
+    // Text that continues element `index`, the last one added: it follows what the element holds,
+    // in its Link when a link is over it; once the element has children, in a Span after them,
+    // so that it is read last.
+    void appendTo(std::size_t index, std::vector<std::string> content, const std::string& reason,
+                  std::int64_t page) {
+        auto pieces = linkPieces(proposal_.items[index].role, content);
         const auto id = proposal_.items[index].id;
         if (!content.empty()) {
             if (index + 1 < proposal_.items.size()) {
-                add("Span", id, std::move(content),
-                    Note{"medium", "The end of the contents entry: its page number.", false}, page);
+                add("Span", id, std::move(content), Note{"medium", reason, false}, page);
             } else {
                 auto& held = proposal_.items[index].content;
                 held.insert(held.end(), content.begin(), content.end());
@@ -317,12 +322,24 @@ private:
     }
 
     // A heading of style rank `tier`; its level is settled once all headings are known.
+    // A chapter's label ("Chapter 1") set as a heading right before its title joins the title's
+    // heading, so that each chapter is one heading at one level.
     void addHeading(int tier, const std::string& root, std::vector<std::string> content,
                     const std::string& reason, std::int64_t page, const std::string& text) {
+        if (!headings_.empty() && headings_.back().first == lastAdded_ &&
+            HeadingLevels::chapterLabel(lastHeading_.text) && lastHeading_.page == page) {
+            auto& style = headings_.back().second;
+            style.styleRank = std::min(style.styleRank, tier);
+            style.numberingDepth = std::max(style.numberingDepth, 1);
+            lastHeading_.text = text;
+            appendTo(lastAdded_, std::move(content), "The title of the chapter.", page);
+            return;
+        }
         add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
             page);
         headings_.push_back(
             {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
+        lastHeading_ = {text, page};
     }
 
     void levelHeadings() {
@@ -677,6 +694,10 @@ private:
     std::set<std::string> sideBySide_; // one-line text items with other text on their line
     std::optional<std::int64_t> titlePage_;
     std::vector<std::pair<std::size_t, HeadingLevels::Heading>> headings_; // by element index
+    struct {
+        std::string text;
+        std::int64_t page = 0;
+    } lastHeading_;                               // of the last heading added
     std::map<std::string, std::size_t> groupOf_;  // inseparable item id: its group
     std::map<std::size_t, std::size_t> holderOf_; // group: the element index holding it
     std::set<std::size_t> withText_;              // groups with an item of more than white space

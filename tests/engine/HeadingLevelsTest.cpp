@@ -37,6 +37,18 @@ TEST(HeadingLevels, ReadsTheDepthOfASectionNumber) {
     }
 }
 
+TEST(HeadingLevels, KnowsAChaptersLabel) {
+    const struct {
+        std::string_view text;
+        bool label;
+    } cases[] = {{"Chapter 1", true},    {"CHAPTER 12", true},  {"Chapter1", true},
+                 {" Appendix A ", true}, {"Chapter", false},    {"Chapter 1 Overview", false},
+                 {"Chapters 1", false},  {"Appendix a", false}, {"1 Chapter", false}};
+    for (const auto& [text, label] : cases) {
+        EXPECT_EQ(HeadingLevels::chapterLabel(text), label) << text;
+    }
+}
+
 TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
     const struct {
         std::string_view name;
