@@ -51,6 +51,9 @@ function(pelorin_add_test_program area)
         target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     endif()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    # Every program carries the leak suppressions of the system libraries: any test that opens a
+    # project may leave a worker thread winding down at exit (tests/support/LeakSuppressions.cpp).
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/LeakSuppressions.cpp")
     # A program of the interface starts its application as the application does
     # (tests/ui/TestMain.cpp).
     if("pelorin::ui" IN_LIST ARG_LIBS)

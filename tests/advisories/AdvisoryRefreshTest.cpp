@@ -101,13 +101,14 @@ TEST_F(AdvisoryRefresh, ARunIsDroppedWhenItsWaiterGivesUpOrAnotherDocumentOpens)
     settle();
     EXPECT_FALSE(model.advisoryReport());
 
-    model.refreshAdvisories();
     LocalProject other = currentProject({}, "other.pdf");
     PDFInspection inspection = *other.inspection;
     inspection.sha256 = std::string(64, 'b');
     other.inspection = inspection;
     store.stored[other.id] = other;
+    // The other document is shown before the run's scan ends.
     model.openProject(other.id);
+    model.refreshAdvisories();
     settle();
     ASSERT_EQ(model.project()->inspection->sha256, inspection.sha256);
     EXPECT_EQ(scans.size(), 2u);

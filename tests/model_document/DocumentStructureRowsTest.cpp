@@ -57,6 +57,36 @@ TEST_F(DocumentStructureRows, RowsFollowTheDraftThroughTheRevisionKey) {
               model.project()->id.text() + ' ' + std::to_string(model.project()->revision));
 }
 
+// An opened project comes with its reading order and page overlay, prepared with its draft on
+// the worker that opened it: they are there when the views first ask, as the project is
+// published, and the next edit brings them up to date from there.
+TEST_F(DocumentStructureRows, AnOpenedProjectArrivesWithItsReadingOrderAndOverlayPrepared) {
+    LocalProject project = tagged();
+    PDFEdits draft;
+    NodeEdit edit;
+    edit.id = "3";
+    edit.role = "H1";
+    draft.nodes.push_back(edit);
+    project.change(draft, clock);
+    std::vector<std::string> published;
+    std::string overlayKey;
+    QObject::connect(&model, &DocumentModel::projectChanged, [&] {
+        if (model.project() && model.readingOrderCache &&
+            model.readingOrderCache->key == DocumentModel::revisionKey(*model.project()))
+            published = roles(model.readingOrderCache->rows);
+        if (model.overlayCache)
+            overlayKey = model.overlayCache->first;
+    });
+    openStored(project);
+    EXPECT_EQ(published, (std::vector<std::string>{"Document", "P", "H1"}));
+    EXPECT_EQ(overlayKey, model.readingOverlayKey());
+    const ReadingOverlayModel* prepared = &model.readingOverlay();
+
+    editRole("2", "H2");
+    EXPECT_EQ(roles(model.structureRows()), (std::vector<std::string>{"Document", "H2", "H1"}));
+    EXPECT_NE(&model.readingOverlay(), prepared) << "a role changed: the overlay is numbered anew";
+}
+
 TEST_F(DocumentStructureRows, RowsDescribeTheOriginalWhileTheCheckedOutputIsShown) {
     LocalProject project = tagged();
     validate(project);

@@ -398,10 +398,25 @@ TEST_F(LeavingTest, aPreviewWorkerLetsItsShareOfThePlanGoOnTheWorkspacesThread) 
     ASSERT_TRUE(model.preparingPreview());
     std::thread worker([this] { host.laterPreparation.runNext(); });
     worker.join();
-    const long shared = model.sharedPlan().use_count();
+    const std::vector<StructureItem>* read = &model.plan();
+    model.move(-1);
+    EXPECT_NE(&model.plan(), read) << "the share is on its way back, not let go on the worker";
+}
+
+// A sheet's share of the plan (the table grid's) may be let go on a worker after the sheet has
+// closed; the workspace's own share then still goes back to be let go on its thread.
+TEST_F(LeavingTest, aSheetsShareOfThePlanGoesBackToTheWorkspacesThreadWhereverItIsLetGo) {
+    start(taggedProject(), "p1");
+    std::shared_ptr<const std::vector<StructureItem>> share = model.sharedPlan();
+    std::thread worker([&share] { share.reset(); });
+    worker.join();
+    const std::vector<StructureItem>* read = &model.plan();
+    model.move(1);
+    EXPECT_NE(&model.plan(), read) << "the share is on its way back: the plan is copied";
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(model.sharedPlan().use_count(), shared - 1) << "let go here, not on the worker";
-    EXPECT_FALSE(model.preparingPreview());
+    read = &model.plan();
+    model.move(-1);
+    EXPECT_EQ(&model.plan(), read) << "let go here: changed in place";
 }
 
 // The plan is prepared on the host's executor: until it arrives there is nothing to edit, and

@@ -274,11 +274,18 @@ void DocumentModel::commitTypedEdits() {
         saveTypedEdits();
 }
 
-void DocumentModel::show(LocalProject opened) {
+void DocumentModel::show(LocalProject opened, PreparedViews prepared) {
     const auto& nodes = opened.inspection->nodes;
     auto first = nodes.empty() ? std::nullopt : std::optional(nodes.front().id);
     ++newestUpdate_;
     closeWorkingCopySheets();
+    if (prepared) {
+        // The overlay of the original, under its key once the output switch is off.
+        overlayCache.emplace(overlayKeyOf(opened, false), std::move(prepared->overlay));
+        overlayOrder_ = prepared->order.key;
+        readingOrderCache = std::move(prepared->order);
+        failedRulePages_ = std::move(prepared->failedPages);
+    }
     setProject(std::move(opened));
     setSelectedNode(std::move(first));
     setSaved(true);

@@ -526,6 +526,24 @@ public:
     mutable std::optional<ReadingOrderCache> readingOrderCache;
     // `readingOrderCache` brought up to the open project; needs one.
     const ReadingOrderCache& readingOrder() const;
+    // Names a project's revision (its id and revision), as the reading order's cache key.
+    static std::string revisionKey(const LocalProject& project);
+    // `readingOverlayKey` of `project` with the output switch on or off.
+    static std::string overlayKeyOf(const LocalProject& project, bool candidateShown);
+    // The reading order of `project`'s revision from a walk of its whole tree; reads nothing
+    // else, so it runs on any thread.
+    static ReadingOrderCache readingOrderOf(const LocalProject& project);
+    // What every view of a project reads as it is shown: its reading order, the page overlay
+    // numbered from it and the pages of its failed rules. Over 40,000 tags they take the GUI
+    // thread a tenth of a second or more, so the work that opens a project prepares them beside
+    // it (`prepare`, on its worker) and `show` takes them as the caches of the shown revision.
+    struct Prepared {
+        ReadingOrderCache order;
+        std::shared_ptr<const ReadingOverlayModel> overlay;
+        FailedRulePages failedPages;
+    };
+    using PreparedViews = std::shared_ptr<Prepared>;
+    static PreparedViews prepare(const LocalProject& project);
     // The fix tool the user picked in the advisory sheet; the main window opens it once that
     // sheet has closed.
     std::optional<FixTool> afterAdvisories;
@@ -660,8 +678,9 @@ private:
     // of its roles lacks a text it may take.
     std::optional<std::string> alternativeTarget(const FixTool& tool) const;
 
-    // Shows an opened project: selection, page, output switch and `saved` start afresh.
-    void show(LocalProject opened);
+    // Shows an opened project: selection, page, output switch and `saved` start afresh. With
+    // `prepared` (made from `opened`), its views start from what was prepared.
+    void show(LocalProject opened, PreparedViews prepared = nullptr);
     // Ends a long operation that reports to an optional completion: success or the failure
     // goes to the completion when one is given; without one a failure goes to `error`, and a
     // cancellation always sets `cancelledNotice`.
@@ -689,7 +708,9 @@ private:
     void publishQuietly(LocalProject changed);
     // Ends a long operation with its failure in `error`.
     void fail(std::exception_ptr failure);
-    void showOpenedProject(LocalProject opened);
+    void showOpenedProject(std::pair<LocalProject, PreparedViews> opened);
+    // `project` with its views prepared, on the executor.
+    QFuture<std::pair<LocalProject, PreparedViews>> preparing(LocalProject project);
     // Opening's common road: `read` runs on the executor and gives the PDF's bytes (nothing to
     // read refuses the open), the engine inspects them and the new project is saved and shown.
     void openInspected(std::string filename, std::function<Bytes()> read, std::optional<QUrl> url,

@@ -82,14 +82,15 @@ void DocumentModel::createCopy(const DerivedCopyKind& kind, CopyRun run) {
         copy.derivedFrom =
             DerivedProject::make(source.id, sha256(source.original.view()), kind.operation, clock);
         store.save(copy);
-        return copy;
+        PreparedViews prepared = prepare(copy);
+        return std::pair(std::move(copy), std::move(prepared));
     });
     await(
         made, this,
-        [this, &kind](LocalProject copy) {
+        [this, &kind](std::pair<LocalProject, PreparedViews> copy) {
             // Showing the copy closes every sheet that holds a working copy of the source, the
             // document tools sheet where a searchable copy is asked for among them.
-            show(std::move(copy));
+            show(std::move(copy.first), std::move(copy.second));
             setSelectedNode(std::nullopt);
             originalURL_.reset();
             setNotice(kind.createdNotice);

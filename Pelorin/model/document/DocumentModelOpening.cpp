@@ -176,10 +176,14 @@ void DocumentModel::openInspected(std::string filename, std::function<Bytes()> r
                     flag->check();
                     auto& store = services_.store;
                     await(
-                        detached(services_.executor, [&store, project] { store.save(project); }),
+                        detached(services_.executor,
+                                 [&store, project] {
+                                     store.save(project);
+                                     return prepare(project);
+                                 }),
                         this,
-                        [this, url, project, completion] {
-                            show(project);
+                        [this, url, project, completion](PreparedViews prepared) {
+                            show(project, std::move(prepared));
                             setOpening(std::nullopt);
                             originalURL_ = url;
                             finish(completion, nullptr, openingCancelled);
@@ -283,11 +287,16 @@ void DocumentModel::openProject(const Uuid& id) {
                 [this, failed](LocalProject migrated) {
                     await(
                         refreshingPageMap(std::move(migrated)), this,
-                        [this](LocalProject opened) {
-                            showOpenedProject(std::move(opened));
-                            setShowProjects(false);
-                            setNotice(openedNotice(*project_));
-                            end();
+                        [this, failed](LocalProject refreshed) {
+                            await(
+                                preparing(std::move(refreshed)), this,
+                                [this](std::pair<LocalProject, PreparedViews> opened) {
+                                    showOpenedProject(std::move(opened));
+                                    setShowProjects(false);
+                                    setNotice(openedNotice(*project_));
+                                    end();
+                                },
+                                failed);
                         },
                         failed);
                 },
@@ -312,21 +321,34 @@ void DocumentModel::recover() {
             }
             await(
                 completingMigration(std::move(*latest)), this,
-                [this](LocalProject opened) {
-                    showOpenedProject(std::move(opened));
-                    setNotice("Recovered from encrypted storage on this computer.");
-                    end();
+                [this, failed](LocalProject migrated) {
+                    await(
+                        preparing(std::move(migrated)), this,
+                        [this](std::pair<LocalProject, PreparedViews> opened) {
+                            showOpenedProject(std::move(opened));
+                            setNotice("Recovered from encrypted storage on this computer.");
+                            end();
+                        },
+                        failed);
                 },
                 failed);
         },
         failed);
 }
 
-void DocumentModel::showOpenedProject(LocalProject opened) {
-    auto offer = opened.typedRecovery;
-    show(std::move(opened));
+void DocumentModel::showOpenedProject(std::pair<LocalProject, PreparedViews> opened) {
+    auto offer = opened.first.typedRecovery;
+    show(std::move(opened.first), std::move(opened.second));
     originalURL_.reset();
     setRecoveryOffer(std::move(offer));
+}
+
+QFuture<std::pair<LocalProject, DocumentModel::PreparedViews>>
+DocumentModel::preparing(LocalProject project) {
+    return detached(services_.executor, [project = std::move(project)]() mutable {
+        PreparedViews prepared = prepare(project);
+        return std::pair(std::move(project), std::move(prepared));
+    });
 }
 
 QFuture<LocalProject> DocumentModel::completingMigration(LocalProject project) {
@@ -394,12 +416,13 @@ QFuture<void> DocumentModel::restoreBackup(const QUrl& url, const std::string& p
             flag->check();
             LocalProject project = archive.restored(inspection, sha256(file), clock);
             store.save(project);
-            return project;
+            PreparedViews prepared = prepare(project);
+            return std::pair(std::move(project), std::move(prepared));
         });
     return awaitOutcome(
         restored, this,
-        [this](LocalProject project) {
-            show(std::move(project));
+        [this](std::pair<LocalProject, PreparedViews> project) {
+            show(std::move(project.first), std::move(project.second));
             originalURL_.reset();
             setNotice("Restored as a new project. Validate again and repeat the applicable "
                       "review before distributing the PDF.");

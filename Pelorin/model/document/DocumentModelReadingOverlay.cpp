@@ -29,10 +29,11 @@ constexpr const char* pageClickHintKey = "pageClickHintShown";
 } // namespace
 
 std::string DocumentModel::readingOverlayKey() const {
-    if (!project_)
-        return {};
-    return project_->id.text() + ' ' + std::to_string(project_->revision) + ' ' +
-           (showCandidate_ ? "true" : "false");
+    return project_ ? overlayKeyOf(*project_, showCandidate_) : std::string();
+}
+
+std::string DocumentModel::overlayKeyOf(const LocalProject& project, bool candidateShown) {
+    return revisionKey(project) + (candidateShown ? " true" : " false");
 }
 
 const std::optional<Shared<PDFInspection>>& DocumentModel::linkedOutput() {

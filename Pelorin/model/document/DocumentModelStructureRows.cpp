@@ -9,7 +9,7 @@ namespace pelorin {
 
 const DocumentModel::ReadingOrderCache& DocumentModel::readingOrder() const {
     // Every change of the project raises its revision, so the key names the source exactly.
-    std::string key = project_->id.text() + ' ' + std::to_string(project_->revision);
+    std::string key = revisionKey(*project_);
     std::optional<ReadingOrderCache>& cache = readingOrderCache;
     if (cache && cache->key == key)
         return *cache;
@@ -26,16 +26,32 @@ const DocumentModel::ReadingOrderCache& DocumentModel::readingOrder() const {
             return *cache;
         }
     }
-    std::vector<ReadingTag> tags = ReadingOrder::tags(inspection, project_->edits);
-    std::vector<StructureRow> rows = StructureRow::ofTags(inspection, tags);
-    cache = ReadingOrderCache{std::move(key),
-                              project_->inspection,
-                              project_->edits,
-                              std::move(tags),
-                              std::move(rows),
-                              std::nullopt,
-                              false};
+    cache = readingOrderOf(*project_);
     return *cache;
+}
+
+std::string DocumentModel::revisionKey(const LocalProject& project) {
+    return project.id.text() + ' ' + std::to_string(project.revision);
+}
+
+DocumentModel::ReadingOrderCache DocumentModel::readingOrderOf(const LocalProject& project) {
+    std::vector<ReadingTag> tags = ReadingOrder::tags(*project.inspection, project.edits);
+    std::vector<StructureRow> rows = StructureRow::ofTags(*project.inspection, tags);
+    return ReadingOrderCache{.key = revisionKey(project),
+                             .inspection = project.inspection,
+                             .edits = project.edits,
+                             .tags = std::move(tags),
+                             .rows = std::move(rows),
+                             .previousKey = std::nullopt,
+                             .rolesKept = false};
+}
+
+DocumentModel::PreparedViews DocumentModel::prepare(const LocalProject& project) {
+    auto prepared = std::make_shared<Prepared>(Prepared{readingOrderOf(project), nullptr, {}});
+    prepared->overlay = std::make_shared<const ReadingOverlayModel>(
+        *project.inspection, project.edits, prepared->order.tags);
+    prepared->failedPages.of(project.evidence);
+    return prepared;
 }
 
 const std::vector<StructureRow>& DocumentModel::structureRows() {

@@ -215,6 +215,16 @@ void StructureWorkspaceModel::setPlan(std::vector<StructureItem> next) {
     refreshOverlay();
 }
 
+std::shared_ptr<const std::vector<StructureItem>> StructureWorkspaceModel::sharedPlan() const {
+    // A sheet may pass its share to a worker and close before the worker has finished, so the
+    // share's last holder may be that worker. The share handed out holds one of the model's and
+    // sends it back to be let go here, after the worker's reading, for `writablePlan`.
+    return {plan_.get(), [held = plan_,
+                          post = calls_.directPoster()](const std::vector<StructureItem>*) mutable {
+                post([held = std::move(held)]() mutable { held.reset(); });
+            }};
+}
+
 std::vector<StructureItem>& StructureWorkspaceModel::writablePlan() {
     // Only this model hands the plan out, so a count of one cannot grow meanwhile. Workers
     // hand their shares back to be let go on this thread, so a count of one also means that

@@ -91,8 +91,9 @@ public:
     // The working state.
     const std::vector<StructureItem>& plan() const { return *plan_; }
     // The plan shared, for a sheet that starts from it: the workspace copies it before it
-    // changes it while shared.
-    std::shared_ptr<const std::vector<StructureItem>> sharedPlan() const { return plan_; }
+    // changes it while shared. Wherever the share is let go, the workspace's own share goes back
+    // to be let go on this thread.
+    std::shared_ptr<const std::vector<StructureItem>> sharedPlan() const;
     const std::optional<std::string>& selected() const { return selected_; }
     const std::optional<std::string>& error() const { return error_; }
     const std::map<std::string, TaggingNote>& notes() const { return notes_; }
