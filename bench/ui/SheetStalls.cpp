@@ -47,7 +47,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -527,22 +529,29 @@ void Bench::graphics(std::size_t shapes) {
     std::printf("graphics check\t%zu\twhole page (worker)\t%.1f\t%.1f\n", shapes, whole, whole);
     if (report.items.size() + report.complex.size() != 1)
         std::fprintf(stderr, "The squares were not merged into one finding.\n");
-    // Cancelled as soon as the check has begun: how long until it stops.
+    // Cancelled as soon as the check has begun (its first question whether it is cancelled):
+    // how long until it stops. Both moments are read on one steady clock.
+    using Steady = std::chrono::steady_clock;
+    std::atomic<bool> begun{false};
     std::atomic<bool> cancelled{false};
-    std::atomic<qint64> heard{0};
-    QElapsedTimer since;
+    Steady::time_point stopped;
     std::thread worker([&] {
         try {
-            ContrastAudit::measureGraphics(page, page.facts, {}, [&] { return cancelled.load(); });
+            ContrastAudit::measureGraphics(page, page.facts, {}, [&] {
+                begun = true;
+                return cancelled.load();
+            });
         } catch (const CancellationError&) {
         }
-        heard = since.nsecsElapsed();
+        stopped = Steady::now();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    since.start();
+    while (!begun)
+        std::this_thread::yield();
+    const Steady::time_point cancelledAt = Steady::now();
     cancelled = true;
     worker.join();
-    const double latency = static_cast<double>(heard.load()) / 1e6;
+    const double latency =
+        std::max(std::chrono::duration<double, std::milli>(stopped - cancelledAt).count(), 0.0);
     std::printf("graphics check\t%zu\tcancellation (worker)\t%.1f\t%.1f\n", shapes, latency,
                 latency);
     std::fflush(stdout);
