@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
+#include <span>
 #include <tuple>
 
 namespace pelorin::engine {
@@ -14,6 +16,34 @@ constexpr int deepestNumber = 6; // "1.2.3.4.5.6": deeper numbers are read as no
 
 bool digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A number from one to ninety-nine written as a word, in any case: "ONE", "Twelve",
+// "twenty-one", "Forty two". Document generators that spell a chapter's number draw it so.
+bool numberWord(std::string_view text) {
+    static constexpr std::string_view units[] = {
+        "one",     "two",     "three",     "four",     "five",    "six",      "seven",
+        "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen", "fourteen",
+        "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static constexpr std::string_view tens[] = {"twenty", "thirty",  "forty",  "fifty",
+                                                "sixty",  "seventy", "eighty", "ninety"};
+    const auto oneOf = [](std::string_view word, const auto& words) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](std::string_view known) { return sameLetters(word, known); });
+    };
+    if (oneOf(text, units) || oneOf(text, tens)) {
+        return true;
+    }
+    const auto split = text.find_first_of("- ");
+    return split != std::string_view::npos && oneOf(text.substr(0, split), tens) &&
+           oneOf(text.substr(split + 1), std::span(units, 9));
 }
 
 // A class of headings: its numbering depth, or its style rank when it has no number.
@@ -28,17 +58,17 @@ HeadingClass classOf(const HeadingLevels::Heading& heading) {
 
 bool HeadingLevels::chapterLabel(std::string_view text) {
     const auto word = [&](std::string_view name) {
-        return text.size() > name.size() &&
-               std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) ==
-                          std::tolower(static_cast<unsigned char>(b));
-               });
+        return text.size() > name.size() && sameLetters(text.substr(0, name.size()), name);
     };
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
         text.remove_prefix(1);
     }
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
         text.remove_suffix(1);
+    }
+    // A spelled number alone: its "CHAPTER" above it is drawn apart, as a running head is.
+    if (numberWord(text)) {
+        return true;
     }
     std::string_view rest;
     if (word("chapter")) {
@@ -54,7 +84,7 @@ bool HeadingLevels::chapterLabel(std::string_view text) {
     const bool number =
         !rest.empty() && rest.size() <= 3 && std::all_of(rest.begin(), rest.end(), digit);
     const bool letter = rest.size() == 1 && std::isupper(static_cast<unsigned char>(rest[0])) != 0;
-    return number || letter;
+    return number || letter || numberWord(rest);
 }
 
 int HeadingLevels::numberingDepth(std::string_view text) {

@@ -34,7 +34,8 @@ struct HeadingLevels {
     static int numberingDepth(std::string_view text);
 
     // A chapter's label set apart from its title: "Chapter 1", "CHAPTER 12", "Appendix A" (with
-    // or without the space, as some producers draw it).
+    // or without the space, as some producers draw it), "CHAPTER ONE", or the spelled number
+    // alone ("ONE") where the word "CHAPTER" above it is drawn apart.
     static bool chapterLabel(std::string_view text);
 };
 

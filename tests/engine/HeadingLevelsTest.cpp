@@ -41,9 +41,23 @@ TEST(HeadingLevels, KnowsAChaptersLabel) {
     const struct {
         std::string_view text;
         bool label;
-    } cases[] = {{"Chapter 1", true},    {"CHAPTER 12", true},  {"Chapter1", true},
-                 {" Appendix A ", true}, {"Chapter", false},    {"Chapter 1 Overview", false},
-                 {"Chapters 1", false},  {"Appendix a", false}, {"1 Chapter", false}};
+    } cases[] = {{"Chapter 1", true},
+                 {"CHAPTER 12", true},
+                 {"Chapter1", true},
+                 {" Appendix A ", true},
+                 {"Chapter", false},
+                 {"Chapter 1 Overview", false},
+                 {"Chapters 1", false},
+                 {"Appendix a", false},
+                 {"1 Chapter", false},
+                 {"CHAPTER ONE", true},
+                 {"ONE", true},
+                 {"Twenty-one", true},
+                 {"forty two", true},
+                 {"Twenty-", false},
+                 {"One thing", false},
+                 {"Oneself", false},
+                 {"Chapter Twelfth", false}};
     for (const auto& [text, label] : cases) {
         EXPECT_EQ(HeadingLevels::chapterLabel(text), label) << text;
     }

@@ -374,37 +374,40 @@ TEST_F(ProposeTagsOperation, ProseSetLargerThanMostOfTheTextIsNoHeading) {
     EXPECT_EQ(proposal.summary.roles.at("P"), 4);
 }
 
-// Chapters whose label ("Chapter 1") is set apart above the title, in another size: each chapter
-// is one heading holding its label and its title, all chapters at one level, their sections
-// below them.
+// Chapters whose label ("Chapter 1", or a spelled number "ONE" whose word "CHAPTER" above it
+// is drawn apart) is set apart above the title, in another size: each chapter is one heading
+// holding its label and its title, all chapters at one level, their sections below them.
 TEST_F(ProposeTagsOperation, AChaptersLabelAndTitleAreOneHeading) {
-    FixtureDocument document;
-    for (int chapter = 1; chapter <= 2; ++chapter) {
-        ContentStream content;
-        content.text(72, 760, 20, "Chapter " + std::to_string(chapter))
-            .text(72, 690, 24, chapter == 1 ? "Getting started" : "First steps")
-            .text(72, 650, 14.4, std::to_string(chapter) + ".1 Social dynamics");
-        double y = 620;
-        for (int line = 0; line < 6; ++line) {
-            content.text(72, y, 12, "Keep the seed trays on the sill and turn them every day.");
-            y -= 14;
+    for (const auto& labels : {std::pair{"Chapter 1", "Chapter 2"}, std::pair{"ONE", "TWO"}}) {
+        SCOPED_TRACE(labels.first);
+        FixtureDocument document;
+        for (int chapter = 1; chapter <= 2; ++chapter) {
+            ContentStream content;
+            content.text(72, 760, 20, chapter == 1 ? labels.first : labels.second)
+                .text(72, 690, 24, chapter == 1 ? "Getting started" : "First steps")
+                .text(72, 650, 14.4, std::to_string(chapter) + ".1 Social dynamics");
+            double y = 620;
+            for (int line = 0; line < 6; ++line) {
+                content.text(72, y, 12, "Keep the seed trays on the sill and turn them every day.");
+                y -= 14;
+            }
+            document.addPage(content);
         }
-        document.addPage(content);
+        const auto source = document.bytes();
+        write(source);
+        const auto proposal = result<TaggingProposal>(proposeRequest);
+        const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+        EXPECT_EQ(proposal.accepted(inspection), proposal.items);
+        const auto held = holders(proposal, inspection);
+        for (const auto& [label, title] : {std::pair{labels.first, "Getting started"},
+                                           std::pair{labels.second, "First steps"}}) {
+            EXPECT_EQ(held.at(label), held.at(title)) << label;
+            EXPECT_EQ(held.at(label)->role, "H1") << label;
+            EXPECT_EQ(held.at(label)->content.size(), 2U) << label; // drawn as two blocks
+        }
+        EXPECT_EQ(held.at("1.1 Social dynamics")->role, "H2");
+        EXPECT_EQ(held.at("2.1 Social dynamics")->role, "H2");
     }
-    const auto source = document.bytes();
-    write(source);
-    const auto proposal = result<TaggingProposal>(proposeRequest);
-    const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
-    EXPECT_EQ(proposal.accepted(inspection), proposal.items);
-    const auto held = holders(proposal, inspection);
-    for (const auto& [label, title] :
-         {std::pair{"Chapter 1", "Getting started"}, std::pair{"Chapter 2", "First steps"}}) {
-        EXPECT_EQ(held.at(label), held.at(title)) << label;
-        EXPECT_EQ(held.at(label)->role, "H1") << label;
-        EXPECT_EQ(held.at(label)->content.size(), 2U) << label; // drawn as two blocks
-    }
-    EXPECT_EQ(held.at("1.1 Social dynamics")->role, "H2");
-    EXPECT_EQ(held.at("2.1 Social dynamics")->role, "H2");
 }
 
 // Content drawn by one Do that a repair cannot mark apart: a form drawn on both pages, and a
