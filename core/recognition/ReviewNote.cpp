@@ -93,12 +93,16 @@ std::vector<ReviewNote> reviewNotes(const std::vector<StructureItem>& plan,
     std::vector<ReviewNote> notes;
     if (const std::size_t count = undescribedGraphics(plan); count > 0)
         notes.push_back({"alternatives",
-                         "Describe " + std::to_string(count) + " meaningful graphics or formulas",
+                         "Describe " + Text::counted(static_cast<std::int64_t>(count),
+                                                     "meaningful graphic or formula",
+                                                     "meaningful graphics or formulas"),
                          "Inspect their meaning in context. A text model cannot see these graphics "
                          "or invent a reliable description."});
     if (const std::size_t count = headingJumps(plan); count > 0)
         notes.push_back(
-            {"headings", "Review " + std::to_string(count) + " heading-level jumps",
+            {"headings",
+             "Review " + Text::counted(static_cast<std::int64_t>(count), "heading-level jump",
+                                       "heading-level jumps"),
              "Check the outline against the actual sections before accepting heading proposals."});
     if (const std::size_t count = unresolvedCodes(inspection, edits); count > 0)
         notes.push_back(
@@ -114,9 +118,11 @@ std::vector<ReviewNote> reviewNotes(const std::vector<StructureItem>& plan,
                          "Use Table workspace to inspect every row, cell span and header "
                          "association, including page continuations."});
     if (const std::size_t count = unnamedFields(inspection, edits); count > 0)
-        notes.push_back({"forms", "Name " + std::to_string(count) + " form fields",
-                         "Include the visible label and necessary instructions, then test the "
-                         "saved control with a keyboard."});
+        notes.push_back(
+            {"forms",
+             "Name " + Text::counted(static_cast<std::int64_t>(count), "form field", "form fields"),
+             "Include the visible label and necessary instructions, then test the "
+             "saved control with a keyboard."});
     if (notes.empty())
         notes.push_back({"review", "Continue the accessibility review",
                          "No issues were found by these limited structure rules. Meaning, reading "

@@ -55,6 +55,9 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
             taking.push_back(i);
         }
     }
+    if (taking.size() > mostPaths) {
+        return {};
+    }
     // Across the paths sorted by their left edge, each joins those still open to its right.
     auto byLeft = taking;
     std::ranges::sort(byLeft, {}, [&](std::size_t i) { return content.paths[i].box.x0; });

@@ -18,7 +18,13 @@ namespace pelorin::engine {
 // (under 2 points across). One shape alone whose box holds text is a box around that text and
 // draws no picture; two or more do. A picture then takes in every cluster within 6 points of
 // its box (the boxes and lines of a diagram between its arrows), until none is left that near.
+//
+// A page with more than `mostPaths` paths that could take part (a dense map or plan, or a hostile
+// file) is not searched: its paths stay decoration, as the clustering grows with the square of
+// their count.
 struct DrawingClusters {
+    static constexpr std::size_t mostPaths = 5'000;
+
     // Each picture of the page: the indices of its paths into `content.paths`, in drawing order.
     static std::vector<std::vector<std::size_t>> find(const PageContent& content);
 };

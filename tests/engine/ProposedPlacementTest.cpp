@@ -374,6 +374,14 @@ PageContent collectedPage(const std::string& content) {
 // text are none.
 TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
     const std::string logo = "300 300 m 340 380 l 380 300 l 360 340 340 320 300 300 c f\n";
+    // `count` short rules along the foot of the page, beside the logo.
+    const auto rules = [](std::size_t count) {
+        std::string drawn;
+        for (std::size_t i = 0; i < count; ++i) {
+            drawn += "10 10 m 12 10 l S ";
+        }
+        return drawn;
+    };
     const struct {
         const char* name;
         std::string content;
@@ -401,6 +409,10 @@ TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
         {"a logo on a page background", "0.95 g 0 0 595 842 re f 0 g " + logo, {1}},
         {"a logo marked as an artifact", "/Artifact BMC " + logo + "EMC", {}},
         {"two logos apart", logo + "q 1 0 0 1 0 200 cm " + logo + " Q", {1, 1}},
+        {"a logo among as many paths as a page is searched for",
+         rules(engine::DrawingClusters::mostPaths - 1) + logo,
+         {1}},
+        {"a logo among more paths than that", rules(engine::DrawingClusters::mostPaths) + logo, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

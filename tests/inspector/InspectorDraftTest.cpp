@@ -400,6 +400,34 @@ TEST_F(InspectorDraftTest, ValuesKeptForALeftElementAreAppliedOnceEditingIsOpenA
     }
 }
 
+// A structure plan that arrived while editing was closed owns every element property: the
+// values kept for a left element stay kept, with their record, and go into the draft once the
+// plan has gone.
+TEST_F(InspectorDraftTest, ValuesKeptForALeftElementWaitWhileAStructurePlanOwnsTheElements) {
+    select("2 0");
+    draft.setAlt("Sales by region");
+    host.editing = false;
+    select("3 0");
+    PDFEdits planned = edits();
+    planned.structure = std::vector<StructureItem>{};
+    changeEdits(planned);
+    host.editing = true;
+    draft.autosave(host);
+    select("4 0");
+    draft.commit(host, "4 0");
+    ASSERT_TRUE(host.open->typedRecovery) << "kept for recovery while the plan exists";
+    EXPECT_EQ(host.open->typedRecovery->alt, "Sales by region");
+    EXPECT_TRUE(edits().nodes.empty());
+
+    PDFEdits unplanned = edits();
+    unplanned.structure.reset();
+    changeEdits(unplanned);
+    draft.autosave(host);
+    EXPECT_EQ(edits().nodes,
+              (std::vector{nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; })}));
+    EXPECT_FALSE(host.open->typedRecovery);
+}
+
 // Kept values are merged over what changed underneath them while editing was closed: a property
 // the person did not type takes the newer value.
 TEST_F(InspectorDraftTest, ValuesKeptForALeftElementMergeOverAChangeWhileClosed) {

@@ -72,18 +72,18 @@ TEST(ReviewNotes, EachRuleCountsWhatItLooksFor) {
     } cases[] = {
         {"a Figure without alt",
          {described("Figure", std::nullopt)},
-         "alternatives: Describe 1 meaningful graphics or formulas"},
+         "alternatives: Describe 1 meaningful graphic or formula"},
         {"alt of spaces and line breaks",
          {described("Formula", " \n\t\u2028"), described("Figure", "")},
          "alternatives: Describe 2 meaningful graphics or formulas"},
         {"visible alt", {described("Figure", " A chart ")}, none},
         {"a Caption without alt", {described("Caption", std::nullopt)}, none},
         {"H1 H3 H2 H4", roles({"H1", "H3", "H2", "H4"}), "headings: Review 2 heading-level jumps"},
-        {"H2 alone", roles({"H2"}), "headings: Review 1 heading-level jumps"},
+        {"H2 alone", roles({"H2"}), "headings: Review 1 heading-level jump"},
         {"H1 H2 H1 H2", roles({"H1", "H2", "H1", "H2"}), none},
-        {"H between H1 and H3", roles({"H1", "H", "H3"}), "headings: Review 1 heading-level jumps"},
+        {"H between H1 and H3", roles({"H1", "H", "H3"}), "headings: Review 1 heading-level jump"},
         {"paragraphs between levels", roles({"H1", "P", "H2", "P", "H4"}),
-         "headings: Review 1 heading-level jumps"},
+         "headings: Review 1 heading-level jump"},
         {"one table", roles({"Table", "TR", "TD"}), "tables: Review 1 table structure"},
     };
     for (const auto& row : cases)
@@ -134,10 +134,10 @@ TEST(ReviewNotes, AFieldIsNamedByItsFirstLabelEditElseItsOwnLabel) {
         {"edits give labels", {{"a", "Email"}, {"b", "Phone"}, {"d", "Town"}}, none},
         {"an edit of spaces unnames a field",
          {{"a", "Email"}, {"b", "Phone"}, {"d", "Town"}, {"c", "  "}},
-         "forms: Name 1 form fields"},
+         "forms: Name 1 form field"},
         {"the first edit for a field wins",
          {{"a", ""}, {"a", "Email"}, {"b", "x"}, {"d", "y"}},
-         "forms: Name 1 form fields"},
+         "forms: Name 1 form field"},
     };
     for (const auto& row : cases) {
         PDFEdits edits;
@@ -154,11 +154,11 @@ TEST(ReviewNotes, SeveralRulesComeInTheirFixedOrderWithoutTheReminder) {
     plan.push_back(described("Figure", std::nullopt));
     const auto notes = LocalSuggestions::reviewNotes(plan, inspection, {});
     EXPECT_EQ(summary(notes), (std::vector<std::string>{
-                                  "alternatives: Describe 1 meaningful graphics or formulas",
-                                  "headings: Review 1 heading-level jumps",
+                                  "alternatives: Describe 1 meaningful graphic or formula",
+                                  "headings: Review 1 heading-level jump",
                                   "unicode: Resolve 1 unknown character code",
                                   "tables: Review 1 table structure",
-                                  "forms: Name 1 form fields",
+                                  "forms: Name 1 form field",
                               }));
     EXPECT_EQ(notes[0].detail, "Inspect their meaning in context. A text model cannot see these "
                                "graphics or invent a reliable description.");

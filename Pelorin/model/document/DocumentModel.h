@@ -280,7 +280,8 @@ public:
     std::vector<AdvisoryFinding> advisoryFindings() const;
     // The pages of the evidence's failed rules, in their order, worked out once per evidence.
     const std::vector<std::vector<std::int64_t>>& failedRulePages() const {
-        return failedRulePages_.of(project_ ? project_->evidence : std::nullopt);
+        static const std::optional<ValidationEvidence> none;
+        return failedRulePages_.of(project_ ? project_->evidence : none);
     }
     // The plain-language setting the advisory findings follow; setting it clears their cache
     // and emits `advisorySettingChanged`, as a change from the Settings window does.

@@ -76,10 +76,13 @@ const ReadingOverlayModel& DocumentModel::readingOverlay() {
         return *overlayCache->second;
     }
     // The overlay numbers the tags that hold content by their ids, parents, roles and marks;
-    // element edits that kept every role leave it as it was.
+    // element edits that kept every role leave it as it was, and so does a switch of the output
+    // while the original is shown (`overlayOrder_` names the original's tags only).
     const ReadingOrderCache& order = readingOrder();
-    const bool unchanged = overlayCache && overlayOrder_ && order.previousKey &&
-                           *overlayOrder_ == *order.previousKey && order.rolesKept;
+    const bool unchanged =
+        overlayCache && overlayOrder_ &&
+        (*overlayOrder_ == order.key ||
+         (order.previousKey && *overlayOrder_ == *order.previousKey && order.rolesKept));
     std::shared_ptr<const ReadingOverlayModel> model =
         unchanged ? overlayCache->second
                   : std::make_shared<const ReadingOverlayModel>(*project_->inspection,

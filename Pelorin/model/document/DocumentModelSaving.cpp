@@ -1,6 +1,7 @@
 #include "Pelorin/model/document/DocumentModel.h"
 
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 
 #include <QString>
 
@@ -18,8 +19,9 @@ std::optional<std::string> setAsideNotice(const std::optional<LocalProject>& bef
     const std::size_t count = before->evidence->reviews.size();
     if (count == 0)
         return "That change set the checked PDF aside. Undo brings it back.";
-    return "That change cleared the checked PDF and " + std::to_string(count) + " recorded " +
-           (count == 1 ? "review" : "reviews") + ". Undo brings them back.";
+    return "That change cleared the checked PDF and " +
+           Text::counted(static_cast<std::int64_t>(count), "recorded review", "recorded reviews") +
+           ". Undo brings them back.";
 }
 
 constexpr const char* editingUnavailable = "Editing is currently unavailable.";

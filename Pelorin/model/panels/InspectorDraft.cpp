@@ -262,7 +262,6 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
     bool appliedLeft = false;
     const std::optional<LocalProject>& open = editor.project();
     if (editor.canEdit() && open) {
-        appliedLeft = !left_.empty();
         LocalProject project = *open;
         const PDFInspection& inspection = *project.inspection;
         PDFEdits edits = project.edits;
@@ -272,20 +271,22 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
                              ? std::nullopt
                              : std::optional(current_.language);
         if (edits.structure) {
-            // The plan owns every element property while it exists.
+            // The plan owns every element property while it exists; values kept for left
+            // elements stay kept, with their record, until it is gone.
             project.change(std::move(edits), editor.clock());
             editor.update(std::move(project));
             editor.setNotice(draftMetadataNotice);
             applied = Applied::metadataOnly;
         } else {
+            appliedLeft = !left_.empty();
             draftLeft(edits, project);
+            left_.clear();
             if (const std::optional<PDFNode> target = inspectedElement(open, nodeID))
                 draftElement(edits, *target, current_);
             project.change(std::move(edits), editor.clock());
             editor.update(std::move(project));
             applied = Applied::all;
         }
-        left_.clear();
     }
     if (keptLeft_ && (appliedLeft || leftRecordSettled(editor))) {
         editor.dropTypedRecoveryForSave();
@@ -355,8 +356,6 @@ void InspectorDraft::keepUnapplied(InspectorHost& editor) {
 }
 
 void InspectorDraft::draftLeft(PDFEdits& edits, const LocalProject& project) const {
-    if (edits.structure)
-        return; // the plan owns every element property while it exists
     for (const Left& left : left_) {
         if (const std::optional<PDFNode> node = inspectedElement(&project, left.nodeID))
             draftElement(edits, *node, merged(left.typed, left.base, fields(project, node)));
@@ -364,7 +363,9 @@ void InspectorDraft::draftLeft(PDFEdits& edits, const LocalProject& project) con
 }
 
 void InspectorDraft::applyLeft(InspectorHost& editor) {
-    if (left_.empty() || !editor.canEdit() || !editor.project())
+    // While a structure plan owns every element property, kept values wait for it to go.
+    if (left_.empty() || !editor.canEdit() || !editor.project() ||
+        editor.project()->edits.structure)
         return;
     if (keptLeft_) {
         editor.dropTypedRecoveryForSave();

@@ -114,7 +114,8 @@ private:
     // Keeps the typed values of the element being left when they cannot be applied now.
     void keepUnapplied(InspectorHost& editor);
     // Applies the values kept for left elements once editing is open again, as leaving them
-    // would have, and lets their recovery record go.
+    // would have, and lets their recovery record go; while the draft holds a structure plan
+    // they stay kept, with their record.
     void applyLeft(InspectorHost& editor);
     // Puts the values kept for left elements into `edits`, each merged over what the draft
     // holds for its element now.

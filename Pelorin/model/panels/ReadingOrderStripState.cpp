@@ -1,6 +1,7 @@
 #include "Pelorin/model/panels/ReadingOrderStripState.h"
 
 #include "Pelorin/model/document/DocumentModel.h"
+#include "core/base/Text.h"
 #include "core/structure/CheckedOutputTags.h"
 
 namespace pelorin {
@@ -14,8 +15,8 @@ ReadingOrderStripState ReadingOrderStripState::of(const ReadingOverlayModel& mod
     if (const std::optional<std::int64_t> number = model.number(selected))
         state.position = "Tag " + std::to_string(*number) + " of " + count + " selected";
     else
-        state.position = count + (model.sequence().size() == 1 ? " tag with page content"
-                                                               : " tags with page content");
+        state.position = Text::counted(static_cast<std::int64_t>(model.sequence().size()),
+                                       "tag with page content", "tags with page content");
     if (linked) {
         // A tag a repair added to the checked output has no element to select: a step goes past.
         const auto step = [&](std::int64_t offset) {
@@ -30,15 +31,14 @@ ReadingOrderStripState ReadingOrderStripState::of(const ReadingOverlayModel& mod
         state.next = step(1);
     }
 
-    state.legend =
-        "This page: " + std::to_string(summary.tagged) + (summary.tagged == 1 ? " tag" : " tags") +
-        " numbered, " + std::to_string(summary.untagged) + " untagged " +
-        (summary.untagged == 1 ? "item" : "items") + " marked \"Untagged\" with diagonal lines.";
+    state.legend = "This page: " + Text::counted(summary.tagged, "tag", "tags") + " numbered, " +
+                   Text::counted(summary.untagged, "untagged item", "untagged items") +
+                   " marked \"Untagged\" with diagonal lines.";
     const auto add = [&](const std::string& sentence) { state.legend += ' ' + sentence; };
     if (summary.unverified > 0)
-        add(std::to_string(summary.unverified) +
-            (summary.unverified == 1 ? " item has no verified position and is not drawn."
-                                     : " items have no verified position and are not drawn."));
+        add(Text::counted(summary.unverified, "item has", "items have") +
+            " no verified position and " + Text::plural(summary.unverified, "is", "are") +
+            " not drawn.");
     if (model.reason())
         add(*model.reason());
     if (!linked)

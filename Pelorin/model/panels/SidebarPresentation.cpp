@@ -1,5 +1,6 @@
 #include "Pelorin/model/panels/SidebarPresentation.h"
 
+#include "core/base/Text.h"
 #include "core/evidence/ReviewGate.h"
 #include "core/model/PDFInspection.h"
 
@@ -90,9 +91,10 @@ SidebarPresentation SidebarPresentation::of(const LocalProject& project,
                                             bool busy, bool agentControl) {
     SidebarPresentation shown;
     const bool plan = project.edits.structure.has_value();
-    shown.header = std::to_string(rows.size()) + (plan ? " draft" : "") +
-                   (rows.size() == 1 ? " element" : " elements") +
-                   (plan ? ", not yet in the PDF" : "");
+    shown.header =
+        Text::counted(static_cast<std::int64_t>(rows.size()), plan ? "draft element" : "element",
+                      plan ? "draft elements" : "elements") +
+        (plan ? ", not yet in the PDF" : "");
     if (rows.empty()) {
         const std::optional<std::string>& reason = project.inspection->authoringReason;
         if (!reason)

@@ -1,6 +1,7 @@
 #include "Pelorin/model/structure/GroupingSheetModel.h"
 
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 #include "core/structure/StructureGrouping.h"
 
 #include <algorithm>
@@ -61,7 +62,9 @@ bool GroupingSheetModel::canApply() const {
 }
 
 std::string GroupingSheetModel::availableText() const {
-    return std::to_string(candidates().size()) + " consecutive elements available";
+    return Text::counted(static_cast<std::int64_t>(candidates().size()), "consecutive element",
+                         "consecutive elements") +
+           " available";
 }
 
 std::vector<std::vector<GroupingPreviewCell>> GroupingSheetModel::previewCells() const {
