@@ -27,6 +27,7 @@
 #include "Pelorin/ui/structure/StructureWorkspace.h"
 #include "Pelorin/ui/tools/NavigationWorkspace.h"
 #include "Pelorin/ui/widgets/Announcer.h"
+#include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "bench/ui/GeneratedProjects.h"
 #include "bench/ui/StallClock.h"
 #include "core/base/CancellationError.h"
@@ -46,6 +47,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
 
 #include <algorithm>
 #include <atomic>
@@ -420,7 +423,15 @@ void Bench::validatedSidebar(std::size_t tags) {
     LocalProject project = taggedProject(tags);
     Generated::addFailedValidation(project, 20);
     OpenDocument document(std::move(project));
-    openSidebar(sheet, tags, document);
+    const std::unique_ptr<DocumentSidebar> column = openSidebar(sheet, tags, document);
+    // A failed rule's places (200 of them) are made when its row is first expanded.
+    find<QToolButton>(*column, "sidebar.section.Checks")->click();
+    StallClock::idle(200);
+    DisclosureGroup* rule = column
+                                ->findChildren<DisclosureGroup*>(
+                                    QRegularExpression(QStringLiteral("^checks\\.rule\\.")))
+                                .constFirst();
+    record(sheet, tags, "expansion", clock.measure([&] { rule->setExpanded(true); }, always()));
 }
 
 // The main window's content over a tagged document: an edit of one element that makes a new

@@ -6,9 +6,10 @@
 # window's content over 40,000 tags, a tag proposal of 20,000 elements), timed by bench_ui. Goal,
 # at every size: no stall of the GUI thread above 200 ms while a sheet opens, nor above 50 ms for
 # a keystroke, a change of selection (also right after typing), an edit that makes a new
-# revision or a publication of the project; a button press is shown without a goal. The
-# graphics contrast check runs on a worker: the whole page of 16,000 shapes should take at most
-# 6 times the page of 4,000 (4 when linear), and a cancellation should be heard within 50 ms.
+# revision, a publication of the project or the first expansion of a failed rule; a button press
+# is shown without a goal. The graphics contrast check runs on a worker: the whole page of 16,000
+# shapes should take at most 6 times the page of 4,000 (4 when linear), and a cancellation should
+# be heard within 50 ms.
 # A stall is GUI-thread processor time between two turns of the event loop (the wall-clock time
 # is shown beside it), so other work on a busy computer does not count against the sheet; each
 # figure is the least of three runs. Run on demand:
@@ -49,7 +50,7 @@ while IFS=$'\t' read -r sheet size step thread wall; do
     goal=""
     case "$step" in
     open) goal=200 ;;
-    keystroke | selection | "selection after typing" | publication | edit | "model signal") goal=50 ;;
+    keystroke | selection | "selection after typing" | publication | edit | expansion | "model signal") goal=50 ;;
     "cancellation (worker)") goal=50 ;;
     "whole page (worker)") whole[$size]="$thread" ;;
     esac

@@ -688,7 +688,6 @@ private:
     struct OpenContents {
         std::optional<std::string> toc;
         std::optional<std::size_t> lastEntry;
-        bool open() const { return toc.has_value(); }
         void reset() { *this = {}; }
     } contents_;
     std::set<std::string> sideBySide_; // one-line text items with other text on their line

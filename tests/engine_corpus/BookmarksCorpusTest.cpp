@@ -61,11 +61,15 @@ std::set<std::string> failingInTheValidator(const fs::path& file, std::set<std::
     while (!pending.empty()) {
         QPDFObjectHandle item = pending.back();
         pending.pop_back();
-        if (!item.isDictionary() || !item.isIndirect() || !seen.insert(item.getObjGen()).second) {
+        if (!item.isDictionary() || (item.isIndirect() && !seen.insert(item.getObjGen()).second)) {
             continue;
         }
         pending.push_back(item.getKey("/Next"));
         pending.push_back(item.getKey("/First"));
+        // A direct item (a malformed outline) has no object number to name; its followers do.
+        if (!item.isIndirect()) {
+            continue;
+        }
         QPDFObjectHandle action = item.getKey("/A");
         if (action.isDictionary() && !action.isIndirect()) {
             unnamed.insert(idOf(item));

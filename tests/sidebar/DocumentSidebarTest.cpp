@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -274,10 +275,17 @@ TEST_F(DocumentSidebarTest, AFailedRulesPlacesAreMadeOnExpansionAndReachedByTabA
     std::vector<QString> reached;
     QWidget* at = first->toggle().nextInFocusChain();
     for (; at != &rule(rules[1])->toggle() && at != &first->toggle(); at = at->nextInFocusChain())
-        if (at->isVisible() && (at->focusPolicy() & Qt::TabFocus))
-            reached.push_back(at->property("text").toString());
+        if (at->isVisible() && (at->focusPolicy() & Qt::TabFocus)) {
+            const QString text = at->property("text").toString();
+            reached.push_back(text.isEmpty() ? at->accessibleName() : text);
+        }
     EXPECT_EQ(at, &rule(rules[1])->toggle());
-    EXPECT_EQ(reached, std::vector<QString>{QStringLiteral("Show checked page 2")});
+    EXPECT_EQ(reached, (std::vector<QString>{QStringLiteral("Places where this rule failed"),
+                                             QStringLiteral("Show checked page 2")}));
+    const auto* places = first->findChild<QPlainTextEdit*>(QStringLiteral("checks.rule.places"));
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->toPlainText(), QStringLiteral("root/document[0]/pages[1]"));
+    EXPECT_TRUE(places->isReadOnly());
 
     // A change of appearance draws the section again.
     sidebar->setPalette(QPalette(Qt::darkGray));

@@ -26,8 +26,6 @@ QVariant ProposalRowModel::data(const QModelIndex& index, int role) const {
     const StructureItem& item = *items_[static_cast<std::size_t>(index.row())];
     const TaggingNote* note = controller_.note(item.id);
     switch (role) {
-    case idRole:
-        return QString::fromStdString(item.id);
     case headingRole: {
         QStringList heading{QString::fromStdString(StructureRow::name(item.role))};
         if (note) {
@@ -45,8 +43,7 @@ QVariant ProposalRowModel::data(const QModelIndex& index, int role) const {
         return note ? QString::fromStdString(note->reason) : QString();
     case indentRole:
         return controller_.flaggedOnly() ? 0 : controller_.depth(item) * indentPerLevel;
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: {
+    case Qt::DisplayRole: {
         QStringList lines{data(index, headingRole).toString()};
         const QString content = data(index, contentRole).toString();
         if (!content.isEmpty())

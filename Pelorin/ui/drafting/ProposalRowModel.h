@@ -19,8 +19,7 @@ class ProposalRowModel final : public QAbstractListModel {
 
 public:
     enum Role {
-        idRole = Qt::UserRole,
-        headingRole,
+        headingRole = Qt::UserRole,
         contentRole,
         reasonRole,
         indentRole,

@@ -82,7 +82,11 @@ TaggingProposalView::TaggingProposalView(SharedBytes data, Shared<PDFInspection>
     refresh();
 }
 
-TaggingProposalView::~TaggingProposalView() = default;
+TaggingProposalView::~TaggingProposalView() {
+    // The list and its rows read the controller's proposal while they go: they go first.
+    delete elements_;
+    delete rows_;
+}
 
 void TaggingProposalView::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -33,6 +34,8 @@ namespace {
 
 constexpr const char* structureSection = "Structure";
 constexpr const char* checksSection = "Checks";
+// The lines of a failed rule's places shown before its box scrolls.
+constexpr int maximumPlaceLines = 8;
 constexpr int sidebarMargin = 8;
 
 QString sidebarText(const std::string& value) {
@@ -398,12 +401,27 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
         // A rule may be found at hundreds of places: its lines are made once it is expanded.
         group->setContentMaker([this, group, row, fixed](QVBoxLayout& content) {
             content.addWidget(secondaryLine(sidebarText(row.description), group));
-            for (const std::string& context : row.contexts) {
-                QLabel* line = wrappingLabel(sidebarText(context), group);
-                line->setFont(fixed);
-                line->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                              Qt::TextSelectableByKeyboard);
-                content.addWidget(line);
+            // The places in one read-only text box, a line each, that lays out only the lines
+            // in view: a label per place, each wrapped apart, would take the GUI thread a
+            // tenth of a second or more to lay out for a few hundred places.
+            if (!row.contexts.empty()) {
+                QStringList lines;
+                lines.reserve(static_cast<qsizetype>(row.contexts.size()));
+                for (const std::string& context : row.contexts)
+                    lines << sidebarText(context);
+                auto* places = new QPlainTextEdit(group);
+                places->setObjectName(QStringLiteral("checks.rule.places"));
+                places->setAccessibleName(tr("Places where this rule failed"));
+                places->setReadOnly(true);
+                places->setTabChangesFocus(true);
+                places->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                Qt::TextSelectableByKeyboard);
+                places->setFont(fixed);
+                places->setPlainText(lines.join(QLatin1Char('\n')));
+                const int shown = std::min(static_cast<int>(lines.size()), maximumPlaceLines);
+                places->setFixedHeight(QFontMetrics(fixed).lineSpacing() * (shown + 1) +
+                                       2 * places->frameWidth());
+                content.addWidget(places);
             }
             for (const std::int64_t page : row.pages) {
                 auto* button =
