@@ -41,24 +41,20 @@ void StructureWorkspaceModel::requestPreview() {
     const Shared<PDFInspection>& inspection = host_.project()->inspection;
     const std::uint64_t request = ++request_;
     preparingPreview_ = true;
-    // The work shares the plan, which the workspace copies before it changes it while shared.
-    // The work copies it first and hands its share straight back, to be let go on this thread:
-    // the queued call orders the reading before any change the workspace then makes in place,
-    // and a change made while the preview is worked out seldom has to copy the plan.
-    host_.preparation().post([shared = std::shared_ptr<const std::vector<StructureItem>>(plan_),
-                              inspection, post = calls_.directPoster(), self = this,
-                              request]() mutable {
+    // The work reads the plan through a share (`sharedPlan`), which goes back to be let go on
+    // this thread, after the reading. It copies the plan and lets the share go at once, so a
+    // change made while the preview is worked out seldom has to copy the plan.
+    host_.preparation().post([shared = sharedPlan(), inspection, post = calls_.directPoster(),
+                              self = this, request]() mutable {
         std::shared_ptr<PlanPreview> preview;
         try {
             const std::vector<StructureItem> plan = *shared;
-            post([shared = std::move(shared)]() mutable { shared.reset(); });
+            shared.reset();
             preview = std::make_shared<PlanPreview>(PlanPreview::of(plan, *inspection));
         } catch (const std::exception&) {
             // Out of memory: the list keeps the labels and overlay it has.
         }
-        // A share a failed copy kept goes back with the result.
-        post([self, request, inspection, preview, shared = std::move(shared)]() mutable {
-            shared.reset();
+        post([self, request, inspection, preview] {
             if (!preview) {
                 if (request == self->request_)
                     self->preparingPreview_ = false;

@@ -399,9 +399,8 @@ void TableWorkspaceModel::rebuildGrid() {
 void TableWorkspaceModel::refreshOverlay(std::shared_ptr<const Plan> plan) {
     const std::uint64_t request = ++overlayRequest_;
     // The work holds the plan's copy and a share of the inspection. With a structure plan in
-    // the edits the overlay reads the plan alone. The plan may be the structure workspace's,
-    // which changes it in place once nothing else shares it: the share goes back with the
-    // result and is let go on this thread, after the reading.
+    // the edits the overlay reads the plan alone. The plan may be the structure workspace's
+    // share, which goes back to the workspace's thread wherever it is let go.
     preparation_.post([plan = std::move(plan), inspection = inspection_,
                        post = calls_.directPoster(), self = this, request]() mutable {
         std::shared_ptr<const ReadingOverlayModel> overlay;
@@ -412,8 +411,7 @@ void TableWorkspaceModel::refreshOverlay(std::shared_ptr<const Plan> plan) {
         } catch (const std::exception&) {
             // Out of memory: the page keeps the overlay it has.
         }
-        post([self, request, overlay = std::move(overlay), plan = std::move(plan)]() mutable {
-            plan.reset();
+        post([self, request, overlay = std::move(overlay)]() mutable {
             if (!overlay || request != self->overlayRequest_)
                 return;
             self->overlay_ = std::move(overlay);
