@@ -359,7 +359,9 @@ TEST_F(ProposedPlacement, RepairWritesTheLinksInTheirParagraphAndTheDrawingAsAFi
         EXPECT_TRUE(failedBefore.contains(rule) || rule.starts_with("7.21."))
             << "newly failed: " << rule;
     }
-    EXPECT_EQ(std::ranges::find(repaired.checks, "tags", &Finding::id)->status, "pass");
+    const auto tags = std::ranges::find(repaired.checks, "tags", &Finding::id);
+    ASSERT_NE(tags, repaired.checks.end());
+    EXPECT_EQ(tags->status, "pass");
 }
 
 // One page with `content` drawn in Helvetica, collected.

@@ -343,10 +343,10 @@ public:
     // `readingOverlayKey`; no entries without a project.
     const ReadingOverlayModel& readingOverlay();
     // Whether the shown model's tag ids are those of the draft's elements, so picking a tag on
-    // the page can select it: always for the original; for the checked output when every tag of
-    // it was written from an element of the draft, or (for an output checked before repairs
-    // reported what they wrote) when the draft rearranges no tags and the output's tag ids are
-    // the original's.
+    // the page can select it: always for the original; for the checked output when its tags are
+    // named as the draft's elements they were written from (a tag the repair added itself stays
+    // unlinked among them), or (for an output checked before repairs reported what they wrote)
+    // when the draft rearranges no tags and the output's tag ids are the original's.
     bool readingOverlayLinked();
     // What the page overlay is handed; nothing without a project. Its `select` holds this model
     // weakly.

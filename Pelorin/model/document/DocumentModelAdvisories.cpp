@@ -147,11 +147,10 @@ std::vector<AdvisoryFinding> DocumentModel::advisoryFindings() const {
         project_->setAsideAdvisories ? std::set<std::string>(project_->setAsideAdvisories->begin(),
                                                              project_->setAsideAdvisories->end())
                                      : std::set<std::string>{};
-    const std::string key = project_->id.text() + " " + std::to_string(project_->revision) + " " +
-                            (plainLanguage ? "true" : "false") + " " +
-                            (advisoryReport_ ? advisoryReport_->sourceSHA256 : std::string()) +
-                            " " + advisoryStatus_.value_or(std::string()) + " " +
-                            std::to_string(aside.size());
+    const std::string key =
+        revisionKey(*project_) + " " + (plainLanguage ? "true" : "false") + " " +
+        (advisoryReport_ ? advisoryReport_->sourceSHA256 : std::string()) + " " +
+        advisoryStatus_.value_or(std::string()) + " " + std::to_string(aside.size());
     if (advisoryCache && advisoryCache->first == key)
         return advisoryCache->second;
     std::optional<AdvisoryReport> judged;
