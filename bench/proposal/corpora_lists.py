@@ -1,9 +1,14 @@
 """The proposal benchmark's lists of documents (tagged.tsv, outline.tsv, beamer.tsv beside this
-file) and where each document lies in the corpora cache."""
+file), where each document lies in the corpora cache, and the team's tag-truth tool loaded as a
+module."""
 
+import importlib.machinery
+import importlib.util
 import os
+import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 CORPORA = ("tagged", "outline", "beamer")
 
 
@@ -48,3 +53,43 @@ def read(corpus):
                 producer, how = "beamer", "shipped"
             documents.append(Document(corpus, producer, name, package, path, how, note))
     return documents
+
+
+def find_tag_truth():
+    given = os.environ.get("PELORIN_TAG_TRUTH")
+    if given:
+        return given
+    folder = ROOT
+    while True:
+        candidate = os.path.join(folder, "shared", "tools", "tag-truth")
+        if os.path.exists(candidate):
+            return candidate
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            raise SystemExit("tag-truth not found in shared/tools beside the repository; "
+                             "set PELORIN_TAG_TRUTH to its path")
+        folder = parent
+
+
+class TimedSubprocess:
+    """The subprocess module with a time limit on every run: pdfinfo -struct-text can take many
+    minutes over a tree of thousands of elements, and one document must not hold up the run."""
+
+    def __init__(self, seconds):
+        self.seconds = seconds
+
+    def run(self, *args, **kwargs):
+        kwargs.setdefault("timeout", self.seconds)
+        return subprocess.run(*args, **kwargs)
+
+    def __getattr__(self, name):
+        return getattr(subprocess, name)
+
+
+def load_tag_truth(seconds):
+    """tag-truth as a module, every command it runs limited to `seconds`."""
+    loader = importlib.machinery.SourceFileLoader("tag_truth", find_tag_truth())
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("tag_truth", loader))
+    loader.exec_module(module)
+    module.subprocess = TimedSubprocess(seconds)
+    return module
