@@ -8,9 +8,9 @@
 # (bench/proposal/corpora; the lists are bench/proposal/*.tsv), which takes several minutes.
 # Run on demand:
 #   bench/proposal.sh [build folder]        (default: build/dev)
-# It is the slowest benchmark (17 minutes on eight cores shared with builds): PELORIN_BENCH_PROPOSAL=quick
-# measures a quarter of each producer's documents, and PELORIN_BENCH_PROPOSAL=skip leaves it out
-# of bench/run. Exits 1 when a total misses its goal.
+# It is the slowest benchmark (17 minutes on eight cores shared with builds):
+# PELORIN_BENCH_PROPOSAL=quick measures a quarter of each producer's documents, and
+# PELORIN_BENCH_PROPOSAL=skip leaves it out of bench/run. Exits 1 when a total misses its goal.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
