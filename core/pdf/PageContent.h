@@ -198,6 +198,9 @@ struct PageContent {
     // Content streams interpreted without operator ids (qpdf could not decode or tokenize them):
     // their items carry index -1 and their marked content is not followed.
     std::vector<int> unindexedStreams;
+    // Each operator that drew a form XObject of `unindexedStreams`, once: a Do in the stream that
+    // holds it (index -1 when that stream is itself without operator ids).
+    std::vector<OperatorRef> unindexedDraws;
     // Content streams that qpdf tokenized only by recovering from syntax errors (an unterminated
     // string or dictionary, a stray delimiter): their operators carry the ids qpdf gives them,
     // but the content is damaged and may not draw as its author meant.
