@@ -141,6 +141,9 @@ struct PathPainting {
     bool straightLine = false; // the path is a single straight segment
     // The path is one axis-aligned rectangle (as `re` draws it), closed or not.
     bool rectangle = false;
+    // Every closed subpath of the path is an axis-aligned box, its corners square or rounded:
+    // a box or its border ring, as drawn around a note or a listing.
+    bool roundedRectangle = false;
     // Bounding box of the path's points and control points; the stroke width is not added.
     PageRect box;
     int fill = -1;
