@@ -14,6 +14,7 @@ namespace pelorin {
 
 struct PDFInspection;
 struct ValidationEvidence;
+struct ValidationRule;
 
 // The guided fix queue: everything that still stands between a document and a checked,
 // reviewed output, as one ordered list of issues, recomputed from the data every time. Nothing
@@ -28,6 +29,7 @@ inline constexpr std::string_view priority[] = {"tags",
                                                 "fonts",
                                                 "text",
                                                 "reading-order",
+                                                "tab-order",
                                                 "headings",
                                                 "alternatives",
                                                 "formulas",
@@ -45,7 +47,8 @@ inline constexpr std::string_view priority[] = {"tags",
 // The issues, in six groups: an incomplete validation, failing checks, failed validator rules,
 // failed review results for the evidence's own output, checks that need human review, and
 // advisories with items to check. The checks counted are those of the evidence's inspection (the
-// checked output) when evidence is given, else those of `inspection`. `rulePages` holds the pages
+// checked output) when evidence is given, else those of `inspection`. A failed rule leads to the
+// tab of the document tools that repairs it, else to its first checked page. `rulePages` holds the pages
 // of the evidence's failed rules in their order, as a caller that asks often keeps them
 // (FailedRulePages); without it they are worked out here.
 std::vector<FixIssue> issues(const PDFInspection& inspection,
@@ -68,6 +71,11 @@ std::optional<std::int64_t> position(const std::optional<std::string>& id,
 // The tool that repairs what the check with this identifier reports (exact comparison); the
 // inspector for any check without a tool of its own.
 FixTool toolForCheck(std::string_view check);
+
+// The tab of the document tools that repairs what a failed validator rule reports (the PDF/UA
+// identification, the tab order, a link's or a form field's description); none for a rule
+// repaired elsewhere.
+std::optional<FixTool> toolForRule(const ValidationRule& rule);
 
 } // namespace FixQueue
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include "tests/document_tools/FakeToolsHost.h"
 #include "tests/document_tools/ToolsProject.h"
 #include "tests/support/TabWalk.h"
+#include "tests/ui/UiDoubles.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,6 +31,7 @@ using Calls = std::vector<std::string>;
 class DocumentToolsSheet : public ::testing::Test {
 protected:
     test::FakeToolsHost* host = nullptr;
+    test::RecordingAnnouncer announcer;
     std::unique_ptr<QDialog> dialog;
     DocumentTools* sheet = nullptr;
     std::vector<ToolsNestedSheet> built;
@@ -52,7 +54,8 @@ protected:
             return content;
         };
         sheet = new DocumentTools(
-            std::move(fake), std::move(sheets), [this] { dialog->reject(); }, dialog.get());
+            std::move(fake), std::move(sheets), announcer, [this] { dialog->reject(); },
+            dialog.get());
         auto* layout = new QVBoxLayout(dialog.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(sheet);

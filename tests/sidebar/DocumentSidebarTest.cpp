@@ -248,6 +248,34 @@ TEST_F(DocumentSidebarTest, ActionsWaitWhileTheAgentHasControlButCheckedPagesSta
     EXPECT_TRUE(model.showStructure());
 }
 
+// Every finding whose repair is a tab of the document tools opens that tab: the engine's tab
+// order check and the validator's PDF/UA identification rule.
+TEST_F(DocumentSidebarTest, FindingsOpenTheToolsTabThatRepairsThem) {
+    LocalProject project = tagged();
+    validate(project);
+    PDFInspection output = *project.evidence->inspection;
+    output.checks = {check("tab-order", "Tab order", "fail")};
+    project.evidence->inspection = output;
+    const ValidationRule identification{std::nullopt, "ISO 14289-1:2014", "5", "1",
+                                        "PDF/UA identification."};
+    project.evidence->machine =
+        MachineValidation{"fail", "PDF/UA-1", {identification}, "required", "required"};
+    open(project);
+    model.setSidebarSection("Checks");
+
+    part<QPushButton>(QStringLiteral("checks.tools.tab-order"))->click();
+    EXPECT_TRUE(model.showTools());
+    EXPECT_EQ(model.toolsTab(), "Navigation");
+    model.setShowTools(false);
+
+    rule(identification)->setExpanded(true);
+    part<QPushButton>(QStringLiteral("checks.tools.%1")
+                          .arg(QString::fromStdString(identification.id())))
+        ->click();
+    EXPECT_TRUE(model.showTools());
+    EXPECT_EQ(model.toolsTab(), "Standard");
+}
+
 // A failed rule's places and pages are made when its row is first expanded, and kept expanded
 // with them when the Checks section is drawn again; Tab reaches them right after the rule's
 // arrow and before the next rule's, as if they had been made with it.

@@ -21,6 +21,7 @@ class QScrollArea;
 
 namespace pelorin {
 
+class Announcer;
 class SheetHeader;
 
 // The builders of the sheets the document tools present over themselves, each given the action
@@ -45,7 +46,7 @@ public:
     static constexpr int tabCount = 6;
 
     DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets,
-                  std::function<void()> close, QWidget* parent = nullptr);
+                  Announcer& announcer, std::function<void()> close, QWidget* parent = nullptr);
     ~DocumentTools() override;
 
     DocumentToolsModel& model() const { return *model_; }
