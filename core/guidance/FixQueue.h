@@ -23,33 +23,19 @@ struct ValidationRule;
 namespace FixQueue {
 
 // The checks in the order the queue takes them; any other check ranks after all of them.
-inline constexpr std::string_view priority[] = {"tags",
-                                                "title",
-                                                "language",
-                                                "fonts",
-                                                "text",
-                                                "reading-order",
-                                                "tab-order",
-                                                "headings",
-                                                "alternatives",
-                                                "formulas",
-                                                "tables",
-                                                "continued-table-readers",
-                                                "lists",
-                                                "forms",
-                                                "button-states",
-                                                "links",
-                                                "navigation",
-                                                "visual",
-                                                "semantics",
-                                                "assistive-technology"};
+inline constexpr std::string_view priority[] = {
+    "tags",         "title",         "language",      "fonts",
+    "text",         "reading-order", "tab-order",     "headings",
+    "alternatives", "formulas",      "tables",        "continued-table-readers",
+    "lists",        "forms",         "button-states", "links",
+    "navigation",   "visual",        "semantics",     "assistive-technology"};
 
 // The issues, in six groups: an incomplete validation, failing checks, failed validator rules,
 // failed review results for the evidence's own output, checks that need human review, and
 // advisories with items to check. The checks counted are those of the evidence's inspection (the
 // checked output) when evidence is given, else those of `inspection`. A failed rule leads to the
-// tab of the document tools that repairs it, else to its first checked page. `rulePages` holds the pages
-// of the evidence's failed rules in their order, as a caller that asks often keeps them
+// tab of the document tools that repairs it, else to its first checked page. `rulePages` holds the
+// pages of the evidence's failed rules in their order, as a caller that asks often keeps them
 // (FailedRulePages); without it they are worked out here.
 std::vector<FixIssue> issues(const PDFInspection& inspection,
                              const std::optional<ValidationEvidence>& evidence,

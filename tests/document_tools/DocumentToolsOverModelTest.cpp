@@ -53,8 +53,8 @@ TEST_F(ToolsOverModel, KeptLabelsReachTheDraft) {
 LocalProject linkedProject() {
     LocalProject project = test::toolsProject();
     PDFInspection inspection = *project.inspection;
-    inspection.links = {PDFLink{"l1", 1, "Contact us"}, PDFLink{"l2", 2, ""},
-                        PDFLink{"l3", 2, ""}, PDFLink{"l4", 2, ""}, PDFLink{"l5", 2, ""}};
+    inspection.links = {PDFLink{"l1", 1, "Contact us"}, PDFLink{"l2", 2, ""}, PDFLink{"l3", 2, ""},
+                        PDFLink{"l4", 2, ""}, PDFLink{"l5", 2, ""}};
     const auto node = [](const char* id, const char* role, std::optional<std::string> parent) {
         PDFNode made;
         made.id = id;

@@ -213,11 +213,14 @@ const CheckCase checkCases[] = {
      "text", "needs-review", ""},
     {"untagged reading order", [](auto& i, auto&) { i.nodes.clear(); }, "reading-order", "fail",
      ""},
-    {"tab order not by structure", [](auto&, auto& f) { f.pagesWithoutTabOrder = 3; },
-     "tab-order", "fail", "3 pages with links or form fields do not"},
+    {"tab order not by structure", [](auto&, auto& f) { f.pagesWithoutTabOrder = 3; }, "tab-order",
+     "fail", "3 pages with links or form fields do not"},
     {"tab order not by structure, reading order still a person's call",
      [](auto&, auto& f) { f.pagesWithoutTabOrder = 3; }, "reading-order", "needs-review", ""},
-    {"tab order by structure", [](auto& i, auto&) { i.links = {{"21 0", 1, "Garden club"}}; },
+    {"tab order by structure",
+     [](auto& i, auto&) {
+         i.links = {{"21 0", 1, "Garden club"}};
+     },
      "tab-order", "pass", ""},
     {"a skipped heading level", [](auto& i, auto&) { i.nodes[2].effectiveRole = "H3"; }, "headings",
      "fail", "1 heading skips"},

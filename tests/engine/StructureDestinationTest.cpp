@@ -215,7 +215,8 @@ TEST(StructureDestinationReading, AnExistingBookmarkGivenItsTagKeepsItsDestinati
         std::string catalog;
         std::string keptDestination; // the /D written, with {page} for page 1
     } cases[] = {
-        {"a destination", "<< /Dest [{page} /XYZ 72 700 0] >>", "<< >>", "[ {page} /XYZ 72 700 0 ]"},
+        {"a destination", "<< /Dest [{page} /XYZ 72 700 0] >>", "<< >>",
+         "[ {page} /XYZ 72 700 0 ]"},
         {"a go-to action", "<< /A << /S /GoTo /D [{page} /Fit] >> >>", "<< >>", "[ {page} /Fit ]"},
         {"a destination named in the /Names tree", "<< /Dest (chapter) >>",
          "<< /Names << /Dests << /Names [(chapter) [{page} /Fit]] >> >> >>", "(chapter)"},

@@ -33,7 +33,8 @@ public:
 
     const std::optional<LocalProject>& project() const override { return open; }
     const std::vector<ReadingTag>& readingTags() const override {
-        tags = open ? ReadingOrder::tags(*open->inspection, open->edits) : std::vector<ReadingTag>();
+        tags =
+            open ? ReadingOrder::tags(*open->inspection, open->edits) : std::vector<ReadingTag>();
         return tags;
     }
     bool canEdit() const override { return open && editing; }

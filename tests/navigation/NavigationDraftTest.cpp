@@ -196,7 +196,9 @@ TEST_F(NavigationTest, ABookmarkToAPageIsGivenATagOnThatPage) {
     model.setSelected("b");
     EXPECT_EQ(model.destinationPage(), 5) << "the page its kept destination leads to";
     const std::vector<NavigationModel::TagChoice> onPageFive{
-        {"No tag (page only)", ""}, {"Heading 2 · Sowing", "4 0"}, {"Paragraph · Beans grow fast.", "3 0"}};
+        {"No tag (page only)", ""},
+        {"Heading 2 · Sowing", "4 0"},
+        {"Paragraph · Beans grow fast.", "3 0"}};
     EXPECT_EQ(model.tagChoices(), onPageFive);
     EXPECT_EQ(model.tagValue(), "");
     model.chooseTag("4 0");

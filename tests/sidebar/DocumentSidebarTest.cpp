@@ -269,8 +269,8 @@ TEST_F(DocumentSidebarTest, FindingsOpenTheToolsTabThatRepairsThem) {
     model.setShowTools(false);
 
     rule(identification)->setExpanded(true);
-    part<QPushButton>(QStringLiteral("checks.tools.%1")
-                          .arg(QString::fromStdString(identification.id())))
+    part<QPushButton>(
+        QStringLiteral("checks.tools.%1").arg(QString::fromStdString(identification.id())))
         ->click();
     EXPECT_TRUE(model.showTools());
     EXPECT_EQ(model.toolsTab(), "Standard");

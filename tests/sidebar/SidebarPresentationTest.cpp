@@ -312,7 +312,11 @@ TEST(SidebarPresentation, IndependentFindingsListFailedRulesWithTheirPagesAscend
          {3, 7},
          std::nullopt},
         {"ISO 14289-1:20147.18.12", "PDF/UA \u00B7 7.18.1", "Forms.", {}, {}, std::nullopt},
-        {"ISO 14289-1:201451", "PDF/UA \u00B7 5", "PDF/UA identification.", {}, {},
+        {"ISO 14289-1:201451",
+         "PDF/UA \u00B7 5",
+         "PDF/UA identification.",
+         {},
+         {},
          FixTool::tools("Standard")},
     };
     EXPECT_EQ(present(project).independentFindings, expected);

@@ -350,8 +350,7 @@ TEST_F(ContentViewTest, AnOpenedDocumentTakesTheKeyboardToItsSidebar) {
     openStored(sampleProject());
     deliver();
     EXPECT_EQ(QApplication::focusWidget(), part("sidebar.section.Structure"));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view,
-                    Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view, Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(QApplication::focusWidget()->isVisible());
 
@@ -388,7 +387,8 @@ TEST_F(ContentViewTest, EverySheetGivesTheKeyboardBackToTheControlThatOpenedIt) 
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
         sheet()->reject();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sheet() == nullptr; }));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        // The view counts as active while a sheet of its own is: wait for the view itself.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &view; }));
         EXPECT_EQ(QApplication::focusWidget(), opener);
     }
 }

@@ -48,12 +48,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    // Closes `dialog` and waits for the window under it to be active again.
+    // Closes `dialog` and waits for the window under it to be the active window again (a
+    // window counts as active while a sheet of its own is, so waiting for that is no wait).
     void close(QDialog* dialog) {
-        QPointer<QDialog> gone = dialog;
         dialog->reject();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !gone || !gone->isVisible(); }));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &window; }));
     }
 };
 
@@ -68,7 +67,7 @@ TEST_F(SheetFocusTest, TheOpenerGetsTheKeyboardBackFromASheetASheetOverItAndAnAl
     QApplication::setActiveWindow(nested);
     ASSERT_TRUE(QTest::qWaitForWindowActive(nested));
     nested->reject();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }));
     EXPECT_EQ(QApplication::focusWidget(), inside) << "the sheet's own control, over the window";
     close(sheet);
     EXPECT_EQ(QApplication::focusWidget(), second);

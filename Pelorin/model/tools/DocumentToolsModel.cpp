@@ -177,8 +177,8 @@ const std::unordered_map<std::string, std::string>& DocumentToolsModel::visibleT
         return none;
     std::string key = open->id.text() + ' ' + std::to_string(open->revision);
     if (!visibleTexts_ || visibleTexts_->first != key)
-        visibleTexts_.emplace(std::move(key), LinkElements::visibleTexts(host_.readingTags(),
-                                                                         open->edits.structure));
+        visibleTexts_.emplace(
+            std::move(key), LinkElements::visibleTexts(host_.readingTags(), open->edits.structure));
     return visibleTexts_->second;
 }
 

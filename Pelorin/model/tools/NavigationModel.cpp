@@ -2,8 +2,8 @@
 
 #include "Pelorin/model/tools/BookmarkDraft.h"
 #include "core/base/LocalError.h"
-#include "core/base/Uuid.h"
 #include "core/base/Text.h"
+#include "core/base/Uuid.h"
 #include "core/checks/AdvisoryScanner.h"
 #include "core/checks/TagText.h"
 #include "core/pdf/ContrastPageSource.h"
@@ -221,8 +221,8 @@ std::optional<std::vector<NavigationModel::TagChoice>> NavigationModel::tagChoic
             return std::nullopt;
     }
     const auto heading = [](std::string_view role) {
-        return role == "H" || (role.size() == 2 && role[0] == 'H' && role[1] >= '1' &&
-                               role[1] <= '6');
+        return role == "H" ||
+               (role.size() == 2 && role[0] == 'H' && role[1] >= '1' && role[1] <= '6');
     };
     std::vector<TagChoice> headings;
     std::vector<TagChoice> others;

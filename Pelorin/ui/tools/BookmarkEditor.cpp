@@ -142,7 +142,8 @@ QWidget* BookmarkEditor::makeForm() {
     tag_->setMinimumContentsLength(12);
     tag_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(tag_, &QComboBox::activated, this, [this](int index) {
-        model_.chooseTag(tag_->itemData(index, ChoiceListModel::valueRole).toString().toStdString());
+        model_.chooseTag(
+            tag_->itemData(index, ChoiceListModel::valueRole).toString().toStdString());
     });
     layout->addRow(tr("Tag"), tag_);
     return form_;

@@ -79,12 +79,12 @@ DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheet
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
 
-    const ToolsPaneContext context{
-        *model_, [this] { refresh(); }, [this](ToolsNestedSheet sheet) { present(sheet); },
-        [this] { close_(); },
-        [&announcer](const std::string& message) {
-            announcer.announce(QString::fromStdString(message));
-        }};
+    const ToolsPaneContext context{*model_, [this] { refresh(); },
+                                   [this](ToolsNestedSheet sheet) { present(sheet); },
+                                   [this] { close_(); },
+                                   [&announcer](const std::string& message) {
+                                       announcer.announce(QString::fromStdString(message));
+                                   }};
     // Only the shown tab is visible, so the column measures that tab alone: a stack would take
     // the tallest tab's height for its wrapped texts and spread a short tab's rows over it.
     auto* holder = new QWidget;

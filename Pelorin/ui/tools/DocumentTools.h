@@ -45,8 +45,8 @@ public:
     static constexpr QSize wanted{800, 640};
     static constexpr int tabCount = 6;
 
-    DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets,
-                  Announcer& announcer, std::function<void()> close, QWidget* parent = nullptr);
+    DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets, Announcer& announcer,
+                  std::function<void()> close, QWidget* parent = nullptr);
     ~DocumentTools() override;
 
     DocumentToolsModel& model() const { return *model_; }

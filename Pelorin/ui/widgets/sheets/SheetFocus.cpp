@@ -1,8 +1,9 @@
 #include "Pelorin/ui/widgets/sheets/SheetFocus.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -12,17 +13,27 @@ bool canTakeFocus(const QWidget& widget) {
     return widget.isVisible() && widget.isEnabled() && widget.focusPolicy() != Qt::NoFocus;
 }
 
-// Starts following each dialog as it is first shown. An application's filter sees the event
-// before the dialog's own filters do, so the new follower still sees this first Show.
+// Starts following each dialog as it is first shown, and tells its follower when it is about to
+// close. An application's filter sees an event before the dialog's own filters do: the new
+// follower still sees this first Show, and the close reaches it although a closing dialog eats
+// its own close event.
 class DialogWatch final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType())
-            if (auto* dialog = qobject_cast<QDialog*>(watched))
-                SheetFocus::follow(*dialog);
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Close) || !watched->isWidgetType())
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog)
+            return false;
+        if (type == QEvent::Show)
+            SheetFocus::follow(*dialog);
+        else if (auto* follower =
+                     dialog->findChild<SheetFocus*>(QString(), Qt::FindDirectChildrenOnly))
+            follower->closing();
         return false;
     }
 };
@@ -30,10 +41,13 @@ protected:
 } // namespace
 
 void SheetFocus::watchApplication() {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || application->findChild<DialogWatch*>(QString(), Qt::FindDirectChildrenOnly))
+    static const QString name = QStringLiteral("sheetFocus.watch");
+    QCoreApplication* application = QApplication::instance();
+    if (!application || application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
         return;
-    application->installEventFilter(new DialogWatch(application));
+    auto* watch = new DialogWatch(application);
+    watch->setObjectName(name);
+    application->installEventFilter(watch);
 }
 
 void SheetFocus::follow(QDialog& sheet) {
@@ -65,6 +79,22 @@ bool SheetFocus::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void SheetFocus::closing() {
+    // The window under the sheet takes the keyboard while the sheet still has it: once the sheet
+    // is hidden, the display has already sent the keyboard elsewhere, and a request made with
+    // the time of the last input the application saw would be too old to bring it back.
+    QWidget* under = sheet_.parentWidget() ? sheet_.parentWidget()->window() : nullptr;
+    if (!under || !under->isVisible())
+        return;
+    under->activateWindow();
+    // A close that is refused (a sheet that asks first) leaves the sheet open: it takes the
+    // keyboard back unless what it asks with has it.
+    QTimer::singleShot(0, this, [this] {
+        if (sheet_.isVisible() && QApplication::activeModalWidget() == &sheet_)
+            sheet_.activateWindow();
+    });
+}
+
 void SheetFocus::remember() {
     opener_.clear();
     QWidget* under = sheet_.parentWidget() ? sheet_.parentWidget()->window() : nullptr;
@@ -92,8 +122,13 @@ void SheetFocus::giveBack() {
     if (!target)
         return;
     target->setFocus(Qt::OtherFocusReason);
-    if (QWidget* window = target->window(); !window->isActiveWindow())
-        window->activateWindow();
+    // Activated once the hidden sheet no longer blocks it, unless another sheet took its place.
+    QWidget* window = target->window();
+    QTimer::singleShot(0, window, [window] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!window->isActiveWindow() && (!modal || modal == window))
+            window->activateWindow();
+    });
 }
 
 } // namespace pelorin

@@ -29,6 +29,9 @@ public:
     // enabled; none when there is none.
     static QWidget* firstControl(QWidget& container);
 
+    // The sheet is about to close: the window under it takes the keyboard first.
+    void closing();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
