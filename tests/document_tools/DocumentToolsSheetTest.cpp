@@ -91,6 +91,10 @@ TEST_F(DocumentToolsSheet, EveryTabBuildsAndIsReachedByKeyboard) {
         test::expectTabReachesNamedControls(*sheet->pane(tab));
     }
     EXPECT_FALSE(sheet->busyRow()->isVisible());
+    // Assistive technology toggles a segment rather than clicking it.
+    sheet->tabButton(Tab::links)->toggle();
+    EXPECT_EQ(sheet->model().tab(), Tab::links);
+    EXPECT_TRUE(sheet->pane(Tab::links)->isVisible());
 }
 
 TEST_F(DocumentToolsSheet, OpensAtTheRequestedTabAndShowsNoContentWithoutAProject) {

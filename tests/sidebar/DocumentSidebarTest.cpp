@@ -176,6 +176,10 @@ TEST_F(DocumentSidebarTest, TheSectionSwitchFollowsTheModelBothWays) {
     model.setSidebarSection("Structure");
     EXPECT_TRUE(part<QToolButton>(QStringLiteral("sidebar.section.Structure"))->isChecked());
     EXPECT_TRUE(list()->isVisible());
+
+    // Assistive technology toggles a segment rather than clicking it.
+    part<QToolButton>(QStringLiteral("sidebar.section.Checks"))->toggle();
+    EXPECT_EQ(model.sidebarSection(), "Checks");
 }
 
 TEST_F(DocumentSidebarTest, AnAdvisoryStatusAloneRedrawsTheAdvisoryChecks) {

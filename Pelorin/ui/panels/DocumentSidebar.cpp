@@ -142,8 +142,10 @@ QWidget* DocumentSidebar::makeSwitch() {
         sections_->addButton(segment, id++);
         row->addWidget(segment);
     }
-    connect(sections_, &QButtonGroup::idClicked, this, [this](int chosen) {
-        editor_.setSidebarSection(chosen == 0 ? structureSection : checksSection);
+    // Toggled, not clicked: assistive technology toggles a segment without clicking it.
+    connect(sections_, &QButtonGroup::idToggled, this, [this](int chosen, bool checked) {
+        if (checked)
+            editor_.setSidebarSection(chosen == 0 ? structureSection : checksSection);
     });
     return picker;
 }

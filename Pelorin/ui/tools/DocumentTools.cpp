@@ -152,7 +152,10 @@ QWidget* DocumentTools::makePicker() {
         tabs_->addButton(segment, static_cast<int>(entry.tab));
         row->addWidget(segment);
     }
-    connect(tabs_, &QButtonGroup::idClicked, this, [this](int tab) {
+    // Toggled, not clicked: assistive technology toggles a segment without clicking it.
+    connect(tabs_, &QButtonGroup::idToggled, this, [this](int tab, bool checked) {
+        if (!checked || model_->tab() == static_cast<ToolsTab>(tab))
+            return;
         model_->setTab(static_cast<ToolsTab>(tab));
         refresh();
     });
