@@ -119,6 +119,17 @@ TEST_F(DocumentToolsSheet, OpensAtTheRequestedTabAndShowsNoContentWithoutAProjec
     EXPECT_TRUE(host->calls.empty());
 }
 
+// Return in a link's description applies it and keeps the sheet open for the next link; the
+// sheet's buttons never take it.
+TEST_F(DocumentToolsSheet, ReturnInALinksDescriptionAppliesItAndTheSheetStays) {
+    show(true, "Links");
+    type("links.label", QStringLiteral("Write to us"));
+    QTest::keyClick(find<QLineEdit>("links.label"), Qt::Key_Return);
+    EXPECT_EQ(host->calls, (Calls{"labels links l1 Write to us"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(DocumentToolsSheet, EscapeKeepsTypedValuesClosingTheWindowDiscardsThem) {
     const auto typeAll = [this] {
         sheet->tabButton(Tab::forms)->click();

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,8 +224,8 @@ public:
         });
         linkColumn->addWidget(label_);
         // Return in the description applies it too, so a person describing hundreds of links
-        // goes from one to the next without leaving the box.
-        connect(label_, &QLineEdit::returnPressed, this, [this] { apply(); });
+        // goes from one to the next without leaving the box; the sheet never sees that Return.
+        label_->installEventFilter(this);
         apply_ = toolsButton(tr("Apply link description"), "links.apply", links_);
         connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
         linkColumn->addWidget(apply_, 0, Qt::AlignLeft);
@@ -247,6 +248,18 @@ public:
         toolsFillCombo(*picker_, entries, formsText(model.selectedLink()));
         formsSetText(*label_, model.linkLabel());
         apply_->setEnabled(model.canApplyLinkDescription());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != label_ || event->type() != QEvent::KeyPress)
+            return ToolsPane::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        apply();
+        return true;
     }
 
 private:
