@@ -223,7 +223,12 @@ std::vector<ListItems::Item> ListItems::of(const PDFContentItem& block) const {
         return mark == found->second.end() ? nullptr : mark->second;
     };
     const auto lines = BlockGeometry::lines(block);
-    const auto family = labelFamily(textOf(lines.front()));
+    // Lines of white space before the text go with the first item.
+    std::size_t first = 0;
+    while (first + 1 < lines.size() && Text::trim(textOf(lines[first])).empty()) {
+        ++first;
+    }
+    const auto family = labelFamily(textOf(lines[first]));
     std::vector<Item> items;
     double firstLeft = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -231,18 +236,24 @@ std::vector<ListItems::Item> ListItems::of(const PDFContentItem& block) const {
         const auto line = boxOf(lines[i]).value_or(Box{});
         const auto left = mark != nullptr ? boxOf(*mark)->x0 : line.x0;
         const auto height = line.y1 - line.y0;
-        if (i == 0) {
+        if (i == first) {
             firstLeft = left;
         }
         const auto label = labelFamily(textOf(lines[i]));
-        const bool opens = i == 0 || mark != nullptr ||
-                           (label && !whole_.contains(block.id) &&
-                            (label == family || deeper({{}, {}, left, height}, firstLeft)));
-        if (opens) {
-            items.push_back({{}, {}, left, height, i > 0 || mark != nullptr || family.has_value()});
-            if (mark != nullptr) {
-                items.back().mark = mark->id;
-            }
+        const bool opens =
+            i > first &&
+            (mark != nullptr || (label && !whole_.contains(block.id) &&
+                                 (label == family || deeper({{}, {}, left, height}, firstLeft))));
+        if (items.empty() || opens) {
+            items.push_back({{}, {}, left, height, opens || family.has_value()});
+        }
+        if (i == first) {
+            items.back().left = left;
+            items.back().height = height;
+            items.back().labelled = items.back().labelled || mark != nullptr;
+        }
+        if (mark != nullptr) {
+            items.back().marks.push_back(mark->id);
         }
         for (const auto* run : lines[i]) {
             items.back().ids.push_back(run->id);

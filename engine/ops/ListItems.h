@@ -29,10 +29,10 @@ namespace pelorin::engine {
 class ListItems {
 public:
     struct Item {
-        std::vector<std::string> ids;    // its text: the runs of its lines, or the whole block
-        std::optional<std::string> mark; // the bullet drawn apart that labels it, if any
-        double left = 0;                 // the left edge of its label, in points
-        double height = 0;               // the height of its first line, in points
+        std::vector<std::string> ids;   // its text: the runs of its lines, or the whole block
+        std::vector<std::string> marks; // the bullet drawn apart that labels it, if any
+        double left = 0;                // the left edge of its label, in points
+        double height = 0;              // the height of its first line, in points
         bool labelled = true; // false for the lines before the first label, which are no item
     };
 

@@ -96,8 +96,8 @@ public:
                 continue; // the bullet drawn apart goes with the item it labels
             }
             const auto group = groupOf_.find(item.id);
-            const bool listed =
-                item.kind == "mark" || (!furniture_.contains(item.id) && lists_.starts(item));
+            const bool listed = item.kind == "mark" || blank(item) ||
+                                (!furniture_.contains(item.id) && lists_.starts(item));
             if (!listed) {
                 list.reset();
             }
@@ -232,9 +232,7 @@ private:
                 addParagraph(root, std::move(entry.ids), item.page);
                 continue;
             }
-            if (entry.mark) {
-                marksPlaced_.insert(*entry.mark);
-            }
+            marksPlaced_.insert(entry.marks.begin(), entry.marks.end());
             auto& levels = list.levels;
             while (levels.size() > 1 && ListItems::shallower(entry, levels.back().left)) {
                 levels.pop_back();
@@ -252,8 +250,8 @@ private:
                 "LI", levels.back().list, {},
                 Note{"medium", "One item of the list: its bullet or number and its text.", false},
                 item.page);
-            if (entry.mark) {
-                add("Lbl", listItem, {*entry.mark},
+            if (!entry.marks.empty()) {
+                add("Lbl", listItem, entry.marks,
                     Note{"medium", "The bullet drawn before the item's text.", false}, item.page);
             }
             levels.back().body =
