@@ -24,9 +24,11 @@ using test::FixtureDocument;
 
 const std::string proposeRequest = R"({"operation":"propose_tags"})";
 
-// Helvetica's WinAnsi codes of the bullet and the en dash.
-const std::string bullet = "\x95 ";
-const std::string dash = "\x96 ";
+// The bullet and the en dash as Helvetica's WinAnsi codes draw them, and as the text reads.
+const std::string drawnBullet = "\x95 ";
+const std::string drawnDash = "\x96 ";
+const std::string bullet = "\u2022 ";
+const std::string dash = "\u2013 ";
 
 // Two pages in Helvetica 10 pt and 12 pt (/F2 bold).
 // Page 1: a table drawn cell by cell with a bold first row; a table whose rows are each drawn in
@@ -60,7 +62,7 @@ Bytes tablesAndLists() {
     }
     ContentStream rest;
     const std::vector<std::vector<std::string>> tools = {
-        {"Tool", "Hoe", "Rake"}, {"Price", "4", "7"}, {"Stock", "12", "3"}};
+        {"Tool", "Hoe", "Rake"}, {"Price", "15", "17"}, {"Stock", "20", "33"}};
     for (std::size_t column = 0; column < tools.size(); ++column) {
         for (std::size_t row = 0; row < 3; ++row) {
             rest.text(72 + 128 * static_cast<double>(column), 500 - 14 * static_cast<double>(row),
@@ -84,14 +86,14 @@ Bytes tablesAndLists() {
     document.addPage({content + rest.str()}, resources);
 
     ContentStream lists;
-    lists.text(72, 780, 12, bullet + "Sow the beans in rows")
+    lists.text(72, 780, 12, drawnBullet + "Sow the beans in rows")
         .text(84, 766, 12, "a hand apart")
-        .text(72, 752, 12, bullet + "Water them daily")
-        .text(72, 738, 12, bullet + "Pick them young")
-        .text(72, 680, 12, bullet + "Fruit")
-        .text(90, 666, 12, dash + "Apples")
-        .text(90, 652, 12, dash + "Pears")
-        .text(72, 638, 12, bullet + "Greens");
+        .text(72, 752, 12, drawnBullet + "Water them daily")
+        .text(72, 738, 12, drawnBullet + "Pick them young")
+        .text(72, 680, 12, drawnBullet + "Fruit")
+        .text(90, 666, 12, drawnDash + "Apples")
+        .text(90, 652, 12, drawnDash + "Pears")
+        .text(72, 638, 12, drawnBullet + "Greens");
     for (int line = 0; line < 3; ++line) {
         lists.fillRectangle(72, 582 - 14 * line, 4, 4);
     }
@@ -124,15 +126,20 @@ struct Proposed {
         }
     }
 
-    // The element that holds the block or run with this text.
+    // The element that holds the block or run with this text, or the block of that run.
     const StructureItem& holder(const std::string& text) const {
         for (const auto& item : *inspection.content) {
             if (item.text == text && elementOf.contains(item.id)) {
                 return proposal.items[elementOf.at(item.id)];
             }
             for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
-                if (run.text == text && elementOf.contains(run.id)) {
-                    return proposal.items[elementOf.at(run.id)];
+                if (run.text != text) {
+                    continue;
+                }
+                const auto held = elementOf.find(run.id);
+                if (held != elementOf.end() || elementOf.contains(item.id)) {
+                    return proposal
+                        .items[held != elementOf.end() ? held->second : elementOf.at(item.id)];
                 }
             }
         }
@@ -164,7 +171,7 @@ TEST_F(ProposedTables, TagsTablesByTheirColumnsAndRows) {
     } tables[] = {
         {{{"Crop", "Rows", "Weeks"}, {"Beans", "4", "10"}, {"Peas", "6", "12"}}},
         {{{"Mth", "Rain", "Sun"}, {"Jan", "31", "8"}, {"Feb", "28", "9"}}},
-        {{{"Tool", "Price", "Stock"}, {"Hoe", "4", "12"}, {"Rake", "7", "3"}}},
+        {{{"Tool", "Price", "Stock"}, {"Hoe", "15", "20"}, {"Rake", "17", "33"}}},
     };
     for (const auto& table : tables) {
         SCOPED_TRACE(table.rows[0][0]);
