@@ -10,9 +10,10 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double cellGap = 1;               // heights of a line between runs of two cells
-constexpr double rowPitch = 2.5;            // heights of a row between the middles of two rows
-constexpr std::size_t proseLine = 30;       // bytes of a column's middle line that reads as prose
+constexpr double cellGap = 0.6;       // heights of a line between runs of two cells
+constexpr double rowPitch = 2.5;      // heights of a row between the middles of two rows
+constexpr double wrappedLine = 1.3;   // heights between a cell's line and the line it wraps to
+constexpr std::size_t proseLine = 30; // bytes of a column's middle line that reads as prose
 constexpr std::size_t blockColumnLines = 3; // lines of a block that holds a column of the page
 constexpr double labelShare = 0.8;          // of a column's pieces that are list labels alone
 constexpr std::size_t strongColumns = 3;
@@ -201,9 +202,13 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
             }
             const auto columns = columnsOf(run);
             const auto* piece = row.pieces.front();
-            if (near && columns.size() > 1 && piece->x0 > columns.front().x1 &&
-                piece->x1 <= columns.back().x1 + 1) {
-                run.push_back(&row); // the wrapped text of a cell after the first
+            const bool wrapped = run.empty()
+                                     ? false
+                                     : run.back()->middle - row.middle <=
+                                           wrappedLine * std::max(run.back()->height, row.height);
+            if (near && columns.size() > 1 && piece->x1 <= columns.back().x1 + 1 &&
+                (piece->x0 > columns.front().x1 || wrapped)) {
+                run.push_back(&row); // the wrapped text of a cell
             } else {
                 close();
             }
@@ -220,7 +225,8 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
     }
     Table table{page, {}};
     std::vector<std::vector<const Piece*>> byColumn(columns.size());
-    for (const auto* row : rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto* row = rows[k];
         std::vector<std::vector<std::string>> cells(columns.size());
         bool first = false;
         for (const auto* piece : row->pieces) {
@@ -229,7 +235,12 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
             byColumn[c].push_back(piece);
             cells[c].insert(cells[c].end(), piece->ids.begin(), piece->ids.end());
         }
-        if (!first && !table.rows.empty()) {
+        // Text in some columns only, or a line's height under the row above, wraps that row's
+        // cells.
+        const bool wrapped = k > 0 && !row->cells() &&
+                             rows[k - 1]->middle - row->middle <=
+                                 wrappedLine * std::max(rows[k - 1]->height, row->height);
+        if ((!first || wrapped) && !table.rows.empty()) {
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 auto& cell = table.rows.back()[c];
                 cell.insert(cell.end(), cells[c].begin(), cells[c].end());
