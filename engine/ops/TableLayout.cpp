@@ -11,7 +11,7 @@ namespace pelorin::engine {
 namespace {
 
 constexpr double cellGap = 0.6;       // heights of a line between runs of two cells
-constexpr double rowPitch = 2.5;      // heights of a row between the middles of two rows
+constexpr double rowPitch = 3.5;      // heights of a row between the middles of two rows
 constexpr double wrappedLine = 1.3;   // heights between a cell's line and the line it wraps to
 constexpr std::size_t proseLine = 30; // bytes of a column's middle line that reads as prose
 constexpr std::size_t blockColumnLines = 3; // lines of a block that holds a column of the page
@@ -281,7 +281,7 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
                         ((width >= strongColumns && height >= 2) ||
                          (width == 2 && height >= strongRowsOfTwo && !pageColumns));
     if (!strong) {
-        if (!prose) {
+        if (!prose && rows.size() > 1) {
             for (const auto* row : rows) {
                 for (const auto* piece : row->pieces) {
                     rows_.insert(piece->block->id);
