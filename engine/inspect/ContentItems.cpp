@@ -22,7 +22,7 @@ namespace {
 constexpr double minLineStep = 0.3; // ems from one line of a block to the next
 constexpr double maxLineStep = 1.8;
 constexpr double maxSizeRatio = 1.25; // font sizes within one block
-constexpr double cellGap = 1;         // ems between text-showing operators that part two runs
+constexpr double runGapEms = 1;       // ems between text-showing operators that part two runs
 
 double centerY(const PageRect& box) {
     return (box.y0 + box.y1) / 2;
@@ -144,7 +144,7 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
                    line.segments[end].run == line.segments[end - 1].run + 1 &&
                    consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run]) &&
                    line.segments[end].box.x0 - line.segments[end - 1].box.x1 <=
-                       cellGap * line.fontSize &&
+                       runGapEms * line.fontSize &&
                    LinkAreas::under(line.segments[end].box, textOf(line.segments[end]), links) ==
                        link) {
                 bold = bold && inBoldFace(page.content, runs[line.segments[end].run]);

@@ -10,16 +10,16 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double largestMark = 1.2; // ems of its line a bullet is at most across and high
-constexpr double thinnestMark = 1;  // points a bullet is at least across and high
-constexpr double markReach = 3;     // ems between a bullet and the start of its line
+constexpr double largestMark = 1.2;  // ems of its line a bullet is at most across and high
+constexpr double thinnestMark = 1;   // points a bullet is at least across and high
+constexpr double bulletReachEms = 3; // ems between a bullet and the start of its line
 
 bool bulletBefore(const PageRect& mark, const TextLine& line) {
     const double em = line.fontSize;
     const double middle = (mark.y0 + mark.y1) / 2;
     return em > 0 && mark.x1 - mark.x0 <= largestMark * em &&
            mark.y1 - mark.y0 <= largestMark * em && mark.x1 <= line.box.x0 + 1 &&
-           line.box.x0 - mark.x1 <= markReach * em && middle >= line.box.y0 &&
+           line.box.x0 - mark.x1 <= bulletReachEms * em && middle >= line.box.y0 &&
            middle <= line.box.y1;
 }
 

@@ -12,49 +12,49 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double markSize = 1.5;     // a mark's width and height, in heights of its line, at most
-constexpr double markReach = 3;      // heights of its line between a mark and the line's start
-constexpr double sameLeft = 1.5;     // points between the left edges of marks of one list
-constexpr double nestedShift = 0.75; // heights of a line that set an item further right
+constexpr double markLineShare = 1.5;  // a mark's width and height, in heights of its line, at most
+constexpr double markReachHeights = 3; // heights of its line between a mark and the line's start
+constexpr double markLeftSlack = 1.5;  // points between the left edges of marks of one list
+constexpr double nestedShift = 0.75;   // heights of a line that set an item further right
 constexpr std::size_t longestNumber = 3;
 constexpr std::size_t longestRoman = 5;
 
 // Bullets that are a label even when the text follows without a space.
-constexpr std::array<std::string_view, 22> bullets = {
+constexpr std::array<std::string_view, 22> labelBullets = {
     "\u2022", "\u25E6", "\u2023", "\u25AA", "\u25AB", "\u25A0", "\u25A1", "\u25BA",
     "\u25B6", "\u25B8", "\u25B9", "\u25CF", "\u25CB", "\u25C6", "\u25C7", "\u2756",
     "\u27A2", "\u27A4", "\u2713", "\u2714", "\uF0B7", "\uF0A7"};
 // Dashes and dots that begin prose too ("-5 degrees") are a label only when a space follows.
-constexpr std::array<std::string_view, 4> spacedBullets = {"-", "*", "\u2013", "\u00B7"};
+constexpr std::array<std::string_view, 4> spacedLabelBullets = {"-", "*", "\u2013", "\u00B7"};
 
-struct Box {
+struct MarkArea {
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
 };
 
-std::optional<Box> boxOf(const PDFContentItem& item) {
+std::optional<MarkArea> areaOf(const PDFContentItem& item) {
     const auto& b = item.bounds;
     if (!b || b->size() != 4) {
         return std::nullopt;
     }
-    return Box{(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
+    return MarkArea{(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
 }
 
-std::optional<Box> boxOf(const std::vector<const PDFContentItem*>& runs) {
-    std::optional<Box> box;
+std::optional<MarkArea> areaOf(const std::vector<const PDFContentItem*>& runs) {
+    std::optional<MarkArea> box;
     for (const auto* run : runs) {
-        if (const auto b = boxOf(*run)) {
-            box = box ? Box{std::min(box->x0, b->x0), std::min(box->y0, b->y0),
-                            std::max(box->x1, b->x1), std::max(box->y1, b->y1)}
+        if (const auto b = areaOf(*run)) {
+            box = box ? MarkArea{std::min(box->x0, b->x0), std::min(box->y0, b->y0),
+                                 std::max(box->x1, b->x1), std::max(box->y1, b->y1)}
                       : *b;
         }
     }
     return box;
 }
 
-std::size_t countOf(std::string_view text, std::size_t from, auto accepts) {
+std::size_t countWhile(std::string_view text, std::size_t from, auto accepts) {
     std::size_t i = from;
     while (i < text.size() && accepts(static_cast<unsigned char>(text[i]))) {
         ++i;
@@ -62,21 +62,22 @@ std::size_t countOf(std::string_view text, std::size_t from, auto accepts) {
     return i - from;
 }
 
-bool roman(unsigned char c) {
+bool romanDigit(unsigned char c) {
     return c == 'i' || c == 'v' || c == 'x';
 }
 
 // The family of the label that opens `text`: the bullet itself, "1" for numbers, "a" for
-// letters, "i" for roman numerals, each in parentheses when the label is; none without a label.
+// letters, "i" for romanDigit numerals, each in parentheses when the label is; none without a
+// label.
 std::optional<std::string> labelFamily(std::string_view text) {
     const auto trimmed = Text::trim(text);
     const std::string_view line = trimmed;
-    for (const auto bullet : bullets) {
+    for (const auto bullet : labelBullets) {
         if (line.starts_with(bullet) && line.size() > bullet.size()) {
             return std::string(bullet);
         }
     }
-    for (const auto bullet : spacedBullets) {
+    for (const auto bullet : spacedLabelBullets) {
         if (line.starts_with(std::string(bullet) + " ")) {
             return std::string(bullet);
         }
@@ -84,16 +85,16 @@ std::optional<std::string> labelFamily(std::string_view text) {
     const bool parenthesised = line.starts_with("(");
     const std::size_t from = parenthesised ? 1 : 0;
     std::string family;
-    std::size_t length = countOf(line, from, [](unsigned char c) { return std::isdigit(c); });
+    std::size_t length = countWhile(line, from, [](unsigned char c) { return std::isdigit(c); });
     if (length > 0 && length <= longestNumber) {
         family = "1";
     } else if (length == 0) {
-        length = countOf(line, from, roman);
+        length = countWhile(line, from, romanDigit);
         if (length > 1 && length <= longestRoman) {
             family = "i";
         } else if (from + 1 < line.size() && std::islower(static_cast<unsigned char>(line[from]))) {
             length = 1;
-            family = roman(static_cast<unsigned char>(line[from])) ? "i" : "a";
+            family = romanDigit(static_cast<unsigned char>(line[from])) ? "i" : "a";
         }
     }
     const auto end = from + length;
@@ -106,7 +107,7 @@ std::optional<std::string> labelFamily(std::string_view text) {
     return parenthesised ? "(" + family + ")" : family;
 }
 
-std::string textOf(const std::vector<const PDFContentItem*>& runs) {
+std::string lineText(const std::vector<const PDFContentItem*>& runs) {
     std::string text;
     for (const auto* run : runs) {
         text += (text.empty() ? "" : " ") + run->text;
@@ -115,12 +116,12 @@ std::string textOf(const std::vector<const PDFContentItem*>& runs) {
 }
 
 // A mark or image small enough, near enough and at the height to label a line in `line`.
-bool labelsLine(const Box& mark, const Box& line) {
+bool labelsLineAt(const MarkArea& mark, const MarkArea& line) {
     const double height = line.y1 - line.y0;
     const double middle = (mark.y0 + mark.y1) / 2;
-    return height > 0 && mark.x1 - mark.x0 <= markSize * height &&
-           mark.y1 - mark.y0 <= markSize * height && mark.x1 <= line.x0 + 1 &&
-           line.x0 - mark.x1 <= markReach * height && middle >= line.y0 && middle <= line.y1;
+    return height > 0 && mark.x1 - mark.x0 <= markLineShare * height &&
+           mark.y1 - mark.y0 <= markLineShare * height && mark.x1 <= line.x0 + 1 &&
+           line.x0 - mark.x1 <= markReachHeights * height && middle >= line.y0 && middle <= line.y1;
 }
 
 } // namespace
@@ -136,7 +137,7 @@ ListItems::ListItems(const std::vector<PDFContentItem>& items, const std::set<st
     std::map<std::int64_t, std::vector<const PDFContentItem*>> marks;
     for (const auto& item : items) {
         if ((item.kind == "mark" || item.kind == "image") && !whole_.contains(item.id) &&
-            boxOf(item)) {
+            areaOf(item)) {
             marks[item.page].push_back(&item);
         }
     }
@@ -148,10 +149,10 @@ ListItems::ListItems(const std::vector<PDFContentItem>& items, const std::set<st
         }
         const auto lines = BlockGeometry::lines(item);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto line = boxOf(lines[i]);
+            const auto line = areaOf(lines[i]);
             for (const auto* mark : onPage->second) {
-                const auto box = *boxOf(*mark);
-                if (!line || !labelsLine(box, *line)) {
+                const auto box = *areaOf(*mark);
+                if (!line || !labelsLineAt(box, *line)) {
                     continue;
                 }
                 const double distance = line->x0 - box.x1;
@@ -165,15 +166,15 @@ ListItems::ListItems(const std::vector<PDFContentItem>& items, const std::set<st
     }
     // A bullet repeats at one left edge down its list; each line takes its nearest mark.
     for (const auto& [id, found] : nearest) {
-        const auto left = boxOf(*found.mark)->x0;
+        const auto left = areaOf(*found.mark)->x0;
         const bool repeated = std::ranges::any_of(nearest, [&](const auto& other) {
             return other.first != id && other.second.mark->page == found.mark->page &&
-                   std::abs(boxOf(*other.second.mark)->x0 - left) <= sameLeft;
+                   std::abs(areaOf(*other.second.mark)->x0 - left) <= markLeftSlack;
         });
         auto& labelled = marks_[found.block->id];
         const auto taken = labelled.find(found.line);
         if (!repeated ||
-            (taken != labelled.end() && boxOf(*taken->second)->x1 >= boxOf(*found.mark)->x1)) {
+            (taken != labelled.end() && areaOf(*taken->second)->x1 >= areaOf(*found.mark)->x1)) {
             continue;
         }
         if (taken != labelled.end()) {
@@ -225,21 +226,21 @@ std::vector<ListItems::Item> ListItems::of(const PDFContentItem& block) const {
     const auto lines = BlockGeometry::lines(block);
     // Lines of white space before the text go with the first item.
     std::size_t first = 0;
-    while (first + 1 < lines.size() && Text::trim(textOf(lines[first])).empty()) {
+    while (first + 1 < lines.size() && Text::trim(lineText(lines[first])).empty()) {
         ++first;
     }
-    const auto family = labelFamily(textOf(lines[first]));
+    const auto family = labelFamily(lineText(lines[first]));
     std::vector<Item> items;
     double firstLeft = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto* mark = markOf(i);
-        const auto line = boxOf(lines[i]).value_or(Box{});
-        const auto left = mark != nullptr ? boxOf(*mark)->x0 : line.x0;
+        const auto line = areaOf(lines[i]).value_or(MarkArea{});
+        const auto left = mark != nullptr ? areaOf(*mark)->x0 : line.x0;
         const auto height = line.y1 - line.y0;
         if (i == first) {
             firstLeft = left;
         }
-        const auto label = labelFamily(textOf(lines[i]));
+        const auto label = labelFamily(lineText(lines[i]));
         const bool opens =
             i > first &&
             (mark != nullptr || (label && !whole_.contains(block.id) &&

@@ -1,29 +1,32 @@
 #include "engine/ops/TableLayout.h"
 
+#include "core/base/Text.h"
 #include "engine/ops/BlockGeometry.h"
 #include "engine/ops/ListItems.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace pelorin::engine {
 
 namespace {
 
-constexpr double cellGap = 0.6;       // heights of a line between runs of two cells
-constexpr double rowPitch = 3.5;      // heights of a row between the middles of two rows
-constexpr double wrappedLine = 1.3;   // heights between a cell's line and the line it wraps to
-constexpr std::size_t proseLine = 30; // bytes of a column's middle line that reads as prose
+constexpr double cellGapHeights = 0.6;  // heights of a line between runs of two cells
+constexpr double rowPitchHeights = 3.5; // heights of a row between the middles of two rows
+constexpr double wrappedLine = 1.3;     // heights between a cell's line and the line it wraps to
+constexpr std::size_t proseLine = 30;   // bytes of a column's middle line that reads as prose
 constexpr std::size_t blockColumnLines = 3; // lines of a block that holds a column of the page
 constexpr double labelShare = 0.8;          // of a column's pieces that are list labels alone
 constexpr std::size_t strongColumns = 3;
 constexpr std::size_t strongRowsOfTwo = 3;
-constexpr std::size_t labelLength = 4; // bytes of a list label alone at most
+constexpr std::size_t labelBytes = 4; // bytes of a list label alone at most
 
 using Geometry = BlockGeometry;
 
 // A piece of text of one line: its runs up to a gap that parts two cells.
-struct Piece {
+struct CellPiece {
     std::vector<std::string> ids;
     const PDFContentItem* block = nullptr;
     double x0 = 0;
@@ -51,7 +54,7 @@ struct Piece {
 } // namespace
 
 struct TableLayout::Row {
-    std::vector<const Piece*> pieces; // left to right
+    std::vector<const CellPiece*> pieces; // left to right
     double middle = 0;
     double height = 0;
 
@@ -70,24 +73,24 @@ namespace {
 
 using Row = TableLayout::Row;
 
-bool bounded(const PDFContentItem& item) {
+bool hasBounds(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4;
 }
 
-std::vector<Piece> piecesOf(const PDFContentItem& block) {
-    std::vector<Piece> pieces;
+std::vector<CellPiece> piecesOf(const PDFContentItem& block) {
+    std::vector<CellPiece> pieces;
     for (const auto& line : Geometry::lines(block)) {
-        Piece piece;
+        CellPiece piece;
         piece.block = &block;
         for (const auto* run : line) {
-            if (!bounded(*run)) {
+            if (!hasBounds(*run)) {
                 continue;
             }
             const auto gap = (*run->bounds)[0] - piece.x1;
             if (!piece.ids.empty() &&
-                gap > cellGap * std::max(piece.height(), Geometry::height(*run))) {
+                gap > cellGapHeights * std::max(piece.height(), Geometry::height(*run))) {
                 pieces.push_back(std::move(piece));
-                piece = Piece{};
+                piece = CellPiece{};
                 piece.block = &block;
             }
             piece.take(*run);
@@ -102,9 +105,9 @@ std::vector<Piece> piecesOf(const PDFContentItem& block) {
     return pieces;
 }
 
-std::vector<Row> rowsOf(std::vector<const Piece*> pieces) {
-    std::ranges::sort(pieces,
-                      [](const Piece* a, const Piece* b) { return a->middle() > b->middle(); });
+std::vector<Row> rowsOf(std::vector<const CellPiece*> pieces) {
+    std::ranges::sort(
+        pieces, [](const CellPiece* a, const CellPiece* b) { return a->middle() > b->middle(); });
     std::vector<Row> rows;
     for (const auto* piece : pieces) {
         if (rows.empty() || std::abs(piece->middle() - rows.back().middle) >=
@@ -114,19 +117,19 @@ std::vector<Row> rowsOf(std::vector<const Piece*> pieces) {
         rows.back().pieces.push_back(piece);
     }
     for (auto& row : rows) {
-        std::ranges::sort(row.pieces, {}, &Piece::x0);
+        std::ranges::sort(row.pieces, {}, &CellPiece::x0);
     }
     return rows;
 }
 
-struct Span {
+struct ColumnSpan {
     double x0 = 0;
     double x1 = 0;
 };
 
 // The stretches across the page that the pieces of rows of cells cover, left to right.
-std::vector<Span> columnsOf(const std::vector<const Row*>& rows) {
-    std::vector<Span> spans;
+std::vector<ColumnSpan> columnsOf(const std::vector<const Row*>& rows) {
+    std::vector<ColumnSpan> spans;
     for (const auto* row : rows) {
         if (row->cells()) {
             for (const auto* piece : row->pieces) {
@@ -134,8 +137,8 @@ std::vector<Span> columnsOf(const std::vector<const Row*>& rows) {
             }
         }
     }
-    std::ranges::sort(spans, {}, &Span::x0);
-    std::vector<Span> columns;
+    std::ranges::sort(spans, {}, &ColumnSpan::x0);
+    std::vector<ColumnSpan> columns;
     for (const auto& span : spans) {
         if (!columns.empty() && span.x0 <= columns.back().x1) {
             columns.back().x1 = std::max(columns.back().x1, span.x1);
@@ -146,7 +149,7 @@ std::vector<Span> columnsOf(const std::vector<const Row*>& rows) {
     return columns;
 }
 
-std::size_t columnOf(const Piece& piece, const std::vector<Span>& columns) {
+std::size_t columnOf(const CellPiece& piece, const std::vector<ColumnSpan>& columns) {
     std::size_t best = 0;
     double most = -1;
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -160,7 +163,25 @@ std::size_t columnOf(const Piece& piece, const std::vector<Span>& columns) {
 }
 
 bool labelAlone(const std::string& text) {
-    return text.size() <= labelLength && ListItems::labelled(text + " x");
+    const auto trimmed = Text::trim(text);
+    return trimmed.size() <= labelBytes && ListItems::labelled(trimmed + " x");
+}
+
+// The numbers of a listing's lines: each piece a number one more than the one above it.
+bool lineNumbers(const std::vector<const CellPiece*>& pieces) {
+    std::optional<long> previous;
+    for (const auto* piece : pieces) {
+        const auto trimmed = Text::trim(piece->text);
+        long number = 0;
+        const auto [end, error] =
+            std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
+        if (error != std::errc() || end != trimmed.data() + trimmed.size() ||
+            (previous && number != *previous + 1)) {
+            return false;
+        }
+        previous = number;
+    }
+    return pieces.size() > 1;
 }
 
 } // namespace
@@ -168,16 +189,16 @@ bool labelAlone(const std::string& text) {
 TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
                               const std::set<std::string>& apart) {
     TableLayout layout;
-    std::map<std::int64_t, std::vector<Piece>> pages;
+    std::map<std::int64_t, std::vector<CellPiece>> pages;
     for (const auto& item : items) {
-        if (item.kind == "text" && !apart.contains(item.id) && bounded(item)) {
+        if (item.kind == "text" && !apart.contains(item.id) && hasBounds(item)) {
             auto pieces = piecesOf(item);
             auto& page = pages[item.page];
             std::move(pieces.begin(), pieces.end(), std::back_inserter(page));
         }
     }
     for (const auto& [page, pieces] : pages) {
-        std::vector<const Piece*> all;
+        std::vector<const CellPiece*> all;
         for (const auto& piece : pieces) {
             all.push_back(&piece);
         }
@@ -192,7 +213,7 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
         for (const auto& row : rows) {
             const bool near =
                 !run.empty() && run.back()->middle - row.middle <=
-                                    rowPitch * std::max(run.back()->height, row.height);
+                                    rowPitchHeights * std::max(run.back()->height, row.height);
             if (!near) {
                 close();
             }
@@ -224,7 +245,7 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
         return;
     }
     Table table{page, {}};
-    std::vector<std::vector<const Piece*>> byColumn(columns.size());
+    std::vector<std::vector<const CellPiece*>> byColumn(columns.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const auto* row = rows[k];
         std::vector<std::vector<std::string>> cells(columns.size());
@@ -256,8 +277,11 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
     }
     bool prose = true;
     bool pageColumns = true;
+    if (lineNumbers(byColumn.front())) {
+        return; // a listing with its lines numbered
+    }
     for (auto& pieces : byColumn) {
-        if (static_cast<double>(std::ranges::count_if(pieces, [](const Piece* p) {
+        if (static_cast<double>(std::ranges::count_if(pieces, [](const CellPiece* p) {
                 return labelAlone(p->text);
             })) >= labelShare * static_cast<double>(pieces.size())) {
             return; // the labels of a list and its items' text
@@ -272,7 +296,7 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
                                  lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2));
         prose = prose && lengths[lengths.size() / 2] > proseLine;
         const auto inLongBlocks = std::ranges::count_if(
-            pieces, [&](const Piece* p) { return linesOfBlock[p->block] >= blockColumnLines; });
+            pieces, [&](const CellPiece* p) { return linesOfBlock[p->block] >= blockColumnLines; });
         pageColumns = pageColumns && 2 * static_cast<std::size_t>(inLongBlocks) > pieces.size();
     }
     const auto width = columns.size();

@@ -22,19 +22,19 @@ namespace {
 using test::ContentStream;
 using test::FixtureDocument;
 
-const std::string proposeRequest = R"({"operation":"propose_tags"})";
+const std::string layoutRequest = R"({"operation":"propose_tags"})";
 
-// The bullet and the en dash as Helvetica's WinAnsi codes draw them, and as the text reads.
+// The bulletText and the en dashText as Helvetica's WinAnsi codes draw them, and as the text reads.
 const std::string drawnBullet = "\x95 ";
 const std::string drawnDash = "\x96 ";
-const std::string bullet = "\u2022 ";
-const std::string dash = "\u2013 ";
+const std::string bulletText = "\u2022 ";
+const std::string dashText = "\u2013 ";
 
 // Two pages in Helvetica 10 pt and 12 pt (/F2 bold).
 // Page 1: a table drawn cell by cell with a bold first row; a table whose rows are each drawn in
 // one text object, the cells an em or two apart, so that its three rows are one block; a table
 // drawn column by column, each column one block; two columns of prose side by side; two rows of
-// two short cells.
+// two short cells; three lines of a listing after their line numbers.
 // Page 2: a block of three bulleted items, the first of two lines; a block of a bulleted list
 // with two dashed items set further right; three lines each after a small square drawn with a
 // path, in one block; a paragraph after one such square elsewhere on the page; a block of three
@@ -83,6 +83,11 @@ Bytes tablesAndLists() {
     }
     rest.text(72, 300, 10, "Name").text(200, 300, 10, "Ann");
     rest.text(72, 286, 10, "Town").text(200, 286, 10, "Leeds");
+    const std::vector<std::string> listing = {"x = 0", "y = x + 1", "print(y)"};
+    for (std::size_t line = 0; line < listing.size(); ++line) {
+        const auto y = 200 - 14 * static_cast<double>(line);
+        rest.text(72, y, 10, std::to_string(line + 11)).text(100, y, 10, listing[line]);
+    }
     document.addPage({content + rest.str()}, resources);
 
     ContentStream lists;
@@ -110,13 +115,13 @@ Bytes tablesAndLists() {
 }
 
 // A proposal and the inspection it was made from, looked up by text.
-struct Proposed {
+struct ProposedLayout {
     TaggingProposal proposal;
     PDFInspection inspection;
     std::map<std::string, std::size_t> elementOf; // content id: index of the element holding it
     std::map<std::string, std::size_t> byId;      // element id: its index
 
-    Proposed(TaggingProposal made, PDFInspection inspected)
+    ProposedLayout(TaggingProposal made, PDFInspection inspected)
         : proposal(std::move(made)), inspection(std::move(inspected)) {
         for (std::size_t i = 0; i < proposal.items.size(); ++i) {
             byId[proposal.items[i].id] = i;
@@ -158,12 +163,13 @@ using ProposedTables = test::OperationJob;
 
 // Each table, whether its cells are blocks, lines of a column's block or runs of a row's line,
 // becomes a flagged Table of TRs, its first row's cells TH with a column scope and the others TD;
-// prose in two columns stays paragraphs, and two rows of two cells are flagged as before.
+// prose in two columns and a listing with numbered lines stay paragraphs, and two rows of two
+// cells are flagged as before.
 TEST_F(ProposedTables, TagsTablesByTheirColumnsAndRows) {
     const auto source = tablesAndLists();
     write(source);
-    const Proposed proposed(result<TaggingProposal>(proposeRequest),
-                            engine::InspectOperation::inspect(SharedBytes(source)));
+    const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
+                                  engine::InspectOperation::inspect(SharedBytes(source)));
     EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
     EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
     const struct {
@@ -198,41 +204,44 @@ TEST_F(ProposedTables, TagsTablesByTheirColumnsAndRows) {
         EXPECT_EQ(proposed.holder(text).role, "P") << text;
         EXPECT_FALSE(proposed.flagged(proposed.holder(text))) << text;
     }
+    for (const auto& text : {"11", "y = x + 1"}) {
+        EXPECT_EQ(proposed.holder(text).role, "P") << text;
+    }
     for (const auto& text : {"Name", "Leeds"}) {
         EXPECT_EQ(proposed.holder(text).role, "P") << text;
         EXPECT_TRUE(proposed.flagged(proposed.holder(text))) << text;
     }
 }
 
-// A block of several items is one LI per item, split at each bullet or number, a line without one
-// continuing its item; items set further right are a list in the LBody of the item above them;
+// A block of several items is one LI per item, split at each bulletText or number, a line without
+// one continuing its item; items set further right are a list in the LBody of the item above them;
 // bullets drawn as repeated small shapes label their lines as Lbl, and one shape alone beside a
 // paragraph is decoration.
 TEST_F(ProposedTables, SplitsListsAtEachLabelAndNestsThemByIndentation) {
     const auto source = tablesAndLists();
     write(source);
-    const Proposed proposed(result<TaggingProposal>(proposeRequest),
-                            engine::InspectOperation::inspect(SharedBytes(source)));
+    const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
+                                  engine::InspectOperation::inspect(SharedBytes(source)));
     EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
     const auto item = [&](const std::string& text) {
         const auto& body = proposed.holder(text);
         EXPECT_EQ(body.role, "LBody") << text;
         return proposed.parent(body);
     };
-    const auto sow = item(bullet + "Sow the beans in rows");
+    const auto sow = item(bulletText + "Sow the beans in rows");
     EXPECT_EQ(sow.role, "LI");
     EXPECT_EQ(proposed.holder("a hand apart").id,
-              proposed.holder(bullet + "Sow the beans in rows").id);
+              proposed.holder(bulletText + "Sow the beans in rows").id);
     const auto list = proposed.parent(sow);
     EXPECT_EQ(list.role, "L");
-    for (const auto& text : {bullet + "Water them daily", bullet + "Pick them young",
-                             bullet + "Fruit", bullet + "Greens"}) {
+    for (const auto& text : {bulletText + "Water them daily", bulletText + "Pick them young",
+                             bulletText + "Fruit", bulletText + "Greens"}) {
         const auto listItem = item(text);
         EXPECT_NE(listItem.id, sow.id) << text;
         EXPECT_EQ(listItem.parent, list.id) << text;
     }
-    const auto fruitBody = proposed.holder(bullet + "Fruit");
-    for (const auto& text : {dash + "Apples", dash + "Pears"}) {
+    const auto fruitBody = proposed.holder(bulletText + "Fruit");
+    for (const auto& text : {dashText + "Apples", dashText + "Pears"}) {
         const auto nested = proposed.parent(item(text));
         EXPECT_EQ(nested.role, "L") << text;
         EXPECT_EQ(nested.parent, fruitBody.id) << text;
@@ -268,7 +277,7 @@ TEST_F(ProposedTables, SplitsListsAtEachLabelAndNestsThemByIndentation) {
 TEST_F(ProposedTables, RepairWritesTheTablesAndListsAsProposed) {
     const auto source = tablesAndLists();
     write(source);
-    const auto proposal = result<TaggingProposal>(proposeRequest);
+    const auto proposal = result<TaggingProposal>(layoutRequest);
     auto edits = PDFEdits::make("Garden tables", "en", {});
     edits.structure = proposal.items;
     edits.structureTabOrder = true;
