@@ -24,9 +24,9 @@ namespace pelorin::engine {
 // columns in three rows or more that are not two columns of the page (each column one block of
 // many lines); at least half of its cells hold text; and not every column reads as prose (lines
 // of more than 30 bytes). Columns of list labels alone and a first column of numbers counting
-// up by one (a listing's line numbers) make no table. A table of weaker evidence is no table, but the blocks of its rows,
-// when there are two rows or more and they are not prose, stand in rows of cells, which a person
-// should check.
+// up by one (a listing's line numbers) make no table. A table of weaker evidence is no table, but
+// the blocks of its rows, when there are two rows or more and they are not prose, stand in rows of
+// cells, which a person should check.
 class TableLayout {
 public:
     struct Table {
