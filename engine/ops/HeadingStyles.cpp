@@ -24,6 +24,7 @@ constexpr std::size_t headingLines = 3;        // lines a heading may have at mo
 constexpr std::size_t headingShare = 4;  // a heading size holds less than a quarter of the text
 constexpr double sameSize = 1.1;         // line sizes within one style
 constexpr double termIndent = 1.5;       // body sizes a definition's text is set in from its term
+constexpr double cellHeight = 4;         // body sizes a cell beside another is high at most
 constexpr double cellGap = 1.5;          // body sizes between the cells of a row on one line
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
 const std::string boldReason = "A short line set in bold, apart from the body text.";
@@ -112,7 +113,7 @@ struct HeadingStyles::Group {
     bool bold = true;
     double left = 0;
     std::string text;
-    bool inRow = false; // a line of it is a table row's cells
+    bool inRow = false; // a line of it is spread as a table row's cells are
 };
 
 HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
@@ -225,7 +226,8 @@ bool HeadingStyles::spread(const std::vector<const PDFContentItem*>& line) const
     return false;
 }
 
-// Text of another block drawn beside the box from `x0` to `x1` at the height `middle`.
+// Text of another block of a few lines at most drawn beside the box from `x0` to `x1` at the
+// height `middle`, as a row's cells stand; a column of text beside it is no cell.
 bool HeadingStyles::besideOther(const PDFContentItem& block, double middle, double x0,
                                 double x1) const {
     const auto page = pageText_.find(block.page);
@@ -233,6 +235,7 @@ bool HeadingStyles::besideOther(const PDFContentItem& block, double middle, doub
            std::any_of(page->second.begin(), page->second.end(), [&](const auto* other) {
                return other != &block && other->bounds && other->bounds->size() == 4 &&
                       (*other->bounds)[1] < middle && middle < (*other->bounds)[3] &&
+                      Geometry::height(*other) <= cellHeight * body_ &&
                       (right(*other) < x0 || left(*other) > x1);
            });
 }
@@ -330,9 +333,7 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             group->lines += 1;
             group->left = std::min(group->left, left(*line.front()));
             group->text += (group->text.empty() ? "" : " ") + text;
-            group->inRow = group->inRow || spread(line) ||
-                           besideOther(block, Geometry::middle(*line.front()), left(*line.front()),
-                                       right(*line.back()));
+            group->inRow = group->inRow || spread(line);
             if (group->begin != begin && HeadingLevels::numberingDepth(text) > 0) {
                 numbered.insert(line.front()->id);
             }

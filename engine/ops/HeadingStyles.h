@@ -14,20 +14,22 @@ namespace pelorin::engine {
 // The heading styles of an untagged document, and the headings its text blocks hold.
 //
 // The body text is set in the size that most of the text is set in (the weighted median of the
-// blocks' sizes, BlockGeometry::textSize). A heading is set clearly larger (by 15%) in a size
-// that holds less than a quarter of the text, or in bold at body size where most of the text is
-// not bold; its style rank is 1 for the largest size, then the smaller sizes, then bold. A heading
+// runs' sizes, BlockGeometry::size). A heading is set clearly larger (by 15%) in a size that
+// holds less than a quarter of the text, or in bold at body size where most of the text is not
+// bold; its style rank is 1 for the largest size, then the smaller sizes, then bold. A heading
 // has at most three lines and ends where its style ends: the lines of a block are grouped where
-// their size or weight changes, and each leading group set as a heading above a group that is
-// not set so (larger than it, or bold above text that is not) is a heading of its own, so a
-// chapter's title, the first section's title drawn in one block with it and the paragraph under
-// them come apart. What follows them is one more heading when it is set as one as a whole, and
-// body text otherwise.
+// their size or weight changes, and a group set as a heading between groups that are not set so
+// (larger than they are, or bold between text that is not) is a heading of its own wherever it
+// stands in the block, so a chapter's title, its first section's title drawn in one block with
+// it, and a bold title drawn inside a block of body text come apart from the text around them.
+// Lines of one heading style that each open with a section number are a heading each. What ends
+// a block is one more heading when it is set as one as a whole, and body text otherwise.
 //
 // No heading is: a number alone or one character (a page or list number, a drop capital), a
 // paragraph opened by a drop capital, a caption ("Figure 4.1. Boot screen", "Table F.17 ...") or
-// a label ("Note", "Parameters:"), a bold line with other text beside it on its line (a table's
-// cell), or a bold line over a block set further in, as a definition list sets its terms.
+// a label ("Note", "Parameters:"), a cell of a table's row (text beside it on its line, or its
+// own runs spread as cells are), or a bold line over text set further in, as a definition list
+// sets its terms.
 class HeadingStyles {
 public:
     HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold);
