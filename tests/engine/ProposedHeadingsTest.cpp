@@ -220,6 +220,7 @@ TEST_F(ProposedHeadings, ReadsAContentsPageWhosePageNumbersStandApart) {
         page += 3;
         y -= 20;
     }
+    contents.text(290, 30, 10, "iii");
     document.addPage(contents);
     ContentStream body;
     body.text(72, 780, 20, "Canvas size");
