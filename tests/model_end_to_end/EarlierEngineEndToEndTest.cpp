@@ -23,26 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path fixtures = testSourceFolder().parent_path() / "fixtures" / "earlier-engine";
-const std::string passphrase = "twelve bytes or more";
+const fs::path earlierFixtures = testSourceFolder().parent_path() / "fixtures" / "earlier-engine";
+const std::string backupPassphrase = "twelve bytes or more";
 
 std::string fileText(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string statusOf(const PDFInspection& inspection, const std::string& check) {
-    const auto found = std::ranges::find(inspection.checks, check, &Finding::id);
-    return found == inspection.checks.end() ? "" : found->status;
-}
-
 // The project as the person left it: the previous engine's inspection of garden.pdf and a plan
 // over its items (a heading, the paragraph's one run with the link inside it, the picture with
 // its description, the last paragraph).
 LocalProject earlierProject() {
-    const std::string pdf = fileText(fixtures / "garden.pdf");
+    const std::string pdf = fileText(earlierFixtures / "garden.pdf");
     PDFInspection inspection = json::decode<PDFInspection>(
-        json::parse(fileText(fixtures / "garden.inspection.json")));
+        json::parse(fileText(earlierFixtures / "garden.inspection.json")));
     LocalProject project = LocalProject::make("garden.pdf", SharedBytes(byteView(pdf)), inspection);
     std::vector<StructureItem> plan{
         StructureItem::make("D", "Document", std::nullopt, {}),
@@ -88,7 +83,9 @@ void expectCarriedOverAndRepaired(StagedApplication& app, const LocalProject& ea
 
     ASSERT_NO_FATAL_FAILURE(app.validate());
     const PDFInspection& output = *model.project()->evidence->inspection;
-    EXPECT_EQ(statusOf(output, "tags"), "pass");
+    const auto tags = std::ranges::find(output.checks, "tags", &Finding::id);
+    ASSERT_NE(tags, output.checks.end());
+    EXPECT_EQ(tags->status, "pass") << "every content item is tagged or an artifact";
     std::vector<std::string> roles;
     std::string figureAlt;
     for (const PDFNode& node : output.nodes) {
@@ -129,9 +126,9 @@ TEST_F(EarlierEngineEndToEnd, AStoredProjectOpensCarriedOverAndRepairs) {
 
 TEST_F(EarlierEngineEndToEnd, APortableBackupRestoresCarriedOverAndRepairs) {
     const fs::path backup = folder / "garden.pelorinbackup";
-    PortableProject::write(earlier, passphrase, "file://" + backup.string());
+    PortableProject::write(earlier, backupPassphrase, "file://" + backup.string());
     auto restored = app.model.restoreBackup(
-        QUrl::fromLocalFile(QString::fromStdString(backup.string())), passphrase);
+        QUrl::fromLocalFile(QString::fromStdString(backup.string())), backupPassphrase);
     ASSERT_NO_FATAL_FAILURE(waitForTheModel());
     EXPECT_NE(app.model.project()->id, earlier.id);
     ASSERT_NO_FATAL_FAILURE(expectCarriedOverAndRepaired(app, earlier));
