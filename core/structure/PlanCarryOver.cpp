@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -143,9 +143,8 @@ public:
             }
         }
         for (auto& [group, held] : held_)
-            std::ranges::sort(held, [](const Held& a, const Held& b) {
-                return a.span.first < b.span.first;
-            });
+            std::ranges::sort(
+                held, [](const Held& a, const Held& b) { return a.span.first < b.span.first; });
     }
 
     std::size_t slotCount() const { return owners_.size(); }

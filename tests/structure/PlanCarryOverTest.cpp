@@ -101,7 +101,10 @@ TEST(PlanCarryOver, OtherReadings) {
         Plan expected;
         PlanCarryOver::Changes changes;
     } cases[] = {
-        {"a plan that fits comes back as it is", earlierReading(), earlierReading(), personsPlan(),
+        {"a plan that fits comes back as it is",
+         earlierReading(),
+         earlierReading(),
+         personsPlan(),
          personsPlan(),
          {}},
         {"runs joined go to the element of the first",
