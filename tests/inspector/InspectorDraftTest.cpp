@@ -51,6 +51,13 @@ protected:
             changed.structure.reset();
         changeEdits(std::move(changed));
     }
+    // A document opened afresh, with an alternative text typed for the figure and not applied.
+    void typeForTheFigureAfresh() {
+        host = FakeInspectorHost();
+        host.open = inspectorProject();
+        select("2 0");
+        draft.setAlt("Sales by region");
+    }
     // The project keeps the alternative text typed for the figure as its recovery record.
     void expectFigureAltKept() const {
         ASSERT_TRUE(host.open->typedRecovery) << "kept for recovery while the plan exists";
@@ -464,10 +471,7 @@ TEST_F(InspectorDraftTest, AValueTypedOnTheSelectedElementWaitsWhileAPlanOwnsThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host = FakeInspectorHost();
-        host.open = inspectorProject();
-        select("2 0");
-        draft.setAlt("Sales by region");
+        typeForTheFigureAfresh();
         host.editing = false;
         setPlanned(true);
         if (c.autosaved)
@@ -536,10 +540,7 @@ TEST_F(InspectorDraftTest, LeavingWhileClosedKeepsNoRecordOverAnOfferOrAnotherRu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host = FakeInspectorHost();
-        host.open = inspectorProject();
-        select("2 0");
-        draft.setAlt("Sales by region");
+        typeForTheFigureAfresh();
         c.arrange(host);
         host.editing = false;
         select("3 0");
