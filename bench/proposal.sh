@@ -3,7 +3,8 @@
 # against the authors' own tags (HTML manuals printed to tagged PDF by LibreOffice and Chromium)
 # and against the documents' own bookmarks (untagged PDFs of TeX engines, texinfo, Sphinx,
 # DocBook, groff, LibreOffice, Quartz, Distiller...), with a sweep of beamer, TikZ and pgfplots
-# documents through the engine's inspect. bench/proposal/run says what each column means.
+# documents through the engine's inspect; after each repair, whether text, look and our
+# validator's PDF/UA verdict stay as they were. bench/proposal/run says what each column means.
 # Builds its corpora from Debian packages into ~/.cache/pelorin/proposal-corpora on its first run
 # (bench/proposal/corpora; the lists are bench/proposal/*.tsv), which takes several minutes.
 # Run on demand:
@@ -26,7 +27,7 @@ skip)
 quick) options+=(--quick) ;;
 esac
 
-cmake --build "$build" --target pdf-engine >/dev/null
+cmake --build "$build" --target pdf-engine pdf-validator >/dev/null
 "$root/bench/proposal/corpora" >&2
 exec "$root/bench/proposal/run" \
     --engine "$build/stage/lib/pelorin/resources/pdf-engine/pdf-engine" "${options[@]}"
