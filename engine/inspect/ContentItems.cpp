@@ -4,6 +4,7 @@
 #include "engine/inspect/DrawingClusters.h"
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/LinkAreas.h"
+#include "engine/inspect/ListMarks.h"
 #include "engine/inspect/MarkedContent.h"
 #include "engine/inspect/PageBoxes.h"
 #include "engine/inspect/ReadableLines.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr double minLineStep = 0.3; // ems from one line of a block to the next
 constexpr double maxLineStep = 1.8;
 constexpr double maxSizeRatio = 1.25; // font sizes within one block
+constexpr double runGapEms = 1;       // ems between text-showing operators that part two runs
 
 double centerY(const PageRect& box) {
     return (box.y0 + box.y1) / 2;
@@ -77,7 +79,10 @@ void ContentItems::add(const CollectedPage& page) {
     std::vector<std::pair<DrawingOrder, std::size_t>> order;
     const auto first = items_.size();
     drawn_.clear();
-    for (const auto& block : blocksOf(readableLines(content))) {
+    auto lines = readableLines(content);
+    const auto pictures = DrawingClusters::find(content);
+    const auto marks = ListMarks::find(content, lines, pictures);
+    for (const auto& block : blocksOf(std::move(lines))) {
         const auto& run = content.runs[block.front().segments.front().run];
         order.emplace_back(drawingOrder(run.op, run.pageOperator), items_.size());
         addBlock(page, block);
@@ -88,10 +93,16 @@ void ContentItems::add(const CollectedPage& page) {
             addImage(page, image);
         }
     }
-    for (const auto& paths : DrawingClusters::find(content)) {
+    for (const auto& paths : pictures) {
         const auto& path = content.paths[paths.front()];
         order.emplace_back(drawingOrder(path.op, path.pageOperator), items_.size());
         addDrawing(page, paths);
+    }
+    for (const auto mark : marks) {
+        const auto& path = content.paths[mark];
+        order.emplace_back(drawingOrder(path.op, path.pageOperator), items_.size());
+        items_.push_back(item(ids_.take("mark " + ContentIds::place(path.op, path.pageOperator)),
+                              page.number, "mark", "", path.box));
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -132,6 +143,8 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
             while (end < line.segments.size() &&
                    line.segments[end].run == line.segments[end - 1].run + 1 &&
                    consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run]) &&
+                   line.segments[end].box.x0 - line.segments[end - 1].box.x1 <=
+                       runGapEms * line.fontSize &&
                    LinkAreas::under(line.segments[end].box, textOf(line.segments[end]), links) ==
                        link) {
                 bold = bold && inBoldFace(page.content, runs[line.segments[end].run]);

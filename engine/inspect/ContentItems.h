@@ -14,16 +14,18 @@ namespace pelorin::engine {
 
 // The page-content items of an untagged document, which a structure plan assigns to tags.
 //
-// Per page, in the order drawn: text blocks (kind "text"), images (kind "image") and pictures
-// drawn with paths (kind "drawing", DrawingClusters), then the
+// Per page, in the order drawn: text blocks (kind "text"), images (kind "image"), pictures
+// drawn with paths (kind "drawing", DrawingClusters) and bullets drawn with a path before a line
+// of text (kind "mark", ListMarks), then the
 // link and widget annotations in /Annots order (kinds "link" and "form", with the link's
 // /Contents or the field's name as text and the annotation's /Rect as bounds). Content inside
 // /Artifact sequences is left out. A text block is a series of lines drawn one after the other,
 // each a line height or so below the one before, overlapping it across and of a similar size;
 // its text is its lines joined by spaces. Its children are its runs: the text-showing operators
-// of one line drawn one after another in one text object and under the same link, if any
-// (LinkAreas), so that a plan can assign part of a block (a heading drawn in one block with its
-// paragraph, or a link's text) to another tag. Ids: ContentIds.
+// of one line drawn one after another in one text object, under the same link, if any
+// (LinkAreas), and no more than an em apart, so that a plan can assign part of a block (a
+// heading drawn in one block with its paragraph, a link's text, or the cells of a table row drawn
+// in one text object) to another tag. Ids: ContentIds.
 //
 // A drawing's children are its paths in series drawn one right after the other in one stream
 // with no text or image between them (kind "drawing" too, with ids "path " span), so that

@@ -9,8 +9,10 @@
 #include "engine/ops/FieldLabels.h"
 #include "engine/ops/HeadingLevels.h"
 #include "engine/ops/LinkPlacement.h"
+#include "engine/ops/ListItems.h"
 #include "engine/ops/PageFurniture.h"
 #include "engine/ops/PageNumberText.h"
+#include "engine/ops/TableLayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,23 +43,17 @@ struct Note {
 
 using Geometry = BlockGeometry;
 
-bool startsList(const std::string& text) {
-    const auto trimmed = Text::trim(text);
-    for (const std::string_view bullet : {"\u2022", "\u25E6", "\u2023", "\u2013", "-", "*"}) {
-        if (trimmed.starts_with(std::string(bullet) + " ")) {
-            return true;
-        }
-    }
-    std::size_t i = 0;
-    while (i < trimmed.size() && i < 3 && std::isdigit(static_cast<unsigned char>(trimmed[i]))) {
-        ++i;
-    }
-    if (i == 0 && trimmed.size() > 1 && std::islower(static_cast<unsigned char>(trimmed[0]))) {
-        i = 1;
-    }
-    return i > 0 && i + 1 < trimmed.size() && (trimmed[i] == '.' || trimmed[i] == ')') &&
-           trimmed[i + 1] == ' ';
-}
+// The lists open while items go on: the outermost first, each with the left edge of its labels
+// and the LBody of its last item, which holds a list nested under it.
+struct OpenList {
+    struct Level {
+        std::string list;
+        double left = 0;
+        std::optional<std::string> body;
+    };
+    std::vector<Level> levels;
+    void reset() { levels.clear(); }
+};
 
 // Text of nothing but white space: there is nothing to read.
 bool blank(const PDFContentItem& item) {
@@ -69,7 +65,8 @@ public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
             const std::vector<std::vector<std::string>>& inseparable)
         : items_(items), bold_(bold), links_(items, heldTogether(inseparable)), fields_(items),
-          drawings_(items, heldTogether(inseparable)) {
+          drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
+          lists_(items, whole_) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
@@ -81,21 +78,26 @@ public:
         findTitlePage();
         keepGroupsTogether(inseparable);
         findRows();
+        tables_ = TableLayout::find(items_, apartFromTables());
+        rows_.insert(tables_.rows().begin(), tables_.rows().end());
     }
 
     TaggingProposal plan() {
         const auto root =
             add("Document", std::nullopt, {},
                 Note{"high", "Holds the whole document, as every tagged PDF needs.", false});
-        std::optional<std::string> list;
+        OpenList list;
         for (const auto& item : items_) {
             if (joinsGroup(item)) {
                 placeFieldsAfter(item, root, list);
                 continue;
             }
+            if (lists_.labels(item.id)) {
+                continue; // the bullet drawn apart goes with the item it labels
+            }
             const auto group = groupOf_.find(item.id);
-            const bool listed =
-                item.kind == "text" && !furniture_.contains(item.id) && startsList(item.text);
+            const bool listed = item.kind == "mark" || blank(item) ||
+                                (!furniture_.contains(item.id) && lists_.starts(item));
             if (!listed) {
                 list.reset();
             }
@@ -103,6 +105,7 @@ public:
                 contents_.reset();
             }
             place(item, root, list);
+            placeMarksApart(item, root);
             if (group != groupOf_.end()) {
                 // The element just added holds the item: the group's other items join it.
                 holderOf_[group->second] = lastAdded_;
@@ -145,8 +148,7 @@ private:
         return true;
     }
 
-    void place(const PDFContentItem& item, const std::string& root,
-               std::optional<std::string>& list) {
+    void place(const PDFContentItem& item, const std::string& root, OpenList& list) {
         if (const auto* drawing = drawings_.figureOf(item.id)) {
             if (auto content = drawings_.take(*drawing)) {
                 add("Figure", root, std::move(*content),
@@ -183,21 +185,14 @@ private:
                 item.page);
         } else if (contentsEntry(item)) {
             addEntries(item, root);
-        } else if (startsList(item.text)) {
-            if (!list) {
-                list = add("L", root, {},
-                           Note{"medium",
-                                "Items that start with a bullet or a "
-                                "number.",
-                                false},
-                           item.page);
-            }
-            const auto entry = add(
-                "LI", *list, {},
-                Note{"medium", "One item of the list: its bullet or number and its text.", false},
+        } else if (const auto tables = tables_.tablesOf(item.id); !tables.empty()) {
+            addTables(tables, item, root);
+        } else if (item.kind == "mark") {
+            add("Artifact", root, {item.id},
+                Note{"medium", "A small mark drawn beside the text, which only decorates.", false},
                 item.page);
-            add("LBody", entry, {item.id},
-                Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+        } else if (lists_.starts(item)) {
+            addListItems(item, root, list);
         } else if (titleLine(item)) {
             add("P", root, {item.id},
                 Note{"medium", "A line of the title page, not a section heading.", false},
@@ -220,12 +215,111 @@ private:
                      "person should tag.",
                      true},
                 item.page);
-            tables_ = true;
+            rowsFlagged_ = true;
         } else if (boldHeading(item)) {
             addHeading(boldTier(), root, {item.id}, boldReason, item.page, item.text);
         } else {
             addParagraph(root, {item.id}, item.page);
         }
+    }
+
+    // One LI per item of the block (ListItems), its drawn bullet as its Lbl and its text as its
+    // LBody; an item set further right than the one before it opens a list in that one's LBody,
+    // and one set further left goes back to the list of its own depth.
+    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list) {
+        for (auto& entry : lists_.of(item)) {
+            if (!entry.labelled) {
+                addParagraph(root, std::move(entry.ids), item.page);
+                continue;
+            }
+            marksPlaced_.insert(entry.marks.begin(), entry.marks.end());
+            auto& levels = list.levels;
+            while (levels.size() > 1 && ListItems::shallower(entry, levels.back().left)) {
+                levels.pop_back();
+            }
+            if (levels.empty() ||
+                (ListItems::deeper(entry, levels.back().left) && levels.back().body)) {
+                const auto parent = levels.empty() ? root : *levels.back().body;
+                levels.push_back(
+                    {add("L", parent, {},
+                         Note{"medium", "Items that start with a bullet or a number.", false},
+                         item.page),
+                     entry.left, std::nullopt});
+            }
+            const auto listItem = add(
+                "LI", levels.back().list, {},
+                Note{"medium", "One item of the list: its bullet or number and its text.", false},
+                item.page);
+            if (!entry.marks.empty()) {
+                add("Lbl", listItem, entry.marks,
+                    Note{"medium", "The bullet drawn before the item's text.", false}, item.page);
+            }
+            levels.back().body =
+                add("LBody", listItem, std::move(entry.ids),
+                    Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+        }
+    }
+
+    // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
+    // for a person to check: a TR per row, the first row's cells TH with a column scope, the
+    // others TD. The text of the item that no table holds follows in a paragraph.
+    void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
+                   const std::string& root) {
+        for (const auto* table : tables) {
+            if (!tablesPlaced_.insert(table).second) {
+                continue;
+            }
+            const auto id = add("Table", root, {},
+                                Note{"low",
+                                     "Text set in rows and columns. Check the table's rows, "
+                                     "columns and headers.",
+                                     true},
+                                item.page);
+            bool header = table->rows.size() > 1;
+            for (const auto& row : table->rows) {
+                const auto tableRow =
+                    add("TR", id, {}, Note{"medium", "One row of the table.", false}, item.page);
+                for (const auto& cell : row) {
+                    add(header ? "TH" : "TD", tableRow, cell,
+                        Note{"medium",
+                             header ? "A cell of the table's first row, which heads its column."
+                                    : "A cell of the table.",
+                             false},
+                        item.page);
+                    if (header) {
+                        proposal_.items[lastAdded_].scope = "Column";
+                    }
+                }
+                header = false;
+            }
+        }
+        if (auto rest = tables_.rest(item); !rest.empty()) {
+            addParagraph(root, std::move(rest), item.page);
+        }
+    }
+
+    // The bullets drawn before lines of a block that went to no list, as decoration.
+    void placeMarksApart(const PDFContentItem& item, const std::string& root) {
+        for (auto& mark : lists_.marksOf(item)) {
+            if (!marksPlaced_.contains(mark)) {
+                add("Artifact", root, {std::move(mark)},
+                    Note{"medium", "A bullet drawn beside text that is no list.", false},
+                    item.page);
+            }
+        }
+    }
+
+    // Items that take no part in a table: white space, furniture, contents, title-page lines,
+    // the labels of pictures and items held together with others.
+    std::set<std::string> apartFromTables() const {
+        auto apart = whole_;
+        for (const auto& item : items_) {
+            if (blank(item) || furniture_.contains(item.id) || contentsPages_.contains(item.page) ||
+                titleLine(item) || drawings_.figureOf(item.id) != nullptr) {
+                apart.insert(item.id);
+            }
+        }
+        return apart;
     }
 
     bool contentsEntry(const PDFContentItem& item) const {
@@ -417,8 +511,7 @@ private:
     }
 
     // The form fields whose label is `item` follow it, out of any list.
-    void placeFieldsAfter(const PDFContentItem& item, const std::string& root,
-                          std::optional<std::string>& list) {
+    void placeFieldsAfter(const PDFContentItem& item, const std::string& root, OpenList& list) {
         for (const auto* field : fields_.after(item.id)) {
             list.reset();
             add("Form", root, {field->id}, Note{"high", "A form field, after its label.", false},
@@ -659,7 +752,10 @@ private:
         if (figures_) {
             proposal_.warnings.push_back("Describe each figure, or mark it as an artifact.");
         }
-        if (tables_) {
+        if (!tablesPlaced_.empty()) {
+            proposal_.warnings.push_back("Check each proposed table's rows, columns and headers.");
+        }
+        if (rowsFlagged_) {
             proposal_.warnings.push_back(
                 "Some text stands in rows like a table. Check it and tag any table by hand.");
         }
@@ -674,6 +770,9 @@ private:
     LinkPlacement links_;
     FieldLabels fields_;
     DrawingFigures drawings_;
+    std::set<std::string> whole_; // items held together with others that cannot be marked apart
+    ListItems lists_;
+    std::set<std::string> marksPlaced_; // the bullets placed in the Lbl of their item
     TaggingProposal proposal_;
     // The index of the element the last add() made: the one that holds its content, not the Link
     // and Span children made after it for the links over that content.
@@ -683,6 +782,8 @@ private:
     std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;
+    TableLayout tables_;
+    std::set<const TableLayout::Table*> tablesPlaced_;
     std::set<std::int64_t> contentsPages_; // the contents pages
     // The TOC being filled and the index of its last entry, while its pages go on.
     struct OpenContents {
@@ -702,7 +803,7 @@ private:
     std::set<std::size_t> withText_;              // groups with an item of more than white space
     std::map<std::size_t, std::vector<const PDFContentItem*>> waiting_; // white space of a group
     bool figures_ = false;
-    bool tables_ = false;
+    bool rowsFlagged_ = false; // rows that may belong to a table
 };
 
 } // namespace

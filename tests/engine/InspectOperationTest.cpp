@@ -121,7 +121,7 @@ TEST_F(InspectOperation, ReportsIdentityAndEveryReasonOfAnUntaggedDocument) {
     EXPECT_EQ(inspection.authoringReason, ""); // a new tag tree may be authored
     EXPECT_EQ(inspection.navigationReason, "");
     EXPECT_EQ(inspection.roleMap, std::vector<PDFRoleMapping>{});
-    EXPECT_EQ(inspection.checks.size(), 19u);
+    EXPECT_EQ(inspection.checks.size(), 20u);
     EXPECT_EQ(statusOf(inspection, "tags"), "fail");
     EXPECT_EQ(statusOf(inspection, "title"), "fail");
     EXPECT_EQ(statusOf(inspection, "language"), "fail");
@@ -213,6 +213,7 @@ TEST_F(InspectOperation, ReportsFormsAndTheTagsThatHoldThem) {
     EXPECT_EQ(statusOf(inspection, "forms"), "pass");
     EXPECT_EQ(statusOf(inspection, "button-states"), "pass");
     EXPECT_EQ(statusOf(inspection, "reading-order"), "needs-review");
+    EXPECT_EQ(statusOf(inspection, "tab-order"), "pass");
 }
 
 TEST_F(InspectOperation, ReportsLinksAndNavigation) {
