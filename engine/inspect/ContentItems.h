@@ -5,9 +5,11 @@
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/PageAnnotations.h"
+#include "engine/inspect/TextFaces.h"
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::engine {
@@ -33,14 +35,20 @@ namespace pelorin::engine {
 // first path to its last. The rules, underlines and boxes around text outside pictures are no
 // items: a repair marks them as artifacts.
 //
-// Beside the items it keeps the ids of the text items (blocks and runs) set wholly in a bold
-// face (ContentFont::bold), the weight a structure proposal reads to find headings.
+// Beside the items it keeps the faces each text item (block or run) is drawn in, so that it can
+// tell, once every page is added, which items are set wholly in a face that reads as bold beside
+// the body text's (TextFaces), the weight a structure proposal reads to find headings. White
+// space counts in no face.
 class ContentItems {
 public:
+    // `pdf`: the document whose font descriptors tell the faces' weights (TextFaces).
+    explicit ContentItems(QPDF* pdf) : faces_(pdf) {}
+
     void add(const CollectedPage& page);
 
     std::vector<PDFContentItem> take() { return std::move(items_); }
-    std::set<std::string> takeBold() { return std::move(bold_); }
+    // The ids of the text items set wholly in a bold face.
+    std::set<std::string> takeBold();
 
 private:
     void addBlock(const CollectedPage& page, const std::vector<TextLine>& lines);
@@ -51,7 +59,8 @@ private:
 
     ContentIds::UniqueIds ids_;
     std::vector<PDFContentItem> items_;
-    std::set<std::string> bold_;
+    TextFaces faces_;
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> facesOf_; // item id: its faces
     // The drawing order of the text and images of the page whose drawings are being added.
     std::vector<DrawingOrder> drawn_;
 };

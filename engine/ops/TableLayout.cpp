@@ -295,7 +295,7 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
     if (columns.size() < 2) {
         return;
     }
-    Table table{page, {}, {}};
+    Table table{page, {}, {}, {}};
     std::vector<TableHeaders::Row> shape; // the text and place of each cell, row by row
     std::vector<std::vector<const CellPiece*>> byColumn(columns.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {

@@ -8,16 +8,15 @@
 #include "engine/ops/DrawingFigures.h"
 #include "engine/ops/FieldLabels.h"
 #include "engine/ops/HeadingLevels.h"
+#include "engine/ops/HeadingStyles.h"
 #include "engine/ops/LinkPlacement.h"
 #include "engine/ops/ListItems.h"
 #include "engine/ops/PageFurniture.h"
-#include "engine/ops/PageNumberText.h"
 #include "engine/ops/TableLayout.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -25,15 +24,10 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double headingRatio = 1.15;      // text size over the body text's that makes a heading
-constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
-constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
-constexpr std::size_t headingShare = 4;    // a heading size holds less than a quarter of the text
 constexpr std::size_t shortCell = 40;      // bytes of text of a short cell in a row
 constexpr std::size_t titlePageText = 600; // bytes of text a title page holds at most
 constexpr std::size_t titlePageAfter = 5;  // pages a document with a title page has at least
-const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 struct Note {
     std::string confidence;
@@ -68,14 +62,13 @@ public:
             const std::vector<GraphicFact>& graphics)
         : items_(items), bold_(bold), links_(items, heldTogether(inseparable)), fields_(items),
           drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
-          lists_(items, whole_) {
+          lists_(items, whole_), headingStyles_(items, bold) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
             }
         }
-        measureBody();
-        furniture_ = PageFurniture::find(items_, body_);
+        furniture_ = PageFurniture::find(items_, headingStyles_.body());
         contentsPages_ = ContentsPages::find(items_, furniture_);
         findTitlePage();
         keepGroupsTogether(inseparable);
@@ -103,7 +96,7 @@ public:
             const auto body = continuedItem(item, list);
             const bool listed =
                 item.kind == "mark" || blank(item) || furniture_.contains(item.id) ||
-                (item.kind == "link" && links_.placed(item.id)) || lists_.starts(item) || body;
+                (item.kind == "link" && links_.placed(item.id)) || listItem(item) || body;
             if (!listed) {
                 list.reset();
             }
@@ -201,23 +194,24 @@ private:
             add("Artifact", root, {item.id},
                 Note{"medium", "A small mark drawn beside the text, which only decorates.", false},
                 item.page);
-        } else if (lists_.starts(item)) {
+        } else if (listItem(item)) {
             addListItems(item, root, list);
         } else if (titleLine(item)) {
             add("P", root, {item.id},
                 Note{"medium", "A line of the title page, not a section heading.", false},
                 item.page);
-        } else if (const auto lead = headingLead(item)) {
-            // A first line in a heading's style drawn in one block with the paragraph under it.
-            const auto& runs = *item.children;
-            addHeading(lead->tier, root, idsOf(runs.begin(), runs.begin() + lead->runs),
-                       lead->reason, item.page, lead->text);
-            addParagraph(root, idsOf(runs.begin() + lead->runs, runs.end()), item.page);
-        } else if (const auto tier = headingTier(item)) {
-            addHeading(*tier, root, {item.id},
-                       bold_.contains(item.id) ? "Set larger than the body text, and in bold."
-                                               : "Set larger than the body text.",
-                       item.page, item.text);
+        } else if (auto pieces = headingStyles_.pieces(item, !groupOf_.contains(item.id),
+                                                       sideBySide_.contains(item.id));
+                   pieces.size() > 1 || pieces.front().tier) {
+            // Headings, each ending where its style ends, and the text under them (HeadingStyles).
+            for (auto& piece : pieces) {
+                if (piece.tier) {
+                    addHeading(*piece.tier, root, std::move(piece.ids), piece.reason, item.page,
+                               piece.text);
+                } else {
+                    addParagraph(root, std::move(piece.ids), item.page);
+                }
+            }
         } else if (rows_.contains(item.id)) {
             add("P", root, {item.id},
                 Note{"low",
@@ -226,8 +220,6 @@ private:
                      true},
                 item.page);
             rowsFlagged_ = true;
-        } else if (boldHeading(item)) {
-            addHeading(boldTier(), root, {item.id}, boldReason, item.page, item.text);
         } else {
             addParagraph(root, {item.id}, item.page);
         }
@@ -288,7 +280,9 @@ private:
         while (depth > 0 && !ListItems::continues(item, levels[depth - 1].last, last)) {
             --depth;
         }
-        if (depth == 0 || headingLead(item) || headingTier(item) || boldHeading(item)) {
+        if (depth == 0 ||
+            std::ranges::any_of(headingStyles_.pieces(item, true, sideBySide_.contains(item.id)),
+                                [](const auto& piece) { return piece.tier.has_value(); })) {
             return std::nullopt;
         }
         levels.resize(depth);
@@ -371,6 +365,12 @@ private:
             }
         }
         return apart;
+    }
+
+    // Text that starts a list item (ListItems), unless it is set as a heading ("1. Purpose").
+    bool listItem(const PDFContentItem& item) const {
+        return lists_.starts(item) &&
+               !headingStyles_.pieces(item, false, sideBySide_.contains(item.id)).front().tier;
     }
 
     bool contentsEntry(const PDFContentItem& item) const {
@@ -499,14 +499,6 @@ private:
         }
     }
 
-    static std::vector<std::string> idsOf(std::vector<PDFContentItem>::const_iterator begin,
-                                          std::vector<PDFContentItem>::const_iterator end) {
-        std::vector<std::string> ids;
-        std::transform(begin, end, std::back_inserter(ids),
-                       [](const PDFContentItem& run) { return run.id; });
-        return ids;
-    }
-
     // Every element gets a note: a person accepts only what shows its reason. Text under a link
     // goes into a Link element inside it, in its place (LinkPlacement).
     std::string add(const std::string& role, std::optional<std::string> parent,
@@ -580,146 +572,6 @@ private:
     }
 
     TaggingSummary& summary() { return proposal_.summary; }
-
-    void measureBody() {
-        // The size most of the text is set in: the weighted median of the blocks' sizes.
-        std::vector<std::pair<double, std::size_t>> heights;
-        std::size_t total = 0;
-        std::size_t bold = 0;
-        for (const auto& item : items_) {
-            if (item.kind == "text") {
-                heights.emplace_back(Geometry::textSize(item), item.text.size());
-                total += item.text.size();
-                bold += bold_.contains(item.id) ? item.text.size() : 0;
-            }
-        }
-        boldStandsOut_ = 2 * bold < total;
-        std::sort(heights.begin(), heights.end());
-        std::size_t seen = 0;
-        for (const auto& [size, weight] : heights) {
-            seen += weight;
-            if (2 * seen >= total) {
-                body_ = size;
-                break;
-            }
-        }
-        // Headings hold little of the text: a size that holds a large share of it is body text
-        // too, such as the prose of a document whose code listings are set smaller.
-        std::map<double, std::size_t, std::greater<>> larger; // text by size
-        for (const auto& [size, weight] : heights) {
-            if (body_ > 0 && size >= headingRatio * body_) {
-                larger[std::round(size * 2) / 2] += weight;
-            }
-        }
-        for (const auto& [size, weight] : larger) {
-            if (weight * headingShare < total) {
-                headingSizes_.push_back(size);
-            }
-        }
-    }
-
-    // The rank of a line height among the sizes set larger than the body text: 1 for the
-    // largest.
-    int tierOfSize(double size) const {
-        const auto rounded = std::round(size * 2) / 2;
-        return 1 + static_cast<int>(std::count_if(headingSizes_.begin(), headingSizes_.end(),
-                                                  [&](double s) { return s > rounded; }));
-    }
-
-    // The style rank of a heading set larger than the body text, in one or two lines.
-    std::optional<int> headingTier(const PDFContentItem& item) const {
-        const auto size = std::round(Geometry::textSize(item) * 2) / 2;
-        if (body_ <= 0 || Geometry::lineCount(item) > 2 || item.text.size() > headingLength ||
-            Geometry::textSize(item) < headingRatio * body_ || !standsAsHeading(item) ||
-            std::find(headingSizes_.begin(), headingSizes_.end(), size) == headingSizes_.end()) {
-            return std::nullopt;
-        }
-        return tierOfSize(Geometry::textSize(item));
-    }
-
-    // Headings set in bold at no larger size rank below those set larger.
-    int boldTier() const { return static_cast<int>(headingSizes_.size()) + 1; }
-
-    // One short line wholly in bold, not larger than the body text (larger is a heading by size),
-    // where most of the text is not bold, and not drawn beside other text on its line as the
-    // cells of a table row are.
-    bool boldHeading(const PDFContentItem& item) const {
-        return boldStandsOut_ && bold_.contains(item.id) && Geometry::lineCount(item) == 1 &&
-               item.text.size() <= boldHeadingLength && standsAsHeading(item) &&
-               !sideBySide_.contains(item.id);
-    }
-
-    // Text that can read as a heading: more than a number alone (a page or list number) or one
-    // character, and not a paragraph opened by a drop capital.
-    bool standsAsHeading(const PDFContentItem& item) const {
-        if (!headingText(item.text)) {
-            return false;
-        }
-        const auto& runs = item.children;
-        return !(runs && runs->size() > 1 && !headingText(runs->front().text) &&
-                 Geometry::height(runs->front()) >= headingRatio * Geometry::height((*runs)[1]));
-    }
-
-    static bool headingText(const std::string& text) {
-        const auto trimmed = Text::trim(text);
-        const auto characters = std::count_if(trimmed.begin(), trimmed.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        });
-        return characters > 1 && !PageNumberText::numberOnly(trimmed);
-    }
-
-    struct Lead {
-        std::size_t runs = 0; // the runs of the block's first line
-        int tier = 0;
-        std::string reason;
-        std::string text;
-    };
-
-    // The first line of a block when it is set as a heading and the lines under it are not: set
-    // larger than they are, or short and wholly in bold above lines not all bold. A heading ends
-    // where its line's style ends, so the paragraph under it is not part of it.
-    std::optional<Lead> headingLead(const PDFContentItem& item) const {
-        if (!item.children || item.children->size() < 2 || groupOf_.contains(item.id)) {
-            return std::nullopt;
-        }
-        const auto& runs = *item.children;
-        const auto row = Geometry::middle(runs.front());
-        Lead lead;
-        double smallest = 0;
-        bool bold = true;
-        while (lead.runs < runs.size() && std::abs(Geometry::middle(runs[lead.runs]) - row) <
-                                              Geometry::height(runs[lead.runs]) / 2) {
-            const auto& run = runs[lead.runs];
-            bold = bold && bold_.contains(run.id);
-            lead.text += (lead.text.empty() ? "" : " ") + run.text;
-            const auto size = Geometry::height(run);
-            smallest = lead.runs == 0 ? size : std::min(smallest, size);
-            ++lead.runs;
-        }
-        if (lead.runs == runs.size() || !headingText(lead.text)) {
-            return std::nullopt;
-        }
-        std::vector<double> rest;
-        std::transform(runs.begin() + static_cast<std::ptrdiff_t>(lead.runs), runs.end(),
-                       std::back_inserter(rest),
-                       [](const auto& run) { return Geometry::height(run); });
-        std::nth_element(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(rest.size() / 2),
-                         rest.end());
-        if (lead.text.size() <= headingLength && smallest >= headingRatio * body_ &&
-            smallest >= headingRatio * rest[rest.size() / 2]) {
-            lead.tier = tierOfSize(smallest);
-            lead.reason = "Set larger than the lines under it, which are drawn in one block with "
-                          "it.";
-            return lead;
-        }
-        if (boldStandsOut_ && bold && !bold_.contains(item.id) &&
-            lead.text.size() + lead.runs <= boldHeadingLength) {
-            lead.tier = boldTier();
-            lead.reason = boldReason;
-            return lead;
-        }
-        return std::nullopt;
-    }
 
     // The first page is a title page when the document goes on for several pages and that page
     // holds little text: its larger lines are the title, the release and the date, not the
@@ -823,14 +675,12 @@ private:
     DrawingFigures drawings_;
     std::set<std::string> whole_; // items held together with others that cannot be marked apart
     ListItems lists_;
+    HeadingStyles headingStyles_;
     std::set<std::string> marksPlaced_; // the bullets placed in the Lbl of their item
     TaggingProposal proposal_;
     // The index of the element the last add() made: the one that holds its content, not the Link
     // and Span children made after it for the links over that content.
     std::size_t lastAdded_ = 0;
-    double body_ = 0;
-    bool boldStandsOut_ = false; // most of the text is not bold
-    std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;
     TableLayout tables_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ using engine::TableHeaders;
 // each cell's text is one run whose id is its row and column ("r1c2"). `bold` lists the cells
 // set in bold.
 struct Grid {
+    explicit Grid(std::vector<std::vector<std::string>> cells) : texts(std::move(cells)) {}
+
     std::vector<std::vector<std::string>> texts;
     std::set<std::string> bold;
     std::vector<GraphicFact> graphics;
@@ -56,13 +59,19 @@ struct Grid {
     }
     // A fill behind row `r`, across the table.
     Grid& fill(std::size_t r, const std::string& color) {
-        graphics.push_back({"fill", 1, "fill", {70, top(r) - 13, 290, top(r) + 3}, color});
+        graphics.push_back(
+            {"fill", 1, "fill", {70, top(r) - 13, 290, top(r) + 3}, color, false, std::nullopt});
         return *this;
     }
     // A rule under row `r`, across the table.
     Grid& rule(std::size_t r) {
-        graphics.push_back(
-            {"fill", 1, "fill", {70, top(r) - 15.5, 290, top(r) - 15}, "#000000", true});
+        graphics.push_back({"fill",
+                            1,
+                            "fill",
+                            {70, top(r) - 15.5, 290, top(r) - 15},
+                            "#000000",
+                            true,
+                            std::nullopt});
         return *this;
     }
     TableHeaders headers() const {
