@@ -414,9 +414,12 @@ void TableLayout::readGrid(std::int64_t page, const TableRules::Grid& grid,
     const auto& ys = grid.rows; // top to bottom
     std::vector<std::vector<std::vector<const CellPiece*>>> cells(
         ys.size() - 1, std::vector<std::vector<const CellPiece*>>(xs.size() - 1));
+    // The column at `x`; a place left or right of the grid counts in its first or last column
+    // (a run that reaches past the grid's edge).
     const auto columnAt = [&](double x) {
+        const auto after = std::ranges::upper_bound(xs, x) - xs.begin();
         return static_cast<std::size_t>(
-            std::ranges::find_if(xs, [&](double edge) { return edge > x; }) - xs.begin() - 1);
+            std::clamp<std::ptrdiff_t>(after - 1, 0, static_cast<std::ptrdiff_t>(xs.size()) - 2));
     };
     std::deque<CellPiece> parts; // pieces drawn across a column's edge, parted at it
     std::map<const CellPiece*, const CellPiece*> whole; // of each part
