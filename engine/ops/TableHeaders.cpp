@@ -8,43 +8,43 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double thickestRule = 1.5;       // points across a rule between two rows, at most
-constexpr double ruleSpan = 0.5;           // of the table's width the rules under a row cover
+constexpr double thickestRowRule = 1.5;    // points across a rule between two rows, at most
+constexpr double rowRuleSpan = 0.5;        // of the table's width the rules under a row cover
 constexpr std::size_t fewestRowsRuled = 3; // rows of a table whose rules can set its header apart
-constexpr std::size_t fewestNumbers = 2;   // numbers under a word that make it their header
-const std::string white = "#FFFFFF";
+constexpr std::size_t fewestNumbersUnder = 2; // numbers under a word that make it their header
+const std::string paperWhite = "#FFFFFF";
 
-using Cell = TableHeaders::Cell;
-using Row = TableHeaders::Row;
+using HeaderCell = TableHeaders::Cell;
+using HeaderRow = TableHeaders::Row;
 
-struct Band {
+struct HeaderBand {
     double y0 = 0;
     double y1 = 0;
     double middle() const { return (y0 + y1) / 2; }
     double height() const { return y1 - y0; }
 };
 
-bool filled(const Cell& cell) {
+bool cellFilled(const HeaderCell& cell) {
     return !cell.ids.empty();
 }
 
-std::optional<Band> bandOf(const Row& row) {
-    std::optional<Band> band;
+std::optional<HeaderBand> headerBandOf(const HeaderRow& row) {
+    std::optional<HeaderBand> band;
     for (const auto& cell : row) {
-        if (filled(cell)) {
-            band = band ? Band{std::min(band->y0, cell.y0), std::max(band->y1, cell.y1)}
-                        : Band{cell.y0, cell.y1};
+        if (cellFilled(cell)) {
+            band = band ? HeaderBand{std::min(band->y0, cell.y0), std::max(band->y1, cell.y1)}
+                        : HeaderBand{cell.y0, cell.y1};
         }
     }
     return band;
 }
 
-bool boldCell(const Cell& cell, const std::set<std::string>& bold) {
+bool boldHeaderCell(const HeaderCell& cell, const std::set<std::string>& bold) {
     return std::ranges::all_of(cell.ids, [&](const auto& id) { return bold.contains(id); });
 }
 
 // A number, an amount or a date: a digit and no letter.
-bool numeric(const std::string& text) {
+bool numericCell(const std::string& text) {
     const auto letter = [](char c) {
         return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
     };
@@ -53,27 +53,27 @@ bool numeric(const std::string& text) {
            std::ranges::none_of(text, letter);
 }
 
-struct Box {
+struct PaintedBox {
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
 };
 
-Box boxOf(const GraphicFact& graphic) {
+PaintedBox paintedBoxOf(const GraphicFact& graphic) {
     const auto& b = graphic.bounds;
     return {std::min(b[0], b[2]), std::min(b[1], b[3]), std::max(b[0], b[2]), std::max(b[1], b[3])};
 }
 
-class Evidence {
+class HeaderEvidence {
 public:
-    Evidence(const std::vector<Row>& rows, const std::set<std::string>& bold,
-             const std::vector<const GraphicFact*>& graphics)
+    HeaderEvidence(const std::vector<HeaderRow>& rows, const std::set<std::string>& bold,
+                   const std::vector<const GraphicFact*>& graphics)
         : rows_(rows), bold_(bold), graphics_(graphics) {
         for (const auto& row : rows_) {
-            bands_.push_back(bandOf(row));
+            bands_.push_back(headerBandOf(row));
             for (const auto& cell : row) {
-                if (filled(cell)) {
+                if (cellFilled(cell)) {
                     x0_ = std::min(x0_, cell.x0);
                     x1_ = std::max(x1_, cell.x1);
                 }
@@ -90,10 +90,10 @@ public:
         for (auto r = from; r < rows_.size(); ++r) {
             for (std::size_t c = 0; c < rows_[r].size(); ++c) {
                 const auto& cell = rows_[r][c];
-                if (!filled(cell)) {
+                if (!cellFilled(cell)) {
                     continue;
                 }
-                const bool strong = boldCell(cell, bold_);
+                const bool strong = boldHeaderCell(cell, bold_);
                 if (c == 0 && !strong) {
                     return false;
                 }
@@ -108,14 +108,16 @@ private:
     // The first row's cells are all in bold, and some cell under them is not.
     bool styled() const {
         const auto& head = rows_.front();
-        if (!std::ranges::any_of(head, filled) || !std::ranges::all_of(head, [&](const Cell& c) {
-                return !filled(c) || boldCell(c, bold_);
+        if (!std::ranges::any_of(head, cellFilled) ||
+            !std::ranges::all_of(head, [&](const HeaderCell& c) {
+                return !cellFilled(c) || boldHeaderCell(c, bold_);
             })) {
             return false;
         }
-        return std::any_of(rows_.begin() + 1, rows_.end(), [&](const Row& row) {
-            return std::ranges::any_of(
-                row, [&](const Cell& c) { return filled(c) && !boldCell(c, bold_); });
+        return std::any_of(rows_.begin() + 1, rows_.end(), [&](const HeaderRow& row) {
+            return std::ranges::any_of(row, [&](const HeaderCell& c) {
+                return cellFilled(c) && !boldHeaderCell(c, bold_);
+            });
         });
     }
 
@@ -127,11 +129,11 @@ private:
             return colours;
         }
         for (const auto* graphic : graphics_) {
-            const auto box = boxOf(*graphic);
+            const auto box = paintedBoxOf(*graphic);
             if (graphic->kind == "fill" && !graphic->rule && graphic->color &&
-                *graphic->color != white && box.y0 <= band->middle() && band->middle() <= box.y1 &&
-                box.y0 >= band->y0 - band->height() && box.y1 <= band->y1 + band->height() &&
-                box.x1 > x0_ && box.x0 < x1_) {
+                *graphic->color != paperWhite && box.y0 <= band->middle() &&
+                band->middle() <= box.y1 && box.y0 >= band->y0 - band->height() &&
+                box.y1 <= band->y1 + band->height() && box.x1 > x0_ && box.x0 < x1_) {
                 colours.insert(*graphic->color);
             }
         }
@@ -162,13 +164,13 @@ private:
         }
         double covered = 0;
         for (const auto* graphic : graphics_) {
-            const auto box = boxOf(*graphic);
-            if (box.y1 - box.y0 <= thickestRule && box.x1 - box.x0 > thickestRule &&
+            const auto box = paintedBoxOf(*graphic);
+            if (box.y1 - box.y0 <= thickestRowRule && box.x1 - box.x0 > thickestRowRule &&
                 box.y0 >= lower->y1 - 1 && box.y1 <= upper->y0 + 1) {
                 covered += std::max(0.0, std::min(box.x1, x1_) - std::max(box.x0, x0_));
             }
         }
-        return covered >= ruleSpan * (x1_ - x0_);
+        return covered >= rowRuleSpan * (x1_ - x0_);
     }
 
     // A rule under the first row, where most rows under it have none between them.
@@ -187,41 +189,41 @@ private:
     bool unlike() const {
         const auto& head = rows_.front();
         for (std::size_t c = 0; c < head.size(); ++c) {
-            if (!filled(head[c]) || numeric(head[c].text)) {
+            if (!cellFilled(head[c]) || numericCell(head[c].text)) {
                 continue;
             }
             std::size_t numbers = 0;
             bool all = true;
             for (std::size_t r = 1; r < rows_.size() && all; ++r) {
-                if (c < rows_[r].size() && filled(rows_[r][c])) {
-                    all = numeric(rows_[r][c].text);
+                if (c < rows_[r].size() && cellFilled(rows_[r][c])) {
+                    all = numericCell(rows_[r][c].text);
                     numbers += 1;
                 }
             }
-            if (all && numbers >= fewestNumbers) {
+            if (all && numbers >= fewestNumbersUnder) {
                 return true;
             }
         }
         return false;
     }
 
-    const std::vector<Row>& rows_;
+    const std::vector<HeaderRow>& rows_;
     const std::set<std::string>& bold_;
     const std::vector<const GraphicFact*>& graphics_;
-    std::vector<std::optional<Band>> bands_;
+    std::vector<std::optional<HeaderBand>> bands_;
     double x0_ = 1e9;
     double x1_ = -1e9;
 };
 
 } // namespace
 
-TableHeaders TableHeaders::of(const std::vector<Row>& rows, const std::set<std::string>& bold,
+TableHeaders TableHeaders::of(const std::vector<HeaderRow>& rows, const std::set<std::string>& bold,
                               const std::vector<const GraphicFact*>& graphics) {
     TableHeaders headers;
     if (rows.size() < 2) {
         return headers;
     }
-    const Evidence evidence(rows, bold, graphics);
+    const HeaderEvidence evidence(rows, bold, graphics);
     headers.row = evidence.headerRow();
     headers.column = evidence.headerColumn(headers.row ? 1 : 0);
     return headers;

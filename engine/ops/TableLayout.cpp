@@ -21,7 +21,7 @@ constexpr double wrappedLine = 1.3;     // heights between a cell's line and the
 constexpr std::size_t proseLine = 30;   // bytes of a column's middle line that reads as prose
 constexpr std::size_t blockColumnLines = 3; // lines of a block that holds a column of the page
 constexpr double labelShare = 0.8;          // of a column's pieces that open list items
-constexpr double sameColumn = 0.5; // of the narrower of two columns their overlap is, at least
+constexpr double sameColumnShare = 0.5; // of the narrower of two columns their overlap is, at least
 constexpr std::size_t strongColumns = 3;
 constexpr std::size_t strongRowsOfTwo = 3;
 
@@ -186,7 +186,7 @@ std::size_t columnOf(const CellPiece& piece, const std::vector<ColumnSpan>& colu
 
 // Takes the piece into the cell: its text after the cell's, its box into the cell's. White space
 // takes no place (it may be drawn anywhere).
-void widen(TableHeaders::Cell& cell, const CellPiece& piece) {
+void widenCell(TableHeaders::Cell& cell, const CellPiece& piece) {
     if (piece.textIds.empty()) {
         return;
     }
@@ -200,7 +200,7 @@ void widen(TableHeaders::Cell& cell, const CellPiece& piece) {
     cell.text += (cell.text.empty() ? "" : " ") + piece.text;
 }
 
-const std::vector<const GraphicFact*> noGraphics;
+const std::vector<const GraphicFact*> unpainted;
 
 // The numbers of a listing's lines: each piece a number one more than the one above it.
 bool lineNumbers(const std::vector<const CellPiece*>& pieces) {
@@ -308,7 +308,7 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
             first = first || c == 0;
             byColumn[c].push_back(piece);
             cells[c].insert(cells[c].end(), piece->ids.begin(), piece->ids.end());
-            widen(placed[c], *piece);
+            widenCell(placed[c], *piece);
         }
         // Text in some columns only, or a line's height under the row above, wraps that row's
         // cells.
@@ -321,7 +321,7 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
                 cell.insert(cell.end(), cells[c].begin(), cells[c].end());
                 for (const auto* piece : row->pieces) {
                     if (columnOf(*piece, columns) == c) {
-                        widen(shape.back()[c], *piece);
+                        widenCell(shape.back()[c], *piece);
                     }
                 }
             }
@@ -390,7 +390,7 @@ void TableLayout::add(Table table, const std::vector<TableHeaders::Row>& shape,
                       const std::vector<const Piece*>& pieces, const std::set<std::string>& bold) {
     const auto onPage = graphics_.find(table.page);
     table.headers =
-        TableHeaders::of(shape, bold, onPage == graphics_.end() ? noGraphics : onPage->second);
+        TableHeaders::of(shape, bold, onPage == graphics_.end() ? unpainted : onPage->second);
     Extent extent{table.page, std::move(columns), {}, {}};
     for (const auto& cell : shape.front()) {
         extent.head.push_back(Text::collapse(cell.text));
@@ -489,7 +489,7 @@ void TableLayout::readGrid(std::int64_t page, const TableRules::Grid& grid,
             auto& cell = table.rows[row][column];
             for (const auto* piece : inCell) {
                 cell.insert(cell.end(), piece->ids.begin(), piece->ids.end());
-                widen(shape[row][column], *piece);
+                widenCell(shape[row][column], *piece);
                 const auto part = whole.find(piece);
                 taken.insert(part == whole.end() ? piece : part->second);
                 held.push_back(piece);
@@ -531,7 +531,8 @@ void TableLayout::join(const std::vector<PDFContentItem>& items,
         if (whole.lastPage + 1 != part.lastPage || whole.columns.size() != part.columns.size() ||
             !std::ranges::equal(whole.columns, part.columns, [](const auto& a, const auto& b) {
                 const auto overlap = std::min(a.second, b.second) - std::max(a.first, b.first);
-                return overlap >= sameColumn * std::min(a.second - a.first, b.second - b.first);
+                return overlap >=
+                       sameColumnShare * std::min(a.second - a.first, b.second - b.first);
             })) {
             continue;
         }

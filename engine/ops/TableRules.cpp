@@ -10,35 +10,35 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double thinnest = 1.5;       // points across a rule, at most
-constexpr double shortest = 3;         // points along a rule, at least
-constexpr double sameLine = 2;         // points between two rules, or two edges, that are one
-constexpr std::size_t fewestEdges = 3; // of a grid across and down: two rows, two columns
+constexpr double thinnestRule = 1.5;       // points across a rule, at most
+constexpr double shortestRule = 3;         // points along a rule, at least
+constexpr double sameRuleLine = 2;         // points between two rules, or two edges, that are one
+constexpr std::size_t fewestGridEdges = 3; // of a grid across and down: two rows, two columns
 
 // A horizontal rule (`at` its height, from and to across) or a vertical one (`at` across).
-struct Rule {
+struct DrawnRule {
     double at = 0;
     double from = 0;
     double to = 0;
 };
 
-// The rules of one line of the page: those within `sameLine` of one another, joined where they
+// The rules of one line of the page: those within `sameRuleLine` of one another, joined where they
 // meet.
-std::vector<Rule> joined(std::vector<Rule> rules) {
-    std::ranges::sort(rules, {}, &Rule::at);
-    std::vector<Rule> lines;
+std::vector<DrawnRule> joinedRules(std::vector<DrawnRule> rules) {
+    std::ranges::sort(rules, {}, &DrawnRule::at);
+    std::vector<DrawnRule> lines;
     for (std::size_t first = 0; first < rules.size();) {
         auto last = first + 1;
-        while (last < rules.size() && rules[last].at - rules[last - 1].at <= sameLine) {
+        while (last < rules.size() && rules[last].at - rules[last - 1].at <= sameRuleLine) {
             ++last;
         }
-        std::vector<Rule> line(rules.begin() + static_cast<std::ptrdiff_t>(first),
-                               rules.begin() + static_cast<std::ptrdiff_t>(last));
+        std::vector<DrawnRule> line(rules.begin() + static_cast<std::ptrdiff_t>(first),
+                                    rules.begin() + static_cast<std::ptrdiff_t>(last));
         const double at = (line.front().at + line.back().at) / 2;
-        std::ranges::sort(line, {}, &Rule::from);
-        Rule current{at, line.front().from, line.front().to};
+        std::ranges::sort(line, {}, &DrawnRule::from);
+        DrawnRule current{at, line.front().from, line.front().to};
         for (const auto& rule : line) {
-            if (rule.from <= current.to + sameLine) {
+            if (rule.from <= current.to + sameRuleLine) {
                 current.to = std::max(current.to, rule.to);
             } else {
                 lines.push_back(current);
@@ -51,17 +51,17 @@ std::vector<Rule> joined(std::vector<Rule> rules) {
     return lines;
 }
 
-bool cross(const Rule& across, const Rule& down) {
-    return down.at >= across.from - sameLine && down.at <= across.to + sameLine &&
-           across.at >= down.from - sameLine && across.at <= down.to + sameLine;
+bool rulesCross(const DrawnRule& across, const DrawnRule& down) {
+    return down.at >= across.from - sameRuleLine && down.at <= across.to + sameRuleLine &&
+           across.at >= down.from - sameRuleLine && across.at <= down.to + sameRuleLine;
 }
 
-// The distinct places of `places`, those within `sameLine` of one another taken as one.
-std::vector<double> edges(std::vector<double> places) {
+// The distinct places of `places`, those within `sameRuleLine` of one another taken as one.
+std::vector<double> gridEdges(std::vector<double> places) {
     std::ranges::sort(places);
     std::vector<double> distinct;
     for (const auto place : places) {
-        if (distinct.empty() || place - distinct.back() > sameLine) {
+        if (distinct.empty() || place - distinct.back() > sameRuleLine) {
             distinct.push_back(place);
         }
     }
@@ -71,19 +71,20 @@ std::vector<double> edges(std::vector<double> places) {
 } // namespace
 
 std::vector<TableRules::Grid> TableRules::find(const std::vector<const GraphicFact*>& graphics) {
-    std::vector<Rule> across;
-    std::vector<Rule> down;
+    std::vector<DrawnRule> across;
+    std::vector<DrawnRule> down;
     for (const auto* graphic : graphics) {
         const auto& b = graphic->bounds;
         const double x0 = std::min(b[0], b[2]);
         const double x1 = std::max(b[0], b[2]);
         const double y0 = std::min(b[1], b[3]);
         const double y1 = std::max(b[1], b[3]);
-        if (y1 - y0 <= thinnest && x1 - x0 >= shortest) {
+        if (y1 - y0 <= thinnestRule && x1 - x0 >= shortestRule) {
             across.push_back({(y0 + y1) / 2, x0, x1});
-        } else if (x1 - x0 <= thinnest && y1 - y0 >= shortest) {
+        } else if (x1 - x0 <= thinnestRule && y1 - y0 >= shortestRule) {
             down.push_back({(x0 + x1) / 2, y0, y1});
-        } else if (graphic->kind == "stroke" && x1 - x0 >= shortest && y1 - y0 >= shortest) {
+        } else if (graphic->kind == "stroke" && x1 - x0 >= shortestRule &&
+                   y1 - y0 >= shortestRule) {
             // The outline of a box: its four edges.
             across.push_back({y0, x0, x1});
             across.push_back({y1, x0, x1});
@@ -95,15 +96,15 @@ std::vector<TableRules::Grid> TableRules::find(const std::vector<const GraphicFa
     if (across.size() + down.size() > mostRules) {
         return grids;
     }
-    across = joined(std::move(across));
-    down = joined(std::move(down));
+    across = joinedRules(std::move(across));
+    down = joinedRules(std::move(down));
     // A grid's edges cross two others at least; an underline or a rule inside one cell does not.
-    const auto crossingTwo = [](const std::vector<Rule>& rules, const std::vector<Rule>& others,
-                                bool isAcross) {
-        std::vector<Rule> kept;
+    const auto crossingTwo = [](const std::vector<DrawnRule>& rules,
+                                const std::vector<DrawnRule>& others, bool isAcross) {
+        std::vector<DrawnRule> kept;
         for (const auto& rule : rules) {
-            const auto crossings = std::ranges::count_if(others, [&](const Rule& other) {
-                return isAcross ? cross(rule, other) : cross(other, rule);
+            const auto crossings = std::ranges::count_if(others, [&](const DrawnRule& other) {
+                return isAcross ? rulesCross(rule, other) : rulesCross(other, rule);
             });
             if (crossings >= 2) {
                 kept.push_back(rule);
@@ -121,7 +122,7 @@ std::vector<TableRules::Grid> TableRules::find(const std::vector<const GraphicFa
     };
     for (std::size_t a = 0; a < across.size(); ++a) {
         for (std::size_t d = 0; d < down.size(); ++d) {
-            if (cross(across[a], down[d])) {
+            if (rulesCross(across[a], down[d])) {
                 parent[root(a)] = root(across.size() + d);
             }
         }
@@ -134,9 +135,9 @@ std::vector<TableRules::Grid> TableRules::find(const std::vector<const GraphicFa
         places[root(across.size() + d)].first.push_back(down[d].at);
     }
     for (auto& [group, xy] : places) {
-        auto columns = edges(std::move(xy.first));
-        auto rows = edges(std::move(xy.second));
-        if (columns.size() >= fewestEdges && rows.size() >= fewestEdges) {
+        auto columns = gridEdges(std::move(xy.first));
+        auto rows = gridEdges(std::move(xy.second));
+        if (columns.size() >= fewestGridEdges && rows.size() >= fewestGridEdges) {
             std::ranges::reverse(rows);
             grids.push_back({std::move(columns), std::move(rows)});
         }
