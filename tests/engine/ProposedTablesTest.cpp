@@ -116,11 +116,11 @@ Bytes tablesAndLists() {
 
 // Two pages in Helvetica 10 pt and 12 pt (/F2 bold).
 // Page 1: two rows of two short cells inside a grid of ruled borders, their text set where it
-// falls in each cell; a table with a bold header row at the foot of the page.
-// Page 2: the rest of that table under its header row drawn again; a list whose bullet is a
-// run of its own before the item's text, a paragraph indented to the item's text under it, and
-// a paragraph set back at the list's left edge.
-// Each page has the same footer.
+// falls in each cell; another such grid with a line that starts left of it; a table with a bold
+// header row at the foot of the page. Page 2: the rest of that table under its header row drawn
+// again; a list whose bullet is a run of its own before the item's text, a paragraph indented to
+// the item's text under it, and a paragraph set back at the list's left edge. Each page has the
+// same footer.
 Bytes ruledAndPagedTables() {
     FixtureDocument document;
     auto resources = document.resources();
@@ -134,6 +134,14 @@ Bytes ruledAndPagedTables() {
     }
     first.text(75, 746, 10, "Name").text(205, 746, 10, "Ann");
     first.text(75, 726, 10, "Town").text(190, 726, 10, "Leeds");
+    for (const double x : {200.0, 300.0, 400.0}) {
+        first.fillRectangle(x, 500, 0.5, 40);
+    }
+    for (const double y : {500.0, 520.0, 540.0}) {
+        first.fillRectangle(200, y, 200.5, 0.5);
+    }
+    first.text(210, 526, 10, "Beds").text(310, 526, 10, "Paths");
+    first.text(150, 506, 10, "Sown early").text(201, 506, 10, "under glass", "F2");
     const auto cropRow = [](ContentStream& page, double y, const std::vector<std::string>& cells,
                             const char* font) {
         for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -326,7 +334,7 @@ TEST_F(ProposedTables, ReadsRuledGridsTablesAcrossPagesAndLabelsApart) {
     const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
                                   engine::InspectOperation::inspect(SharedBytes(source)));
     EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
-    EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 2);
+    EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
     const auto tableOf = [&](const std::string& text) {
         return proposed.parent(proposed.parent(proposed.holder(text)));
     };
@@ -340,6 +348,7 @@ TEST_F(ProposedTables, ReadsRuledGridsTablesAcrossPagesAndLabelsApart) {
               proposed.parent(proposed.holder("Name")).id);
     EXPECT_NE(proposed.parent(proposed.holder("Town")).id,
               proposed.parent(proposed.holder("Name")).id);
+    EXPECT_EQ(proposed.holder("Paths").role, "TD");
 
     const auto crops = tableOf("Beans");
     ASSERT_EQ(crops.role, "Table");
