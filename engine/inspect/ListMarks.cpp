@@ -39,7 +39,7 @@ std::vector<std::size_t> ListMarks::find(const PageContent& content,
     for (std::size_t i = 0; i < content.paths.size(); ++i) {
         const auto& path = content.paths[i];
         const auto& box = path.box;
-        if (!path.filled || path.shading || path.pattern || path.straightLine ||
+        if ((!path.filled && !path.stroked) || path.shading || path.pattern || path.straightLine ||
             drawn.contains(i) || MarkedContent::isArtifact(content, path.markedContent) ||
             std::min(box.x1 - box.x0, box.y1 - box.y0) < thinnestMark) {
             continue;

@@ -8,11 +8,12 @@
 
 namespace pelorin::engine {
 
-// The small shapes drawn with paths that stand as bullets before lines of text: a filled dot,
-// square or triangle, at most 1.2 ems of the line across and high and no thinner than a point,
-// whose middle lies at the height of a line that starts at most three ems to its right. They are
-// content a list's labels hold (ListItems), where the other small paths beside text (rules,
-// boxes, underlines) stay decoration. Paths of pictures (DrawingClusters), shadings, pattern
+// The small shapes drawn with paths that stand as bullets before lines of text: a dot, square or
+// triangle, filled or drawn in outline (the circle of a list nested in another), at most 1.2 ems
+// of the line across and high and no thinner than a point, whose middle lies at the height of a
+// line that starts at most three ems to its right. They are content a list's labels hold
+// (ListItems), where the other small paths beside text (rules, boxes, underlines) stay
+// decoration. Paths of pictures (DrawingClusters), shadings, pattern
 // fills and paths in /Artifact sequences are none; neither are the paths of a page with more than
 // DrawingClusters::mostPaths of them.
 struct ListMarks {

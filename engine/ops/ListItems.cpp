@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace pelorin::engine {
 
@@ -16,14 +17,17 @@ constexpr double markLineShare = 1.5;  // a mark's width and height, in heights 
 constexpr double markReachHeights = 3; // heights of its line between a mark and the line's start
 constexpr double markLeftSlack = 1.5;  // points between the left edges of marks of one list
 constexpr double nestedShift = 0.75;   // heights of a line that set an item further right
+constexpr double continuedGap = 2.5;   // heights of its line between an item and a block under it
+constexpr double continuedSlack = 0.5; // heights of its line a block under an item may stand left
 constexpr std::size_t longestNumber = 3;
 constexpr std::size_t longestRoman = 5;
 
 // Bullets that are a label even when the text follows without a space.
-constexpr std::array<std::string_view, 22> labelBullets = {
-    "\u2022", "\u25E6", "\u2023", "\u25AA", "\u25AB", "\u25A0", "\u25A1", "\u25BA",
-    "\u25B6", "\u25B8", "\u25B9", "\u25CF", "\u25CB", "\u25C6", "\u25C7", "\u2756",
-    "\u27A2", "\u27A4", "\u2713", "\u2714", "\uF0B7", "\uF0A7"};
+constexpr std::array<std::string_view, 20> labelBullets = {
+    "\u2022", "\u25E6", "\u2023", "\u25AA", "\u25AB", "\u25A0", "\u25A1",
+    "\u25BA", "\u25B6", "\u25B8", "\u25B9", "\u25CF", "\u25CB", "\u25C6",
+    "\u25C7", "\u2756", "\u27A2", "\u27A4", "\u2713", "\u2714"};
+constexpr std::size_t privateUseBytes = 3; // U+E000 to U+F8FF in UTF-8
 // Dashes and dots that begin prose too ("-5 degrees") are a label only when a space follows.
 constexpr std::array<std::string_view, 4> spacedLabelBullets = {"-", "*", "\u2013", "\u00B7"};
 
@@ -66,20 +70,34 @@ bool romanDigit(unsigned char c) {
     return c == 'i' || c == 'v' || c == 'x';
 }
 
-// The family of the label that opens `text`: the bullet itself, "1" for numbers, "a" for
-// letters, "i" for romanDigit numerals, each in parentheses when the label is; none without a
-// label.
-std::optional<std::string> labelFamily(std::string_view text) {
-    const auto trimmed = Text::trim(text);
-    const std::string_view line = trimmed;
+// A code point of the Private Use Area (U+E000 to U+F8FF) alone before a space opens `line`: a
+// glyph of a symbol font (OpenSymbol, Symbol, Wingdings) without a Unicode meaning, as bullets
+// are often drawn. Without the space it may be a ligature a font maps there ("fi" of "first").
+bool privateUseLabel(std::string_view line) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+    return line.size() > privateUseBytes + 1 && line[privateUseBytes] == ' ' &&
+           (byte(0) == 0xEE || (byte(0) == 0xEF && byte(1) <= 0xA3));
+}
+
+struct Label {
+    std::string family;     // the bullet itself, "1", "a" or "i", in parentheses when it is
+    std::size_t length = 0; // its bytes at the start of the text
+};
+
+// The label that opens `line` (trimmed): the bullet itself, "1" for numbers, "a" for letters,
+// "i" for roman numerals, each in parentheses when the label is; none without a label.
+std::optional<Label> labelAt(std::string_view line) {
     for (const auto bullet : labelBullets) {
         if (line.starts_with(bullet) && line.size() > bullet.size()) {
-            return std::string(bullet);
+            return Label{std::string(bullet), bullet.size()};
         }
+    }
+    if (privateUseLabel(line)) {
+        return Label{std::string(line.substr(0, privateUseBytes)), privateUseBytes};
     }
     for (const auto bullet : spacedLabelBullets) {
         if (line.starts_with(std::string(bullet) + " ")) {
-            return std::string(bullet);
+            return Label{std::string(bullet), bullet.size()};
         }
     }
     const bool parenthesised = line.starts_with("(");
@@ -104,7 +122,12 @@ std::optional<std::string> labelFamily(std::string_view text) {
     if (parenthesised ? line[end] != ')' : line[end] != '.' && line[end] != ')') {
         return std::nullopt;
     }
-    return parenthesised ? "(" + family + ")" : family;
+    return Label{parenthesised ? "(" + family + ")" : family, end + 1};
+}
+
+std::optional<std::string> labelFamily(std::string_view text) {
+    const auto label = labelAt(Text::trim(text));
+    return label ? std::optional(label->family) : std::nullopt;
 }
 
 std::string lineText(const std::vector<const PDFContentItem*>& runs) {
@@ -197,11 +220,22 @@ bool ListItems::labelled(std::string_view text) {
     return labelFamily(text).has_value();
 }
 
+bool ListItems::labelOnly(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    const auto label = labelAt(trimmed + " x");
+    return label && label->length == trimmed.size();
+}
+
 bool ListItems::starts(const PDFContentItem& block) const {
     if (block.kind != "text") {
         return false;
     }
     return labelled(block.text) || marks_.contains(block.id);
+}
+
+bool ListItems::marked(const PDFContentItem& block, std::size_t line) const {
+    const auto found = marks_.find(block.id);
+    return found != marks_.end() && found->second.contains(line);
 }
 
 std::vector<std::string> ListItems::marksOf(const PDFContentItem& block) const {
@@ -212,6 +246,20 @@ std::vector<std::string> ListItems::marksOf(const PDFContentItem& block) const {
         }
     }
     return ids;
+}
+
+bool ListItems::continues(const PDFContentItem& block, const Item& item, const Item& last) {
+    const auto area = areaOf(block);
+    if (block.kind != "text" || !area || item.height <= 0 || last.height <= 0) {
+        return false;
+    }
+    const double slack = continuedSlack * item.height;
+    const bool under = block.page == last.page
+                           ? area->y1 <= last.bottom + continuedSlack * last.height &&
+                                 last.bottom - area->y1 <= continuedGap * last.height
+                           : block.page == last.page + 1;
+    return under && area->x0 >= item.textLeft - slack && area->x0 > item.left + slack &&
+           area->x0 < std::max(item.right, last.right);
 }
 
 std::vector<ListItems::Item> ListItems::of(const PDFContentItem& block) const {
@@ -232,35 +280,67 @@ std::vector<ListItems::Item> ListItems::of(const PDFContentItem& block) const {
     const auto family = labelFamily(lineText(lines[first]));
     std::vector<Item> items;
     double firstLeft = 0;
+    bool apart = false;     // a run of the block is the label of its item
+    bool textKnown = false; // where the last item's text starts after its label is known
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto* mark = markOf(i);
-        const auto line = areaOf(lines[i]).value_or(MarkArea{});
+        std::vector<const PDFContentItem*> text; // the runs of the line with text
+        std::ranges::copy_if(lines[i], std::back_inserter(text), [](const PDFContentItem* run) {
+            return !Text::trim(run->text).empty();
+        });
+        const auto line = areaOf(text.empty() ? lines[i] : text).value_or(MarkArea{});
         const auto left = mark != nullptr ? areaOf(*mark)->x0 : line.x0;
         const auto height = line.y1 - line.y0;
         if (i == first) {
             firstLeft = left;
         }
         const auto label = labelFamily(lineText(lines[i]));
+        Item probe;
+        probe.left = left;
+        probe.height = height;
         const bool opens =
-            i > first &&
-            (mark != nullptr || (label && !whole_.contains(block.id) &&
-                                 (label == family || deeper({{}, {}, left, height}, firstLeft))));
-        if (items.empty() || opens) {
-            items.push_back({{}, {}, left, height, opens || family.has_value()});
+            i > first && (mark != nullptr || (label && !whole_.contains(block.id) &&
+                                              (label == family || deeper(probe, firstLeft))));
+        if (items.empty() || opens || i == first) {
+            if (items.empty() || opens) {
+                items.emplace_back();
+                items.back().labelled = opens || family.has_value();
+                items.back().page = block.page;
+                items.back().bottom = line.y0;
+            }
+            auto& item = items.back();
+            item.left = left;
+            item.height = height;
+            item.labelled = item.labelled || mark != nullptr;
+            // Without a label apart, the text starts about a line's height right of the label.
+            item.textLeft = mark != nullptr ? line.x0 : left + height;
+            textKnown = mark != nullptr;
         }
-        if (i == first) {
-            items.back().left = left;
-            items.back().height = height;
-            items.back().labelled = items.back().labelled || mark != nullptr;
-        }
+        auto& item = items.back();
         if (mark != nullptr) {
-            items.back().marks.push_back(mark->id);
+            item.label.push_back(mark->id);
         }
+        const PDFContentItem* labelRun = nullptr;
+        if ((opens || i == first) && mark == nullptr && item.labelled && text.size() > 1 &&
+            !whole_.contains(block.id) && labelOnly(text.front()->text)) {
+            labelRun = text.front();
+            item.label.push_back(labelRun->id);
+            item.textLeft = (*text[1]->bounds)[0];
+            textKnown = apart = true;
+        } else if (!textKnown && !(opens || i == first) && !text.empty() &&
+                   line.x0 > item.left + continuedSlack * item.height) {
+            item.textLeft = line.x0; // a wrapped line starts where the item's text does
+            textKnown = true;
+        }
+        item.right = std::max(item.right, line.x1);
+        item.bottom = std::min(item.bottom, line.y0);
         for (const auto* run : lines[i]) {
-            items.back().ids.push_back(run->id);
+            if (run != labelRun) {
+                item.ids.push_back(run->id);
+            }
         }
     }
-    if (items.size() == 1 && block.children && !block.children->empty()) {
+    if (items.size() == 1 && !apart && block.children && !block.children->empty()) {
         items.front().ids = {block.id};
     }
     return items;

@@ -2,6 +2,7 @@
 
 #include "core/model/PDFContentItem.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,8 +20,11 @@ namespace pelorin::engine {
 // A block of text drawn as one piece may hold several items: it is split before each line that
 // opens with a label of the same kind as its first line's, or with a bullet or a drawn mark, so
 // that each item is one list item (ISO 32000-1 14.8.4.3.3, LI). Lines without a label continue
-// the item above them. An item's left edge (of its label) ranks its nesting: items set further
-// right than the one before them are a list inside it.
+// the item above them, and so do blocks drawn under it, indented to its text. An item's left edge
+// (of its label) ranks its nesting: items set further right than the one before them are a list
+// inside it. A label drawn as a run of its own before the item's text (a bullet glyph of a symbol
+// font, a number) is the item's label apart from its text, as a drawn bullet is; a bullet glyph of
+// a symbol font's private code points ("\uE008") is a bullet like "•".
 //
 // A drawn mark labels a line when it is no larger than about the line's height, stands left of
 // the line's start within three of its heights, at the height of the line, and another mark of
@@ -29,10 +33,16 @@ namespace pelorin::engine {
 class ListItems {
 public:
     struct Item {
-        std::vector<std::string> ids;   // its text: the runs of its lines, or the whole block
-        std::vector<std::string> marks; // the bullet drawn apart that labels it, if any
-        double left = 0;                // the left edge of its label, in points
-        double height = 0;              // the height of its first line, in points
+        std::vector<std::string> ids; // its text: the runs of its lines, or the whole block
+        // Its label apart from its text: the bullet drawn apart, or the run of its bullet or
+        // number alone before its text.
+        std::vector<std::string> label;
+        double left = 0;     // the left edge of its label, in points
+        double textLeft = 0; // the left edge of its text after the label
+        double right = 0;    // the right edge of its lines
+        double bottom = 0;   // the bottom of its last line
+        double height = 0;   // the height of its first line, in points
+        std::int64_t page = 0;
         bool labelled = true; // false for the lines before the first label, which are no item
     };
 
@@ -42,6 +52,8 @@ public:
     // Text that opens with a label: a bullet, or a number, letter or roman numeral with "." or
     // ")", or in parentheses, followed by a space.
     static bool labelled(std::string_view text);
+    // Text that is a label and nothing else: "•", "1.", "(iv)".
+    static bool labelOnly(std::string_view text);
 
     // The item's label stands further right, or further left, than a label at `left` by more
     // than three quarters of its line's height: it opens a list inside that one's item, or
@@ -49,12 +61,20 @@ public:
     static bool deeper(const Item& item, double left);
     static bool shallower(const Item& item, double left);
 
+    // The block goes on with `item` as a paragraph, listing or table of its own inside it: it
+    // starts under `last`, the item drawn last (at most two and a half of its line heights lower,
+    // or on the next page), left of the item's right edge, no further left than its text and
+    // right of its label.
+    static bool continues(const PDFContentItem& block, const Item& item, const Item& last);
+
     // The block holds list items: its text opens with a label, or a drawn mark labels one of
     // its lines.
     bool starts(const PDFContentItem& block) const;
 
     // A mark or image that labels a line of a block, and goes with that block.
     bool labels(const std::string& id) const { return labelling_.contains(id); }
+    // A drawn mark labels line `line` of the block (of BlockGeometry::lines).
+    bool marked(const PDFContentItem& block, std::size_t line) const;
     // The ids of the marks that label lines of the block, top to bottom.
     std::vector<std::string> marksOf(const PDFContentItem& block) const;
 

@@ -3,10 +3,12 @@
 #include "core/base/Text.h"
 #include "engine/ops/BlockGeometry.h"
 #include "engine/ops/ListItems.h"
+#include "engine/ops/TableRules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 namespace pelorin::engine {
@@ -18,22 +20,27 @@ constexpr double rowPitchHeights = 3.5; // heights of a row between the middles 
 constexpr double wrappedLine = 1.3;     // heights between a cell's line and the line it wraps to
 constexpr std::size_t proseLine = 30;   // bytes of a column's middle line that reads as prose
 constexpr std::size_t blockColumnLines = 3; // lines of a block that holds a column of the page
-constexpr double labelShare = 0.8;          // of a column's pieces that are list labels alone
+constexpr double labelShare = 0.8;          // of a column's pieces that open list items
+constexpr double sameColumnShare = 0.5; // of the narrower of two columns their overlap is, at least
 constexpr std::size_t strongColumns = 3;
 constexpr std::size_t strongRowsOfTwo = 3;
-constexpr std::size_t labelBytes = 4; // bytes of a list label alone at most
 
 using Geometry = BlockGeometry;
 
+} // namespace
+
 // A piece of text of one line: its runs up to a gap that parts two cells.
-struct CellPiece {
+struct TableLayout::Piece {
     std::vector<std::string> ids;
+    std::vector<const PDFContentItem*> runs; // its runs, whichever ids stand for them
+    std::vector<std::string> textIds;        // its runs with more than white space
     const PDFContentItem* block = nullptr;
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
     std::string text;
+    bool listed = false; // it opens a list item: a label starts it, or a drawn bullet labels it
 
     double middle() const { return (y0 + y1) / 2; }
     double height() const { return y1 - y0; }
@@ -47,9 +54,17 @@ struct CellPiece {
             x1 = std::max(x1, b[2]), y1 = std::max(y1, b[3]);
         }
         ids.push_back(run.id);
+        runs.push_back(&run);
+        if (!Text::trim(run.text).empty()) {
+            textIds.push_back(run.id);
+        }
         text += (text.empty() ? "" : " ") + run.text;
     }
 };
+
+namespace {
+
+using CellPiece = TableLayout::Piece;
 
 } // namespace
 
@@ -77,12 +92,14 @@ bool hasBounds(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4;
 }
 
-std::vector<CellPiece> piecesOf(const PDFContentItem& block) {
+std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& lists) {
     std::vector<CellPiece> pieces;
-    for (const auto& line : Geometry::lines(block)) {
+    const auto lines = Geometry::lines(block);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto first = pieces.size();
         CellPiece piece;
         piece.block = &block;
-        for (const auto* run : line) {
+        for (const auto* run : lines[i]) {
             if (!hasBounds(*run)) {
                 continue;
             }
@@ -97,6 +114,11 @@ std::vector<CellPiece> piecesOf(const PDFContentItem& block) {
         }
         if (!piece.ids.empty()) {
             pieces.push_back(std::move(piece));
+        }
+        for (auto k = first; k < pieces.size(); ++k) {
+            pieces[k].listed = (k == first && lists.marked(block, i)) ||
+                               ListItems::labelled(pieces[k].text) ||
+                               ListItems::labelOnly(pieces[k].text);
         }
     }
     if (pieces.size() == 1) {
@@ -162,10 +184,23 @@ std::size_t columnOf(const CellPiece& piece, const std::vector<ColumnSpan>& colu
     return best;
 }
 
-bool labelAlone(const std::string& text) {
-    const auto trimmed = Text::trim(text);
-    return trimmed.size() <= labelBytes && ListItems::labelled(trimmed + " x");
+// Takes the piece into the cell: its text after the cell's, its box into the cell's. White space
+// takes no place (it may be drawn anywhere).
+void widenCell(TableHeaders::Cell& cell, const CellPiece& piece) {
+    if (piece.textIds.empty()) {
+        return;
+    }
+    if (cell.ids.empty()) {
+        cell.x0 = piece.x0, cell.y0 = piece.y0, cell.x1 = piece.x1, cell.y1 = piece.y1;
+    } else {
+        cell.x0 = std::min(cell.x0, piece.x0), cell.y0 = std::min(cell.y0, piece.y0);
+        cell.x1 = std::max(cell.x1, piece.x1), cell.y1 = std::max(cell.y1, piece.y1);
+    }
+    cell.ids.insert(cell.ids.end(), piece.textIds.begin(), piece.textIds.end());
+    cell.text += (cell.text.empty() ? "" : " ") + piece.text;
 }
+
+const std::vector<const GraphicFact*> unpainted;
 
 // The numbers of a listing's lines: each piece a number one more than the one above it.
 bool lineNumbers(const std::vector<const CellPiece*>& pieces) {
@@ -187,26 +222,40 @@ bool lineNumbers(const std::vector<const CellPiece*>& pieces) {
 } // namespace
 
 TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
-                              const std::set<std::string>& apart) {
+                              const std::set<std::string>& apart, const ListItems& lists,
+                              const Style& style) {
     TableLayout layout;
+    for (const auto& graphic : style.graphics) {
+        if (graphic.bounds.size() == 4) {
+            layout.graphics_[graphic.page].push_back(&graphic);
+        }
+    }
     std::map<std::int64_t, std::vector<CellPiece>> pages;
     for (const auto& item : items) {
         if (item.kind == "text" && !apart.contains(item.id) && hasBounds(item)) {
-            auto pieces = piecesOf(item);
+            auto pieces = piecesOf(item, lists);
             auto& page = pages[item.page];
             std::move(pieces.begin(), pieces.end(), std::back_inserter(page));
         }
     }
     for (const auto& [page, pieces] : pages) {
+        std::set<const CellPiece*> gridded; // the pieces inside the cells of ruled grids
+        if (const auto painted = layout.graphics_.find(page); painted != layout.graphics_.end()) {
+            for (const auto& grid : TableRules::find(painted->second)) {
+                layout.readGrid(page, grid, pieces, gridded, style.bold);
+            }
+        }
         std::vector<const CellPiece*> all;
         for (const auto& piece : pieces) {
-            all.push_back(&piece);
+            if (!gridded.contains(&piece)) {
+                all.push_back(&piece);
+            }
         }
         const auto rows = rowsOf(std::move(all));
         std::vector<const Row*> run;
         const auto close = [&] {
             if (!run.empty()) {
-                layout.read(page, run);
+                layout.read(page, run, style.bold);
             }
             run.clear();
         };
@@ -236,25 +285,30 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
         }
         close();
     }
+    layout.join(items, apart);
     return layout;
 }
 
-void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
+void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
+                       const std::set<std::string>& bold) {
     const auto columns = columnsOf(rows);
     if (columns.size() < 2) {
         return;
     }
-    Table table{page, {}};
+    Table table{page, {}, {}, {}};
+    std::vector<TableHeaders::Row> shape; // the text and place of each cell, row by row
     std::vector<std::vector<const CellPiece*>> byColumn(columns.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const auto* row = rows[k];
         std::vector<std::vector<std::string>> cells(columns.size());
+        TableHeaders::Row placed(columns.size());
         bool first = false;
         for (const auto* piece : row->pieces) {
             const auto c = columnOf(*piece, columns);
             first = first || c == 0;
             byColumn[c].push_back(piece);
             cells[c].insert(cells[c].end(), piece->ids.begin(), piece->ids.end());
+            widenCell(placed[c], *piece);
         }
         // Text in some columns only, or a line's height under the row above, wraps that row's
         // cells.
@@ -265,9 +319,15 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 auto& cell = table.rows.back()[c];
                 cell.insert(cell.end(), cells[c].begin(), cells[c].end());
+                for (const auto* piece : row->pieces) {
+                    if (columnOf(*piece, columns) == c) {
+                        widenCell(shape.back()[c], *piece);
+                    }
+                }
             }
         } else {
             table.rows.push_back(std::move(cells));
+            shape.push_back(std::move(placed));
         }
     }
     std::size_t filled = 0;
@@ -282,9 +342,9 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
     }
     for (auto& pieces : byColumn) {
         if (static_cast<double>(std::ranges::count_if(pieces, [](const CellPiece* p) {
-                return labelAlone(p->text);
+                return p->listed;
             })) >= labelShare * static_cast<double>(pieces.size())) {
-            return; // the labels of a list and its items' text
+            return; // a list's labels beside its items' text, or a list set in columns
         }
         std::vector<std::size_t> lengths;
         std::map<const PDFContentItem*, std::size_t> linesOfBlock;
@@ -314,16 +374,194 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows) {
         }
         return;
     }
+    std::vector<const CellPiece*> held;
     for (const auto* row : rows) {
-        for (const auto* piece : row->pieces) {
-            auto& tables = tablesOf_[piece->block->id];
-            if (tables.empty() || tables.back() != tables_.size()) {
-                tables.push_back(tables_.size());
-            }
-            held_.insert(piece->ids.begin(), piece->ids.end());
+        held.insert(held.end(), row->pieces.begin(), row->pieces.end());
+    }
+    std::vector<std::pair<double, double>> edges;
+    for (const auto& column : columns) {
+        edges.emplace_back(column.x0, column.x1);
+    }
+    add(std::move(table), shape, std::move(edges), held, bold);
+}
+
+void TableLayout::add(Table table, const std::vector<TableHeaders::Row>& shape,
+                      std::vector<std::pair<double, double>> columns,
+                      const std::vector<const Piece*>& pieces, const std::set<std::string>& bold) {
+    const auto onPage = graphics_.find(table.page);
+    table.headers =
+        TableHeaders::of(shape, bold, onPage == graphics_.end() ? unpainted : onPage->second);
+    Extent extent{table.page, std::move(columns), {}, {}};
+    for (const auto& cell : shape.front()) {
+        extent.head.push_back(Text::collapse(cell.text));
+    }
+    for (const auto* piece : pieces) {
+        auto& tables = tablesOf_[piece->block->id];
+        if (tables.empty() || tables.back() != tables_.size()) {
+            tables.push_back(tables_.size());
         }
+        extent.blocks.insert(piece->block->id);
+        held_.insert(piece->ids.begin(), piece->ids.end());
     }
     tables_.push_back(std::move(table));
+    extents_.push_back(std::move(extent));
+}
+
+void TableLayout::readGrid(std::int64_t page, const TableRules::Grid& grid,
+                           const std::vector<Piece>& pieces, std::set<const Piece*>& taken,
+                           const std::set<std::string>& bold) {
+    const auto& xs = grid.columns;
+    const auto& ys = grid.rows; // top to bottom
+    std::vector<std::vector<std::vector<const CellPiece*>>> cells(
+        ys.size() - 1, std::vector<std::vector<const CellPiece*>>(xs.size() - 1));
+    // The column at `x`; a place left or right of the grid counts in its first or last column
+    // (a run that reaches past the grid's edge).
+    const auto columnAt = [&](double x) {
+        const auto after = std::ranges::upper_bound(xs, x) - xs.begin();
+        return static_cast<std::size_t>(
+            std::clamp<std::ptrdiff_t>(after - 1, 0, static_cast<std::ptrdiff_t>(xs.size()) - 2));
+    };
+    std::deque<CellPiece> parts; // pieces drawn across a column's edge, parted at it
+    std::map<const CellPiece*, const CellPiece*> whole; // of each part
+    for (const auto& piece : pieces) {
+        const auto x = (piece.x0 + piece.x1) / 2;
+        const auto y = piece.middle();
+        if (taken.contains(&piece) || x <= xs.front() || x >= xs.back() || y >= ys.front() ||
+            y <= ys.back()) {
+            continue;
+        }
+        const auto r = static_cast<std::size_t>(
+            std::ranges::find_if(ys, [&](double edge) { return edge < y; }) - ys.begin() - 1);
+        if (columnAt(piece.x0 + 1) == columnAt(piece.x1 - 1) || piece.runs.size() < 2) {
+            cells[r][columnAt(x)].push_back(&piece);
+            continue;
+        }
+        std::optional<std::size_t> open; // the column of the part being filled
+        for (const auto* run : piece.runs) {
+            const auto& b = *run->bounds;
+            const auto c = columnAt((b[0] + b[2]) / 2);
+            if (open != c) {
+                parts.push_back(CellPiece{});
+                parts.back().block = piece.block;
+                whole[&parts.back()] = &piece;
+                cells[r][c].push_back(&parts.back());
+                open = c;
+            }
+            parts.back().take(*run);
+        }
+    }
+    // Rows and columns without text are left out (the grid's edges may part merged cells), the
+    // white space in them going to the row above and the column to the left.
+    const auto hasText = [](const std::vector<const CellPiece*>& cell) {
+        return std::ranges::any_of(cell, [](const CellPiece* p) { return !p->textIds.empty(); });
+    };
+    std::vector<std::size_t> rows;
+    std::vector<std::size_t> columns;
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        if (std::ranges::any_of(cells[r], hasText)) {
+            rows.push_back(r);
+        }
+    }
+    for (std::size_t c = 0; c + 1 < xs.size(); ++c) {
+        if (std::ranges::any_of(cells, [&](const auto& row) { return hasText(row[c]); })) {
+            columns.push_back(c);
+        }
+    }
+    if (rows.size() < 2 || columns.size() < 2) {
+        return;
+    }
+    const auto keptAt = [](const std::vector<std::size_t>& kept, std::size_t at) {
+        const auto after = std::ranges::upper_bound(kept, at);
+        return after == kept.begin() ? 0 : static_cast<std::size_t>(after - kept.begin() - 1);
+    };
+    Table table{page, {}, {}, {}};
+    table.rows.assign(rows.size(), std::vector<std::vector<std::string>>(columns.size()));
+    std::vector<TableHeaders::Row> shape(rows.size(), TableHeaders::Row(columns.size()));
+    std::vector<const CellPiece*> held;
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        for (std::size_t c = 0; c < cells[r].size(); ++c) {
+            auto inCell = cells[r][c];
+            std::ranges::sort(inCell, [](const CellPiece* a, const CellPiece* b) {
+                return a->middle() != b->middle() ? a->middle() > b->middle() : a->x0 < b->x0;
+            });
+            const auto row = keptAt(rows, r);
+            const auto column = keptAt(columns, c);
+            auto& cell = table.rows[row][column];
+            for (const auto* piece : inCell) {
+                cell.insert(cell.end(), piece->ids.begin(), piece->ids.end());
+                widenCell(shape[row][column], *piece);
+                const auto part = whole.find(piece);
+                taken.insert(part == whole.end() ? piece : part->second);
+                held.push_back(piece);
+            }
+        }
+    }
+    std::vector<std::pair<double, double>> edges;
+    for (const auto c : columns) {
+        edges.emplace_back(xs[c], xs[c + 1]);
+    }
+    add(std::move(table), shape, std::move(edges), held, bold);
+}
+
+void TableLayout::join(const std::vector<PDFContentItem>& items,
+                       const std::set<std::string>& apart) {
+    // The table whose block each top-level text item is, in reading order; -1 for other text.
+    std::vector<std::pair<const PDFContentItem*, int>> read;
+    for (const auto& item : items) {
+        if (item.kind == "text" && !apart.contains(item.id) && !Text::trim(item.text).empty()) {
+            const auto found = tablesOf_.find(item.id);
+            read.emplace_back(
+                &item, found == tablesOf_.end() ? -1 : static_cast<int>(found->second.back()));
+        }
+    }
+    std::vector<std::size_t> into(tables_.size()); // the table each one joined
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+        into[t] = t;
+    }
+    for (std::size_t k = 1; k < read.size(); ++k) {
+        const auto before = read[k - 1].second;
+        const auto after = read[k].second;
+        if (before < 0 || after < 0 || before == after ||
+            read[k].first->page != read[k - 1].first->page + 1) {
+            continue;
+        }
+        const auto target = into[static_cast<std::size_t>(before)];
+        auto& whole = extents_[target];
+        auto& part = extents_[static_cast<std::size_t>(after)];
+        if (whole.lastPage + 1 != part.lastPage || whole.columns.size() != part.columns.size() ||
+            !std::ranges::equal(whole.columns, part.columns, [](const auto& a, const auto& b) {
+                const auto overlap = std::min(a.second, b.second) - std::max(a.first, b.first);
+                return overlap >=
+                       sameColumnShare * std::min(a.second - a.first, b.second - b.first);
+            })) {
+            continue;
+        }
+        auto& table = tables_[target];
+        auto& rest = tables_[static_cast<std::size_t>(after)];
+        const auto last = table.rows.size() - 1; // the row the page's end may have split
+        auto from = rest.rows.begin();
+        if (table.headers.row && part.head == whole.head) {
+            table.repeatedHeaders.insert(table.rows.size());
+            table.rows.push_back(std::move(*from++));
+        }
+        if (from != rest.rows.end() && from->front().empty()) {
+            // Text in later columns only goes on with the cells of the row split by the page.
+            for (std::size_t c = 0; c < from->size() && c < table.rows[last].size(); ++c) {
+                auto& cell = table.rows[last][c];
+                cell.insert(cell.end(), (*from)[c].begin(), (*from)[c].end());
+            }
+            ++from;
+        }
+        std::move(from, rest.rows.end(), std::back_inserter(table.rows));
+        rest.rows.clear();
+        whole.lastPage = part.lastPage;
+        into[static_cast<std::size_t>(after)] = target;
+        for (const auto& block : part.blocks) {
+            for (auto& index : tablesOf_[block]) {
+                index = index == static_cast<std::size_t>(after) ? target : index;
+            }
+        }
+    }
 }
 
 std::vector<const TableLayout::Table*> TableLayout::tablesOf(const std::string& id) const {

@@ -37,12 +37,13 @@ struct Note {
 
 using Geometry = BlockGeometry;
 
-// The lists open while items go on: the outermost first, each with the left edge of its labels
-// and the LBody of its last item, which holds a list nested under it.
+// The lists open while items go on: the outermost first, each with its last item (where its
+// label and text stand, and where it ends) and that item's LBody, which holds a list nested
+// under it and the blocks that go on with it.
 struct OpenList {
     struct Level {
         std::string list;
-        double left = 0;
+        ListItems::Item last;
         std::optional<std::string> body;
     };
     std::vector<Level> levels;
@@ -57,8 +58,9 @@ bool blank(const PDFContentItem& item) {
 class Planner {
 public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
-            const std::vector<std::vector<std::string>>& inseparable)
-        : items_(items), links_(items, heldTogether(inseparable)), fields_(items),
+            const std::vector<std::vector<std::string>>& inseparable,
+            const std::vector<GraphicFact>& graphics)
+        : items_(items), bold_(bold), links_(items, heldTogether(inseparable)), fields_(items),
           drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
           lists_(items, whole_), headingStyles_(items, bold) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
@@ -71,7 +73,7 @@ public:
         findTitlePage();
         keepGroupsTogether(inseparable);
         findRows();
-        tables_ = TableLayout::find(items_, apartFromTables());
+        tables_ = TableLayout::find(items_, apartFromTables(), lists_, {bold_, graphics});
         rows_.insert(tables_.rows().begin(), tables_.rows().end());
     }
 
@@ -89,15 +91,23 @@ public:
                 continue; // the bullet drawn apart goes with the item it labels
             }
             const auto group = groupOf_.find(item.id);
-            const bool listed = item.kind == "mark" || blank(item) ||
-                                (!furniture_.contains(item.id) && listItem(item));
+            // Decoration and links placed in the text under them leave a list open; a block
+            // that goes on with its last item goes into that item.
+            const auto body = continuedItem(item, list);
+            const bool listed =
+                item.kind == "mark" || blank(item) || furniture_.contains(item.id) ||
+                (item.kind == "link" && links_.placed(item.id)) || listItem(item) || body;
             if (!listed) {
                 list.reset();
             }
             if (item.kind == "text" && !contentsPages_.contains(item.page)) {
                 contents_.reset();
             }
-            place(item, root, list);
+            place(item, body.value_or(root), list);
+            if (body) {
+                list.levels.back().last.page = item.page;
+                list.levels.back().last.bottom = (*item.bounds)[1];
+            }
             placeMarksApart(item, root);
             if (group != groupOf_.end()) {
                 // The element just added holds the item: the group's other items join it.
@@ -215,46 +225,74 @@ private:
         }
     }
 
-    // One LI per item of the block (ListItems), its drawn bullet as its Lbl and its text as its
-    // LBody; an item set further right than the one before it opens a list in that one's LBody,
-    // and one set further left goes back to the list of its own depth.
+    // One LI per item of the block (ListItems), its bullet or number drawn apart as its Lbl and
+    // its text as its LBody; an item set further right than the one before it opens a list in
+    // that one's LBody, and one set further left goes back to the list of its own depth.
     void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list) {
         for (auto& entry : lists_.of(item)) {
             if (!entry.labelled) {
                 addParagraph(root, std::move(entry.ids), item.page);
                 continue;
             }
-            marksPlaced_.insert(entry.marks.begin(), entry.marks.end());
+            marksPlaced_.insert(entry.label.begin(), entry.label.end());
             auto& levels = list.levels;
-            while (levels.size() > 1 && ListItems::shallower(entry, levels.back().left)) {
+            while (levels.size() > 1 && ListItems::shallower(entry, levels.back().last.left)) {
                 levels.pop_back();
             }
             if (levels.empty() ||
-                (ListItems::deeper(entry, levels.back().left) && levels.back().body)) {
+                (ListItems::deeper(entry, levels.back().last.left) && levels.back().body)) {
                 const auto parent = levels.empty() ? root : *levels.back().body;
                 levels.push_back(
                     {add("L", parent, {},
                          Note{"medium", "Items that start with a bullet or a number.", false},
                          item.page),
-                     entry.left, std::nullopt});
+                     {},
+                     std::nullopt});
             }
             const auto listItem = add(
                 "LI", levels.back().list, {},
                 Note{"medium", "One item of the list: its bullet or number and its text.", false},
                 item.page);
-            if (!entry.marks.empty()) {
-                add("Lbl", listItem, entry.marks,
-                    Note{"medium", "The bullet drawn before the item's text.", false}, item.page);
+            if (!entry.label.empty()) {
+                add("Lbl", listItem, entry.label,
+                    Note{"medium", "The item's bullet or number.", false}, item.page);
             }
             levels.back().body =
                 add("LBody", listItem, std::move(entry.ids),
                     Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+            levels.back().last = std::move(entry);
         }
     }
 
+    // The LBody of the open list item that `item` goes on with (ListItems::continues): of the
+    // items open at each depth, the deepest one whose text it is indented to, with the lists
+    // nested deeper closed. Headings, list items, contents, furniture and items held together
+    // with others go on with none.
+    std::optional<std::string> continuedItem(const PDFContentItem& item, OpenList& list) const {
+        if (list.levels.empty() || !list.levels.back().body || groupOf_.contains(item.id) ||
+            furniture_.contains(item.id) || contentsEntry(item) || blank(item) ||
+            lists_.starts(item) || titleLine(item)) {
+            return std::nullopt;
+        }
+        auto& levels = list.levels;
+        const auto last = levels.back().last;
+        auto depth = levels.size();
+        while (depth > 0 && !ListItems::continues(item, levels[depth - 1].last, last)) {
+            --depth;
+        }
+        if (depth == 0 ||
+            std::ranges::any_of(headingStyles_.pieces(item, true, sideBySide_.contains(item.id)),
+                                [](const auto& piece) { return piece.tier.has_value(); })) {
+            return std::nullopt;
+        }
+        levels.resize(depth);
+        return levels.back().body;
+    }
+
     // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
-    // for a person to check: a TR per row, the first row's cells TH with a column scope, the
-    // others TD. The text of the item that no table holds follows in a paragraph.
+    // for a person to check: a TR per row, its cells TD, or TH where the table's style sets them
+    // apart as headers (the first row's with a column scope, the first column's with a row
+    // scope). The text of the item that no table holds follows in a paragraph.
     void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
                    const std::string& root) {
         for (const auto* table : tables) {
@@ -267,22 +305,37 @@ private:
                                      "columns and headers.",
                                      true},
                                 item.page);
-            bool header = table->rows.size() > 1;
-            for (const auto& row : table->rows) {
-                const auto tableRow =
-                    add("TR", id, {}, Note{"medium", "One row of the table.", false}, item.page);
-                for (const auto& cell : row) {
-                    add(header ? "TH" : "TD", tableRow, cell,
+            for (std::size_t r = 0; r < table->rows.size(); ++r) {
+                if (table->repeatedHeaders.contains(r)) {
+                    std::vector<std::string> repeated;
+                    for (const auto& cell : table->rows[r]) {
+                        repeated.insert(repeated.end(), cell.begin(), cell.end());
+                    }
+                    add("Artifact", root, std::move(repeated),
                         Note{"medium",
-                             header ? "A cell of the table's first row, which heads its column."
-                                    : "A cell of the table.",
+                             "The table's header row, repeated where the table goes on to a new "
+                             "page.",
                              false},
                         item.page);
-                    if (header) {
-                        proposal_.items[lastAdded_].scope = "Column";
+                    continue;
+                }
+                const auto tableRow =
+                    add("TR", id, {}, Note{"medium", "One row of the table.", false}, item.page);
+                for (std::size_t c = 0; c < table->rows[r].size(); ++c) {
+                    const bool heads = r == 0 && table->headers.row;
+                    const bool leads = c == 0 && table->headers.column && !heads;
+                    add(heads || leads ? "TH" : "TD", tableRow, table->rows[r][c],
+                        Note{"medium",
+                             heads   ? "A cell of the table's first row, set apart as the header "
+                                       "of its column."
+                             : leads ? "The first cell of its row, set apart as the row's header."
+                                     : "A cell of the table.",
+                             false},
+                        item.page);
+                    if (heads || leads) {
+                        proposal_.items[lastAdded_].scope = heads ? "Column" : "Row";
                     }
                 }
-                header = false;
             }
         }
         if (auto rest = tables_.rest(item); !rest.empty()) {
@@ -616,6 +669,7 @@ private:
     }
 
     const std::vector<PDFContentItem>& items_;
+    const std::set<std::string>& bold_;
     LinkPlacement links_;
     FieldLabels fields_;
     DrawingFigures drawings_;
@@ -663,7 +717,10 @@ TaggingProposal TagProposer::propose(const PDFInspection& inspection,
         throw LocalError(reason.empty() ? "The page content of this PDF could not be listed."
                                         : reason);
     }
-    auto proposal = Planner(*inspection.content, boldText, inseparable).plan();
+    const std::vector<GraphicFact> noGraphics;
+    auto proposal = Planner(*inspection.content, boldText, inseparable,
+                            inspection.graphics ? *inspection.graphics : noGraphics)
+                        .plan();
     proposal.sourceSHA256 = inspection.sha256;
     return proposal;
 }

@@ -23,11 +23,13 @@ namespace pelorin::engine {
 //     entry its Caption, then a TOCI per entry line, a page number or leader dots drawn apart
 //     joining the entry before them;
 //   - text set in rows and columns becomes a Table (TableLayout), flagged for a person to check:
-//     a TR per row, the first row's cells TH with a column scope, the others TD, never headings;
+//     a TR per row, its cells TD, never headings, or TH where the table's style sets them apart
+//     (TableHeaders): the first row's with a column scope, the first column's with a row scope;
 //   - text that starts with a bullet or a number ("1.", "a)"), or after a bullet drawn as a small
 //     shape or image, becomes list items (ListItems): one LI per item, split at each label, with
-//     the drawn bullet as its Lbl and its text as its LBody; consecutive ones in one list, and
-//     items set further right in a list inside the LBody of the item above them;
+//     the bullet or number drawn apart from its text as its Lbl and its text as its LBody;
+//     consecutive ones in one list, items set further right in a list inside the LBody of the
+//     item above them, and blocks under an item indented to its text inside its LBody;
 //   - text set as a heading (HeadingStyles) becomes one: up to three lines set clearly larger
 //     than the body text, or in bold at body size where most text is not, ending where its
 //     style ends, so a block that opens with headings is split into them and the text under

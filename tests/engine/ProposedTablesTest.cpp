@@ -114,6 +114,59 @@ Bytes tablesAndLists() {
     return document.bytes();
 }
 
+// Two pages in Helvetica 10 pt and 12 pt (/F2 bold).
+// Page 1: two rows of two short cells inside a grid of ruled borders, their text set where it
+// falls in each cell; another such grid with a line that starts left of it; a table with a bold
+// header row at the foot of the page. Page 2: the rest of that table under its header row drawn
+// again; a list whose bullet is a run of its own before the item's text, a paragraph indented to
+// the item's text under it, and a paragraph set back at the list's left edge. Each page has the
+// same footer.
+Bytes ruledAndPagedTables() {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream first;
+    for (const double x : {70.0, 170.0, 270.0}) {
+        first.fillRectangle(x, 720, 0.5, 40);
+    }
+    for (const double y : {720.0, 740.0, 760.0}) {
+        first.fillRectangle(70, y, 200.5, 0.5);
+    }
+    first.text(75, 746, 10, "Name").text(205, 746, 10, "Ann");
+    first.text(75, 726, 10, "Town").text(190, 726, 10, "Leeds");
+    for (const double x : {200.0, 300.0, 400.0}) {
+        first.fillRectangle(x, 500, 0.5, 40);
+    }
+    for (const double y : {500.0, 520.0, 540.0}) {
+        first.fillRectangle(200, y, 200.5, 0.5);
+    }
+    first.text(210, 526, 10, "Beds").text(310, 526, 10, "Paths");
+    first.text(150, 506, 10, "Sown early").text(201, 506, 10, "under glass", "F2");
+    const auto cropRow = [](ContentStream& page, double y, const std::vector<std::string>& cells,
+                            const char* font) {
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            page.text(72 + 128 * static_cast<double>(column), y, 10, cells[column], font);
+        }
+    };
+    cropRow(first, 320, {"Crop", "Rows", "Weeks"}, "F2");
+    cropRow(first, 305, {"Beans", "4", "10"}, "F1");
+    cropRow(first, 290, {"Peas", "6", "12"}, "F1");
+    first.text(72, 40, 10, "Garden notes");
+    document.addPage({first.str()}, resources);
+
+    ContentStream second;
+    cropRow(second, 780, {"Crop", "Rows", "Weeks"}, "F2");
+    cropRow(second, 765, {"Kale", "2", "8"}, "F1");
+    cropRow(second, 750, {"Leeks", "3", "20"}, "F1");
+    second.text(72, 600, 12, "\x95").text(86, 600, 12, "Sow the beans in rows");
+    second.text(72, 586, 12, "\x95").text(86, 586, 12, "Water them daily");
+    second.text(86, 560, 12, "Keep the water off the leaves.");
+    second.text(72, 520, 12, "The garden closes in winter.");
+    second.text(72, 40, 10, "Garden notes");
+    document.addPage({second.str()}, resources);
+    return document.bytes();
+}
+
 // A proposal and the inspection it was made from, looked up by text.
 struct ProposedLayout {
     TaggingProposal proposal;
@@ -269,6 +322,67 @@ TEST_F(ProposedTables, SplitsListsAtEachLabelAndNestsThemByIndentation) {
         EXPECT_NE(item(text).id, dig.id) << text;
         EXPECT_EQ(item(text).parent, dig.parent) << text;
     }
+}
+
+// Text inside a grid of rules is a table of its cells however it lines up; a table that goes on
+// at the top of the next page is one table, the header row drawn again there an artifact; a
+// bullet drawn as a run of its own is its item's Lbl, and a paragraph indented to an item's text
+// goes on in that item's LBody, one set back at the list's edge closing the list.
+TEST_F(ProposedTables, ReadsRuledGridsTablesAcrossPagesAndLabelsApart) {
+    const auto source = ruledAndPagedTables();
+    write(source);
+    const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
+                                  engine::InspectOperation::inspect(SharedBytes(source)));
+    EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
+    EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
+    const auto tableOf = [&](const std::string& text) {
+        return proposed.parent(proposed.parent(proposed.holder(text)));
+    };
+    const auto ruled = tableOf("Name");
+    EXPECT_EQ(ruled.role, "Table");
+    for (const auto& text : {"Name", "Ann", "Town", "Leeds"}) {
+        EXPECT_EQ(proposed.holder(text).role, "TD") << text;
+        EXPECT_EQ(tableOf(text).id, ruled.id) << text;
+    }
+    EXPECT_EQ(proposed.parent(proposed.holder("Ann")).id,
+              proposed.parent(proposed.holder("Name")).id);
+    EXPECT_NE(proposed.parent(proposed.holder("Town")).id,
+              proposed.parent(proposed.holder("Name")).id);
+    EXPECT_EQ(proposed.holder("Paths").role, "TD");
+
+    const auto crops = tableOf("Beans");
+    ASSERT_EQ(crops.role, "Table");
+    for (const auto& text : {"Crop", "Weeks"}) {
+        EXPECT_EQ(proposed.holder(text).role, "TH") << text;
+    }
+    for (const auto& text : {"Peas", "Kale", "Leeks", "20"}) {
+        EXPECT_EQ(proposed.holder(text).role, "TD") << text;
+        EXPECT_EQ(tableOf(text).id, crops.id) << text;
+    }
+    for (const auto& item : *proposed.inspection.content) {
+        if (item.page == 2 && item.text == "Crop") {
+            EXPECT_EQ(proposed.proposal.items[proposed.elementOf.at(item.id)].role, "Artifact");
+        }
+    }
+
+    const auto sow = proposed.holder("Sow the beans in rows");
+    ASSERT_EQ(sow.role, "LBody");
+    const auto sowItem = proposed.parent(sow);
+    EXPECT_EQ(sowItem.role, "LI");
+    const auto label = std::ranges::find_if(proposed.proposal.items, [&](const auto& element) {
+        return element.role == "Lbl" && element.parent == sowItem.id;
+    });
+    ASSERT_NE(label, proposed.proposal.items.end());
+    EXPECT_EQ(label->content.size(), 1U);
+    const auto water = proposed.parent(proposed.holder("Water them daily"));
+    EXPECT_EQ(water.role, "LI");
+    EXPECT_EQ(water.parent, sowItem.parent);
+    const auto& kept = proposed.holder("Keep the water off the leaves.");
+    EXPECT_EQ(kept.role, "P");
+    EXPECT_EQ(proposed.parent(kept).id, proposed.holder("Water them daily").id);
+    const auto& closing = proposed.holder("The garden closes in winter.");
+    EXPECT_EQ(closing.role, "P");
+    EXPECT_EQ(proposed.parent(closing).role, "Document");
 }
 
 // The repair writes the tables and lists as proposed, the header cells with their scope: the
