@@ -68,7 +68,7 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
                      bool tagged) {
     SubstituteFonts substitutes;
     MarkSection marks(owners);
-    ContentItems items;
+    ContentItems items(&document.objects());
     ColorSection colors;
     GraphicSection graphics;
     FontSection fonts(document.objects(), substitutes);
