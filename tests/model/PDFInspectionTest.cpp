@@ -99,11 +99,11 @@ const std::string fullInspection =
     R"("state_issue":"Two states share one name."}],)"
     R"("links":[{"id":"l1","page":2,"label":"Home","target_page":1},)"
     R"({"id":"l2","page":2,"label":"","target_uri":"https://example.org/"}],"pdf_version":"1.7",)"
-    R"("has_bookmarks":true,"engine_version":"mac-pdf-objects-0.10.0","page_count":2,)"
+    R"("has_bookmarks":true,"engine_version":"mac-pdf-objects-0.11.0","page_count":2,)"
     R"("repair_barriers":["The file is encrypted."],"size_bytes":1234})";
 
 TEST(PDFInspection, TheEngineIsNamedWithoutThePlatformOfItsStoredVersion) {
-    EXPECT_EQ(engineName(currentEngineVersion), "Pelorin PDF Engine 0.10.0");
+    EXPECT_EQ(engineName(currentEngineVersion), "Pelorin PDF Engine 0.11.0");
     EXPECT_EQ(engineName("mac-pdf-objects-0.8.0"), "Pelorin PDF Engine 0.8.0");
     EXPECT_EQ(engineName("migrated"), "migrated");
 }
