@@ -10,6 +10,7 @@
 #include "tests/ui/UiDoubles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -89,6 +90,13 @@ TEST_F(DocumentToolsSheet, EveryTabBuildsAndIsReachedByKeyboard) {
         EXPECT_EQ(sheet->model().tab(), tab);
         // The picker is one stop (the chosen segment; arrows move between segments).
         test::expectTabReachesNamedControls(*sheet->pane(tab));
+        // Screen readers announce the tab's title as a heading and can jump to it.
+        int headings = 0;
+        for (QLabel* label : sheet->pane(tab)->findChildren<QLabel*>()) {
+            if (QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Heading)
+                ++headings;
+        }
+        EXPECT_EQ(headings, 1);
     }
     EXPECT_FALSE(sheet->busyRow()->isVisible());
     // Assistive technology toggles a segment rather than clicking it.

@@ -78,6 +78,53 @@ TEST(DocumentToolsTexts, LinkTargets) {
         EXPECT_EQ(target(std::nullopt, address), named) << address;
 }
 
+// A manual's web address broken across two lines is two links that each show their piece;
+// either starts from the address as printed, so that Return gives each a whole description.
+TEST(DocumentToolsTexts, LinkSuggestions) {
+    const PDFLink toPage{"p", 1, "", 7};
+    const PDFLink split{"s", 1, "", std::nullopt, "https://tug.org/texlive/windows.html"};
+    const PDFLink mail{"m", 1, "", std::nullopt, "mailto:club@example.org"};
+    const PDFLink other{"o", 1, "", std::nullopt, "https://example.org/"};
+    using Shown = T::ShownLink;
+    struct Case {
+        const char* name;
+        Shown link, before, after;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shows nothing", {&toPage, ""}, {}, {}, "to page 7"},
+        {"shows its text", {&toPage, "2.3 Overview"}, {&split, "x"}, {}, "2.3 Overview"},
+        {"first piece",
+         {&split, "https://tug.org/"},
+         {},
+         {&split, "texlive/windows.html"},
+         "https://tug.org/texlive/windows.html"},
+        {"second piece",
+         {&split, "texlive/ windows.html"},
+         {&split, "https://tug.org/"},
+         {},
+         "https://tug.org/texlive/windows.html"},
+        {"one address shown twice in a row",
+         {&mail, "club@example.org"},
+         {&mail, "club@example.org"},
+         {&mail, "club@example.org"},
+         "club@example.org"},
+        {"a neighbour to another address",
+         {&split, "https://tug.org/"},
+         {},
+         {&other, "example.org"},
+         "https://tug.org/"},
+        {"a neighbour that shows nothing",
+         {&split, "https://tug.org/"},
+         {},
+         {&split, ""},
+         "https://tug.org/"},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(T::linkSuggestion(each.link, each.before, each.after), each.expected)
+            << each.name;
+}
+
 TEST(DocumentToolsTexts, NewControlsLine) {
     PDFEdits edits;
     EXPECT_EQ(T::newControlsLine(edits), std::nullopt);

@@ -202,9 +202,16 @@ void DocumentToolsModel::refreshLink() {
     linkLabel_ = open && selected ? currentDescription(*selected) : std::string();
     linkSuggestion_.clear();
     if (selected && linkLabel_.empty()) {
-        const std::string_view visible = linkView().visible(selected->id);
-        linkSuggestion_ = linkLabel_ =
-            visible.empty() ? DocumentToolsTexts::linkTarget(*selected) : std::string(visible);
+        const std::vector<PDFLink>& links = open->inspection->links;
+        const auto at = static_cast<std::size_t>(selected - links.data());
+        const auto shown = [&](std::size_t index) {
+            return index < links.size()
+                       ? DocumentToolsTexts::ShownLink{&links[index],
+                                                       linkView().visible(links[index].id)}
+                       : DocumentToolsTexts::ShownLink{};
+        };
+        linkSuggestion_ = linkLabel_ = DocumentToolsTexts::linkSuggestion(
+            shown(at), at > 0 ? shown(at - 1) : DocumentToolsTexts::ShownLink{}, shown(at + 1));
     }
 }
 

@@ -77,6 +77,39 @@ std::string linkTarget(const PDFLink& link) {
     return Text::collapse((named.isEmpty() ? written : named).toStdString());
 }
 
+namespace {
+
+std::string withoutSpaces(std::string_view text) {
+    std::string bare(text);
+    std::erase_if(bare, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    return bare;
+}
+
+// The two pieces of one address broken across lines, joined; nothing when they are not.
+std::optional<std::string> joinedPieces(ShownLink first, ShownLink second) {
+    if (!first.link || !second.link || first.visible.empty() || second.visible.empty() ||
+        !first.link->targetURI || first.link->targetURI != second.link->targetURI)
+        return std::nullopt;
+    std::string joined = withoutSpaces(first.visible) + withoutSpaces(second.visible);
+    if (withoutSpaces(*first.link->targetURI).find(joined) == std::string::npos)
+        return std::nullopt;
+    return joined;
+}
+
+} // namespace
+
+std::string linkSuggestion(ShownLink link, ShownLink before, ShownLink after) {
+    if (!link.link)
+        return std::string();
+    if (link.visible.empty())
+        return linkTarget(*link.link);
+    if (std::optional<std::string> joined = joinedPieces(before, link))
+        return *std::move(joined);
+    if (std::optional<std::string> joined = joinedPieces(link, after))
+        return *std::move(joined);
+    return std::string(link.visible);
+}
+
 std::string pageEntry(const TranscriptPage& page) {
     return "Page " + std::to_string(page.page) + " · " + page.method;
 }

@@ -36,6 +36,16 @@ inline constexpr std::size_t visibleLength = 48;
 // host and path of a web address ("example.org/help" for "https://example.org/help/?q=1"), an
 // address without a host as written (after its scheme for "mailto:"); empty when unknown.
 std::string linkTarget(const PDFLink& link);
+// A link with what it shows on the page; no link when `link` is null.
+struct ShownLink {
+    const PDFLink* link = nullptr;
+    std::string_view visible;
+};
+// The description a link without one starts from: what it shows on the page, else where it
+// leads (`linkTarget`). A web address broken across lines is two links, each showing its piece:
+// when the link before or after this one leads to the same address and the two pieces, joined,
+// are part of it, the link starts from the pieces joined, the address as printed.
+std::string linkSuggestion(ShownLink link, ShownLink before, ShownLink after);
 // "Page N · method".
 std::string pageEntry(const TranscriptPage& page);
 // The line on the new controls already drafted; nothing when none are.

@@ -2,6 +2,7 @@
 
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,11 +12,10 @@
 namespace pelorin {
 
 QLabel* toolsHeading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new HeadingLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(TextStyle::headline(label->font()));
-    label->setAccessibleDescription(QStringLiteral("heading"));
     return label;
 }
 
