@@ -156,6 +156,19 @@ void CMapFile::read(const std::string& data) {
         } else if (token.kind == Kind::word && token.text == "usecmap" &&
                    previous.kind == Kind::name) {
             baseCMap_ = previous.text;
+        } else if (token.kind == Kind::word && token.text == "begincodespacerange") {
+            for (Token low = tokens.next();
+                 low.kind == Kind::hex && codespaceRanges_.size() < maximumMappings;
+                 low = tokens.next()) {
+                Token high = tokens.next();
+                if (high.kind != Kind::hex) {
+                    break;
+                }
+                if (low.text.size() == high.text.size() && !low.text.empty() &&
+                    low.text.size() <= 4) {
+                    codespaceRanges_.push_back({std::move(low.text), std::move(high.text)});
+                }
+            }
         } else if (token.kind == Kind::word && token.text == "beginbfchar") {
             for (Token source = tokens.next();
                  source.kind == Kind::hex && mappings_.size() < maximumMappings;

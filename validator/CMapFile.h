@@ -9,17 +9,26 @@
 namespace pelorin::validator {
 
 // The parts of a CMap program (an embedded /Encoding CMap or a /ToUnicode map) that the font
-// rules read: its writing mode, the CMap it builds on (usecmap), its bfchar and bfrange
-// mappings, and the largest CID its cidchar, cidrange, notdefchar and notdefrange mappings give
-// a code. Parsing is bounded and never fails; what cannot be read is left out.
+// rules read: its writing mode, the CMap it builds on (usecmap), its codespace ranges, its
+// bfchar and bfrange mappings, and the largest CID its cidchar, cidrange, notdefchar and
+// notdefrange mappings give a code. Parsing is bounded and never fails; what cannot be read is
+// left out.
 class CMapFile {
 public:
     static constexpr std::size_t maximumMappings = 200'000;
+
+    // A codespace range: its lowest and highest codes, as bytes of one length from 1 to 4.
+    struct CodespaceRange {
+        std::string low;
+        std::string high;
+    };
 
     explicit CMapFile(const std::string& data);
 
     std::optional<long long> writingMode() const { return writingMode_; }
     std::optional<std::string> baseCMap() const { return baseCMap_; }
+    // The ranges of begincodespacerange, those whose bounds differ in length left out.
+    const std::vector<CodespaceRange>& codespaceRanges() const { return codespaceRanges_; }
     // The CID a character code maps to through the cidchar and cidrange mappings.
     std::optional<std::uint32_t> cidOf(std::uint32_t code) const;
     // Nothing when the CMap maps no code to a CID.
@@ -51,6 +60,7 @@ private:
     std::optional<long long> writingMode_;
     std::optional<std::string> baseCMap_;
     std::optional<long long> largestCid_;
+    std::vector<CodespaceRange> codespaceRanges_;
     std::vector<Mapping> mappings_;
     std::vector<CidRange> cidRanges_;
 };

@@ -6,8 +6,7 @@ namespace pelorin::validator {
 
 namespace {
 
-// The codes of a font that later pages show: as many as the cap leaves room for. A font's codes
-// are one or two bytes, so a set at the cap already holds every code there is.
+// The codes of a font that later pages show: as many as the cap leaves room for.
 void addCodes(std::set<std::uint32_t>& codes, const std::set<std::uint32_t>& later) {
     for (std::uint32_t code : later) {
         if (codes.size() >= FontUse::maximumCodes) {
@@ -26,6 +25,7 @@ void addFont(FontUse& use, FontUse&& later, const ContentFacts::Adopt& adopt, bo
     addCodes(use.codes, later.codes);
     addCodes(use.codesWithoutAlternative, later.codesWithoutAlternative);
     addCodes(use.codesWithoutActualText, later.codesWithoutActualText);
+    use.unmatchedCodes = use.unmatchedCodes || later.unmatchedCodes;
 }
 
 void addForm(FormUse& use, FormUse&& later, const ContentFacts::Adopt& adopt, bool first) {

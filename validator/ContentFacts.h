@@ -29,6 +29,10 @@ struct FontUse {
     // The codes shown anywhere (artifacts and every rendering mode included) outside every
     // marked-content sequence and structure element with an ActualText.
     std::set<std::uint32_t> codesWithoutActualText;
+    // Whether content shows bytes that match no codespace range of the font's CMap, an
+    // incomplete code at the end of a string among them: they select CID 0, .notdef
+    // (ISO 32000-1, 9.7.6.3).
+    bool unmatchedCodes = false;
 };
 
 // A form XObject that content paints.

@@ -1,5 +1,6 @@
 #include "validator/ContentScanner.h"
 
+#include "validator/CodeSpace.h"
 #include "validator/ColourSpace.h"
 #include "validator/Decimal.h"
 #include "validator/EmbeddedFont.h"
@@ -82,6 +83,7 @@ struct PageScan {
     std::set<QPDFObjGen> paintedOnce = {}; // the patterns and glyph procedures read so far
     // The operands of ContentFacts::renderingIntents in the order first met.
     std::vector<std::string>* renderingIntentOrder = nullptr;
+    std::map<QPDFObjGen, CodeSpace> codeSpaces = {}; // those of the fonts shown so far
 };
 
 // Whether ISO 32000 (Annex A) defines the content stream operator; the earlier PDF References
@@ -152,8 +154,8 @@ private:
     void noteSpanTexts(QPDFObjectHandle properties, const MarkedContent& entry);
     void endMarkedContent();
     void showText(const std::string& op);
-    void recordCodes(const FontUse& use, const std::string& bytes,
-                     std::set<std::uint32_t>& codes) const;
+    void recordCodes(FontUse& use, const std::vector<std::string>& strings);
+    const CodeSpace& codeSpace(QPDFObjectHandle font);
     bool inRealContentWithoutAlternative() const;
     void mark(bool isText);
     void paintXObject();
@@ -376,15 +378,20 @@ void StreamParser::endMarkedContent() {
 
 void StreamParser::showText(const std::string& op) {
     QPDFObjectHandle shown = operand(0);
-    std::string bytes;
+    // Each string of a TJ array is split into codes on its own: a code never spans two strings.
+    std::vector<std::string> strings;
     if (op == "TJ" && shown.isArray()) {
         for (QPDFObjectHandle& part : shown.getArrayAsVector()) {
             if (part.isString()) {
-                bytes += part.getStringValue();
+                strings.push_back(part.getStringValue());
             }
         }
     } else if (shown.isString()) {
-        bytes = shown.getStringValue();
+        strings.push_back(shown.getStringValue());
+    }
+    std::string bytes;
+    for (const std::string& string : strings) {
+        bytes += string;
     }
     if (bytes.empty()) {
         return;
@@ -398,13 +405,7 @@ void StreamParser::showText(const std::string& op) {
             use.context = here() + PdfObjects::label(font, "PDFont");
         }
         use.visible = use.visible || state().renderingMode != 3;
-        recordCodes(use, bytes, use.codes);
-        if (inRealContentWithoutAlternative()) {
-            recordCodes(use, bytes, use.codesWithoutAlternative);
-        }
-        if (scan_.markedContent.empty() || !scan_.markedContent.back().hasActualText) {
-            recordCodes(use, bytes, use.codesWithoutActualText);
-        }
+        recordCodes(use, strings);
     }
     paintText();
     if (PdfObjects::nameAt(font, "/Subtype") == "Type3") {
@@ -413,20 +414,40 @@ void StreamParser::showText(const std::string& op) {
     mark(true);
 }
 
-void StreamParser::recordCodes(const FontUse& use, const std::string& bytes,
-                               std::set<std::uint32_t>& codes) const {
-    bool twoByte = PdfObjects::nameAt(use.font, "/Subtype") == "Type0";
-    std::size_t step = twoByte ? 2 : 1;
-    for (std::size_t at = 0; at + step <= bytes.size(); at += step) {
-        if (codes.size() >= FontUse::maximumCodes) {
-            return;
+void StreamParser::recordCodes(FontUse& use, const std::vector<std::string>& strings) {
+    const CodeSpace& space = codeSpace(use.font);
+    const bool withoutAlternative = inRealContentWithoutAlternative();
+    const bool withoutActualText =
+        scan_.markedContent.empty() || !scan_.markedContent.back().hasActualText;
+    auto record = [](std::set<std::uint32_t>& codes, std::uint32_t code) {
+        if (codes.size() < FontUse::maximumCodes) {
+            codes.insert(code);
         }
-        std::uint32_t code = static_cast<unsigned char>(bytes[at]);
-        if (twoByte) {
-            code = (code << 8) | static_cast<unsigned char>(bytes[at + 1]);
+    };
+    for (const std::string& string : strings) {
+        for (const CodeSpace::Code& code : space.codes(string)) {
+            if (!code.matched) {
+                use.unmatchedCodes = use.unmatchedCodes || space.known();
+                continue;
+            }
+            record(use.codes, code.value);
+            if (withoutAlternative) {
+                record(use.codesWithoutAlternative, code.value);
+            }
+            if (withoutActualText) {
+                record(use.codesWithoutActualText, code.value);
+            }
         }
-        codes.insert(code);
     }
+}
+
+// The code space of a font, read once a page.
+const CodeSpace& StreamParser::codeSpace(QPDFObjectHandle font) {
+    auto found = scan_.codeSpaces.find(font.getObjGen());
+    if (found == scan_.codeSpaces.end()) {
+        found = scan_.codeSpaces.emplace(font.getObjGen(), CodeSpace::of(font)).first;
+    }
+    return found->second;
 }
 
 bool StreamParser::inRealContentWithoutAlternative() const {

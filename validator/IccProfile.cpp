@@ -3,10 +3,12 @@
 #include "validator/Decimal.h"
 
 #include <lcms2.h>
+#include <openssl/evp.h>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace pelorin::validator {
 
@@ -56,18 +58,36 @@ std::optional<IccProfile> IccProfile::read(const std::string& data) {
     });
 }
 
+// The profile identifier is computed over the profile's own bytes (ICC.1, 7.2.18): the whole
+// profile, as long as its header's size says when the data holds that much, with the profile
+// flags (bytes 44 to 47), rendering intent (64 to 67) and profile identifier (84 to 99) set to
+// zero. Little CMS's own digest hashes its re-serialised copy, which need not be these bytes.
 std::optional<std::string> IccProfile::identifier(const std::string& data) {
-    return withProfile<std::string>(data, [](cmsHPROFILE handle) -> std::optional<std::string> {
-        cmsUInt8Number id[16] = {};
-        cmsGetHeaderProfileID(handle, id);
-        if (std::all_of(std::begin(id), std::end(id),
-                        [](cmsUInt8Number byte) { return byte == 0; }) &&
-            !cmsMD5computeID(handle)) {
-            return std::nullopt;
-        }
-        cmsGetHeaderProfileID(handle, id);
-        return std::string(std::begin(id), std::end(id));
-    });
+    constexpr std::size_t idAt = 84;
+    constexpr std::size_t idSize = 16;
+    if (!read(data)) {
+        return std::nullopt;
+    }
+    std::string stored = data.substr(idAt, idSize);
+    if (stored.find_first_not_of('\0') != std::string::npos) {
+        return stored;
+    }
+    const std::size_t declared = (std::size_t(static_cast<unsigned char>(data[0])) << 24) |
+                                 (std::size_t(static_cast<unsigned char>(data[1])) << 16) |
+                                 (std::size_t(static_cast<unsigned char>(data[2])) << 8) |
+                                 std::size_t(static_cast<unsigned char>(data[3]));
+    std::string profile = data.substr(0, declared >= idAt + idSize ? declared : data.size());
+    for (auto [at, size] : {std::pair{44, 4}, std::pair{64, 4}, std::pair{84, 16}}) {
+        profile.replace(std::size_t(at), std::size_t(size), std::size_t(size), '\0');
+    }
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(profile.data(), profile.size(), digest.data(), &length, EVP_md5(), nullptr) !=
+            1 ||
+        length != idSize) {
+        return std::nullopt;
+    }
+    return std::string(digest.begin(), digest.begin() + idSize);
 }
 
 std::string IccProfile::versionText() const {

@@ -18,8 +18,8 @@ struct IccProfile {
     std::string versionText() const;
 
     // The profile identifier of the profile in `data` (ICC.1, 7.2.18): the one of its header,
-    // or when that is zero the MD5 digest computed as ICC.1 describes; nothing when Little CMS
-    // cannot open the profile.
+    // or when that is zero the MD5 digest of its bytes computed as ICC.1 describes; nothing
+    // when Little CMS cannot open the profile.
     static std::optional<std::string> identifier(const std::string& data);
 };
 

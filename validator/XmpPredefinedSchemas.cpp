@@ -29,7 +29,8 @@ constexpr Typed dublinCore[] = {
     {"type", "Bag Choice"},
 };
 
-// XMP Basic.
+// XMP Basic. xmp:Rating is Real, as later editions of the XMP Specification type it: the 2005
+// edition's closed choice of integers is written "1" and "1.0" alike, and Real admits both.
 constexpr Typed xmpBasic[] = {
     {"Advisory", "Bag XPath"},
     {"BaseURL", "URL"},
@@ -40,7 +41,7 @@ constexpr Typed xmpBasic[] = {
     {"MetadataDate", "Date"},
     {"ModifyDate", "Date"},
     {"Nickname", "Text"},
-    {"Rating", "Integer", y2005},
+    {"Rating", "Real", y2005},
     {"Thumbnails", "Alt Thumbnail"},
 };
 
@@ -324,9 +325,10 @@ constexpr Typed dynamicMedia[] = {
 };
 
 // The PDF/A identification schema (ISO 19005-1, 6.7.11; ISO 19005-2, 6.6.4) and the extension
-// schema container (ISO 19005-1, 6.7.8).
+// schema container (ISO 19005-1, 6.7.8). The corrigendum property came with ISO 19005-2: the
+// PDF/A-1 schema has only part, conformance and amd.
 constexpr Typed pdfaIdentification[] = {
-    {"part", "Integer"}, {"conformance", "Text"}, {"amd", "Text"}, {"corr", "Text"}};
+    {"part", "Integer"}, {"conformance", "Text"}, {"amd", "Text"}, {"corr", "Text", y2005}};
 constexpr Typed pdfaExtension[] = {{"schemas", extensionSchemasType}};
 
 struct Schema {

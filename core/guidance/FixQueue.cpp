@@ -17,24 +17,53 @@ using Kind = FixTool::Kind;
 constexpr std::string_view documentCheck = "Document check";
 constexpr std::string_view independentValidation = "Independent validation";
 
-struct CheckTool {
-    std::string_view check;
-    Kind kind;
+// The tool that repairs what each check reports. A check not listed here (the title and the
+// language among them) is repaired in the inspector.
+const std::vector<std::pair<std::string_view, FixTool>>& checkTools() {
+    static const std::vector<std::pair<std::string_view, FixTool>> table = {
+        {"tags", FixTool::of(Kind::structure)},
+        {"headings", FixTool::of(Kind::structure)},
+        {"reading-order", FixTool::of(Kind::structure)},
+        {"tables", FixTool::of(Kind::structure)},
+        {"continued-table-readers", FixTool::of(Kind::structure)},
+        {"lists", FixTool::of(Kind::structure)},
+        {"navigation", FixTool::of(Kind::navigation)},
+        {"visual", FixTool::of(Kind::colors)},
+        {"fonts", FixTool::of(Kind::semantics)},
+        {"semantics", FixTool::of(Kind::review)},
+        {"assistive-technology", FixTool::of(Kind::review)},
+        {"text", FixTool::tools("Text")},
+        {"forms", FixTool::tools("Forms")},
+        {"button-states", FixTool::tools("Forms")},
+        {"links", FixTool::tools("Links")},
+        {"tab-order", FixTool::tools("Navigation")},
+        {"alternatives", FixTool::alternative({"Figure"})},
+        {"formulas", FixTool::alternative({"Formula"})},
+    };
+    return table;
+}
+
+// The validator rules that a tab of the document tools repairs: the standard (the start of the
+// rule's specification), its clause, and its test (empty for every test of the clause).
+struct RuleTool {
+    std::string_view standard;
+    std::string_view clause;
+    std::string_view test;
+    std::string_view tab;
 };
 
-// Checks that lead to a workspace without a value of its own.
-constexpr CheckTool workspaceTools[] = {
-    {"tags", Kind::structure},
-    {"headings", Kind::structure},
-    {"reading-order", Kind::structure},
-    {"tables", Kind::structure},
-    {"continued-table-readers", Kind::structure},
-    {"lists", Kind::structure},
-    {"navigation", Kind::navigation},
-    {"visual", Kind::colors},
-    {"fonts", Kind::semantics},
-    {"semantics", Kind::review},
-    {"assistive-technology", Kind::review},
+constexpr RuleTool ruleTools[] = {
+    // The PDF/UA identification in the metadata (ISO 14289-1 and -2, clause 5).
+    {"ISO 14289-1", "5", "", "Standard"},
+    {"ISO 14289-2", "5", "", "Standard"},
+    // Pages with annotations take the tab order of the structure.
+    {"ISO 14289-1", "7.18.3", "", "Navigation"},
+    {"ISO 14289-2", "8.9.3.3", "", "Navigation"},
+    // A link's alternate description in its /Contents.
+    {"ISO 14289-1", "7.18.5", "2", "Links"},
+    // A form field's accessible name (/TU), or a widget's description.
+    {"ISO 14289-1", "7.18.1", "3", "Forms"},
+    {"ISO 14289-2", "8.10.2.3", "1", "Forms"},
 };
 
 std::size_t rank(std::string_view check) {
@@ -62,7 +91,8 @@ FixIssue ruleIssue(const ValidationRule& rule, const std::vector<std::int64_t>& 
             rule.description,
             std::string(independentValidation),
             FixIssue::State::failing,
-            pages.empty() ? FixTool::of(Kind::checks) : FixTool::checkedPage(pages.front()),
+            toolForRule(rule).value_or(pages.empty() ? FixTool::of(Kind::checks)
+                                                     : FixTool::checkedPage(pages.front())),
             false};
 }
 
@@ -162,23 +192,22 @@ std::optional<std::int64_t> position(const std::optional<std::string>& id,
 }
 
 FixTool toolForCheck(std::string_view check) {
-    for (const CheckTool& entry : workspaceTools) {
-        if (entry.check == check)
-            return FixTool::of(entry.kind);
+    for (const auto& [listed, tool] : checkTools()) {
+        if (listed == check)
+            return tool;
     }
-    if (check == "text")
-        return FixTool::tools("Text");
-    if (check == "forms" || check == "button-states")
-        return FixTool::tools("Forms");
-    if (check == "links")
-        return FixTool::tools("Links");
-    if (check == "alternatives")
-        return FixTool::alternative({"Figure"});
-    if (check == "formulas")
-        return FixTool::alternative({"Formula"});
     if (std::find(Advisories::ids.begin(), Advisories::ids.end(), check) != Advisories::ids.end())
         return FixTool::advisories(std::string(check));
     return FixTool::of(Kind::inspector);
+}
+
+std::optional<FixTool> toolForRule(const ValidationRule& rule) {
+    for (const RuleTool& entry : ruleTools) {
+        if (rule.specification.starts_with(entry.standard) && rule.clause == entry.clause &&
+            (entry.test.empty() || rule.test == entry.test))
+            return FixTool::tools(std::string(entry.tab));
+    }
+    return std::nullopt;
 }
 
 } // namespace pelorin::FixQueue

@@ -14,6 +14,7 @@ namespace pelorin {
 
 struct PDFInspection;
 struct ValidationEvidence;
+struct ValidationRule;
 
 // The guided fix queue: everything that still stands between a document and a checked,
 // reviewed output, as one ordered list of issues, recomputed from the data every time. Nothing
@@ -22,31 +23,19 @@ struct ValidationEvidence;
 namespace FixQueue {
 
 // The checks in the order the queue takes them; any other check ranks after all of them.
-inline constexpr std::string_view priority[] = {"tags",
-                                                "title",
-                                                "language",
-                                                "fonts",
-                                                "text",
-                                                "reading-order",
-                                                "headings",
-                                                "alternatives",
-                                                "formulas",
-                                                "tables",
-                                                "continued-table-readers",
-                                                "lists",
-                                                "forms",
-                                                "button-states",
-                                                "links",
-                                                "navigation",
-                                                "visual",
-                                                "semantics",
-                                                "assistive-technology"};
+inline constexpr std::string_view priority[] = {
+    "tags",         "title",         "language",      "fonts",
+    "text",         "reading-order", "tab-order",     "headings",
+    "alternatives", "formulas",      "tables",        "continued-table-readers",
+    "lists",        "forms",         "button-states", "links",
+    "navigation",   "visual",        "semantics",     "assistive-technology"};
 
 // The issues, in six groups: an incomplete validation, failing checks, failed validator rules,
 // failed review results for the evidence's own output, checks that need human review, and
 // advisories with items to check. The checks counted are those of the evidence's inspection (the
-// checked output) when evidence is given, else those of `inspection`. `rulePages` holds the pages
-// of the evidence's failed rules in their order, as a caller that asks often keeps them
+// checked output) when evidence is given, else those of `inspection`. A failed rule leads to the
+// tab of the document tools that repairs it, else to its first checked page. `rulePages` holds the
+// pages of the evidence's failed rules in their order, as a caller that asks often keeps them
 // (FailedRulePages); without it they are worked out here.
 std::vector<FixIssue> issues(const PDFInspection& inspection,
                              const std::optional<ValidationEvidence>& evidence,
@@ -68,6 +57,11 @@ std::optional<std::int64_t> position(const std::optional<std::string>& id,
 // The tool that repairs what the check with this identifier reports (exact comparison); the
 // inspector for any check without a tool of its own.
 FixTool toolForCheck(std::string_view check);
+
+// The tab of the document tools that repairs what a failed validator rule reports (the PDF/UA
+// identification, the tab order, a link's or a form field's description); none for a rule
+// repaired elsewhere.
+std::optional<FixTool> toolForRule(const ValidationRule& rule);
 
 } // namespace FixQueue
 } // namespace pelorin

@@ -10,7 +10,8 @@ PDFContentItem PDFContentItem::fromJson(const json::ObjectReader& reader) {
             reader.required<std::string>("kind"),
             reader.required<std::string>("text"),
             reader.optional<std::vector<double>>("bounds"),
-            reader.optional<std::vector<PDFContentItem>>("children")};
+            reader.optional<std::vector<PDFContentItem>>("children"),
+            reader.optional<double>("size")};
 }
 
 json::OrderedValue PDFContentItem::toJson() const {
@@ -21,13 +22,14 @@ json::OrderedValue PDFContentItem::toJson() const {
         .add("text", text)
         .add("bounds", bounds)
         .add("children", children)
+        .add("size", size)
         .take();
 }
 
 bool PDFContentItem::operator==(const PDFContentItem& other) const {
     return id == other.id && page == other.page && kind == other.kind &&
            TextEquality::equal(text, other.text) && bounds == other.bounds &&
-           children == other.children;
+           children == other.children && size == other.size;
 }
 
 } // namespace pelorin

@@ -22,6 +22,10 @@ struct PDFContentItem {
     std::optional<std::vector<double>> bounds;
     // The runs into which a text item can be split, in reading order.
     std::optional<std::vector<PDFContentItem>> children;
+    // The size a text item is set in: the height of one em on the page, in points (the median
+    // over a block's runs); none where unknown. Unlike the height of `bounds`, it does not depend
+    // on how tall a font says its glyphs are.
+    std::optional<double> size;
 
     static PDFContentItem fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

@@ -36,10 +36,11 @@ struct ContentLimits {
 // with qpdf; Poppler reads a copy with a marker before each operator of interest, so that every
 // callback is tied to its operator without a second pass. The document's bytes never change.
 //
-// What is interpreted is the page's content as a viewer draws it: annotation appearances are
-// not (the engine reads widgets and links from the annotations), nor are the cells of tiling
-// patterns, the glyph procedures of Type 3 fonts or the content of soft masks; content hidden
-// by optional content is not recorded.
+// What is recorded is the page's content as a viewer draws it: annotation appearances are not
+// interpreted (the engine reads widgets and links from the annotations), nor are the cells of
+// tiling patterns or the glyph procedures of Type 3 fonts; the groups of soft masks are
+// interpreted, with their streams readied and counted like the page's, but nothing they draw is
+// recorded; content hidden by optional content is not recorded.
 struct ContentCollector {
     // The content of page `pageIndex` (0-based, below document.pageCount(); throws
     // std::out_of_range otherwise). Throws PDFError when the page cannot be read at all; damaged

@@ -31,7 +31,8 @@ std::vector<QPDFObjectHandle> streamsOf(QPDFObjectHandle streamOrArray) {
 }
 
 // The streams decoded one after another into one bounded sink, so that decoding stops at the
-// limit (qpdf's own joining decodes everything first).
+// limit (qpdf's own joining decodes everything first). A stream that cannot be decoded throws
+// instead of leaving a warning on its document: the caller decides what that content bars.
 std::string decoded(QPDFObjectHandle streamOrArray, std::size_t limit) {
     BoundedSink sink(limit);
     bool needsNewline = false;
@@ -42,7 +43,9 @@ std::string decoded(QPDFObjectHandle streamOrArray, std::size_t limit) {
             if (needsNewline) {
                 sink.write(reinterpret_cast<const unsigned char*>("\n"), 1);
             }
-            piped = stream.pipeStreamData(&sink, 0, qpdf_dl_specialized);
+            bool decoding = false; // the filters are known, or there are none
+            piped =
+                stream.pipeStreamData(&sink, &decoding, 0, qpdf_dl_specialized, true) && decoding;
         } catch (const std::exception&) {
             piped = false; // qpdf passes some failures of the sink on, and reports others
         }

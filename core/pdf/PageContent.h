@@ -141,6 +141,9 @@ struct PathPainting {
     bool straightLine = false; // the path is a single straight segment
     // The path is one axis-aligned rectangle (as `re` draws it), closed or not.
     bool rectangle = false;
+    // Every closed subpath of the path is an axis-aligned box, its corners square or rounded:
+    // a box or its border ring, as drawn around a note or a listing.
+    bool roundedRectangle = false;
     // Bounding box of the path's points and control points; the stroke width is not added.
     PageRect box;
     int fill = -1;
@@ -198,6 +201,9 @@ struct PageContent {
     // Content streams interpreted without operator ids (qpdf could not decode or tokenize them):
     // their items carry index -1 and their marked content is not followed.
     std::vector<int> unindexedStreams;
+    // Each operator that drew a form XObject of `unindexedStreams`, once: a Do in the stream that
+    // holds it (index -1 when that stream is itself without operator ids).
+    std::vector<OperatorRef> unindexedDraws;
     // Content streams that qpdf tokenized only by recovering from syntax errors (an unterminated
     // string or dictionary, a stray delimiter): their operators carry the ids qpdf gives them,
     // but the content is damaged and may not draw as its author meant.

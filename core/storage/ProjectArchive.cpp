@@ -2,21 +2,48 @@
 
 #include "core/base/Hashing.h"
 #include "core/base/LocalError.h"
+#include "core/model/PDFInspection.h"
 #include "core/structure/DraftValidation.h"
 
 namespace pelorin {
+
+namespace {
+
+constexpr const char* inconsistentBackup =
+    "The backup version or document evidence is inconsistent.";
+
+bool fitsInspection(const PDFEdits& draft, const PDFInspection& inspection) {
+    try {
+        DraftValidation::validate(draft, inspection);
+        return true;
+    } catch (const LocalError&) {
+        return false;
+    }
+}
+
+} // namespace
 
 ProjectArchive ProjectArchive::make(LocalProject project, const Clock& clock) {
     return {1, clock.now(), std::move(project)};
 }
 
-LocalProject ProjectArchive::restored(const PDFInspection& inspection,
-                                      const std::string& packageSHA256, const Clock& clock) const {
+ReinspectedProject ProjectArchive::restored(const PDFInspection& inspection,
+                                            const std::string& packageSHA256,
+                                            const Clock& clock) const {
     if (sha256(project.original.view()) != inspection.sha256) {
         throw LocalError("The restored PDF identity could not be verified.");
     }
-    checkDraft(project.edits, inspection);
-    LocalProject restored = project;
+    ReinspectedProject reinspected = ReinspectedProject::of(project, inspection);
+    if (!fitsInspection(project.edits, inspection)) {
+        // A draft made on an earlier engine's reading fits once carried over to this one's; the
+        // same engine reads the same PDF alike, so there a misfit is the backup's own.
+        const PDFInspection& archived = *project.inspection;
+        if (archived.engineVersion == inspection.engineVersion ||
+            !fitsInspection(project.edits, archived))
+            throw LocalError(inconsistentBackup);
+        checkDraft(reinspected.project.edits, inspection);
+    }
+    LocalProject& restored = reinspected.project;
     restored.id = Uuid::random();
     restored.inspection = inspection;
     restored.candidate.reset();
@@ -42,15 +69,12 @@ LocalProject ProjectArchive::restored(const PDFInspection& inspection,
     restored.migration.reset();
     restored.modifiedAt = clock.now();
     restored.revision = 0;
-    return restored;
+    return reinspected;
 }
 
 void ProjectArchive::checkDraft(const PDFEdits& draft, const PDFInspection& inspection) {
-    try {
-        DraftValidation::validate(draft, inspection);
-    } catch (const LocalError&) {
-        throw LocalError("The backup version or document evidence is inconsistent.");
-    }
+    if (!fitsInspection(draft, inspection))
+        throw LocalError(inconsistentBackup);
 }
 
 ProjectArchive ProjectArchive::fromJson(const json::ObjectReader& reader) {

@@ -76,14 +76,24 @@ std::size_t unmarkedContent(const PDFInspection& inspection) {
 Finding tags(const CheckContext& context, std::string_view id) {
     constexpr std::string_view title = "Tagged structure";
     const auto& facts = context.facts;
+    // Content that could not be decoded: no repair can tag it or mark it as decoration.
+    const auto barred = facts.barredPages == 0
+                            ? std::string()
+                            : counted(facts.barredPages, "page holds", "pages hold") +
+                                  " content that could not be decoded, which stays neither "
+                                  "tagged nor marked as decoration.";
     if (!context.tagged()) {
         return finding(id, title, fail,
-                       facts.tagTreeUnreadable
-                           ? "This PDF's tag tree is damaged and could not be read."
-                           : "This PDF has no tags, so assistive technology cannot tell its "
-                             "headings, paragraphs, lists and tables apart.");
+                       sentences({facts.tagTreeUnreadable
+                                      ? "This PDF's tag tree is damaged and could not be read."
+                                      : "This PDF has no tags, so assistive technology cannot "
+                                        "tell its headings, paragraphs, lists and tables apart.",
+                                  barred}));
     }
     Problems problems;
+    if (!barred.empty()) {
+        problems.add(barred);
+    }
     if (!facts.marked) {
         problems.add("The file does not declare itself as tagged.");
     }

@@ -11,13 +11,14 @@ namespace pelorin::engine::InspectionChecks {
 
 namespace {
 
-constexpr std::array<Check, 19> checks = {{
+constexpr std::array<Check, 20> checks = {{
     {"tags", DocumentChecks::tags},
     {"title", DocumentChecks::title},
     {"language", DocumentChecks::language},
     {"fonts", DocumentChecks::fonts},
     {"text", DocumentChecks::text},
     {"reading-order", StructureChecks::readingOrder},
+    {"tab-order", InteractiveChecks::tabOrder},
     {"headings", StructureChecks::headings},
     {"alternatives", StructureChecks::alternatives},
     {"formulas", StructureChecks::formulas},

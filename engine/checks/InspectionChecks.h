@@ -23,6 +23,8 @@ struct InspectionFacts {
     std::size_t untaggedWidgets = 0;
     // Pieces of page content marked both as an artifact and as part of a tag, one inside the other.
     std::size_t crossedMarks = 0;
+    // Pages with content that could not be decoded, which is neither listed nor repaired.
+    std::size_t barredPages = 0;
 };
 
 class CheckContext;

@@ -68,6 +68,24 @@ Finding links(const CheckContext& context, std::string_view id) {
     return problems.result(id, title, "Every link describes where it leads.");
 }
 
+// A page with annotations moves the Tab key through them in the order of the tags only with
+// /Tabs /S (ISO 14289-1, 7.18.3): a fault of its own, repaired by the tab order setting rather
+// than by editing the tags.
+Finding tabOrder(const CheckContext& context, std::string_view id) {
+    constexpr std::string_view title = "Tab order";
+    if (const auto pages = context.facts.pagesWithoutTabOrder; pages > 0) {
+        return finding(id, title, fail,
+                       counted(pages, "page with links or form fields does",
+                               "pages with links or form fields do") +
+                           " not follow the tag order when moving with the Tab key.");
+    }
+    if (context.inspection.links.empty() && context.inspection.forms.empty()) {
+        return finding(id, title, notPresent, "This PDF has no links or form fields.");
+    }
+    return finding(id, title, pass,
+                   "The Tab key moves through links and form fields in the order of the tags.");
+}
+
 Finding navigation(const CheckContext& context, std::string_view id) {
     constexpr std::string_view title = "Bookmarks";
     const auto& inspection = context.inspection;

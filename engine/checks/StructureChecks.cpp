@@ -70,12 +70,6 @@ Finding readingOrder(const CheckContext& context, std::string_view id) {
                        "Without tags, assistive technology reads the content in the order it was "
                        "written into the file, which may differ from the order on the page.");
     }
-    if (const auto pages = context.facts.pagesWithoutTabOrder; pages > 0) {
-        return finding(id, title, fail,
-                       counted(pages, "page with links or form fields does",
-                               "pages with links or form fields do") +
-                           " not follow the tag order when moving with the Tab key.");
-    }
     return finding(id, title, needsReview,
                    "Check that the tags follow the order in which the pages should be read.");
 }

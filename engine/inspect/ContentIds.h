@@ -26,7 +26,8 @@
 // line and text object), "image " place (a Do of an image XObject, or the BI of an inline
 // image), "drawing " span (a picture drawn with paths, from its first to its last painting
 // operator), "path " span (a child of a drawing: paths painted one right after the other),
-// "link " annot and "form " annot (a link or widget annotation).
+// "mark " place (a bullet drawn with one path: its painting operator), "link " annot and
+// "form " annot (a link or widget annotation).
 // Colour instructions: "color " op, the colour operator in its own stream, so that an operator
 // of a form XObject drawn on several pages is one instruction with all of those pages.
 // Graphics: "fill " place and "stroke " place (the painting operator), "widget " annot.

@@ -4,6 +4,7 @@
 #include "engine/inspect/DrawingClusters.h"
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/LinkAreas.h"
+#include "engine/inspect/ListMarks.h"
 #include "engine/inspect/MarkedContent.h"
 #include "engine/inspect/PageBoxes.h"
 #include "engine/inspect/ReadableLines.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr double minLineStep = 0.3; // ems from one line of a block to the next
 constexpr double maxLineStep = 1.8;
 constexpr double maxSizeRatio = 1.25; // font sizes within one block
+constexpr double runGapEms = 1;       // ems between text-showing operators that part two runs
 
 double centerY(const PageRect& box) {
     return (box.y0 + box.y1) / 2;
@@ -54,9 +56,23 @@ bool consecutive(const TextRun& first, const TextRun& second) {
            second.pageOperator == first.pageOperator && second.textObject == first.textObject;
 }
 
-bool inBoldFace(const PageContent& content, const TextRun& run) {
-    return run.font >= 0 && static_cast<std::size_t>(run.font) < content.fonts.size() &&
-           content.fonts[static_cast<std::size_t>(run.font)].bold;
+// The median of the sizes of some text, to a hundredth of a point; none without a size.
+std::optional<double> medianSize(std::vector<double> sizes) {
+    if (sizes.empty()) {
+        return std::nullopt;
+    }
+    const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+    std::nth_element(sizes.begin(), middle, sizes.end());
+    if (*middle <= 0) {
+        return std::nullopt;
+    }
+    return std::round(*middle * 100) / 100;
+}
+
+void addFace(std::vector<std::size_t>& faces, std::size_t face) {
+    if (std::ranges::find(faces, face) == faces.end()) {
+        faces.push_back(face);
+    }
 }
 
 PDFContentItem item(std::string id, std::int64_t page, std::string kind, std::string text,
@@ -77,7 +93,10 @@ void ContentItems::add(const CollectedPage& page) {
     std::vector<std::pair<DrawingOrder, std::size_t>> order;
     const auto first = items_.size();
     drawn_.clear();
-    for (const auto& block : blocksOf(readableLines(content))) {
+    auto lines = readableLines(content);
+    const auto pictures = DrawingClusters::find(content);
+    const auto marks = ListMarks::find(content, lines, pictures);
+    for (const auto& block : blocksOf(std::move(lines))) {
         const auto& run = content.runs[block.front().segments.front().run];
         order.emplace_back(drawingOrder(run.op, run.pageOperator), items_.size());
         addBlock(page, block);
@@ -88,10 +107,16 @@ void ContentItems::add(const CollectedPage& page) {
             addImage(page, image);
         }
     }
-    for (const auto& paths : DrawingClusters::find(content)) {
+    for (const auto& paths : pictures) {
         const auto& path = content.paths[paths.front()];
         order.emplace_back(drawingOrder(path.op, path.pageOperator), items_.size());
         addDrawing(page, paths);
+    }
+    for (const auto mark : marks) {
+        const auto& path = content.paths[mark];
+        order.emplace_back(drawingOrder(path.op, path.pageOperator), items_.size());
+        items_.push_back(item(ids_.take("mark " + ContentIds::place(path.op, path.pageOperator)),
+                              page.number, "mark", "", path.box));
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -118,23 +143,33 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
     std::vector<PDFContentItem> children;
     const TextRun* blockFirst = nullptr;
     const TextRun* blockLast = nullptr;
-    bool blockBold = true;
+    std::vector<std::size_t> blockFaces;
     for (const auto& line : lines) {
         for (std::size_t s = 0; s < line.segments.size();) {
             std::size_t end = s + 1;
-            bool bold = inBoldFace(page.content, runs[line.segments[s].run]);
             const auto textOf = [&](const TextSegment& segment) {
                 return std::string_view(line.text).substr(segment.begin,
                                                           segment.end - segment.begin);
             };
+            // The faces of the run's text: white space shows no weight.
+            std::vector<std::size_t> faces;
+            const auto addFaceOf = [&](const TextSegment& segment) {
+                const auto text = Text::trim(textOf(segment));
+                if (!text.empty()) {
+                    addFace(faces, faces_.faceOf(page.content, runs[segment.run], text.size()));
+                }
+            };
+            addFaceOf(line.segments[s]);
             const auto link =
                 LinkAreas::under(line.segments[s].box, textOf(line.segments[s]), links);
             while (end < line.segments.size() &&
                    line.segments[end].run == line.segments[end - 1].run + 1 &&
                    consecutive(runs[line.segments[end - 1].run], runs[line.segments[end].run]) &&
+                   line.segments[end].box.x0 - line.segments[end - 1].box.x1 <=
+                       runGapEms * line.fontSize &&
                    LinkAreas::under(line.segments[end].box, textOf(line.segments[end]), links) ==
                        link) {
-                bold = bold && inBoldFace(page.content, runs[line.segments[end].run]);
+                addFaceOf(line.segments[end]);
                 ++end;
             }
             const auto& firstRun = runs[line.segments[s].run];
@@ -149,10 +184,15 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
             const auto id = ContentIds::span(firstRun.op, firstRun.pageOperator, lastRun.op,
                                              lastRun.pageOperator);
             children.push_back(item(ids_.take("run " + id), page.number, "text", text, box));
-            if (bold) {
-                bold_.insert(children.back().id);
+            std::vector<double> sizes;
+            for (auto k = s; k < end; ++k) {
+                sizes.push_back(runs[line.segments[k].run].pageFontSize);
             }
-            blockBold = blockBold && bold;
+            children.back().size = medianSize(std::move(sizes));
+            for (const auto face : faces) {
+                addFace(blockFaces, face);
+            }
+            facesOf_.emplace_back(children.back().id, std::move(faces));
             blockFirst = blockFirst != nullptr ? blockFirst : &firstRun;
             blockLast = &lastRun;
             s = end;
@@ -165,11 +205,26 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
     const auto id = ContentIds::span(blockFirst->op, blockFirst->pageOperator, blockLast->op,
                                      blockLast->pageOperator);
     auto block = item(ids_.take("text " + id), page.number, "text", joinLines(lines), box);
-    block.children = std::move(children);
-    if (blockBold) {
-        bold_.insert(block.id);
+    std::vector<double> sizes;
+    for (const auto& child : children) {
+        sizes.push_back(child.size.value_or(0));
     }
+    block.size = medianSize(std::move(sizes));
+    block.children = std::move(children);
+    facesOf_.emplace_back(block.id, std::move(blockFaces));
     items_.push_back(std::move(block));
+}
+
+std::set<std::string> ContentItems::takeBold() {
+    const auto bold = faces_.bold();
+    std::set<std::string> ids;
+    for (auto& [id, faces] : facesOf_) {
+        if (!faces.empty() && std::ranges::all_of(faces, [&](auto face) { return bold[face]; })) {
+            ids.insert(std::move(id));
+        }
+    }
+    facesOf_.clear();
+    return ids;
 }
 
 void ContentItems::addImage(const CollectedPage& page, const ImagePainting& image) {

@@ -5,25 +5,29 @@
 #include "engine/inspect/ContentIds.h"
 #include "engine/inspect/DrawingOrder.h"
 #include "engine/inspect/PageAnnotations.h"
+#include "engine/inspect/TextFaces.h"
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::engine {
 
 // The page-content items of an untagged document, which a structure plan assigns to tags.
 //
-// Per page, in the order drawn: text blocks (kind "text"), images (kind "image") and pictures
-// drawn with paths (kind "drawing", DrawingClusters), then the
+// Per page, in the order drawn: text blocks (kind "text"), images (kind "image"), pictures
+// drawn with paths (kind "drawing", DrawingClusters) and bullets drawn with a path before a line
+// of text (kind "mark", ListMarks), then the
 // link and widget annotations in /Annots order (kinds "link" and "form", with the link's
 // /Contents or the field's name as text and the annotation's /Rect as bounds). Content inside
 // /Artifact sequences is left out. A text block is a series of lines drawn one after the other,
 // each a line height or so below the one before, overlapping it across and of a similar size;
 // its text is its lines joined by spaces. Its children are its runs: the text-showing operators
-// of one line drawn one after another in one text object and under the same link, if any
-// (LinkAreas), so that a plan can assign part of a block (a heading drawn in one block with its
-// paragraph, or a link's text) to another tag. Ids: ContentIds.
+// of one line drawn one after another in one text object, under the same link, if any
+// (LinkAreas), and no more than an em apart, so that a plan can assign part of a block (a
+// heading drawn in one block with its paragraph, a link's text, or the cells of a table row drawn
+// in one text object) to another tag. Ids: ContentIds.
 //
 // A drawing's children are its paths in series drawn one right after the other in one stream
 // with no text or image between them (kind "drawing" too, with ids "path " span), so that
@@ -31,14 +35,20 @@ namespace pelorin::engine {
 // first path to its last. The rules, underlines and boxes around text outside pictures are no
 // items: a repair marks them as artifacts.
 //
-// Beside the items it keeps the ids of the text items (blocks and runs) set wholly in a bold
-// face (ContentFont::bold), the weight a structure proposal reads to find headings.
+// Beside the items it keeps the faces each text item (block or run) is drawn in, so that it can
+// tell, once every page is added, which items are set wholly in a face that reads as bold beside
+// the body text's (TextFaces), the weight a structure proposal reads to find headings. White
+// space counts in no face.
 class ContentItems {
 public:
+    // `pdf`: the document whose font descriptors tell the faces' weights (TextFaces).
+    explicit ContentItems(QPDF* pdf) : faces_(pdf) {}
+
     void add(const CollectedPage& page);
 
     std::vector<PDFContentItem> take() { return std::move(items_); }
-    std::set<std::string> takeBold() { return std::move(bold_); }
+    // The ids of the text items set wholly in a bold face.
+    std::set<std::string> takeBold();
 
 private:
     void addBlock(const CollectedPage& page, const std::vector<TextLine>& lines);
@@ -49,7 +59,8 @@ private:
 
     ContentIds::UniqueIds ids_;
     std::vector<PDFContentItem> items_;
-    std::set<std::string> bold_;
+    TextFaces faces_;
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> facesOf_; // item id: its faces
     // The drawing order of the text and images of the page whose drawings are being added.
     std::vector<DrawingOrder> drawn_;
 };

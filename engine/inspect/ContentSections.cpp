@@ -2,6 +2,7 @@
 
 #include "core/pdf/PDFDocument.h"
 #include "engine/SideBySide.h"
+#include "engine/inspect/BarredContent.h"
 #include "engine/inspect/ColorSection.h"
 #include "engine/inspect/ContentItems.h"
 #include "engine/inspect/FontSection.h"
@@ -27,8 +28,6 @@ const std::string unreadablePage =
 const std::string tooMuchContent =
     "This PDF's pages hold more content than can be inspected, so its page content is not "
     "reported.";
-const std::string unnumberedContent =
-    "Part of this PDF's page content could not be decoded, so it cannot be listed for repair.";
 const std::string alreadyTagged =
     "This PDF already has tags. Edit its existing tags in the structure workspace.";
 
@@ -36,18 +35,14 @@ const std::string alreadyTagged =
 struct Problems {
     bool unreadable = false;
     bool truncated = false;
-    bool unnumbered = false;
     bool unparsed = false; // content read only by recovering from syntax errors
 
-    // The reason of a section that needs operator ids (`numbered`), or of one that does not.
-    std::string reason(bool numbered) const {
+    // The reason of every section; empty when they are complete.
+    std::string reason() const {
         if (unreadable) {
             return unreadablePage;
         }
-        if (truncated) {
-            return tooMuchContent;
-        }
-        return numbered && unnumbered ? unnumberedContent : std::string();
+        return truncated ? tooMuchContent : std::string();
     }
 };
 
@@ -73,11 +68,12 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
                      bool tagged) {
     SubstituteFonts substitutes;
     MarkSection marks(owners);
-    ContentItems items;
+    ContentItems items(&document.objects());
     ColorSection colors;
     GraphicSection graphics;
     FontSection fonts(document.objects(), substitutes);
     Problems problems;
+    ContentSections sections;
     const auto& pages = document.objects().getAllPages();
     collection.readMarksBy(owners);
     for (std::size_t i = 0; i < document.pageCount() && i < pages.size(); ++i) {
@@ -92,12 +88,14 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
         auto& [prepared, annotations, appearanceFonts] = *collected;
         const auto& content = prepared.content;
         problems.truncated |= content.truncated;
-        problems.unnumbered |= !content.unindexedStreams.empty();
         problems.unparsed |= !content.damagedStreams.empty();
         if (problems.truncated) {
             break;
         }
         const CollectedPage page{content, static_cast<std::int64_t>(i) + 1, annotations};
+        if (auto barred = BarredContent::of(content); !barred.empty()) {
+            sections.barred.emplace(page.number, std::move(barred));
+        }
         marks.add(std::move(prepared.marks), annotations, page.number);
         if (!tagged) {
             items.add(page);
@@ -110,25 +108,23 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
         }
     }
 
-    ContentSections sections;
-    sections.damaged =
-        problems.unreadable || problems.unnumbered || problems.unparsed || collection.recovered();
-    const auto numbered = problems.reason(true);
-    sections.marksReason = numbered;
+    sections.damaged = problems.unreadable || problems.unparsed || collection.recovered();
+    const auto reason = problems.reason();
+    sections.marksReason = reason;
     const auto threads = InspectionWorkers::forReply();
     std::vector<PDFColorInstruction> instructions;
     // Each of these passes over the marks or instructions of every page and needs nothing of
     // the others, so with more than one thread they run side by side.
     const std::function<void()> takes[] = {
         [&] {
-            if (numbered.empty()) {
+            if (reason.empty()) {
                 sections.nodeMarks = marks.takeNodeMarks(threads);
                 sections.unmarked = marks.takeUnmarked();
                 sections.crossedMarks = marks.crossed();
             }
         },
         [&] {
-            if (numbered.empty()) {
+            if (reason.empty()) {
                 sections.markTexts = marks.takeTexts();
             }
         },
@@ -144,14 +140,14 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
     if (tagged) {
         sections.authoringReason = alreadyTagged;
     } else {
-        place(sections.content, sections.authoringReason, numbered, items.take());
+        place(sections.content, sections.authoringReason, reason, items.take());
         if (sections.content) {
             sections.boldText = items.takeBold();
         }
     }
-    place(sections.colors, sections.colorReason, numbered, std::move(instructions));
-    place(sections.graphics, sections.graphicsReason, numbered, graphics.take());
-    place(sections.fonts, sections.fontReason, problems.reason(false), fonts.take());
+    place(sections.colors, sections.colorReason, reason, std::move(instructions));
+    place(sections.graphics, sections.graphicsReason, reason, graphics.take());
+    place(sections.fonts, sections.fontReason, reason, fonts.take());
     return sections;
 }
 

@@ -5,9 +5,11 @@
 #include "core/model/PDFContentItem.h"
 #include "core/model/PDFFont.h"
 #include "core/model/PDFMark.h"
+#include "engine/inspect/BarredContent.h"
 #include "engine/inspect/MarkOwners.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,8 +44,10 @@ struct ContentSections {
     std::string graphicsReason;
     std::optional<std::vector<PDFFont>> fonts;
     std::string fontReason;
-    // A page could not be read, one of its content streams could not be decoded or parsed, or
-    // reading its objects needed qpdf to recover from damage.
+    // The content each page bars, by page number (from 1): left out of every section above.
+    std::map<std::int64_t, BarredContent> barred;
+    // A page could not be read, one of its content streams could be parsed only by recovering
+    // from syntax errors, or reading its objects needed qpdf to recover from damage.
     bool damaged = false;
 };
 

@@ -16,6 +16,11 @@ constexpr double smallestPicture = 24;   // points a picture is at least wide an
 constexpr double thinnestShape = 2;      // points across of a path that is no rule
 constexpr double backgroundShare = 0.25; // of the page's area: a path that large is a background
 constexpr std::size_t shapesAlone = 2;   // shapes that draw a picture even around text
+// Of a cluster's area, the share its text covers from which it is mostly text: a box around a
+// note, a listing or a slide's block, whose shadow or scroll arrows are no picture. The labels
+// of a drawing cover far less of it (on the beamer, TikZ and pgfplots manuals, 95% of the drawn
+// pictures stay under this share; the boxes of web manuals that are no box shape lie above it).
+constexpr double mostlyText = 0.25;
 
 double widthOf(const PageRect& box) {
     return box.x1 - box.x0;
@@ -36,10 +41,57 @@ bool reaches(const PageRect& a, const PageRect& b) {
            a.y0 - pictureReach <= b.y1 && b.y0 - pictureReach <= a.y1;
 }
 
+// A box, rounded or not, is drawn around something (text, a listing, a picture); a shape is drawn
+// for its own sake.
 bool isShape(const PathPainting& path) {
-    return !path.straightLine && !path.rectangle &&
+    return !path.straightLine && !path.rectangle && !path.roundedRectangle &&
            std::min(widthOf(path.box), heightOf(path.box)) >= thinnestShape;
 }
+
+// The page's text runs by their left edge, for finding those within a box without going over
+// every run for every box.
+class RunsByLeft {
+public:
+    explicit RunsByLeft(const PageContent& content) {
+        for (const auto& run : content.runs) {
+            if (run.glyphCount > 0) {
+                runs_.push_back(&run);
+            }
+        }
+        std::ranges::sort(runs_, {}, [](const TextRun* run) { return run->box.x0; });
+    }
+
+    // Calls `visit` with each run that lies within `box`, until it returns true; says whether it
+    // did.
+    template <class Visit> bool anyWithin(const PageRect& box, Visit visit) const {
+        auto at = std::ranges::lower_bound(runs_, box.x0 - pathGap, {},
+                                           [](const TextRun* run) { return run->box.x0; });
+        for (; at != runs_.end() && (*at)->box.x0 <= box.x1 + pathGap; ++at) {
+            if (within((*at)->box, box) && visit(**at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool holdsText(const PageRect& box) const {
+        return anyWithin(box, [](const TextRun&) { return true; });
+    }
+
+    // The share of the box's area that the runs within it cover.
+    double textShare(const PageRect& box) const {
+        double covered = 0;
+        anyWithin(box, [&](const TextRun& run) {
+            covered += widthOf(run.box) * heightOf(run.box);
+            return false;
+        });
+        const double area = widthOf(box) * heightOf(box);
+        return area > 0 ? covered / area : 0;
+    }
+
+private:
+    std::vector<const TextRun*> runs_;
+};
 
 } // namespace
 
@@ -79,6 +131,7 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
         std::vector<std::size_t> paths;
         PageRect box;
         bool picture = false;
+        bool text = false; // mostly text
     };
     std::map<std::size_t, Cluster> byRoot;
     for (const auto i : taking) {
@@ -87,26 +140,26 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
             cluster.paths.empty() ? content.paths[i].box : unite(cluster.box, content.paths[i].box);
         cluster.paths.push_back(i);
     }
+    const RunsByLeft runs(content);
     std::vector<Cluster> found;
     for (auto& [root, cluster] : byRoot) {
         std::size_t shapes = 0;
         bool alone = false; // a shape that holds no text
         for (const auto i : cluster.paths) {
             const auto& path = content.paths[i];
-            if (!isShape(path)) {
-                continue;
+            if (isShape(path)) {
+                ++shapes;
+                alone = alone || (shapes == 1 && !runs.holdsText(path.box));
             }
-            ++shapes;
-            alone = alone || std::ranges::none_of(content.runs, [&](const TextRun& run) {
-                        return run.glyphCount > 0 && within(run.box, path.box);
-                    });
         }
+        cluster.text = runs.textShare(cluster.box) >= mostlyText;
         cluster.picture = widthOf(cluster.box) >= smallestPicture &&
-                          heightOf(cluster.box) >= smallestPicture &&
+                          heightOf(cluster.box) >= smallestPicture && !cluster.text &&
                           (shapes >= shapesAlone || (shapes > 0 && alone));
         found.push_back(std::move(cluster));
     }
-    // A picture takes in the paths reaches it, a diagram's boxes and lines between its arrows.
+    // A picture takes in the paths that reach it, a diagram's boxes and lines between its arrows,
+    // but no box of text beside it.
     std::vector<std::vector<std::size_t>> pictures;
     for (auto& picture : found) {
         if (!picture.picture) {
@@ -115,7 +168,8 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
         for (bool grew = true; grew;) {
             grew = false;
             for (auto& other : found) {
-                if (&other != &picture && !other.paths.empty() && reaches(other.box, picture.box)) {
+                if (&other != &picture && !other.paths.empty() && !other.text &&
+                    reaches(other.box, picture.box)) {
                     picture.box = unite(picture.box, other.box);
                     picture.paths.insert(picture.paths.end(), other.paths.begin(),
                                          other.paths.end());

@@ -13,11 +13,16 @@ namespace pelorin::engine {
 //
 // Paths whose boxes touch (within 1.5 points) form a cluster; a path that covers a quarter of
 // the page or more (a page background or frame), shadings, pattern fills and paths in /Artifact
-// sequences take no part. A cluster is a picture when it is at least 24 points wide and high and
-// holds a shape: a path that is no straight line, no axis-aligned rectangle and no thin rule
-// (under 2 points across). One shape alone whose box holds text is a box around that text and
-// draws no picture; two or more do. A picture then takes in every cluster within 6 points of
-// its box (the boxes and lines of a diagram between its arrows), until none is left that near.
+// sequences take no part. A cluster is a picture when it is at least 24 points wide and high,
+// holds a shape, and is not mostly text. A shape is a path that is no straight line, no box
+// (PathPainting::roundedRectangle: the rectangle, rounded or not, drawn around a note, a listing
+// or a slide's block) and no thin rule (under 2 points across). One shape alone whose box holds
+// text is a frame around that text and draws no picture; two or more do. A cluster is mostly
+// text when the text runs within its box cover a quarter of its area or more: a box of text
+// with a shadow or scroll arrows drawn beside it, where a drawing's labels cover far less. A
+// picture then takes in every cluster within 6 points of its box that is not mostly text (the
+// boxes and lines of a diagram between its arrows, not a listing set beside it), until none is
+// left that near.
 //
 // A page with more than `mostPaths` paths that could take part (a dense map or plan, or a hostile
 // file) is not searched: its paths stay decoration, as the clustering grows with the square of

@@ -20,6 +20,25 @@ bool hasFontFile(QPDFObjectHandle font) {
                                          descriptor.getKey("/FontFile3").isStream());
 }
 
+constexpr long long forceBoldFlag = 1LL << 18; // bit 19 of /Flags
+
+std::optional<double> numberIn(QPDFObjectHandle dictionary, const std::string& key) {
+    auto value = dictionary.getKey(key);
+    double number = 0;
+    return value.getValueAsNumber(number) ? std::optional(number) : std::nullopt;
+}
+
+void readWeight(FontFacts& facts, QPDFObjectHandle font) {
+    auto descriptor = font.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary()) {
+        return;
+    }
+    facts.fontWeight = numberIn(descriptor, "/FontWeight");
+    facts.stemV = numberIn(descriptor, "/StemV");
+    long long flags = 0;
+    facts.forceBold = descriptor.getKey("/Flags").getValueAsInt(flags) && (flags & forceBoldFlag);
+}
+
 std::map<std::uint32_t, std::string> differencesOf(QPDFObjectHandle list) {
     std::map<std::uint32_t, std::string> names;
     if (!list.isArray()) {
@@ -94,9 +113,13 @@ std::optional<FontFacts> readFontFacts(QPDFObjectHandle font) {
         auto descendants = font.getKey("/DescendantFonts");
         facts.embedded = descendants.isArray() && descendants.getArrayNItems() > 0 &&
                          hasFontFile(descendants.getArrayItem(0));
+        if (descendants.isArray() && descendants.getArrayNItems() > 0) {
+            readWeight(facts, descendants.getArrayItem(0));
+        }
     } else {
         readSimpleEncoding(facts, font.getKey("/Encoding"));
         facts.embedded = facts.subtype == "Type3" || hasFontFile(font);
+        readWeight(facts, font);
     }
     return facts;
 }

@@ -28,6 +28,10 @@ struct FontFacts {
     bool composite = false;     // Type 0: codes of one or more bytes naming CIDs, not glyph names
     std::string baseEncoding;   // a simple font's named base encoding; empty when none
     std::map<std::uint32_t, std::string> differences; // glyph names by code, from /Differences
+    // The weight evidence of the font descriptor (of the descendant font of a Type 0 font).
+    std::optional<double> fontWeight; // /FontWeight
+    std::optional<double> stemV;      // /StemV
+    bool forceBold = false;           // bit 19 of /Flags
 };
 
 // The facts of a font dictionary; none when `font` is not a dictionary. Throws qpdf's exception

@@ -126,6 +126,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     inspection.hasBookmarks = reading.hasOutline;
 
     const auto crossedMarks = reading.content.crossedMarks;
+    const auto barredPages = reading.content.barred.size();
     auto markTexts = std::move(reading.content.markTexts);
     inspected.boldText = std::move(reading.content.boldText);
     placeContent(inspection, std::move(reading.content));
@@ -144,6 +145,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     }
     checked.tagTreeUnreadable = !structure;
     checked.crossedMarks = crossedMarks;
+    checked.barredPages = barredPages;
     if (structure) {
         checked.tagTreeTruncated = structure->truncated;
         checked.repeatedTags = structure->repeated;

@@ -4,6 +4,7 @@
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageStream.h"
 #include "engine/SideBySide.h"
+#include "engine/inspect/BarredContent.h"
 #include "engine/inspect/ReadingWarnings.h"
 
 #include <qpdf/QPDF.hh>
@@ -114,7 +115,7 @@ void PageCollection::readMarksBy(const MarkOwners& owners) {
 
 PreparedPage PageCollection::prepare(PDFDocument& document, std::size_t pageIndex) const {
     PreparedPage page;
-    page.content = ContentCollector::collect(document, pageIndex);
+    page.content = BarredContent::listable(ContentCollector::collect(document, pageIndex));
     page.colors = ColorSection::read(page.content, static_cast<std::int64_t>(pageIndex) + 1);
     return page;
 }

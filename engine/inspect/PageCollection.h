@@ -18,8 +18,9 @@ class PageStream;
 
 namespace pelorin::engine {
 
-// One page as it is handed to the reader: its content as the content collector reads it, and
-// what the marks and colour sections read from it, so that the reader is left only to join them.
+// One page as it is handed to the reader: its content as the content collector reads it, less
+// what it bars (BarredContent), and what the marks and colour sections read from that, so that
+// the reader is left only to join them.
 struct PreparedPage {
     PageContent content;
     MarkSection::Page marks;

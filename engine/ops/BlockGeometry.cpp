@@ -46,14 +46,18 @@ std::vector<std::vector<const PDFContentItem*>> BlockGeometry::lines(const PDFCo
     return found;
 }
 
+double BlockGeometry::size(const PDFContentItem& run) {
+    return run.size && *run.size > 0 ? *run.size : height(run);
+}
+
 double BlockGeometry::textSize(const PDFContentItem& item) {
     if (!item.children || item.children->empty()) {
-        return height(item);
+        return size(item);
     }
     std::vector<double> sizes;
     sizes.reserve(item.children->size());
     for (const auto& run : *item.children) {
-        sizes.push_back(height(run));
+        sizes.push_back(size(run));
     }
     const auto middleRun = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
     std::nth_element(sizes.begin(), middleRun, sizes.end());

@@ -18,9 +18,12 @@ struct BlockGeometry {
     // within half its height, or half the height of the line's first run, of that run's middle. A
     // block without runs is one line of itself.
     static std::vector<std::vector<const PDFContentItem*>> lines(const PDFContentItem& item);
-    // The size its text is set in: the median height of its runs, or its own height without
-    // runs. It does not depend on the space between the lines, so a block of one line and one of
-    // many in the same type have the same size.
+    // The size a run is set in: its em size on the page where the inspection gives it, else its
+    // height.
+    static double size(const PDFContentItem& run);
+    // The size its text is set in: the median size of its runs, or its own size without runs.
+    // It does not depend on the space between the lines, so a block of one line and one of many
+    // in the same type have the same size.
     static double textSize(const PDFContentItem& item);
 };
 

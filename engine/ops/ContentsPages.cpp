@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <string>
 
 namespace pelorin::engine {
 
 namespace {
 
 constexpr std::size_t fewestEntries = 4;
+constexpr double alignedRight = 3; // points between the right edges of aligned page numbers
+constexpr std::size_t fallingShare = 4;
+constexpr std::size_t pageDigits =
+    6; // digits of a page number at most // page numbers that may fall down a contents page: 1/4
 
 bool hasLetters(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -48,6 +54,58 @@ bool leaders(std::string_view text) {
                                   trimmed.find("....") != std::string::npos);
 }
 
+// The page numbers drawn apart at the right end of a page's lines, as a contents page sets them
+// after entries without leader dots: number-only items whose right edges line up, read down the
+// page in ascending order.
+std::map<std::int64_t, std::vector<const PDFContentItem*>>
+numbersApart(const std::vector<PDFContentItem>& items,
+             const std::map<std::string, std::string>& furniture) {
+    std::map<std::int64_t, std::vector<const PDFContentItem*>> found;
+    for (const auto& item : items) {
+        if (item.kind == "text" && !furniture.contains(item.id) && item.bounds &&
+            item.bounds->size() == 4 && BlockGeometry::lines(item).size() == 1 &&
+            PageNumberText::numberOnly(item.text) && Text::trim(item.text).size() <= pageDigits &&
+            std::all_of(item.text.begin(), item.text.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0 ||
+                       std::isspace(static_cast<unsigned char>(c)) != 0;
+            })) {
+            found[item.page].push_back(&item);
+        }
+    }
+    for (auto& [page, numbers] : found) {
+        double right = 0;
+        for (const auto* number : numbers) {
+            right = std::max(right, (*number->bounds)[2]);
+        }
+        std::erase_if(numbers, [&](const auto* number) {
+            return right - (*number->bounds)[2] > alignedRight;
+        });
+        std::size_t falling = 0;
+        for (std::size_t i = 1; i < numbers.size(); ++i) {
+            falling += std::stol(Text::trim(numbers[i]->text)) <
+                               std::stol(Text::trim(numbers[i - 1]->text))
+                           ? 1
+                           : 0;
+        }
+        if (falling * fallingShare > numbers.size()) {
+            numbers.clear();
+        }
+    }
+    return found;
+}
+
+// A number of `numbers` at the height of the line and right of it ends the line as an entry.
+bool endedApart(const std::vector<const PDFContentItem*>& line,
+                const std::vector<const PDFContentItem*>& numbers) {
+    const auto middle = BlockGeometry::middle(*line.front());
+    const auto height = BlockGeometry::height(*line.front());
+    const auto& last = line.back()->bounds;
+    return last && last->size() == 4 && std::any_of(numbers.begin(), numbers.end(), [&](auto* n) {
+               return std::abs(BlockGeometry::middle(*n) - middle) < height / 2 &&
+                      (*n->bounds)[0] >= (*last)[2];
+           });
+}
+
 } // namespace
 
 bool ContentsPages::entry(std::string_view text) {
@@ -66,6 +124,8 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
         std::size_t worded = 0;
     };
     std::map<std::int64_t, Count> counts;
+    const auto apart = numbersApart(items, furniture);
+    const std::vector<const PDFContentItem*> none;
     for (const auto& item : items) {
         const bool leaderDots = !hasLetters(item.text) && leaders(item.text);
         if (item.kind != "text" || furniture.contains(item.id) ||
@@ -80,7 +140,9 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
             }
             auto& count = counts[item.page];
             count.worded += 1;
-            if (leaderDots || entry(text)) {
+            const auto numbers = apart.find(item.page);
+            if (leaderDots || entry(text) ||
+                endedApart(line, numbers == apart.end() ? none : numbers->second)) {
                 count.ended += 1;
             } else if (HeadingLevels::numberingDepth(text) > 0) {
                 count.numbered += 1;

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <iterator>
 #include <map>
+#include <set>
 #include <span>
-#include <tuple>
 
 namespace pelorin::engine {
 
@@ -92,6 +92,21 @@ int HeadingLevels::numberingDepth(std::string_view text) {
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
         ++at;
     }
+    // "Chapter 3. The Root Filesystem", "Appendix B: Tables": a chapter's label and its title.
+    for (const std::string_view word : {"chapter ", "appendix "}) {
+        if (text.size() > at + word.size() && sameLetters(text.substr(at, word.size()), word)) {
+            auto rest = text.substr(at + word.size());
+            const auto end = rest.find_first_of(" .:");
+            return end != std::string_view::npos && end > 0 &&
+                           chapterLabel(text.substr(at, word.size() + end)) &&
+                           std::any_of(rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end(),
+                                       [](char c) {
+                                           return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                                       })
+                       ? 1
+                       : 0;
+        }
+    }
     int depth = 0;
     // An appendix letter counts only before a dot and a number: "A.2", not "A Tutorial".
     if (at + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[at])) != 0 &&
@@ -137,78 +152,75 @@ int HeadingLevels::numberingDepth(std::string_view text) {
 }
 
 std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
-    // Each class's usual style rank (the most frequent one among its headings) and its first
-    // heading, which orders classes of one rank: the class that opens the document's sections
-    // ranks above the one that comes only inside them.
+    // Each class's usual style rank: the most frequent one among its headings.
     std::map<HeadingClass, std::map<int, int>> ranks;
-    std::map<HeadingClass, std::size_t> first;
-    for (std::size_t i = 0; i < headings.size(); ++i) {
-        ranks[classOf(headings[i])][headings[i].styleRank] += 1;
-        first.try_emplace(classOf(headings[i]), i);
+    for (const auto& heading : headings) {
+        ranks[classOf(heading)][heading.styleRank] += 1;
     }
-    std::vector<std::tuple<int, std::size_t, HeadingClass>> order; // {rank, first, class}
+    std::map<HeadingClass, int> usual;
     for (const auto& [kind, counts] : ranks) {
-        const auto usual = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
-                               return a.second < b.second;
-                           })->first;
-        order.emplace_back(usual, first.at(kind), kind);
+        usual[kind] = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                          return a.second < b.second;
+                      })->first;
     }
-    std::sort(order.begin(), order.end());
-    // Numbering depth is the stronger signal: the places the numbered classes took go to them
-    // again from the shallowest to the deepest, so "3" never ranks below "3.1".
-    std::vector<std::size_t> numberedPlaces;
-    std::vector<HeadingClass> numbered;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (std::get<2>(order[i]).first > 0) {
-            numberedPlaces.push_back(i);
-            numbered.push_back(std::get<2>(order[i]));
+    // The numbered classes take places from the shallowest depth to the deepest. A class without
+    // numbers set in the usual style of a numbered one is of its level (an appendix, a preface or
+    // a list of figures set as the chapters are); any other takes a place of its own after the
+    // numbered classes set larger than it and before those set smaller, by its style.
+    std::vector<std::pair<int, int>> numbered; // {depth, usual rank}
+    for (const auto& [kind, rank] : usual) {
+        if (kind.first > 0) {
+            numbered.emplace_back(kind.first, rank);
         }
     }
-    std::sort(numbered.begin(), numbered.end());
-    for (std::size_t k = 0; k < numbered.size(); ++k) {
-        std::get<2>(order[numberedPlaces[k]]) = numbered[k];
+    std::map<HeadingClass, std::pair<int, int>> place; // class: {place, then style rank}
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        place[{numbered[i].first, 0}] = {static_cast<int>(2 * i + 1), 0};
     }
-
-    std::map<HeadingClass, std::size_t> position;
-    std::vector<int> level(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        position[std::get<2>(order[i])] = i;
-        level[i] = std::min(static_cast<int>(i) + 1, deepestLevel);
+    for (const auto& [kind, rank] : usual) {
+        if (kind.first > 0) {
+            continue;
+        }
+        const auto same = std::ranges::find_if(numbered, [&](auto n) { return n.second == rank; });
+        if (same != numbered.end()) {
+            place[kind] = place.at({same->first, 0});
+            continue;
+        }
+        // After every numbered class set larger (whose rank is smaller), in the gap before the
+        // next one.
+        int after = 0;
+        for (std::size_t i = 0; i < numbered.size(); ++i) {
+            if (numbered[i].second < rank) {
+                after = static_cast<int>(2 * i + 2);
+            }
+        }
+        place[kind] = {after, rank};
+    }
+    std::set<std::pair<int, int>> places;
+    for (const auto& [kind, spot] : place) {
+        places.insert(spot);
+    }
+    std::map<HeadingClass, int> level;
+    for (const auto& [kind, spot] : place) {
+        const auto position = std::distance(places.begin(), places.find(spot));
+        level[kind] = std::min(static_cast<int>(position) + 1, deepestLevel);
     }
     // In reading order each heading lies at most one level below its parent: the nearest heading
-    // before it of a class ranked above its own. Siblings share their parent and so their level,
+    // before it of a class placed above its own. Siblings share their parent and so their level,
     // the first heading is H1, and no heading lies more than one level below the one before it.
-    const auto place = [&] {
-        std::vector<int> levels;
-        levels.reserve(headings.size());
-        std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
-        for (const auto& heading : headings) {
-            const auto own = level[position.at(classOf(heading))];
-            while (!open.empty() && open.back().first >= own) {
-                open.pop_back();
-            }
-            const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
-            open.emplace_back(own, placed);
-            levels.push_back(placed);
+    std::vector<int> levels;
+    levels.reserve(headings.size());
+    std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
+    for (const auto& heading : headings) {
+        const auto own = level.at(classOf(heading));
+        while (!open.empty() && open.back().first >= own) {
+            open.pop_back();
         }
-        return levels;
-    };
-    // A numbered class that a parent placed higher somewhere moves there as a whole, until every
-    // numbering depth keeps the level it takes: levels only rise, so this settles.
-    for (;;) {
-        const auto levels = place();
-        bool moved = false;
-        for (std::size_t i = 0; i < headings.size(); ++i) {
-            auto& own = level[position.at(classOf(headings[i]))];
-            if (headings[i].numberingDepth > 0 && levels[i] < own) {
-                own = levels[i];
-                moved = true;
-            }
-        }
-        if (!moved) {
-            return levels;
-        }
+        const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
+        open.emplace_back(own, placed);
+        levels.push_back(placed);
     }
+    return levels;
 }
 
 } // namespace pelorin::engine

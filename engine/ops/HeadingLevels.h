@@ -10,15 +10,16 @@ namespace pelorin::engine {
 // Each heading comes with the rank of its style (1 for the largest size, higher for smaller
 // sizes and for bold text at body size) and the depth of its section number (1 for "3",
 // 2 for "3.1", 3 for "3.1.1", 0 when it has none). Headings of one numbering depth form one
-// class whatever their size, so each depth gets one level; unnumbered headings form a class per
-// style. The classes are ordered by their usual style rank, classes of one rank by their first
-// heading, numbered ones always shallower before deeper, and given levels 1, 2, ... (at most 6)
-// in that order. Then, as ISO 14289-1 7.4.2 asks, the first heading is H1 and in reading order no
-// heading lies more than one level below the one before it: each heading lies at most one level
-// below its parent, the nearest heading before it of a class ranked above its own. Siblings
-// share their parent and so their level. A numbering depth that this places higher anywhere (the
-// first heading of a document may be a "2.1") moves there as a whole, so each depth keeps one
-// level in the whole document.
+// class whatever their size, and the numbered classes are ordered by depth, shallower first, so
+// numbering decides over size. Unnumbered headings form a class per style: set in the usual
+// style of a numbered class, they belong to its level (an appendix, a preface or a list of
+// figures set as the chapters are); otherwise they take a level of their own, below the numbered
+// classes set larger and above those set smaller, and by style among themselves. Levels are 1,
+// 2, ... (at most 6) in that order. Then, as ISO 14289-1 7.4.2 asks, the first heading is H1 and
+// in reading order no heading lies more than one level below the one before it: each heading
+// lies at most one level below its parent, the nearest heading before it of a class ordered
+// above its own, so no deeper section is ever above its parent. Siblings share their parent and
+// so their level.
 struct HeadingLevels {
     struct Heading {
         int styleRank = 1;

@@ -86,7 +86,7 @@ public:
 private:
     const MarkOwners& owners_;
     MarkSection marks_;
-    ContentItems items_;
+    ContentItems items_{nullptr}; // read for the places of its items, not their weight
     std::vector<ImageRegion> regions_;
 };
 

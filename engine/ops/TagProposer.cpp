@@ -8,14 +8,15 @@
 #include "engine/ops/DrawingFigures.h"
 #include "engine/ops/FieldLabels.h"
 #include "engine/ops/HeadingLevels.h"
+#include "engine/ops/HeadingStyles.h"
 #include "engine/ops/LinkPlacement.h"
+#include "engine/ops/ListItems.h"
 #include "engine/ops/PageFurniture.h"
-#include "engine/ops/PageNumberText.h"
+#include "engine/ops/TableLayout.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -23,15 +24,10 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double headingRatio = 1.15;      // text size over the body text's that makes a heading
-constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr double sameHeight = 2;           // points between the places of a repeated header
-constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
-constexpr std::size_t headingShare = 4;    // a heading size holds less than a quarter of the text
 constexpr std::size_t shortCell = 40;      // bytes of text of a short cell in a row
 constexpr std::size_t titlePageText = 600; // bytes of text a title page holds at most
 constexpr std::size_t titlePageAfter = 5;  // pages a document with a title page has at least
-const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 struct Note {
     std::string confidence;
@@ -41,23 +37,17 @@ struct Note {
 
 using Geometry = BlockGeometry;
 
-bool startsList(const std::string& text) {
-    const auto trimmed = Text::trim(text);
-    for (const std::string_view bullet : {"\u2022", "\u25E6", "\u2023", "\u2013", "-", "*"}) {
-        if (trimmed.starts_with(std::string(bullet) + " ")) {
-            return true;
-        }
-    }
-    std::size_t i = 0;
-    while (i < trimmed.size() && i < 3 && std::isdigit(static_cast<unsigned char>(trimmed[i]))) {
-        ++i;
-    }
-    if (i == 0 && trimmed.size() > 1 && std::islower(static_cast<unsigned char>(trimmed[0]))) {
-        i = 1;
-    }
-    return i > 0 && i + 1 < trimmed.size() && (trimmed[i] == '.' || trimmed[i] == ')') &&
-           trimmed[i + 1] == ' ';
-}
+// The lists open while items go on: the outermost first, each with the left edge of its labels
+// and the LBody of its last item, which holds a list nested under it.
+struct OpenList {
+    struct Level {
+        std::string list;
+        double left = 0;
+        std::optional<std::string> body;
+    };
+    std::vector<Level> levels;
+    void reset() { levels.clear(); }
+};
 
 // Text of nothing but white space: there is nothing to read.
 bool blank(const PDFContentItem& item) {
@@ -68,34 +58,39 @@ class Planner {
 public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
             const std::vector<std::vector<std::string>>& inseparable)
-        : items_(items), bold_(bold), links_(items, heldTogether(inseparable)), fields_(items),
-          drawings_(items, heldTogether(inseparable)) {
+        : items_(items), links_(items, heldTogether(inseparable)), fields_(items),
+          drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
+          lists_(items, whole_), headingStyles_(items, bold) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
             }
         }
-        measureBody();
-        furniture_ = PageFurniture::find(items_, body_);
+        furniture_ = PageFurniture::find(items_, headingStyles_.body());
         contentsPages_ = ContentsPages::find(items_, furniture_);
         findTitlePage();
         keepGroupsTogether(inseparable);
         findRows();
+        tables_ = TableLayout::find(items_, apartFromTables());
+        rows_.insert(tables_.rows().begin(), tables_.rows().end());
     }
 
     TaggingProposal plan() {
         const auto root =
             add("Document", std::nullopt, {},
                 Note{"high", "Holds the whole document, as every tagged PDF needs.", false});
-        std::optional<std::string> list;
+        OpenList list;
         for (const auto& item : items_) {
             if (joinsGroup(item)) {
                 placeFieldsAfter(item, root, list);
                 continue;
             }
+            if (lists_.labels(item.id)) {
+                continue; // the bullet drawn apart goes with the item it labels
+            }
             const auto group = groupOf_.find(item.id);
-            const bool listed =
-                item.kind == "text" && !furniture_.contains(item.id) && startsList(item.text);
+            const bool listed = item.kind == "mark" || blank(item) ||
+                                (!furniture_.contains(item.id) && listItem(item));
             if (!listed) {
                 list.reset();
             }
@@ -103,6 +98,7 @@ public:
                 contents_.reset();
             }
             place(item, root, list);
+            placeMarksApart(item, root);
             if (group != groupOf_.end()) {
                 // The element just added holds the item: the group's other items join it.
                 holderOf_[group->second] = lastAdded_;
@@ -145,8 +141,7 @@ private:
         return true;
     }
 
-    void place(const PDFContentItem& item, const std::string& root,
-               std::optional<std::string>& list) {
+    void place(const PDFContentItem& item, const std::string& root, OpenList& list) {
         if (const auto* drawing = drawings_.figureOf(item.id)) {
             if (auto content = drawings_.take(*drawing)) {
                 add("Figure", root, std::move(*content),
@@ -183,36 +178,30 @@ private:
                 item.page);
         } else if (contentsEntry(item)) {
             addEntries(item, root);
-        } else if (startsList(item.text)) {
-            if (!list) {
-                list = add("L", root, {},
-                           Note{"medium",
-                                "Items that start with a bullet or a "
-                                "number.",
-                                false},
-                           item.page);
-            }
-            const auto entry = add(
-                "LI", *list, {},
-                Note{"medium", "One item of the list: its bullet or number and its text.", false},
+        } else if (const auto tables = tables_.tablesOf(item.id); !tables.empty()) {
+            addTables(tables, item, root);
+        } else if (item.kind == "mark") {
+            add("Artifact", root, {item.id},
+                Note{"medium", "A small mark drawn beside the text, which only decorates.", false},
                 item.page);
-            add("LBody", entry, {item.id},
-                Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+        } else if (listItem(item)) {
+            addListItems(item, root, list);
         } else if (titleLine(item)) {
             add("P", root, {item.id},
                 Note{"medium", "A line of the title page, not a section heading.", false},
                 item.page);
-        } else if (const auto lead = headingLead(item)) {
-            // A first line in a heading's style drawn in one block with the paragraph under it.
-            const auto& runs = *item.children;
-            addHeading(lead->tier, root, idsOf(runs.begin(), runs.begin() + lead->runs),
-                       lead->reason, item.page, lead->text);
-            addParagraph(root, idsOf(runs.begin() + lead->runs, runs.end()), item.page);
-        } else if (const auto tier = headingTier(item)) {
-            addHeading(*tier, root, {item.id},
-                       bold_.contains(item.id) ? "Set larger than the body text, and in bold."
-                                               : "Set larger than the body text.",
-                       item.page, item.text);
+        } else if (auto pieces = headingStyles_.pieces(item, !groupOf_.contains(item.id),
+                                                       sideBySide_.contains(item.id));
+                   pieces.size() > 1 || pieces.front().tier) {
+            // Headings, each ending where its style ends, and the text under them (HeadingStyles).
+            for (auto& piece : pieces) {
+                if (piece.tier) {
+                    addHeading(*piece.tier, root, std::move(piece.ids), piece.reason, item.page,
+                               piece.text);
+                } else {
+                    addParagraph(root, std::move(piece.ids), item.page);
+                }
+            }
         } else if (rows_.contains(item.id)) {
             add("P", root, {item.id},
                 Note{"low",
@@ -220,12 +209,115 @@ private:
                      "person should tag.",
                      true},
                 item.page);
-            tables_ = true;
-        } else if (boldHeading(item)) {
-            addHeading(boldTier(), root, {item.id}, boldReason, item.page, item.text);
+            rowsFlagged_ = true;
         } else {
             addParagraph(root, {item.id}, item.page);
         }
+    }
+
+    // One LI per item of the block (ListItems), its drawn bullet as its Lbl and its text as its
+    // LBody; an item set further right than the one before it opens a list in that one's LBody,
+    // and one set further left goes back to the list of its own depth.
+    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list) {
+        for (auto& entry : lists_.of(item)) {
+            if (!entry.labelled) {
+                addParagraph(root, std::move(entry.ids), item.page);
+                continue;
+            }
+            marksPlaced_.insert(entry.marks.begin(), entry.marks.end());
+            auto& levels = list.levels;
+            while (levels.size() > 1 && ListItems::shallower(entry, levels.back().left)) {
+                levels.pop_back();
+            }
+            if (levels.empty() ||
+                (ListItems::deeper(entry, levels.back().left) && levels.back().body)) {
+                const auto parent = levels.empty() ? root : *levels.back().body;
+                levels.push_back(
+                    {add("L", parent, {},
+                         Note{"medium", "Items that start with a bullet or a number.", false},
+                         item.page),
+                     entry.left, std::nullopt});
+            }
+            const auto listItem = add(
+                "LI", levels.back().list, {},
+                Note{"medium", "One item of the list: its bullet or number and its text.", false},
+                item.page);
+            if (!entry.marks.empty()) {
+                add("Lbl", listItem, entry.marks,
+                    Note{"medium", "The bullet drawn before the item's text.", false}, item.page);
+            }
+            levels.back().body =
+                add("LBody", listItem, std::move(entry.ids),
+                    Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+        }
+    }
+
+    // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
+    // for a person to check: a TR per row, the first row's cells TH with a column scope, the
+    // others TD. The text of the item that no table holds follows in a paragraph.
+    void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
+                   const std::string& root) {
+        for (const auto* table : tables) {
+            if (!tablesPlaced_.insert(table).second) {
+                continue;
+            }
+            const auto id = add("Table", root, {},
+                                Note{"low",
+                                     "Text set in rows and columns. Check the table's rows, "
+                                     "columns and headers.",
+                                     true},
+                                item.page);
+            bool header = table->rows.size() > 1;
+            for (const auto& row : table->rows) {
+                const auto tableRow =
+                    add("TR", id, {}, Note{"medium", "One row of the table.", false}, item.page);
+                for (const auto& cell : row) {
+                    add(header ? "TH" : "TD", tableRow, cell,
+                        Note{"medium",
+                             header ? "A cell of the table's first row, which heads its column."
+                                    : "A cell of the table.",
+                             false},
+                        item.page);
+                    if (header) {
+                        proposal_.items[lastAdded_].scope = "Column";
+                    }
+                }
+                header = false;
+            }
+        }
+        if (auto rest = tables_.rest(item); !rest.empty()) {
+            addParagraph(root, std::move(rest), item.page);
+        }
+    }
+
+    // The bullets drawn before lines of a block that went to no list, as decoration.
+    void placeMarksApart(const PDFContentItem& item, const std::string& root) {
+        for (auto& mark : lists_.marksOf(item)) {
+            if (!marksPlaced_.contains(mark)) {
+                add("Artifact", root, {std::move(mark)},
+                    Note{"medium", "A bullet drawn beside text that is no list.", false},
+                    item.page);
+            }
+        }
+    }
+
+    // Items that take no part in a table: white space, furniture, contents, title-page lines,
+    // the labels of pictures and items held together with others.
+    std::set<std::string> apartFromTables() const {
+        auto apart = whole_;
+        for (const auto& item : items_) {
+            if (blank(item) || furniture_.contains(item.id) || contentsPages_.contains(item.page) ||
+                titleLine(item) || drawings_.figureOf(item.id) != nullptr) {
+                apart.insert(item.id);
+            }
+        }
+        return apart;
+    }
+
+    // Text that starts a list item (ListItems), unless it is set as a heading ("1. Purpose").
+    bool listItem(const PDFContentItem& item) const {
+        return lists_.starts(item) &&
+               !headingStyles_.pieces(item, false, sideBySide_.contains(item.id)).front().tier;
     }
 
     bool contentsEntry(const PDFContentItem& item) const {
@@ -354,14 +446,6 @@ private:
         }
     }
 
-    static std::vector<std::string> idsOf(std::vector<PDFContentItem>::const_iterator begin,
-                                          std::vector<PDFContentItem>::const_iterator end) {
-        std::vector<std::string> ids;
-        std::transform(begin, end, std::back_inserter(ids),
-                       [](const PDFContentItem& run) { return run.id; });
-        return ids;
-    }
-
     // Every element gets a note: a person accepts only what shows its reason. Text under a link
     // goes into a Link element inside it, in its place (LinkPlacement).
     std::string add(const std::string& role, std::optional<std::string> parent,
@@ -417,8 +501,7 @@ private:
     }
 
     // The form fields whose label is `item` follow it, out of any list.
-    void placeFieldsAfter(const PDFContentItem& item, const std::string& root,
-                          std::optional<std::string>& list) {
+    void placeFieldsAfter(const PDFContentItem& item, const std::string& root, OpenList& list) {
         for (const auto* field : fields_.after(item.id)) {
             list.reset();
             add("Form", root, {field->id}, Note{"high", "A form field, after its label.", false},
@@ -436,146 +519,6 @@ private:
     }
 
     TaggingSummary& summary() { return proposal_.summary; }
-
-    void measureBody() {
-        // The size most of the text is set in: the weighted median of the blocks' sizes.
-        std::vector<std::pair<double, std::size_t>> heights;
-        std::size_t total = 0;
-        std::size_t bold = 0;
-        for (const auto& item : items_) {
-            if (item.kind == "text") {
-                heights.emplace_back(Geometry::textSize(item), item.text.size());
-                total += item.text.size();
-                bold += bold_.contains(item.id) ? item.text.size() : 0;
-            }
-        }
-        boldStandsOut_ = 2 * bold < total;
-        std::sort(heights.begin(), heights.end());
-        std::size_t seen = 0;
-        for (const auto& [size, weight] : heights) {
-            seen += weight;
-            if (2 * seen >= total) {
-                body_ = size;
-                break;
-            }
-        }
-        // Headings hold little of the text: a size that holds a large share of it is body text
-        // too, such as the prose of a document whose code listings are set smaller.
-        std::map<double, std::size_t, std::greater<>> larger; // text by size
-        for (const auto& [size, weight] : heights) {
-            if (body_ > 0 && size >= headingRatio * body_) {
-                larger[std::round(size * 2) / 2] += weight;
-            }
-        }
-        for (const auto& [size, weight] : larger) {
-            if (weight * headingShare < total) {
-                headingSizes_.push_back(size);
-            }
-        }
-    }
-
-    // The rank of a line height among the sizes set larger than the body text: 1 for the
-    // largest.
-    int tierOfSize(double size) const {
-        const auto rounded = std::round(size * 2) / 2;
-        return 1 + static_cast<int>(std::count_if(headingSizes_.begin(), headingSizes_.end(),
-                                                  [&](double s) { return s > rounded; }));
-    }
-
-    // The style rank of a heading set larger than the body text, in one or two lines.
-    std::optional<int> headingTier(const PDFContentItem& item) const {
-        const auto size = std::round(Geometry::textSize(item) * 2) / 2;
-        if (body_ <= 0 || Geometry::lineCount(item) > 2 || item.text.size() > headingLength ||
-            Geometry::textSize(item) < headingRatio * body_ || !standsAsHeading(item) ||
-            std::find(headingSizes_.begin(), headingSizes_.end(), size) == headingSizes_.end()) {
-            return std::nullopt;
-        }
-        return tierOfSize(Geometry::textSize(item));
-    }
-
-    // Headings set in bold at no larger size rank below those set larger.
-    int boldTier() const { return static_cast<int>(headingSizes_.size()) + 1; }
-
-    // One short line wholly in bold, not larger than the body text (larger is a heading by size),
-    // where most of the text is not bold, and not drawn beside other text on its line as the
-    // cells of a table row are.
-    bool boldHeading(const PDFContentItem& item) const {
-        return boldStandsOut_ && bold_.contains(item.id) && Geometry::lineCount(item) == 1 &&
-               item.text.size() <= boldHeadingLength && standsAsHeading(item) &&
-               !sideBySide_.contains(item.id);
-    }
-
-    // Text that can read as a heading: more than a number alone (a page or list number) or one
-    // character, and not a paragraph opened by a drop capital.
-    bool standsAsHeading(const PDFContentItem& item) const {
-        if (!headingText(item.text)) {
-            return false;
-        }
-        const auto& runs = item.children;
-        return !(runs && runs->size() > 1 && !headingText(runs->front().text) &&
-                 Geometry::height(runs->front()) >= headingRatio * Geometry::height((*runs)[1]));
-    }
-
-    static bool headingText(const std::string& text) {
-        const auto trimmed = Text::trim(text);
-        const auto characters = std::count_if(trimmed.begin(), trimmed.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        });
-        return characters > 1 && !PageNumberText::numberOnly(trimmed);
-    }
-
-    struct Lead {
-        std::size_t runs = 0; // the runs of the block's first line
-        int tier = 0;
-        std::string reason;
-        std::string text;
-    };
-
-    // The first line of a block when it is set as a heading and the lines under it are not: set
-    // larger than they are, or short and wholly in bold above lines not all bold. A heading ends
-    // where its line's style ends, so the paragraph under it is not part of it.
-    std::optional<Lead> headingLead(const PDFContentItem& item) const {
-        if (!item.children || item.children->size() < 2 || groupOf_.contains(item.id)) {
-            return std::nullopt;
-        }
-        const auto& runs = *item.children;
-        const auto row = Geometry::middle(runs.front());
-        Lead lead;
-        double smallest = 0;
-        bool bold = true;
-        while (lead.runs < runs.size() && std::abs(Geometry::middle(runs[lead.runs]) - row) <
-                                              Geometry::height(runs[lead.runs]) / 2) {
-            const auto& run = runs[lead.runs];
-            bold = bold && bold_.contains(run.id);
-            lead.text += (lead.text.empty() ? "" : " ") + run.text;
-            const auto size = Geometry::height(run);
-            smallest = lead.runs == 0 ? size : std::min(smallest, size);
-            ++lead.runs;
-        }
-        if (lead.runs == runs.size() || !headingText(lead.text)) {
-            return std::nullopt;
-        }
-        std::vector<double> rest;
-        std::transform(runs.begin() + static_cast<std::ptrdiff_t>(lead.runs), runs.end(),
-                       std::back_inserter(rest),
-                       [](const auto& run) { return Geometry::height(run); });
-        std::nth_element(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(rest.size() / 2),
-                         rest.end());
-        if (lead.text.size() <= headingLength && smallest >= headingRatio * body_ &&
-            smallest >= headingRatio * rest[rest.size() / 2]) {
-            lead.tier = tierOfSize(smallest);
-            lead.reason = "Set larger than the lines under it, which are drawn in one block with "
-                          "it.";
-            return lead;
-        }
-        if (boldStandsOut_ && bold && !bold_.contains(item.id) &&
-            lead.text.size() + lead.runs <= boldHeadingLength) {
-            lead.tier = boldTier();
-            lead.reason = boldReason;
-            return lead;
-        }
-        return std::nullopt;
-    }
 
     // The first page is a title page when the document goes on for several pages and that page
     // holds little text: its larger lines are the title, the release and the date, not the
@@ -659,7 +602,10 @@ private:
         if (figures_) {
             proposal_.warnings.push_back("Describe each figure, or mark it as an artifact.");
         }
-        if (tables_) {
+        if (!tablesPlaced_.empty()) {
+            proposal_.warnings.push_back("Check each proposed table's rows, columns and headers.");
+        }
+        if (rowsFlagged_) {
             proposal_.warnings.push_back(
                 "Some text stands in rows like a table. Check it and tag any table by hand.");
         }
@@ -670,19 +616,21 @@ private:
     }
 
     const std::vector<PDFContentItem>& items_;
-    const std::set<std::string>& bold_;
     LinkPlacement links_;
     FieldLabels fields_;
     DrawingFigures drawings_;
+    std::set<std::string> whole_; // items held together with others that cannot be marked apart
+    ListItems lists_;
+    HeadingStyles headingStyles_;
+    std::set<std::string> marksPlaced_; // the bullets placed in the Lbl of their item
     TaggingProposal proposal_;
     // The index of the element the last add() made: the one that holds its content, not the Link
     // and Span children made after it for the links over that content.
     std::size_t lastAdded_ = 0;
-    double body_ = 0;
-    bool boldStandsOut_ = false; // most of the text is not bold
-    std::vector<double> headingSizes_;
     std::map<std::string, std::string> furniture_;
     std::set<std::string> rows_;
+    TableLayout tables_;
+    std::set<const TableLayout::Table*> tablesPlaced_;
     std::set<std::int64_t> contentsPages_; // the contents pages
     // The TOC being filled and the index of its last entry, while its pages go on.
     struct OpenContents {
@@ -702,7 +650,7 @@ private:
     std::set<std::size_t> withText_;              // groups with an item of more than white space
     std::map<std::size_t, std::vector<const PDFContentItem*>> waiting_; // white space of a group
     bool figures_ = false;
-    bool tables_ = false;
+    bool rowsFlagged_ = false; // rows that may belong to a table
 };
 
 } // namespace

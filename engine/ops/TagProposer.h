@@ -22,20 +22,22 @@ namespace pelorin::engine {
 //   - the text of contents pages (ContentsPages) becomes one TOC: the title before its first
 //     entry its Caption, then a TOCI per entry line, a page number or leader dots drawn apart
 //     joining the entry before them;
-//   - text that starts with a bullet or a number ("1.", "a)") becomes a list item (L > LI >
-//     LBody), consecutive ones in one list;
-//   - text of one or two lines set clearly larger than the body text becomes a heading, ranked by
-//     its size; a short line wholly in bold at body size becomes a heading ranked below them. A
-//     heading ends where its line's style ends: a first line larger than the lines under it, or
-//     short and wholly in bold above lines that are not, is split from the paragraph drawn in one
-//     block with it. A number alone or one character (a drop capital) is no heading, nor a bold
-//     line with other text beside it on its line (a table cell), nor a line of a title page (the
-//     first page of a document of five pages or more, holding little text). A size that holds a
-//     quarter of the text or more is body text, not a heading's.
-//     HeadingLevels turns the style ranks and section numbers into levels H1 to H6, one per
-//     class of heading, starting at H1 and never skipping a level;
-//   - everything else is a paragraph; text that stands in rows of several short cells is flagged
-//     as a possible table for a person to tag.
+//   - text set in rows and columns becomes a Table (TableLayout), flagged for a person to check:
+//     a TR per row, the first row's cells TH with a column scope, the others TD, never headings;
+//   - text that starts with a bullet or a number ("1.", "a)"), or after a bullet drawn as a small
+//     shape or image, becomes list items (ListItems): one LI per item, split at each label, with
+//     the drawn bullet as its Lbl and its text as its LBody; consecutive ones in one list, and
+//     items set further right in a list inside the LBody of the item above them;
+//   - text set as a heading (HeadingStyles) becomes one: up to three lines set clearly larger
+//     than the body text, or in bold at body size where most text is not, ending where its
+//     style ends, so a block that opens with headings is split into them and the text under
+//     them; no number alone, drop capital, caption, label or table cell, nor a line of a title
+//     page (the first page of a document of five pages or more, holding little text). A chapter's
+//     label set apart ("Chapter 1") joins its title's heading. HeadingLevels turns the styles and
+//     section numbers into levels H1 to H6, one per class of heading, starting at H1 and never
+//     skipping a level;
+//   - everything else is a paragraph; text that stands in rows of several short cells, too few or
+//     too loose for a table, is flagged as a possible table for a person to tag.
 // Items that a repair cannot mark apart (ContentPlaces::inseparable) share the element of the
 // first of them, which is then flagged.
 // Every element, the Document root and each list item included, has a note that gives its reason

@@ -33,7 +33,7 @@ TagElements DraftEdits::apply(QPDF& document, const PageNumbers& pages,
     InteractiveEdits::apply(document, pages, fields, tree, elements, edits);
     const auto containers =
         edits.structure ? StructurePlanWriter::write(document, pages, tree, reading.content.content,
-                                                     *edits.structure)
+                                                     reading.content.barred, *edits.structure)
                         : elements;
     TagEdits::apply(document, tree, elements, edits);
     // New controls join their containers after the tags are reordered, as the last kids.

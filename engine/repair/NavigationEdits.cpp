@@ -104,6 +104,31 @@ QPDFObjectHandle structureAction(QPDFObjectHandle page, QPDFObjectHandle element
     return action;
 }
 
+// The structure element of the tag or plan element `id` names, as the tag tree is written; null
+// when the written tree does not hold it.
+QPDFObjectHandle writtenElement(const std::optional<std::string>& id, const TagElements& elements) {
+    const auto found = id ? elements.find(*id) : elements.end();
+    auto element = found == elements.end() ? QPDFObjectHandle::newNull() : found->second;
+    return element.isIndirect() && element.isDictionary() ? element : QPDFObjectHandle::newNull();
+}
+
+// An existing bookmark that keeps where it leads and gains the structure element: a destination
+// becomes the /D of a go-to action with that /SD, and a go-to action gains the /SD. Any other
+// action leads out of the document and stays as it is.
+void leadToElement(Item& item, QPDFObjectHandle element) {
+    if (!item.destination.isNull()) {
+        item.action = structureAction(item.destination, element);
+        item.destination = QPDFObjectHandle::newNull();
+    } else if (item.action.isDictionary() &&
+               ObjectValues::name(item.action.getKey("/S")) == "GoTo" &&
+               !item.action.getKey("/D").isNull()) {
+        auto action = QPDFObjectHandle::newDictionary(item.action.getDictAsMap());
+        action.replaceKey("/SD",
+                          QPDFObjectHandle::newArray({element, QPDFObjectHandle::newName("/Fit")}));
+        item.action = action;
+    }
+}
+
 std::vector<Item> outlineItems(QPDF& document, const PageNumbers& pages,
                                const std::vector<OutlineEntry>& entries,
                                const TagElements& elements) {
@@ -118,11 +143,10 @@ std::vector<Item> outlineItems(QPDF& document, const PageNumbers& pages,
             }
             item.parent = parent->second;
         }
+        auto element = writtenElement(entry.element, elements);
         if (entry.page) {
             item.destination = pageDestination(pages, *entry.page);
-            const auto found = entry.element ? elements.find(*entry.element) : elements.end();
-            auto element = found == elements.end() ? QPDFObjectHandle::newNull() : found->second;
-            if (element.isIndirect() && element.isDictionary()) {
+            if (!element.isNull()) {
                 item.action = structureAction(item.destination, element);
                 item.destination = QPDFObjectHandle::newNull();
             }
@@ -131,6 +155,9 @@ std::vector<Item> outlineItems(QPDF& document, const PageNumbers& pages,
             if (existing.isDictionary() && existing.hasKey("/Title")) {
                 item.destination = existing.getKey("/Dest");
                 item.action = existing.getKey("/A");
+                if (!element.isNull()) {
+                    leadToElement(item, element);
+                }
             }
         }
         indexOf[entry.id] = items.size();

@@ -17,7 +17,9 @@ class PageNumbers;
 // [element /Fit] (ISO 32000-2, 12.3.2.3; PDF/UA-2 asks every destination inside a document to be
 // one) and whose /D keeps [page /Fit] for readers of older PDF; an element that the written tag
 // tree does not hold leaves the page destination alone. An entry without a page keeps the
-// destination (or action) of the existing bookmark it names. Flat bookmarks become the whole
+// destination (or action) of the existing bookmark it names; given an element, that destination
+// becomes the /D of a go-to action whose /SD is the element (an existing go-to action keeps its
+// /D and gains the /SD). Flat bookmarks become the whole
 // outline of a document that has none, and follow its top-level bookmarks otherwise. Page labels
 // become the catalog's /PageLabels number tree, and an empty list removes it; without a list the
 // document's own labels stay. Titles and prefixes are text strings.

@@ -15,6 +15,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,7 +65,9 @@ class PlanWriter {
     };
 
 public:
-    PlanWriter(QPDF& document, const PageNumbers& pages) : document_(document), pages_(pages) {}
+    PlanWriter(QPDF& document, const PageNumbers& pages,
+               const std::map<std::int64_t, BarredContent>& barred)
+        : document_(document), pages_(pages), barred_(barred) {}
 
     TagElements run(const std::optional<std::vector<PDFContentItem>>& content,
                     const std::vector<StructureItem>& plan) {
@@ -192,9 +195,32 @@ private:
         return std::move(result.content);
     }
 
+    // The Do operators of the stream that draw barred forms stay as they are, unless an element
+    // holds them.
+    void keepBarredDraws(StreamMarks& marks, int stream) {
+        for (const auto& [number, barred] : barred_) {
+            for (const auto& draw : barred.draws) {
+                const auto index = static_cast<std::size_t>(draw.index);
+                if (draw.stream == stream &&
+                    std::ranges::none_of(marks.claims, [&](const ContentMarker::Claim& claim) {
+                        return claim.owner != ContentMarker::kept && claim.first <= index &&
+                               index <= claim.last;
+                    })) {
+                    marks.claims.push_back({index, index, ContentMarker::kept});
+                }
+            }
+        }
+    }
+
+    bool barredPage(std::int64_t number) const {
+        const auto found = barred_.find(number);
+        return found != barred_.end() && found->second.pageContent;
+    }
+
     // Every page's content is marked: what the plan assigns with its MCIDs, the rest as
-    // artifacts. The forms whose content is not marked here lose their stale sequences, and
-    // pages and forms the new parent tree has no key for lose the keys they had.
+    // artifacts, but for barred content. The forms whose content is not marked here lose their
+    // stale sequences, and pages and forms the new parent tree has no key for lose the keys they
+    // had.
     void markPages() {
         std::set<QPDFObjGen> forms;
         for (const auto& [object, marks] : formMarks_) {
@@ -204,9 +230,14 @@ private:
             auto page = pages_.page(number);
             auto& marks = pageMarks_[number];
             const auto resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
+            page.removeKey("/StructParents");
+            if (barredPage(number)) {
+                StaleMarks::clearForms(resources, forms);
+                continue; // its content could not be read, so none of it is rewritten
+            }
+            keepBarredDraws(marks, page.getObjectID());
             const auto marked = mark(marks, ContentTokenizer::pageContent(page), resources);
             page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document_, marked));
-            page.removeKey("/StructParents");
             if (!marks.holders.empty()) {
                 const int key = nextKey_++;
                 page.replaceKey("/StructParents", QPDFObjectHandle::newInteger(key));
@@ -217,6 +248,7 @@ private:
         for (auto& [object, marks] : formMarks_) {
             auto dictionary = marks.form.getDict();
             const auto resources = dictionary.getKey("/Resources");
+            keepBarredDraws(marks, object.getObj());
             marks.form.replaceStreamData(
                 mark(marks, ContentTokenizer::formContent(marks.form), resources),
                 QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -250,6 +282,7 @@ private:
 
     QPDF& document_;
     const PageNumbers& pages_;
+    const std::map<std::int64_t, BarredContent>& barred_;
     std::optional<ContentPlaces> places_;
     QPDFObjectHandle root_;
     TagElements elements_;
@@ -265,11 +298,12 @@ private:
 TagElements StructurePlanWriter::write(QPDF& document, const PageNumbers& pages,
                                        const StructureReader::Result& tree,
                                        const std::optional<std::vector<PDFContentItem>>& content,
+                                       const std::map<std::int64_t, BarredContent>& barred,
                                        const std::vector<StructureItem>& plan) {
     if (tree.present || document.getRoot().getKey("/StructTreeRoot").isDictionary()) {
         return TaggedPlanWriter::write(document, pages, tree, plan);
     }
-    return PlanWriter(document, pages).run(content, plan);
+    return PlanWriter(document, pages, barred).run(content, plan);
 }
 
 } // namespace pelorin::engine

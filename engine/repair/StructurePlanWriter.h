@@ -2,8 +2,11 @@
 
 #include "core/model/PDFContentItem.h"
 #include "core/model/StructureItem.h"
+#include "engine/inspect/BarredContent.h"
 #include "engine/repair/TagElements.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class QPDF;
@@ -25,15 +28,18 @@ class PageNumbers;
 // marked as an artifact. Marked content the pages and their forms brought from other documents
 // (StaleMarks) is taken out first, with the /StructParents no new key replaces. The /ParentTree
 // maps each page's and marked form's /StructParents and each annotation's /StructParent back to its
-// elements, and the catalog is declared /MarkInfo /Marked true. A document that already has tags
+// elements, and the catalog is declared /MarkInfo /Marked true. Barred content (BarredContent) is
+// left exactly as it is: a page whose own content is barred keeps its /Contents, and a Do that
+// draws a barred form stays unmarked where no element holds it. A document that already has tags
 // gets its new tree from TaggedPlanWriter.
 struct StructurePlanWriter {
-    // `tree` is the document's tag tree and `content` its content as read before any change
-    // (nothing when it could not be read). Returns the structure element of each plan item by its
-    // id (artifacts have none).
+    // `tree` is the document's tag tree, `content` its content as read before any change
+    // (nothing when it could not be read) and `barred` the content each page bars. Returns the
+    // structure element of each plan item by its id (artifacts have none).
     static TagElements write(QPDF& document, const PageNumbers& pages,
                              const StructureReader::Result& tree,
                              const std::optional<std::vector<PDFContentItem>>& content,
+                             const std::map<std::int64_t, BarredContent>& barred,
                              const std::vector<StructureItem>& plan);
 };
 

@@ -48,6 +48,91 @@ TEST_F(ToolsOverModel, KeptLabelsReachTheDraft) {
     EXPECT_EQ(model.notice(), "Link description saved to the draft.");
 }
 
+// The fixture's links, four of them without a description: l2 shows "Sowing guide" in its Link
+// tag, l4 "Harvest table" in a span inside its Link tag, and no Link tag holds l3 or l5.
+LocalProject linkedProject() {
+    LocalProject project = test::toolsProject();
+    PDFInspection inspection = *project.inspection;
+    inspection.links = {PDFLink{"l1", 1, "Contact us"}, PDFLink{"l2", 2, ""}, PDFLink{"l3", 2, ""},
+                        PDFLink{"l4", 2, ""}, PDFLink{"l5", 2, ""}};
+    const auto node = [](const char* id, const char* role, std::optional<std::string> parent) {
+        PDFNode made;
+        made.id = id;
+        made.role = made.effectiveRole = role;
+        made.parent = std::move(parent);
+        return made;
+    };
+    inspection.nodes = {node("1 0", "Document", std::nullopt), node("2 0", "Link", "1 0"),
+                        node("3 0", "Link", "1 0"), node("4 0", "Span", "3 0")};
+    const auto text = [](const char* shown) {
+        return PDFMark{2, "text", shown, std::nullopt, std::nullopt};
+    };
+    const auto link = [](const char* id) {
+        return PDFMark{2, "link", "", std::nullopt, std::string(id)};
+    };
+    inspection.nodeMarks = std::map<std::string, std::vector<PDFMark>>{
+        {"2 0", {text("Sowing"), text("guide"), link("l2")}},
+        {"3 0", {link("l4")}},
+        {"4 0", {text("Harvest  table")}}};
+    project.inspection = inspection;
+    return project;
+}
+
+// Hundreds of links read alike as "Link with no description": each entry says what its link shows
+// on the page, so they can be told apart by ear.
+TEST_F(ToolsOverModel, EachLinkEntrySaysWhatTheLinkShows) {
+    openStored(linkedProject());
+    tools.appear();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Page 1 · Contact us", "l1"},
+        {"Page 2 · Link with no description · \u201CSowing guide\u201D", "l2"},
+        {"Page 2 · Link with no description", "l3"},
+        {"Page 2 · Link with no description · \u201CHarvest table\u201D", "l4"},
+        {"Page 2 · Link with no description", "l5"},
+    };
+    EXPECT_EQ(tools.linkEntries(), expected);
+}
+
+// A link without a description offers its visible text, which reaches the draft only when the
+// person applies it; applying moves the picker to the next link without a description, around
+// the list, and says so; the last one says that every link has one.
+TEST_F(ToolsOverModel, ApplyingADescriptionMovesToTheNextLinkWithoutOne) {
+    openStored(linkedProject());
+    model.setToolsTab("Links");
+    model.toolsLink = "l2";
+    tools.appear();
+    EXPECT_EQ(tools.linkLabel(), "Sowing guide");
+    tools.selectLink("l4");
+    EXPECT_TRUE(draft().links.empty()) << "an untouched suggestion is not kept";
+    EXPECT_EQ(tools.linkLabel(), "Harvest table");
+
+    EXPECT_EQ(tools.applyLinkDescription(),
+              "Link description saved to the draft. Next link without a description: Page 2 · "
+              "Link with no description.");
+    EXPECT_EQ(draft().links, (std::vector<LabelEdit>{{"l4", "Harvest table"}}));
+    EXPECT_EQ(tools.selectedLink(), "l5");
+    EXPECT_EQ(tools.linkLabel(), "") << "nothing shows on the page to suggest";
+
+    tools.setLinkLabel("Join the garden club");
+    EXPECT_EQ(tools.applyLinkDescription(),
+              "Link description saved to the draft. Next link without a description: Page 2 · "
+              "Link with no description · \u201CSowing guide\u201D.");
+    EXPECT_EQ(tools.selectedLink(), "l2") << "past the end, around to the first";
+    tools.applyLinkDescription();
+    EXPECT_EQ(tools.selectedLink(), "l3");
+    tools.setLinkLabel("Planting calendar");
+    EXPECT_EQ(tools.applyLinkDescription(),
+              "Link description saved to the draft. Every link now has a description.");
+    EXPECT_EQ(draft().links.size(), 4u);
+
+    // A description the model refuses moves nothing.
+    model.setAgentControlEnabled(true);
+    tools.selectLink("l1");
+    tools.setLinkLabel("Write to us");
+    EXPECT_EQ(tools.applyLinkDescription(), std::nullopt);
+    EXPECT_EQ(tools.selectedLink(), "l1");
+}
+
 TEST_F(ToolsOverModel, AnOverLongPageTextIsTheModelsErrorAndChangesNothing) {
     tools.appear();
     tools.setTranscript(std::string(100'001, 'e'));

@@ -7,6 +7,7 @@
 #include "tests/document_tools/FakeToolsHost.h"
 #include "tests/document_tools/ToolsProject.h"
 #include "tests/support/TabWalk.h"
+#include "tests/ui/UiDoubles.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,6 +31,7 @@ using Calls = std::vector<std::string>;
 class DocumentToolsSheet : public ::testing::Test {
 protected:
     test::FakeToolsHost* host = nullptr;
+    test::RecordingAnnouncer announcer;
     std::unique_ptr<QDialog> dialog;
     DocumentTools* sheet = nullptr;
     std::vector<ToolsNestedSheet> built;
@@ -52,7 +54,8 @@ protected:
             return content;
         };
         sheet = new DocumentTools(
-            std::move(fake), std::move(sheets), [this] { dialog->reject(); }, dialog.get());
+            std::move(fake), std::move(sheets), announcer, [this] { dialog->reject(); },
+            dialog.get());
         auto* layout = new QVBoxLayout(dialog.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(sheet);
@@ -88,6 +91,10 @@ TEST_F(DocumentToolsSheet, EveryTabBuildsAndIsReachedByKeyboard) {
         test::expectTabReachesNamedControls(*sheet->pane(tab));
     }
     EXPECT_FALSE(sheet->busyRow()->isVisible());
+    // Assistive technology toggles a segment rather than clicking it.
+    sheet->tabButton(Tab::links)->toggle();
+    EXPECT_EQ(sheet->model().tab(), Tab::links);
+    EXPECT_TRUE(sheet->pane(Tab::links)->isVisible());
 }
 
 TEST_F(DocumentToolsSheet, OpensAtTheRequestedTabAndShowsNoContentWithoutAProject) {
@@ -110,6 +117,17 @@ TEST_F(DocumentToolsSheet, OpensAtTheRequestedTabAndShowsNoContentWithoutAProjec
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(host->calls.empty());
+}
+
+// Return in a link's description applies it and keeps the sheet open for the next link; the
+// sheet's buttons never take it.
+TEST_F(DocumentToolsSheet, ReturnInALinksDescriptionAppliesItAndTheSheetStays) {
+    show(true, "Links");
+    type("links.label", QStringLiteral("Write to us"));
+    QTest::keyClick(find<QLineEdit>("links.label"), Qt::Key_Return);
+    EXPECT_EQ(host->calls, (Calls{"labels links l1 Write to us"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(DocumentToolsSheet, EscapeKeepsTypedValuesClosingTheWindowDiscardsThem) {

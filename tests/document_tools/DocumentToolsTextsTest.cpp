@@ -37,6 +37,13 @@ TEST(DocumentToolsTexts, PickerEntries) {
     EXPECT_EQ(T::stateEntry("Yes"), "Yes");
     EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}), "Page 3 · Link with no description");
     EXPECT_EQ(T::linkEntry(PDFLink{"l", 1, "Contact"}), "Page 1 · Contact");
+    EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}, "Section 4"),
+              "Page 3 · Link with no description · \u201CSection 4\u201D");
+    // A long text is cut to be read aloud, never inside a character of several code points.
+    const std::string flags(60, 'x');
+    EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}, std::string(47, 'a') + "e\u0301" + flags),
+              "Page 3 · Link with no description · \u201C" + std::string(47, 'a') +
+                  "e\u0301…\u201D");
 }
 
 TEST(DocumentToolsTexts, NewControlsLine) {

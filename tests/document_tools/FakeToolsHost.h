@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pelorin/model/tools/ToolsHost.h"
+#include "core/structure/ReadingOrder.h"
 #include "tests/support/HostWatchers.h"
 
 #include <QObject>
@@ -31,6 +32,11 @@ public:
     std::optional<std::int64_t> shownPage;
 
     const std::optional<LocalProject>& project() const override { return open; }
+    const std::vector<ReadingTag>& readingTags() const override {
+        tags =
+            open ? ReadingOrder::tags(*open->inspection, open->edits) : std::vector<ReadingTag>();
+        return tags;
+    }
     bool canEdit() const override { return editable && !working && !agent && open.has_value(); }
     bool busy() const override { return working; }
     bool agentControl() const override { return agent; }
@@ -71,6 +77,7 @@ public:
 
 private:
     HostWatchers watchers;
+    mutable std::vector<ReadingTag> tags;
 };
 
 } // namespace pelorin::test

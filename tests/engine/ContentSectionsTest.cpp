@@ -620,24 +620,37 @@ TEST(ContentSections, ShapesAndWidgetBordersAreGraphics) {
     EXPECT_FALSE((*graphics)[2].colorID.has_value());
 }
 
-TEST(ContentSections, ContentWithoutOperatorIdsGivesReasonsInstead) {
-    FixtureDocument document;
-    document.addPage().replaceKey(
-        "/Contents", document.addStream("not deflated data", "<< /Filter /FlateDecode >>"));
-    const auto sections = inspect(document.bytes()).sections;
-    EXPECT_FALSE(sections.content.has_value());
-    EXPECT_FALSE(sections.colors.has_value());
-    EXPECT_FALSE(sections.graphics.has_value());
-    EXPECT_FALSE(sections.nodeMarks.has_value());
-    EXPECT_FALSE(sections.unmarked.has_value());
-    for (const auto* reason : {&sections.marksReason, &sections.authoringReason,
-                               &sections.colorReason, &sections.graphicsReason}) {
-        EXPECT_EQ(*reason,
-                  "Part of this PDF's page content could not be decoded, so it cannot be listed "
-                  "for repair.");
+// A page whose content qpdf cannot decode, and a form it cannot decode drawn on another page,
+// among good content: what they draw is barred where it lies, with the Do that draws the form
+// (the third page's operator 5), and everything else is listed as usual.
+TEST(ContentSections, ContentThatCannotBeDecodedIsBarredWhereItLies) {
+    const auto inspected = inspect(PdfFixture::undecodableContent());
+    const auto& sections = inspected.sections;
+
+    for (const auto* reason :
+         {&sections.marksReason, &sections.authoringReason, &sections.colorReason,
+          &sections.graphicsReason, &sections.fontReason}) {
+        EXPECT_EQ(*reason, "");
     }
-    EXPECT_EQ(sections.fontReason, "");
-    EXPECT_TRUE(sections.fonts.has_value());
+    EXPECT_FALSE(sections.damaged);
+    ASSERT_TRUE(sections.content.has_value());
+    std::vector<std::string> texts;
+    for (const auto& item : *sections.content) {
+        texts.push_back(item.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"First page", "Third page"}));
+    ASSERT_TRUE(sections.unmarked.has_value());
+    for (const auto& mark : *sections.unmarked) {
+        EXPECT_NE(mark.page, 2);
+        EXPECT_EQ(mark.ref.value_or("").find(":-1"), std::string::npos) << *mark.ref;
+    }
+    ASSERT_EQ(sections.barred.size(), 2u);
+    EXPECT_TRUE(sections.barred.at(2).pageContent);
+    EXPECT_TRUE(sections.barred.at(2).draws.empty());
+    const auto& third = sections.barred.at(3);
+    EXPECT_FALSE(third.pageContent);
+    const auto thirdPage = inspected.document->objects().getAllPages()[2];
+    EXPECT_EQ(third.draws, (std::vector<OperatorRef>{{thirdPage.getObjectID(), 0, 5}}));
 }
 
 TEST(ContentSections, TheSameBytesGiveTheSameSections) {

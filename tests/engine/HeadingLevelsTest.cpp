@@ -30,6 +30,10 @@ TEST(HeadingLevels, ReadsTheDepthOfASectionNumber) {
         {"2023-03-06", 0},  // a date
         {"1999 was a year", 0},
         {"Chapter 1", 0},
+        {"Chapter 3. The Root Filesystem", 1}, // a chapter's label with its title
+        {"Appendix B: Tables", 1},
+        {"Chapter 3.", 0},
+        {"Chapters 3 and 4", 0},
         {"A Tutorial", 0},
     };
     for (const auto& c : cases) {
@@ -80,12 +84,22 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
          {1, 2, 2, 3, 2, 3}},
         // The first heading is H1 whatever its style, and its larger peers with it.
         {"the first heading is H1", {{3, 0}, {1, 0}, {2, 0}, {3, 0}}, {1, 1, 2, 3}},
-        // "2.1" opens the document, so H1, and its depth keeps H1 after a larger heading too.
-        {"a numbering depth moves as a whole", {{2, 2}, {1, 0}, {2, 2}}, {1, 1, 1}},
+        // "2.1" opens the document, so H1; under a chapter heading it lies below it.
+        {"a section before any chapter", {{2, 2}, {1, 1}, {2, 2}}, {1, 1, 2}},
+        // An appendix ("A Tables", no number read) or a preface set as the chapters are is at
+        // their level, and its sections under it.
+        {"appendix in the chapters' style",
+         {{1, 1}, {2, 2}, {1, 0}, {2, 0}, {1, 1}},
+         {1, 2, 1, 2, 1}},
+        // A Sphinx subsubsection: unnumbered, set smaller than "1.2.1", lies below it, never
+        // above; the unnumbered class set larger than the sections lies above them.
+        {"unnumbered between numbered depths",
+         {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 0}, {4, 3}, {5, 0}, {3, 2}},
+         {1, 2, 3, 4, 5, 4, 5, 3}},
         // A class never lies more than one level below the heading before it.
         {"no level skipped", {{1, 0}, {3, 0}, {2, 0}, {3, 0}}, {1, 2, 2, 3}},
-        // Of two classes of one style, the one whose headings come first ranks above.
-        {"equal styles by first appearance", {{1, 0}, {1, 2}, {1, 2}, {1, 0}}, {1, 2, 2, 1}},
+        // Numbering decides over size: "3" set smaller than "3.1" still lies above it.
+        {"numbers over sizes", {{2, 1}, {1, 2}, {2, 1}, {1, 2}}, {1, 2, 1, 2}},
         {"at most H6",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}},
          {1, 2, 3, 4, 5, 6, 6, 6}},

@@ -121,7 +121,7 @@ TEST_F(InspectOperation, ReportsIdentityAndEveryReasonOfAnUntaggedDocument) {
     EXPECT_EQ(inspection.authoringReason, ""); // a new tag tree may be authored
     EXPECT_EQ(inspection.navigationReason, "");
     EXPECT_EQ(inspection.roleMap, std::vector<PDFRoleMapping>{});
-    EXPECT_EQ(inspection.checks.size(), 19u);
+    EXPECT_EQ(inspection.checks.size(), 20u);
     EXPECT_EQ(statusOf(inspection, "tags"), "fail");
     EXPECT_EQ(statusOf(inspection, "title"), "fail");
     EXPECT_EQ(statusOf(inspection, "language"), "fail");
@@ -213,6 +213,7 @@ TEST_F(InspectOperation, ReportsFormsAndTheTagsThatHoldThem) {
     EXPECT_EQ(statusOf(inspection, "forms"), "pass");
     EXPECT_EQ(statusOf(inspection, "button-states"), "pass");
     EXPECT_EQ(statusOf(inspection, "reading-order"), "needs-review");
+    EXPECT_EQ(statusOf(inspection, "tab-order"), "pass");
 }
 
 TEST_F(InspectOperation, ReportsLinksAndNavigation) {
@@ -246,7 +247,8 @@ TEST_F(InspectOperation, ReportsVersionClaimAndBarriers) {
     EXPECT_EQ(rebuilt.pageCount, 1);
 }
 
-TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrUnparsableContent) {
+// Content qpdf cannot decode at all bars only itself (BarredContent), not the whole document.
+TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnparsableContent) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -254,7 +256,6 @@ TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrU
     const std::string shown = "BT /F1 12 Tf 72 700 Td (Damaged page) Tj ET";
     const Case cases[] = {
         {"stream length wrong", replaced(pageWithContent(shown), "/Length 43", "/Length 40")},
-        {"content not decodable", pageWithContent("not deflated", "<< /Filter /FlateDecode >>")},
         {"unterminated string", pageWithContent("BT /F1 12 Tf 72 700 Td (Damaged page Tj ET")},
         {"dictionary left open", pageWithContent("q << /Key 1 Q " + shown)},
         {"stray delimiters after an operator", pageWithContent(shown + " ] ) }")},
@@ -266,6 +267,8 @@ TEST_F(InspectOperation, SetsTheDamageBarrierForRecoveredObjectsAndUnreadableOrU
         EXPECT_TRUE(damagedBarrier(inspection));
     }
     EXPECT_FALSE(damagedBarrier(inspected(pageWithContent(shown))));
+    EXPECT_FALSE(
+        damagedBarrier(inspected(pageWithContent("not deflated", "<< /Filter /FlateDecode >>"))));
 }
 
 // `bytes` with the number of the trailer's /Size replaced by `size`.
@@ -342,20 +345,20 @@ Bytes fivePages(const std::string& middle, const std::string& dictionary, bool r
     return bytes;
 }
 
-// A damaged page between readable ones gives the damage barrier and the reason its content is
-// not listed, and the same reply whether one, two or eight threads collect the pages.
+// A damaged page between readable ones gives the damage barrier and the reason the content is
+// not listed; a middle page whose content cannot be decoded bars only that content. Either way
+// the reply is the same whether one, two or eight threads collect the pages.
 TEST_F(InspectOperation, ReportsADamagedMiddlePageTheSameWayOnAnyNumberOfThreads) {
     struct Case {
         const char* name;
         Bytes bytes;
-        std::string reason;
+        std::string reason; // empty: the content of the other pages is listed
     };
     const Case cases[] = {
         {"page the interpreter cannot find", fivePages("BT ET", "<< >>", true),
          "A page of this PDF could not be read, so its page content is not reported."},
         {"content not decodable", fivePages("not deflated", "<< /Filter /FlateDecode >>", false),
-         "Part of this PDF's page content could not be decoded, so it cannot be listed for "
-         "repair."},
+         ""},
     };
     for (const auto& [name, bytes, reason] : cases) {
         SCOPED_TRACE(name);
@@ -369,10 +372,10 @@ TEST_F(InspectOperation, ReportsADamagedMiddlePageTheSameWayOnAnyNumberOfThreads
         ASSERT_TRUE(reply.ok) << reply.error.value_or("");
         const auto inspection = std::move(reply).take();
         EXPECT_EQ(inspection.pageCount, 5);
-        EXPECT_TRUE(damagedBarrier(inspection));
+        EXPECT_EQ(damagedBarrier(inspection), !reason.empty());
         EXPECT_EQ(inspection.marksReason, reason);
         EXPECT_EQ(inspection.colorReason, reason);
-        EXPECT_FALSE(inspection.colors);
+        EXPECT_EQ(inspection.colors.has_value(), reason.empty());
         for (const int workers : {2, 8}) {
             EXPECT_EQ(withWorkers(workers).output, one.output) << workers << " threads";
         }

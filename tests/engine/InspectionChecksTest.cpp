@@ -1,9 +1,14 @@
 #include "engine/checks/InspectionChecks.h"
+
+#include "core/guidance/FixQueue.h"
 #include "tests/engine/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <set>
+#include <string_view>
 
 namespace pelorin::engine {
 namespace {
@@ -91,6 +96,7 @@ TEST(InspectionChecks, RunsEveryCheckOnceInOrder) {
                                                          {"fonts", "pass"},
                                                          {"text", "pass"},
                                                          {"reading-order", "needs-review"},
+                                                         {"tab-order", "not-present"},
                                                          {"headings", "pass"},
                                                          {"alternatives", "pass"},
                                                          {"formulas", "not-present"},
@@ -105,6 +111,17 @@ TEST(InspectionChecks, RunsEveryCheckOnceInOrder) {
                                                          {"semantics", "needs-review"},
                                                          {"assistive-technology", "needs-review"}};
     EXPECT_EQ(statuses(wellMade(), wellMadeFacts()), expected);
+}
+
+// The fix queue ranks every check the engine runs, and knows no check the engine does not run,
+// so each finding leads to the tool its own row of the queue's table names.
+TEST(InspectionChecks, TheFixQueueRanksExactlyTheseChecks) {
+    std::set<std::string_view> run;
+    for (const auto& check : InspectionChecks::table())
+        run.insert(check.id);
+    const std::set<std::string_view> ranked(std::begin(FixQueue::priority),
+                                            std::end(FixQueue::priority));
+    EXPECT_EQ(run, ranked);
 }
 
 struct CheckCase {
@@ -196,8 +213,15 @@ const CheckCase checkCases[] = {
      "text", "needs-review", ""},
     {"untagged reading order", [](auto& i, auto&) { i.nodes.clear(); }, "reading-order", "fail",
      ""},
-    {"tab order not by structure", [](auto&, auto& f) { f.pagesWithoutTabOrder = 3; },
-     "reading-order", "fail", "3 pages with links or form fields do not"},
+    {"tab order not by structure", [](auto&, auto& f) { f.pagesWithoutTabOrder = 3; }, "tab-order",
+     "fail", "3 pages with links or form fields do not"},
+    {"tab order not by structure, reading order still a person's call",
+     [](auto&, auto& f) { f.pagesWithoutTabOrder = 3; }, "reading-order", "needs-review", ""},
+    {"tab order by structure",
+     [](auto& i, auto&) {
+         i.links = {{"21 0", 1, "Garden club"}};
+     },
+     "tab-order", "pass", ""},
     {"a skipped heading level", [](auto& i, auto&) { i.nodes[2].effectiveRole = "H3"; }, "headings",
      "fail", "1 heading skips"},
     {"a first heading below the top", [](auto& i, auto&) { i.nodes[1].effectiveRole = "H2"; },

@@ -227,7 +227,8 @@ TEST_F(ProposeTagsOperation, HeadingsStartAtTheTopLevelAndNeverSkipOne) {
 // Six pages of a manual: a title page; a contents page with a block of entries and a roman page
 // number; then sections numbered to three depths under a running head that changes with the
 // section and ends with the page number, with a title of its own on the right. "1.1 Beans" is drawn
-// in one block with its paragraph; page 4 has a row of bold table cells and a bold number alone;
+// in one block with its paragraph; page 4 has a small table with a bold first row and a bold number
+// alone;
 // "2.2.1" and "2.2.2" are bold lines at body size; the last paragraph opens with a drop capital.
 Bytes smallManual() {
     FixtureDocument document;
@@ -320,8 +321,8 @@ TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout
         {"1.1 Beans", "H2"},
         {"Sow the beans in rows a hand apart once the frost", "P"},
         {"1.2 Peas", "H2"},
-        {"Crop", "P"},
-        {"Weeks", "P"},
+        {"Crop", "TH"},
+        {"Weeks", "TH"},
         {"3", "P"},
         {"2 Harvest", "H1"},
         {"2.1 Storing", "H2"},

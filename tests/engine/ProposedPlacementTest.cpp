@@ -372,10 +372,51 @@ PageContent collectedPage(const std::string& content) {
     return ContentCollector::collect(pdf, 0);
 }
 
-// Pictures are clusters of touching paths with a shape in them; rules, boxes and grids around
-// text are none.
+// The outline of a box from (x, y), `width` by `height`, its corners rounded by `radius`, as a
+// browser or TikZ draws one (a quarter circle as one curve).
+std::string roundedBox(double x, double y, double width, double height, double radius) {
+    const double k = radius * 0.448; // the distance of the control points from the corner
+    const auto n = [](double value) { return test::pdfNumber(value); };
+    const double right = x + width;
+    const double top = y + height;
+    return n(x + radius) + " " + n(y) + " m " + n(right - radius) + " " + n(y) + " l " +
+           n(right - k) + " " + n(y) + " " + n(right) + " " + n(y + k) + " " + n(right) + " " +
+           n(y + radius) + " c " + n(right) + " " + n(top - radius) + " l " + n(right) + " " +
+           n(top - k) + " " + n(right - k) + " " + n(top) + " " + n(right - radius) + " " + n(top) +
+           " c " + n(x + radius) + " " + n(top) + " l " + n(x + k) + " " + n(top) + " " + n(x) +
+           " " + n(top - k) + " " + n(x) + " " + n(top - radius) + " c " + n(x) + " " +
+           n(y + radius) + " l " + n(x) + " " + n(y + k) + " " + n(x + k) + " " + n(y) + " " +
+           n(x + radius) + " " + n(y) + " c h ";
+}
+
+// `lines` lines of text, 12 points apart from y downwards, each `words` times "word ".
+std::string textLines(double x, double y, int lines, int words) {
+    std::string drawn;
+    for (int line = 0; line < lines; ++line) {
+        std::string text;
+        for (int word = 0; word < words; ++word) {
+            text += "word ";
+        }
+        drawn += "BT /F1 10 Tf " + test::pdfNumber(x) + " " + test::pdfNumber(y - 12 * line) +
+                 " Td (" + text + ") Tj ET ";
+    }
+    return drawn;
+}
+
+// Pictures are clusters of touching paths with a shape in them that are not mostly text; rules,
+// boxes, rounded or not, and grids around text are none.
 TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
     const std::string logo = "300 300 m 340 380 l 380 300 l 360 340 340 320 300 300 c f\n";
+    // Two triangles, 150 by 60 points together (9000 square points); a word of text at 10
+    // points covers about 225 of them.
+    const std::string triangles =
+        "100 100 m 150 160 l 200 100 l f 150 100 m 200 160 l 250 100 l f ";
+    // A rounded box, 300 by 60 points, with the arrows of a scroll bar in its lower corners,
+    // around four lines of eight words (about 40% of its area).
+    const std::string scrolled = roundedBox(100, 500, 300, 60, 4) +
+                                 "S 105 505 m 111 501 l 111 509 l f 395 505 m 389 501 l 389 509 l "
+                                 "f " +
+                                 textLines(110, 545, 4, 8);
     // `count` short rules along the foot of the page, beside the logo.
     const auto rules = [](std::size_t count) {
         std::string drawn;
@@ -403,6 +444,31 @@ TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
          "72 559 228 0.5 re f",
          {}},
         {"a small mark", "495 195 m 505 200 l 495 205 l f", {}},
+        {"a listing in a rounded box, filled and bordered",
+         "0.95 g " + roundedBox(70, 560, 400, 60, 6) + "f 0 g " + roundedBox(70, 560, 400, 60, 6) +
+             "S " + textLines(80, 600, 3, 1),
+         {}},
+        {"a note in a border ring of two rounded boxes",
+         roundedBox(70, 560, 400, 60, 6) + roundedBox(72, 562, 396, 56, 4) + "f* " +
+             textLines(80, 600, 3, 1),
+         {}},
+        {"a listing with scroll arrows", scrolled, {}},
+        {"two labelled circles",
+         "100 100 m 100 127.6 77.6 150 50 150 c 22.4 150 0 127.6 0 100 c 0 72.4 22.4 50 50 50 c "
+         "77.6 50 100 72.4 100 100 c S 200 100 m 200 127.6 177.6 150 150 150 c 122.4 150 100 "
+         "127.6 100 100 c 100 72.4 122.4 50 150 50 c 177.6 50 200 72.4 200 100 c S " +
+             textLines(40, 97, 1, 1) + textLines(140, 97, 1, 1),
+         {2}},
+        // Both sides of the share of their area from which shapes hold mostly text.
+        {"shapes whose text covers a fifth of their area",
+         triangles + textLines(110, 150, 4, 2),
+         {2}},
+        {"shapes whose text covers two fifths of their area",
+         triangles + textLines(110, 150, 4, 4),
+         {}},
+        {"a logo beside a box of text",
+         scrolled + "405 560 m 445 640 l 485 560 l 465 600 445 580 405 560 c f ",
+         {1}},
         {"a logo of one shape", logo, {1}},
         {"a chart of axes, a curve and an arrow",
          "300 200 m 300 350 l S 300 200 m 500 200 l S 300 210 m 350 300 l 400 260 l S "

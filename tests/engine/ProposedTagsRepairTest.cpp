@@ -5,6 +5,7 @@
 #include "core/json/JsonText.h"
 #include "core/model/PDFInspection.h"
 #include "core/pdf/ContentCollector.h"
+#include "core/pdf/ContentTokenizer.h"
 #include "core/pdf/PDFDocument.h"
 #include "core/pdf/PageRenderer.h"
 #include "core/structure/TaggingProposal.h"
@@ -131,6 +132,85 @@ TEST_P(ProposedTagsRepair, TagsEveryCharacterOnceAndChangesNoPixel) {
     for (const auto& rule : failedRules(folder / "candidate.pdf", GetParam().flavour)) {
         EXPECT_TRUE(failedBefore.contains(rule) || fontClause(rule)) << "newly failed: " << rule;
     }
+}
+
+class BarredContentRepair : public test::OperationJob {};
+
+// The validator's verdict on a file: the rules it finds failed, or the sentence it stops with
+// when it cannot judge the file at all.
+std::string verdict(const fs::path& file) {
+    try {
+        const auto failed = failedRules(file);
+        return std::to_string(failed.size()) + " rules failed";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+// The stream's data as the file holds it, still encoded.
+std::string rawBytes(QPDFObjectHandle stream) {
+    const auto data = stream.getRawStreamData();
+    return {reinterpret_cast<const char*>(data->getBuffer()), data->getSize()};
+}
+
+// The marked-content sequences open at the first `marker` in content: BDC and BMC less EMC.
+int openBefore(const std::string& content, const std::string& marker) {
+    int open = 0;
+    ContentTokenizer::forEachOperator(content.substr(0, content.find(marker)),
+                                      [&](const ParsedOperator& op) {
+                                          open += op.name == "BDC" || op.name == "BMC" ? 1 : 0;
+                                          open -= op.name == "EMC" ? 1 : 0;
+                                      });
+    return open;
+}
+
+// A page whose content cannot be decoded, and a form that cannot be decoded drawn on another
+// page, among good content: the inspection states it and bars nothing else, the repair tags the
+// rest and leaves that content exactly as it was, the Do of the form unmarked, and the checks say
+// what the validator says, that the content could not be read.
+TEST_F(BarredContentRepair, TagsTheRestAndLeavesUndecodableContentAsItIs) {
+    const auto source = test::PdfFixture::undecodableContent();
+    write(source);
+
+    const auto inspection = result<PDFInspection>(R"({"operation":"inspect"})");
+    EXPECT_TRUE(inspection.repairBarriers.empty());
+    EXPECT_EQ(inspection.authoringReason, "");
+    const std::string barred = "2 pages hold content that could not be decoded, which stays "
+                               "neither tagged nor marked as decoration.";
+    const auto tags = std::ranges::find(inspection.checks, "tags", &Finding::id);
+    ASSERT_NE(tags, inspection.checks.end());
+    EXPECT_NE(tags->detail.find(barred), std::string::npos) << tags->detail;
+
+    const auto proposal = result<TaggingProposal>(R"({"operation":"propose_tags"})");
+    auto edits = PDFEdits::make("Lost pages", "en", {});
+    edits.structure = proposal.items;
+    edits.pdfuaPart = 1;
+    const auto repaired = result<PDFInspection>(json::encode(test::repairRequest(source, edits)));
+    const auto candidate = folder / "candidate.pdf";
+    ASSERT_TRUE(fs::exists(candidate));
+    EXPECT_EQ(statusOf(repaired, "tags"), "fail");
+    const auto repairedTags = std::ranges::find(repaired.checks, "tags", &Finding::id);
+    EXPECT_EQ(repairedTags->detail, barred);
+
+    PDFDocument before{SharedBytes(source)};
+    PDFDocument after{SharedBytes(test::readFile(candidate))};
+    auto pagesBefore = before.objects().getAllPages();
+    auto pagesAfter = after.objects().getAllPages();
+    ASSERT_EQ(pagesAfter.size(), 3u);
+    EXPECT_EQ(rawBytes(pagesAfter[1].getKey("/Contents")),
+              rawBytes(pagesBefore[1].getKey("/Contents")));
+    EXPECT_EQ(rawBytes(pagesAfter[2].getKey("/Resources").getKey("/XObject").getKey("/B")),
+              "not deflated either");
+    const auto third = ContentTokenizer::pageContent(pagesAfter[2]);
+    EXPECT_EQ(openBefore(third, "/B Do"), 0) << third;
+    EXPECT_NE(third.find("/P <</MCID"), std::string::npos) << third;
+    const auto scale = RenderOptions::atScale(50.0 / 72);
+    for (std::size_t page = 0; page < 3; ++page) {
+        EXPECT_TRUE(PageRenderer::render(before, page, scale) ==
+                    PageRenderer::render(after, page, scale))
+            << "page " << page + 1;
+    }
+    EXPECT_EQ(verdict(candidate), verdict(folder / "source.pdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

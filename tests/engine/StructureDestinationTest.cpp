@@ -204,5 +204,61 @@ TEST(StructureDestinationReading, TheBookmarksCheckAndTheValidatorReadEveryDesti
     }
 }
 
+// An existing bookmark that leads to a page but to no tag, given its heading in the navigation
+// editor (its id and title kept, its destination kept, the heading named): the repair writes a
+// go-to action whose /D is the destination it had, named or explicit, and whose /SD is the
+// heading, so the bookmarks check and the validator's PDF/UA-2 destination rules pass for it.
+TEST(StructureDestinationReading, AnExistingBookmarkGivenItsTagKeepsItsDestinationAndGainsTheTag) {
+    const struct {
+        const char* name;
+        std::string item;
+        std::string catalog;
+        std::string keptDestination; // the /D written, with {page} for page 1
+    } cases[] = {
+        {"a destination", "<< /Dest [{page} /XYZ 72 700 0] >>", "<< >>",
+         "[ {page} /XYZ 72 700 0 ]"},
+        {"a go-to action", "<< /A << /S /GoTo /D [{page} /Fit] >> >>", "<< >>", "[ {page} /Fit ]"},
+        {"a destination named in the /Names tree", "<< /Dest (chapter) >>",
+         "<< /Names << /Dests << /Names [(chapter) [{page} /Fit]] >> >> >>", "(chapter)"},
+    };
+    const test::TemporaryFolder temporary;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = bookmarked(c.item, c.catalog);
+        const auto inspection = engine::InspectOperation::inspect(SharedBytes(bytes));
+        ASSERT_TRUE(inspection.outline && inspection.outline->size() == 1u);
+        const OutlineEntry& existing = inspection.outline->front();
+        ASSERT_EQ(existing.element, std::nullopt);
+        ASSERT_EQ(bookmarksCheck(inspection).status, "fail");
+        const auto heading = std::ranges::find(inspection.nodes, "H1", &PDFNode::role);
+        ASSERT_NE(heading, inspection.nodes.end());
+
+        auto edits = PDFEdits::make("Garden report", "en", {});
+        OutlineEntry given{existing.id, std::nullopt, existing.title, std::nullopt};
+        given.element = heading->id;
+        edits.outline = std::vector<OutlineEntry>{given};
+        const auto repaired = test::repairIn(temporary.path(), bytes, edits);
+        ASSERT_TRUE(repaired.outline && repaired.outline->size() == 1u);
+        const OutlineEntry& written = repaired.outline->front();
+        EXPECT_EQ(written.page, 1);
+        ASSERT_TRUE(written.element);
+        const auto tag = std::ranges::find(repaired.nodes, *written.element, &PDFNode::id);
+        ASSERT_NE(tag, repaired.nodes.end());
+        EXPECT_EQ(tag->role, "H1");
+        EXPECT_EQ(bookmarksCheck(repaired).status, "pass") << bookmarksCheck(repaired).detail;
+        const auto candidate = temporary.path() / "candidate.pdf";
+        EXPECT_FALSE(destinationRuleFails(candidate, "ua2"));
+
+        QPDF output;
+        output.processFile(candidate.string().c_str());
+        auto action = output.getRoot().getKey("/Outlines").getKey("/First").getKey("/A");
+        std::string kept = c.keptDestination;
+        if (const auto at = kept.find("{page}"); at != std::string::npos)
+            kept.replace(at, 6, test::ref(output.getAllPages()[0]));
+        EXPECT_EQ(action.getKey("/D").unparseResolved(), kept);
+        EXPECT_EQ(action.getKey("/S").unparse(), "/GoTo");
+    }
+}
+
 } // namespace
 } // namespace pelorin

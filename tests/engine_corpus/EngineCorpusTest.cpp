@@ -55,7 +55,7 @@ TEST_P(EngineCorpus, InspectsTheSameWayOnAnyNumberOfThreads) {
         std::ifstream file(GetParam(), std::ios::binary);
         const Bytes bytes{std::istreambuf_iterator<char>(file), {}};
         EXPECT_EQ(reply.result->sha256, sha256(bytes));
-        EXPECT_EQ(reply.result->checks.size(), 19u);
+        EXPECT_EQ(reply.result->checks.size(), 20u);
         EXPECT_GE(reply.result->pageCount, 1);
         // A file that passes its conformance test is sound: nothing in it is called damaged.
         if (name().find("-pass-") != std::string::npos) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace pelorin {
 namespace {
@@ -66,6 +67,9 @@ protected:
                "}";
     }
 
+    static constexpr std::string_view barredContent =
+        " content that could not be decoded, which stays neither tagged nor marked as decoration.";
+
     // A proposal for an untagged document is a plan that the repair of the same bytes accepts
     // unchanged; a repair may still be refused for what the document is (damaged, encrypted,
     // signed), never for the plan's marks.
@@ -84,11 +88,15 @@ protected:
         }
         EXPECT_EQ(reply.ok, fs::exists(folder / "candidate.pdf")) << sentence;
         if (reply.result) {
-            // Every piece of content is tagged or an artifact, and the headings are in order.
+            // Every piece of content is tagged or an artifact, but for content that could not be
+            // decoded, which the tags check names alone, and the headings are in order.
             for (const std::string check : {"tags", "headings"}) {
                 const auto found = std::ranges::find(reply.result->checks, check, &Finding::id);
                 ASSERT_NE(found, reply.result->checks.end());
-                EXPECT_NE(found->status, "fail") << check << ": " << found->detail;
+                const auto& detail = found->detail;
+                const bool onlyBarred =
+                    detail.ends_with(barredContent) && detail.find('.') == detail.size() - 1;
+                EXPECT_TRUE(found->status != "fail" || onlyBarred) << check << ": " << detail;
             }
         }
     }

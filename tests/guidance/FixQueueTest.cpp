@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,45 @@ TEST(FixQueue, FailedRulesOpenTheirLowestPageOrTheChecks) {
     EXPECT_EQ(queue[2].tool, FixTool::of(Kind::checks));
 }
 
+// A failed rule whose repair is a tab of the document tools opens that tab, on whatever page it
+// failed; any other rule keeps to its checked page.
+TEST(FixQueue, FailedRulesOpenTheToolsTabThatRepairsThem) {
+    const struct {
+        const char* specification;
+        const char* clause;
+        const char* test;
+        std::optional<FixTool> tool;
+    } cases[] = {
+        {"ISO 14289-1:2014", "5", "1", FixTool::tools("Standard")},
+        {"ISO 14289-1:2014", "5", "4", FixTool::tools("Standard")},
+        {"ISO 14289-2:2024", "5", "2", FixTool::tools("Standard")},
+        {"ISO 14289-1:2014", "7.18.3", "1", FixTool::tools("Navigation")},
+        {"ISO 14289-2:2024", "8.9.3.3", "1", FixTool::tools("Navigation")},
+        {"ISO 14289-1:2014", "7.18.5", "2", FixTool::tools("Links")},
+        {"ISO 14289-1:2014", "7.18.1", "3", FixTool::tools("Forms")},
+        {"ISO 14289-2:2024", "8.10.2.3", "1", FixTool::tools("Forms")},
+        {"ISO 14289-1:2014", "7.18.5", "1", std::nullopt}, // the Link tag: the structure's
+        {"ISO 14289-1:2014", "7.18.1", "1", std::nullopt},
+        {"ISO 14289-2:2024", "7.18.3", "1", std::nullopt}, // a clause of the other part
+        {"ISO 14289-1:2014", "5.1", "1", std::nullopt},
+        {"ISO 19005-1:2005", "5", "1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ValidationRule failed{std::vector<std::string>{"root/document[0]/pages[1](4 0 obj "
+                                                             "PDPage)"},
+                                    c.specification, c.clause, c.test, "A rule failed."};
+        EXPECT_EQ(FixQueue::toolForRule(failed), c.tool)
+            << c.specification << " " << c.clause << "-" << c.test;
+        ValidationEvidence evidence = cleanEvidence();
+        evidence.machine->failedRules = {failed};
+        editInspection(evidence, [](PDFInspection& output) { output.pageCount = 10; });
+        const std::vector<FixIssue> queue = FixQueue::issues(inspectionWith({}), evidence, {});
+        ASSERT_EQ(queue.size(), 1u);
+        EXPECT_EQ(queue[0].tool, c.tool.value_or(FixTool::checkedPage(2)))
+            << c.specification << " " << c.clause << "-" << c.test;
+    }
+}
+
 TEST(FixQueue, QueuesOnlyAdvisoriesWithItemsToCheck) {
     using AState = AdvisoryFinding::State;
     const std::vector<AdvisoryFinding> advisories{
@@ -288,6 +328,7 @@ TEST(FixQueue, MapsEachCheckToItsTool) {
         {"forms", FixTool::tools("Forms")},
         {"button-states", FixTool::tools("Forms")},
         {"links", FixTool::tools("Links")},
+        {"tab-order", FixTool::tools("Navigation")},
         {"alternatives", FixTool::alternative({"Figure"})},
         {"formulas", FixTool::alternative({"Formula"})},
         {"advisory-bookmarks", FixTool::advisories("advisory-bookmarks")},

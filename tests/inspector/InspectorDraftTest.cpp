@@ -42,7 +42,35 @@ protected:
         draft.refresh(host, true);
     }
     const PDFEdits& edits() const { return host.open->edits; }
+    // Gives the draft an empty structure plan or takes it away, as an agent or a workspace does.
+    void setPlanned(bool planned) {
+        PDFEdits changed = edits();
+        if (planned)
+            changed.structure = std::vector<StructureItem>{};
+        else
+            changed.structure.reset();
+        changeEdits(std::move(changed));
+    }
+    // A document opened afresh, with an alternative text typed for the figure and not applied.
+    void typeForTheFigureAfresh() {
+        host = FakeInspectorHost();
+        host.open = inspectorProject();
+        select("2 0");
+        draft.setAlt("Sales by region");
+    }
+    // The project keeps the alternative text typed for the figure as its recovery record.
+    void expectFigureAltKept() const {
+        ASSERT_TRUE(host.open->typedRecovery) << "kept for recovery while the plan exists";
+        EXPECT_EQ(host.open->typedRecovery->nodeID, "2 0");
+        EXPECT_EQ(host.open->typedRecovery->alt, "Sales by region");
+        EXPECT_TRUE(edits().nodes.empty());
+    }
 };
+
+// The one element edit of the figure's alternative text typed in these tests.
+std::vector<NodeEdit> figureAltDrafted() {
+    return {nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; })};
+}
 
 TEST_F(InspectorDraftTest, CommitWritesTheDifferenceFromTheInspection) {
     struct Case {
@@ -408,23 +436,78 @@ TEST_F(InspectorDraftTest, ValuesKeptForALeftElementWaitWhileAStructurePlanOwnsT
     draft.setAlt("Sales by region");
     host.editing = false;
     select("3 0");
-    PDFEdits planned = edits();
-    planned.structure = std::vector<StructureItem>{};
-    changeEdits(planned);
+    setPlanned(true);
     host.editing = true;
     draft.autosave(host);
     select("4 0");
     draft.commit(host, "4 0");
-    ASSERT_TRUE(host.open->typedRecovery) << "kept for recovery while the plan exists";
-    EXPECT_EQ(host.open->typedRecovery->alt, "Sales by region");
-    EXPECT_TRUE(edits().nodes.empty());
+    ASSERT_NO_FATAL_FAILURE(expectFigureAltKept());
 
-    PDFEdits unplanned = edits();
-    unplanned.structure.reset();
-    changeEdits(unplanned);
+    setPlanned(false);
     draft.autosave(host);
-    EXPECT_EQ(edits().nodes,
-              (std::vector{nodeEdit("2 0", [](NodeEdit& e) { e.alt = "Sales by region"; })}));
+    EXPECT_EQ(edits().nodes, figureAltDrafted());
+    EXPECT_FALSE(host.open->typedRecovery);
+}
+
+// A plan that arrives while editing is closed finds a value typed on the element still selected:
+// once editing is open again, neither Apply nor selecting another element can put it into the
+// draft, so it waits with its recovery record, autosaved before or not, and goes into the draft
+// once the plan has gone.
+TEST_F(InspectorDraftTest, AValueTypedOnTheSelectedElementWaitsWhileAPlanOwnsTheElements) {
+    const struct {
+        const char* name;
+        bool autosaved;
+        std::function<void()> reopened;
+    } cases[] = {
+        {"selecting another element", false, [this] { select("3 0"); }},
+        {"an autosave, then selecting another element", true, [this] { select("3 0"); }},
+        {"Apply", false, [this] { draft.commit(host, "2 0"); }},
+        {"an autosave, then Apply", true, [this] { draft.commit(host, "2 0"); }},
+        {"Apply, then selecting another element", false,
+         [this] {
+             draft.commit(host, "2 0");
+             select("3 0");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeForTheFigureAfresh();
+        host.editing = false;
+        setPlanned(true);
+        if (c.autosaved)
+            draft.autosave(host);
+        host.editing = true;
+        c.reopened();
+        draft.autosave(host);
+        ASSERT_NO_FATAL_FAILURE(expectFigureAltKept());
+
+        setPlanned(false);
+        draft.savePending(host);
+        EXPECT_EQ(edits().nodes, figureAltDrafted());
+        EXPECT_FALSE(host.open->typedRecovery) << "nothing stale is offered at the next open";
+    }
+}
+
+// An interrupted run's record restored while a plan exists: Apply cannot write its element's
+// values, so the record stays, and leaving the element keeps them as values of a left element.
+TEST_F(InspectorDraftTest, ARestoredRecordSurvivesApplyAndANewSelectionUnderAPlan) {
+    setPlanned(true);
+    select("3 0");
+    TypedEditRecovery kept = InspectorDraft::recovery(
+        InspectorDraft::fields(*host.open, host.open->inspection->nodes[1]), "2 0", Date(1));
+    kept.alt = "Sales by region";
+    host.open->typedRecovery = kept;
+    draft.restore(kept, host);
+    draft.commit(host, "2 0");
+    ASSERT_NO_FATAL_FAILURE(expectFigureAltKept());
+    EXPECT_EQ(draft.alt(), "Sales by region") << "still typed";
+
+    select("4 0");
+    draft.autosave(host);
+    ASSERT_NO_FATAL_FAILURE(expectFigureAltKept());
+
+    setPlanned(false);
+    EXPECT_EQ(edits().nodes, figureAltDrafted());
     EXPECT_FALSE(host.open->typedRecovery);
 }
 
@@ -457,10 +540,7 @@ TEST_F(InspectorDraftTest, LeavingWhileClosedKeepsNoRecordOverAnOfferOrAnotherRu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host = FakeInspectorHost();
-        host.open = inspectorProject();
-        select("2 0");
-        draft.setAlt("Sales by region");
+        typeForTheFigureAfresh();
         c.arrange(host);
         host.editing = false;
         select("3 0");

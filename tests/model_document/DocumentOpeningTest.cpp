@@ -6,6 +6,7 @@
 #include "core/base/CancellationError.h"
 #include "core/base/Hashing.h"
 #include "core/storage/PortableProject.h"
+#include "core/structure/StructurePlan.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/TemporaryFolder.h"
@@ -425,6 +426,68 @@ TEST_P(OpeningProjects, MigrateAndRefreshPagePositionsOnlyWhenNeeded) {
 INSTANTIATE_TEST_SUITE_P(DocumentOpening, OpeningProjects, ::testing::ValuesIn(projectCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+PDFContentItem listedItem(std::string id, std::string kind) {
+    PDFContentItem made;
+    made.id = std::move(id);
+    made.page = 1;
+    made.kind = std::move(kind);
+    return made;
+}
+
+// An untagged project as an earlier engine read it (a picture) with a plan that assigns it, and
+// the same PDF as the engine reads it now (a drawing more).
+struct EarlierReading {
+    LocalProject project = currentProject();
+    PDFInspection fresh = *project.inspection;
+
+    EarlierReading() {
+        PDFInspection earlier = *project.inspection;
+        earlier.engineVersion = "mac-pdf-objects-0.9.0";
+        earlier.content = std::vector{listedItem("image 5.0:4", "image")};
+        project.inspection = earlier;
+        project.edits.structure =
+            std::vector{StructureItem::make("F", "Figure", std::nullopt, {"image 5.0:4"})};
+        project.edits.structure->front().alt = "A map";
+        fresh.content = std::vector{listedItem("image 5.0:4", "image"),
+                                    listedItem("drawing 5.0:6..9", "drawing")};
+    }
+};
+
+constexpr const char* carriedOverNotice =
+    "Your structure draft was carried over to this version's reading of the page content: 1 "
+    "newly listed item was made decorative. Review the structure in the Structure workspace, then "
+    "validate again.";
+
+// The plan goes over to the fresh reading, and the person is told what changed; a draft that
+// would not fit the fresh reading keeps the one it was made on, whole.
+TEST_F(DocumentOpening, AnOlderEnginesPlanIsCarriedOverToTheFreshReading) {
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "fits" : "does not fit");
+        EarlierReading reading;
+        if (!fits)
+            reading.project.edits.pdfuaPart = 99;
+        engine.inspection = reading.fresh;
+        store.stored[reading.project.id] = reading.project;
+        const std::size_t saves = store.saves.size();
+        model.openProject(reading.project.id);
+        settle();
+        ASSERT_TRUE(model.project());
+        const LocalProject& opened = *model.project();
+        EXPECT_EQ(store.saves.size(), saves + (fits ? 1 : 0));
+        if (!fits) {
+            EXPECT_EQ(opened.inspection->engineVersion, "mac-pdf-objects-0.9.0");
+            EXPECT_EQ(opened.edits, reading.project.edits);
+            EXPECT_EQ(model.notice(), "Opened from encrypted storage on this computer.");
+            continue;
+        }
+        EXPECT_EQ(opened.inspection->content, reading.fresh.content);
+        EXPECT_NO_THROW(StructurePlan::validate(*opened.edits.structure, *opened.inspection));
+        EXPECT_EQ(opened.edits.structure->front(), reading.project.edits.structure->front());
+        EXPECT_EQ(model.notice(), std::string(carriedOverNotice) +
+                                      " Opened from encrypted storage on this computer.");
+    }
+}
+
 TEST_F(DocumentOpening, FailedProjectOpenKeepsThePreviousProject) {
     openStored(currentProject());
     const Uuid previous = model.project()->id;
@@ -506,6 +569,22 @@ TEST_F(RestoringBackups, RestoreAsANewProject) {
     EXPECT_TRUE(model.saved());
     EXPECT_EQ(model.notice(), "Restored as a new project. Validate again and repeat the "
                               "applicable review before distributing the PDF.");
+}
+
+// A backup an earlier engine inspected is restored with its plan carried over, not refused.
+TEST_F(RestoringBackups, AnOlderEnginesBackupIsRestoredWithItsPlanCarriedOver) {
+    EarlierReading reading;
+    archived = reading.project;
+    engine.inspection = reading.fresh;
+    auto restored = model.restoreBackup(writeBackup(), "correct horse");
+    settle();
+    EXPECT_EQ(sentenceOf(restored), "success");
+    ASSERT_TRUE(model.project());
+    EXPECT_NO_THROW(
+        StructurePlan::validate(*model.project()->edits.structure, *model.project()->inspection));
+    EXPECT_EQ(model.notice(), std::string(carriedOverNotice) +
+                                  " Restored as a new project. Validate again and repeat the "
+                                  "applicable review before distributing the PDF.");
 }
 
 TEST_F(RestoringBackups, RefusalsAndFailures) {

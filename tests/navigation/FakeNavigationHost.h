@@ -4,6 +4,7 @@
 #include "core/base/LocalError.h"
 #include "core/model/EngineVersion.h"
 #include "core/model/PDFInspection.h"
+#include "core/structure/ReadingOrder.h"
 #include "tests/support/HostWatchers.h"
 
 #include <QObject>
@@ -31,6 +32,11 @@ public:
     std::vector<Stored> stores;
 
     const std::optional<LocalProject>& project() const override { return open; }
+    const std::vector<ReadingTag>& readingTags() const override {
+        tags =
+            open ? ReadingOrder::tags(*open->inspection, open->edits) : std::vector<ReadingTag>();
+        return tags;
+    }
     bool canEdit() const override { return open && editing; }
     void applyNavigation(std::vector<OutlineEntry> outline,
                          std::optional<std::vector<PageLabelRange>> labels) override {
@@ -55,6 +61,7 @@ public:
 
 private:
     HostWatchers watchers;
+    mutable std::vector<ReadingTag> tags;
 };
 
 // A ten-page document with a two-level outline ("a" with children "a1" and "a2", then "b") and

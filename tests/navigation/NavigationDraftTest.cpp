@@ -161,6 +161,65 @@ TEST_F(NavigationTest, OnlyTheDocumentsOwnBookmarksMayKeepTheirDestination) {
     EXPECT_FALSE(model.canReplaceDestination()) << "disabled without a project";
 }
 
+// The fixture tagged: on page 5 a paragraph, a heading and an artifact of the draft; the
+// document's bookmark "a" already leads to a tag, "b" (page 5) only to its page.
+LocalProject taggedNavigationProject() {
+    LocalProject project = test::navigationProject();
+    PDFInspection inspection = *project.inspection;
+    const auto node = [](const char* id, const char* role, std::optional<std::string> parent,
+                         std::optional<std::int64_t> page) {
+        PDFNode made;
+        made.id = id;
+        made.role = made.effectiveRole = role;
+        made.parent = std::move(parent);
+        made.page = page;
+        return made;
+    };
+    inspection.nodes = {node("1 0", "Document", std::nullopt, 1), node("2 0", "H1", "1 0", 1),
+                        node("3 0", "P", "1 0", 5), node("4 0", "H2", "1 0", 5)};
+    inspection.nodeMarks = std::map<std::string, std::vector<PDFMark>>{
+        {"3 0", {PDFMark{5, "text", "Beans  grow fast.", std::nullopt, std::nullopt}}},
+        {"4 0", {PDFMark{5, "text", "Sowing", std::nullopt, std::nullopt}}}};
+    (*inspection.outline)[0].element = "2 0";
+    project.inspection = inspection;
+    return project;
+}
+
+// A bookmark that leads to a page but not to a tag is given an element of its destination page,
+// headings first; one that already leads to a tag offers none; the draft keeps the choice with
+// the original destination, and a new page drops it again.
+TEST_F(NavigationTest, ABookmarkToAPageIsGivenATagOnThatPage) {
+    host.open = taggedNavigationProject();
+    model.load();
+    EXPECT_EQ(model.tagChoices(), std::nullopt) << "\"Intro\" already leads to a tag";
+
+    model.setSelected("b");
+    EXPECT_EQ(model.destinationPage(), 5) << "the page its kept destination leads to";
+    const std::vector<NavigationModel::TagChoice> onPageFive{
+        {"No tag (page only)", ""},
+        {"Heading 2 · Sowing", "4 0"},
+        {"Paragraph · Beans grow fast.", "3 0"}};
+    EXPECT_EQ(model.tagChoices(), onPageFive);
+    EXPECT_EQ(model.tagValue(), "");
+    model.chooseTag("4 0");
+    EXPECT_EQ(model.tagValue(), "4 0");
+    EXPECT_TRUE(model.changed());
+    model.save();
+    ASSERT_EQ(host.stores.size(), 1u);
+    const OutlineEntry& stored = host.stores.back().outline.back();
+    EXPECT_EQ(stored.page, std::nullopt) << "its destination kept";
+    EXPECT_EQ(stored.element, "4 0");
+
+    model.load();
+    model.setSelected("b");
+    EXPECT_EQ(model.tagValue(), "4 0") << "the draft's choice comes back";
+    model.replaceDestination(true);
+    EXPECT_EQ(model.tagValue(), "") << "a new page no longer leads to that tag";
+    model.addBookmark();
+    ASSERT_TRUE(model.tagChoices());
+    EXPECT_EQ(model.tagChoices()->at(1).value, "2 0") << "a new bookmark on page 1, heading first";
+}
+
 TEST_F(NavigationTest, LabelRangesAddAfterTheLastOneEntered) {
     struct Case {
         const char* name;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -346,6 +349,99 @@ TEST(ContentCollector, recordsPatternAndShadingAreasWithoutTheirInsides) {
     ASSERT_EQ(page.colorSettings.size(), 2u);
     EXPECT_EQ(page.colorSettings[1].operandName, "P0");
     EXPECT_FALSE(page.colorSettings[1].resolved);
+}
+
+// Content that shows nothing of its own on the page draws forms too: the group of a soft mask,
+// the cell of a tiling pattern, the glyph procedure of a Type 3 font and an annotation's
+// appearance. Each draws a form of its own and the form the page draws itself. Nothing of that
+// content is recorded, none of it is left without operator ids, and the page's own draw of the
+// shared form is recorded once, with its ids, whichever comes first.
+TEST(ContentCollector, recordsNothingOfFormsDrawnForContentThatShowsNothingOfItsOwn) {
+    const struct {
+        const char* name;
+        std::string content; // /S draws the shared form, /Show shows text
+        std::string resources;
+        std::string annotation;
+    } cases[] = {
+        {"a soft mask's group, before the page draws the form",
+         "q /M gs 0 0 100 100 re f Q /S Do /Show",
+         "/ExtGState << /M << /SMask << /S /Luminosity "
+         "/G GROUP >> >> >>",
+         ""},
+        {"a soft mask's group, after the page draws the form",
+         "/S Do q /M gs 0 0 100 100 re f Q /Show",
+         "/ExtGState << /M << /SMask << /S /Luminosity "
+         "/G GROUP >> >> >>",
+         ""},
+        {"a tiling pattern's cell", "/Pattern cs /P scn 0 0 100 100 re f /S Do /Show",
+         "/Pattern << /P GROUP >>", ""},
+        {"a Type 3 glyph", "BT /T3 12 Tf 72 600 Td (a) Tj ET /S Do /Show",
+         "/Font << /T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix "
+         "[0.1 0 0 0.1 0 0] /CharProcs << /a GROUP >> /Encoding << /Type /Encoding /Differences "
+         "[97 /a] >> /FirstChar 97 /LastChar 97 /Widths [10] >> >>",
+         ""},
+        {"an annotation's appearance", "/S Do /Show", "",
+         "<< /Type /Annot /Subtype /Stamp /Rect [0 0 100 100] /AP << /N GROUP >> >>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureDocument pdf;
+        auto hidden =
+            pdf.addForm("BT /F1 10 Tf 0 0 Td (Hidden) Tj ET 0 0 5 5 re f", pdf.resources());
+        auto shared = pdf.addForm("BT /F1 10 Tf 0 20 Td (Shared) Tj ET", pdf.resources());
+        auto groupResources = pdf.resources();
+        auto drawn = xobjects("/H", hidden);
+        drawn.replaceKey("/S", shared);
+        groupResources.replaceKey("/XObject", drawn);
+        // One stream that serves as a form, a pattern cell and a glyph procedure.
+        auto group = pdf.addStream("10 0 0 0 10 10 d1 /H Do /S Do",
+                                   "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Group << "
+                                   "/S /Transparency /CS /DeviceGray >> /PatternType 1 "
+                                   "/PaintType 1 /TilingType 1 /XStep 10 /YStep 10 >>");
+        group.getDict().replaceKey("/Resources", groupResources);
+        auto resources = pdf.resources();
+        resources.replaceKey("/XObject", xobjects("/S", shared));
+        const auto withGroup = [&](std::string syntax) {
+            for (std::size_t at; (at = syntax.find("GROUP")) != std::string::npos;) {
+                syntax.replace(at, 5, test::ref(group));
+            }
+            return syntax;
+        };
+        if (!c.resources.empty()) {
+            auto extra = pdf.parse("<< " + withGroup(c.resources) + " >>");
+            for (auto [category, named] : extra.ditems()) {
+                if (!resources.hasKey(category)) {
+                    resources.replaceKey(category, QPDFObjectHandle::newDictionary());
+                }
+                for (const auto& [key, value] : named.ditems()) {
+                    resources.getKey(category).replaceKey(key, value);
+                }
+            }
+        }
+        std::string content = c.content;
+        content.replace(content.find("/Show"), 5, "BT /F1 12 Tf 72 700 Td (Shown) Tj ET");
+        auto page = pdf.addPage({content}, resources);
+        if (!c.annotation.empty()) {
+            page.replaceKey("/Annots",
+                            QPDFObjectHandle::newArray({pdf.add(withGroup(c.annotation))}));
+        }
+
+        auto collected = collect(SharedBytes(pdf.bytes()));
+
+        const auto texts = collected.runTexts();
+        EXPECT_TRUE(collected.page.unindexedStreams.empty());
+        EXPECT_EQ(std::ranges::count(texts, "Hidden"), 0);
+        EXPECT_EQ(std::ranges::count(texts, "Shared"), 1);
+        EXPECT_EQ(std::ranges::count(texts, "Shown"), 1);
+        for (const auto& run : collected.page.runs) {
+            EXPECT_GE(run.op.index, 0);
+        }
+        for (const auto& path : collected.page.paths) {
+            EXPECT_GE(path.op.index, 0);
+            EXPECT_GT(path.box.x1 - path.box.x0, 50); // only the page's own fill
+        }
+        EXPECT_FALSE(collected.page.truncated);
+    }
 }
 
 TEST(ContentCollector, numbersAContentsArrayAsOneStream) {

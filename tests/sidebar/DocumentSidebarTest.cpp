@@ -176,6 +176,10 @@ TEST_F(DocumentSidebarTest, TheSectionSwitchFollowsTheModelBothWays) {
     model.setSidebarSection("Structure");
     EXPECT_TRUE(part<QToolButton>(QStringLiteral("sidebar.section.Structure"))->isChecked());
     EXPECT_TRUE(list()->isVisible());
+
+    // Assistive technology toggles a segment rather than clicking it.
+    part<QToolButton>(QStringLiteral("sidebar.section.Checks"))->toggle();
+    EXPECT_EQ(model.sidebarSection(), "Checks");
 }
 
 TEST_F(DocumentSidebarTest, AnAdvisoryStatusAloneRedrawsTheAdvisoryChecks) {
@@ -246,6 +250,34 @@ TEST_F(DocumentSidebarTest, ActionsWaitWhileTheAgentHasControlButCheckedPagesSta
 
     structure->click();
     EXPECT_TRUE(model.showStructure());
+}
+
+// Every finding whose repair is a tab of the document tools opens that tab: the engine's tab
+// order check and the validator's PDF/UA identification rule.
+TEST_F(DocumentSidebarTest, FindingsOpenTheToolsTabThatRepairsThem) {
+    LocalProject project = tagged();
+    validate(project);
+    PDFInspection output = *project.evidence->inspection;
+    output.checks = {check("tab-order", "Tab order", "fail")};
+    project.evidence->inspection = output;
+    const ValidationRule identification{std::nullopt, "ISO 14289-1:2014", "5", "1",
+                                        "PDF/UA identification."};
+    project.evidence->machine =
+        MachineValidation{"fail", "PDF/UA-1", {identification}, "required", "required"};
+    open(project);
+    model.setSidebarSection("Checks");
+
+    part<QPushButton>(QStringLiteral("checks.tools.tab-order"))->click();
+    EXPECT_TRUE(model.showTools());
+    EXPECT_EQ(model.toolsTab(), "Navigation");
+    model.setShowTools(false);
+
+    rule(identification)->setExpanded(true);
+    part<QPushButton>(
+        QStringLiteral("checks.tools.%1").arg(QString::fromStdString(identification.id())))
+        ->click();
+    EXPECT_TRUE(model.showTools());
+    EXPECT_EQ(model.toolsTab(), "Standard");
 }
 
 // A failed rule's places and pages are made when its row is first expanded, and kept expanded

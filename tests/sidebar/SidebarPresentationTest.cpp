@@ -274,6 +274,7 @@ TEST(SidebarPresentation, AdvisoryRowsOfferToolsUnlessOffOrUnavailable) {
     EXPECT_EQ(shown.advisories, expected);
 }
 
+// Each failed rule with its pages ascending, and the tab of the document tools that repairs it.
 TEST(SidebarPresentation, IndependentFindingsListFailedRulesWithTheirPagesAscending) {
     LocalProject project = sampleProject();
     EXPECT_TRUE(present(project).independentFindings.empty()) << "no evidence";
@@ -288,15 +289,24 @@ TEST(SidebarPresentation, IndependentFindingsListFailedRulesWithTheirPagesAscend
                                                         "root/document[0]/pages[6]"},
                                "ISO 14289-1:2014", "7.1", "3", "Content is tagged."};
     const ValidationRule bare{std::nullopt, "ISO 14289-1:2014", "7.18.1", "2", "Forms."};
+    const ValidationRule identification{std::nullopt, "ISO 14289-1:2014", "5", "1",
+                                        "PDF/UA identification."};
     project.evidence->machine->status = "fail";
-    project.evidence->machine->failedRules = {paged, bare};
+    project.evidence->machine->failedRules = {paged, bare, identification};
     const std::vector<SidebarPresentation::RuleRow> expected = {
         {"ISO 14289-1:20147.13",
          "PDF/UA \u00B7 7.1",
          "Content is tagged.",
          *paged.contexts,
-         {3, 7}},
-        {"ISO 14289-1:20147.18.12", "PDF/UA \u00B7 7.18.1", "Forms.", {}, {}},
+         {3, 7},
+         std::nullopt},
+        {"ISO 14289-1:20147.18.12", "PDF/UA \u00B7 7.18.1", "Forms.", {}, {}, std::nullopt},
+        {"ISO 14289-1:201451",
+         "PDF/UA \u00B7 5",
+         "PDF/UA identification.",
+         {},
+         {},
+         FixTool::tools("Standard")},
     };
     EXPECT_EQ(present(project).independentFindings, expected);
 

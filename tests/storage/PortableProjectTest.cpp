@@ -86,7 +86,8 @@ TEST_F(PortableProjectTest, WritesTheBackupAsAPrivateExport) {
 TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {
     const ProjectArchive archive = ProjectArchive::make(project, clock);
     clock.set(Date(200));
-    const LocalProject restored = archive.restored(*project.inspection, "package-hash", clock);
+    const LocalProject restored =
+        archive.restored(*project.inspection, "package-hash", clock).project;
     EXPECT_NE(restored.id, project.id);
     EXPECT_EQ(restored.filename, project.filename);
     EXPECT_EQ(restored.original, project.original);
@@ -111,7 +112,7 @@ TEST_F(PortableProjectTest, RestoresAsANewValidatedAgainProject) {
     EXPECT_EQ(restored.handoff->previousReviewCount, 2);
     EXPECT_EQ(restored.handoff->importedAt, Date(200));
 
-    EXPECT_NE(archive.restored(*project.inspection, "package-hash", clock).id, restored.id);
+    EXPECT_NE(archive.restored(*project.inspection, "package-hash", clock).project.id, restored.id);
     PDFInspection other = *project.inspection;
     other.sha256 = sha256(byteView("another PDF"));
     EXPECT_EQ(test::sentenceOf([&] { archive.restored(other, "package-hash", clock); }),
@@ -152,7 +153,81 @@ TEST_F(PortableProjectTest, ADraftAnEditWouldRefuseIsNotRestored) {
     project.edits.pdfuaPart = 1;
     project.edits.outline = std::vector<OutlineEntry>(deepOutline.begin(), deepOutline.begin() + 3);
     const ProjectArchive archive = ProjectArchive::make(project, clock);
-    EXPECT_EQ(archive.restored(*project.inspection, "package-hash", clock).edits, project.edits);
+    EXPECT_EQ(archive.restored(*project.inspection, "package-hash", clock).project.edits,
+              project.edits);
+}
+
+// A backup an earlier engine inspected: its plan assigns every item of that reading, and this
+// engine lists a drawing more. The backup is restored with every draft carried over to the fresh
+// reading, saying what changed; a draft its own reading refuses, or a reading that differs though
+// the same engine made it, is still refused.
+TEST_F(PortableProjectTest, ABackupOfAnEarlierEnginesReadingIsRestoredWithItsDraftCarriedOver) {
+    const auto item = [](std::string id, std::string kind) {
+        PDFContentItem made;
+        made.id = std::move(id);
+        made.page = 1;
+        made.kind = std::move(kind);
+        return made;
+    };
+    PDFInspection earlier = *project.inspection;
+    earlier.engineVersion = "mac-pdf-objects-0.9.0";
+    earlier.content = std::vector{item("image 5.0:4", "image")};
+    PDFInspection fresh = *project.inspection;
+    fresh.content = std::vector{item("image 5.0:4", "image"), item("drawing 5.0:6..9", "drawing")};
+    const auto planned = [](std::string alt) {
+        PDFEdits draft;
+        draft.structure =
+            std::vector{StructureItem::make("F", "Figure", std::nullopt, {"image 5.0:4"})};
+        draft.structure->front().alt = std::move(alt);
+        return draft;
+    };
+    project.inspection = earlier;
+    project.edits = planned("A map");
+    project.undo = {planned("")};
+
+    const ProjectArchive archive = ProjectArchive::make(project, clock);
+    ASSERT_EQ(test::sentenceOf([&] { ProjectArchive::checkDraft(project.edits, fresh); }),
+              inconsistent);
+    const ReinspectedProject restored = archive.restored(fresh, "package-hash", clock);
+    const auto carried = [&](const PDFEdits& draft) {
+        const std::vector<StructureItem>& plan = *draft.structure;
+        EXPECT_EQ(plan.size(), 2u);
+        EXPECT_EQ(plan.back().role, "Artifact");
+        EXPECT_EQ(plan.back().content, std::vector<std::string>{"drawing 5.0:6..9"});
+        ProjectArchive::checkDraft(draft, fresh);
+        return plan.front();
+    };
+    EXPECT_EQ(carried(restored.project.edits).alt, "A map");
+    ASSERT_EQ(restored.project.undo.size(), 1u);
+    EXPECT_EQ(carried(*restored.project.undo.front()).alt, "");
+    EXPECT_EQ(restored.project.inspection->content, fresh.content);
+    EXPECT_EQ(restored.notice(),
+              "Your structure draft was carried over to this version's reading of the page "
+              "content: 1 newly listed item was made decorative. Review the structure in the "
+              "Structure workspace, then validate again.");
+
+    const struct {
+        const char* name;
+        std::function<void(LocalProject&)> change;
+    } refused[] = {
+        {"the same engine's reading",
+         [&](LocalProject& p) {
+             PDFInspection same = earlier;
+             same.engineVersion = fresh.engineVersion;
+             p.inspection = same;
+         }},
+        {"a draft its own reading refuses",
+         [](LocalProject& p) { p.edits.structure->front().content = {"image 5.0:8"}; }},
+    };
+    for (const auto& c : refused) {
+        LocalProject changed = project;
+        c.change(changed);
+        EXPECT_EQ(test::sentenceOf([&] {
+                      ProjectArchive::make(changed, clock).restored(fresh, "package-hash", clock);
+                  }),
+                  inconsistent)
+            << c.name;
+    }
 }
 
 // Archives not made by seal are checked before anything is restored from them.

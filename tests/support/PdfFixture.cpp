@@ -178,6 +178,23 @@ Bytes PdfFixture::colourMix() {
     return document.bytes();
 }
 
+Bytes PdfFixture::undecodableContent() {
+    FixtureDocument document;
+    document.addPage(ContentStream().text(72, 700, 12, "First page"));
+    document.addPage(ContentStream().text(72, 700, 12, "Lost"))
+        .getKey("/Contents")
+        .replaceStreamData("not deflated data", QPDFObjectHandle::newName("/FlateDecode"),
+                           QPDFObjectHandle::newNull());
+    auto broken = document.addForm("BT /F1 12 Tf 72 600 Td (Lost too) Tj ET", document.resources());
+    broken.replaceStreamData("not deflated either", QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    auto resources = document.resources();
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.getKey("/XObject").replaceKey("/B", broken);
+    document.addPage({ContentStream().text(72, 700, 12, "Third page").str() + " /B Do"}, resources);
+    return document.bytes();
+}
+
 Bytes PdfFixture::truncated() {
     Bytes bytes = untaggedText(2);
     bytes.resize(bytes.size() / 2);

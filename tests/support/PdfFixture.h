@@ -161,6 +161,10 @@ struct PdfFixture {
     // Not a PDF at all: a line of plain text, and no bytes.
     static Bytes notPdf();
     static Bytes empty();
+    // Content qpdf cannot decode among good content, on three pages: the first shows "First
+    // page", the second's own content is no Flate data, and the third shows "Third page" and then
+    // draws with its operator 5, "/B Do", a form XObject that is no Flate data either.
+    static Bytes undecodableContent();
 
     // `bytes` read with qpdf, changed by `change`, and written again: a fixture's variant.
     static Bytes edited(const Bytes& bytes, const std::function<void(QPDF&)>& change);

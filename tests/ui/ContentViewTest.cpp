@@ -10,6 +10,7 @@
 #include "Pelorin/ui/shell/WindowTitle.h"
 #include "Pelorin/ui/widgets/canvas/CanvasArguments.h"
 #include "Pelorin/ui/widgets/sheets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetFocus.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
 #include "tests/support/AgentDoubles.h"
@@ -336,6 +337,60 @@ TEST_F(ContentViewTest, TabReachesThePdfViewPickerAndTheCanvasBar) {
     for (const char* control : {"document.version", "document.readingOrder", "document.zoom"})
         EXPECT_TRUE(reached.contains(QString::fromLatin1(control)))
             << control << " in " << reached.join(", ").toStdString();
+}
+
+// A document opened from the welcome screen takes the keyboard to the first control of its
+// sidebar, and Tab goes on from there: the welcome button that had it is gone.
+TEST_F(ContentViewTest, AnOpenedDocumentTakesTheKeyboardToItsSidebar) {
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* welcome = SheetFocus::firstControl(*part("workspace.root"));
+    ASSERT_NE(welcome, nullptr);
+    welcome->setFocus();
+    openStored(sampleProject());
+    deliver();
+    EXPECT_EQ(QApplication::focusWidget(), part("sidebar.section.Structure"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+
+    // A change of the same document leaves the keyboard where the person put it.
+    part("sidebar.section.Checks")->setFocus();
+    model.setSidebarSection("Checks");
+    LocalProject changed = *model.project();
+    PDFEdits draft = changed.edits;
+    draft.title = "Another title";
+    changed.change(std::move(draft));
+    model.update(std::move(changed));
+    deliver();
+    EXPECT_EQ(QApplication::focusWidget(), part("sidebar.section.Checks"));
+}
+
+// Every sheet gives the keyboard back to the control that opened it when it closes, and the
+// window under it is active again, as it must be where no window manager hands it back.
+TEST_F(ContentViewTest, EverySheetGivesTheKeyboardBackToTheControlThatOpenedIt) {
+    SheetFocus::watchApplication();
+    LocalProject project = sampleProject();
+    validate(project);
+    openStored(project);
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* opener = part("document.zoom");
+    ASSERT_NE(opener, nullptr);
+    for (const SheetEntry& entry : sheetRegistry(model, agents)) {
+        SCOPED_TRACE(entry.identifier);
+        opener->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), opener);
+        setFlag(entry);
+        ASSERT_NE(sheet(), nullptr);
+        QApplication::setActiveWindow(sheet());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+        sheet()->reject();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sheet() == nullptr; }));
+        // The view counts as active while a sheet of its own is: wait for the view itself.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &view; }));
+        EXPECT_EQ(QApplication::focusWidget(), opener);
+    }
 }
 
 TEST_F(ContentViewTest, AtTheLeastSizeNothingInTheBarsOverlaps) {

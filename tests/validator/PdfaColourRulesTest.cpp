@@ -167,10 +167,11 @@ TEST(PdfaColourRules, SelfPaintingPatternAndDamagedProfileAreJudged) {
     EXPECT_EQ(resultOf(report, "6.2.4.2", 3).outcome.failed(), 0u);
 }
 
-// The first page with a PDF/A output intent of a CMYK profile, ICC-based spaces CS0 (CMYK, its
-// profile the output intent's stream with `sameStream`, a copy of it with `copy`, else a CMYK
-// profile of another device class) and CS1 (RGB), CS2 (Indexed over CS0, two colours),
-// graphics states GS0 (`overprint`) and
+// The first page with a PDF/A output intent of a CMYK profile (its profile identifier zero),
+// ICC-based spaces CS0 (CMYK, its profile the output intent's stream with `sameStream`, a copy
+// of it with `copy`, holding `copyIdentifier` as its profile identifier when that is given,
+// else a CMYK profile of another device class) and CS1 (RGB), CS2 (Indexed over CS0, two
+// colours), graphics states GS0 (`overprint`) and
 // painted with `content`; with `group`, the page blends in a group of CS0's profile; with
 // `defaultCmyk`, CS0 is also the page's DefaultCMYK, which DeviceCMYK paints through.
 struct IccPage {
@@ -180,7 +181,12 @@ struct IccPage {
     bool copy = false;
     bool group = false;
     bool defaultCmyk = false;
+    std::string copyIdentifier = {};
 };
+
+// The MD5 digest of the output intent's profile (ICC.1, 7.2.18): its identifier.
+const std::string outputProfileMd5 =
+    "\xd6\xad\x6a\x54\x0e\x08\xe0\xbe\x7d\xd3\x30\x7b\xda\x80\x53\x28";
 
 Bytes withIccPage(const IccPage& page) {
     return PdfFixture::edited(withPage(parsed("<< >>"), page.content), [&](QPDF& pdf) {
@@ -190,10 +196,14 @@ Bytes withIccPage(const IccPage& page) {
             "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (Custom) >>");
         intent.replaceKey("/DestOutputProfile", output);
         pdf.getRoot().replaceKey("/OutputIntents", QPDFObjectHandle::newArray({intent}));
+        std::string copy = profile;
+        if (!page.copyIdentifier.empty()) {
+            copy.replace(84, 16, page.copyIdentifier);
+        }
         QPDFObjectHandle cmyk =
             page.sameStream
                 ? output
-                : newStream(pdf, "<< /N 4 >>", page.copy ? profile : iccHeader(4, "mntr", "CMYK"));
+                : newStream(pdf, "<< /N 4 >>", page.copy ? copy : iccHeader(4, "mntr", "CMYK"));
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary(
             {{"/ColorSpace",
               QPDFObjectHandle::newDictionary(
@@ -253,6 +263,12 @@ TEST(PdfaColourRules, IccBasedCmykFollowsTheOutputIntent) {
          {}},
         {"the output intent's profile stream", {"<< >>", fill, true}, {"6.2.4.2-3"}},
         {"a copy of the output intent's profile", {"<< >>", fill, false, true}, {"6.2.4.2-3"}},
+        {"a copy holding the identifier the output intent's profile has none of",
+         {.content = fill, .copy = true, .copyIdentifier = outputProfileMd5},
+         {"6.2.4.2-3"}},
+        {"a copy holding another identifier",
+         {.content = fill, .copy = true, .copyIdentifier = std::string(16, '\x01')},
+         {}},
         {"another CMYK profile", {"<< >>", fill}, {}},
         {"Indexed over the CMYK profile, overprinted",
          {"<< /op true /OPM 1 >>", "/GS0 gs /CS2 cs 1 sc 0 0 9 9 re f"},

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace pelorin::validator {
 namespace {
@@ -210,24 +212,111 @@ TEST(PdfaFontProgramRules, PdfA1ExemptsStandardEncodingOnlyInAType1Font) {
     EXPECT_EQ(failedRules(validated(*fixture, "1a")).count("6.3.8-1"), 0u);
 }
 
-// Text shown through the Identity-H CMap of a font outside the Adobe character collections maps
-// to Unicode only through a ToUnicode map, which PDF/A-1 does not require for it.
-TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMapAfterPdfA1) {
-    const Bytes original = corpusFile("7.21.3.3-t01-pass-a.pdf");
-    ASSERT_FALSE(original.empty());
-    const Bytes changed = PdfFixture::edited(original, [](QPDF& pdf) {
-        for (QPDFObjectHandle object : pdf.getAllObjects()) {
-            if (object.isDictionary() && object.hasKey("/DescendantFonts")) {
-                object.removeKey("/ToUnicode");
-                object.getKey("/DescendantFonts")
-                    .getArrayItem(0)
-                    .getKey("/CIDSystemInfo")
-                    .replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
-            }
+// The fixture's font made a Type 0 font over its TrueType program: Identity-H, a CIDFontType2 of
+// the Adobe-Identity-0 collection with the CIDToGIDMap `map` (the name /Identity or a stream),
+// no ToUnicode map.
+void makeIdentityType0(QPDF& pdf, QPDFObjectHandle font, QPDFObjectHandle map) {
+    QPDFObjectHandle descendant = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
+        "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>"));
+    descendant.replaceKey("/FontDescriptor", font.getKey("/FontDescriptor"));
+    descendant.replaceKey("/CIDToGIDMap", map);
+    for (const char* key : {"/FirstChar", "/LastChar", "/Widths", "/Encoding"}) {
+        font.removeKey(key);
+    }
+    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+    font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({descendant}));
+}
+
+// The fixture's font made a Type 0 font (makeIdentityType0) whose CIDs are its glyph numbers
+// (/CIDToGIDMap /Identity), with a ToUnicode map of `toUnicode` when it is given; the page
+// shows `text` with it.
+Bytes identityCidFont(const Bytes& fixture, const std::string& text,
+                      const std::string& toUnicode = "") {
+    const Bytes cidFont = withFont(fixture, [&](QPDF& pdf, QPDFObjectHandle font) {
+        makeIdentityType0(pdf, font, QPDFObjectHandle::newName("/Identity"));
+        if (!toUnicode.empty()) {
+            font.replaceKey("/ToUnicode", newStream(pdf, "<< >>", toUnicode));
         }
     });
-    EXPECT_EQ(addedProgramFailures(original, changed, "1a"), std::set<std::string>{});
-    EXPECT_EQ(addedProgramFailures(original, changed, "2u"), std::set<std::string>{"6.2.11.7.2-1"});
+    return PdfFixture::edited(cidFont, [&](QPDF& pdf) {
+        QPDFObjectHandle page = pdf.getAllPages()[0];
+        page.replaceKey("/Contents",
+                        newStream(pdf, "<< >>", "BT /F2 18 Tf 72 780 Td " + text + " ET"));
+    });
+}
+
+// The Unicode values of the codes the Type 0 fixtures show: glyphs 40, 72, 80 and 70 of the font.
+const std::string shownToUnicode = "1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                                   "4 beginbfchar <0028> <0045> <0048> <0065> <0050> <006D> "
+                                   "<0046> <0063> endbfchar";
+
+// Text shown through an Identity CMap of a font outside the Adobe character collections maps to
+// Unicode only through a ToUnicode map. ISO 19005-1 lists the Identity CMaps among the
+// exemptions from it, but the public PDF/A-1 rule set asks a Unicode value of every glyph and
+// its test files fail such text, as do the later parts: PDF/A-1 follows them.
+TEST(PdfaFontProgramRules, IdentityCMapsNeedAToUnicodeMap) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const Bytes withoutMap = identityCidFont(*fixture, "<0028004800500046> Tj");
+    for (const auto& [flavour, clause] :
+         {std::pair{"1a", "6.3.8"}, std::pair{"2u", "6.2.11.7.2"}}) {
+        EXPECT_GT(resultOf(validated(withoutMap, flavour), clause, 1).outcome.failed(), 0u)
+            << flavour;
+    }
+    const Bytes mapped = identityCidFont(*fixture, "<0028004800500046> Tj", shownToUnicode);
+    EXPECT_EQ(resultOf(validated(mapped, "1a"), "6.3.8", 1).outcome.failed(), 0u);
+}
+
+// Codes are read by the codespace ranges of the font's CMap, each string of a TJ array on its
+// own. Bytes that make no whole code, a string's last byte short of the two an Identity CMap
+// reads among them, select CID 0, .notdef, which the font does not define as a glyph for them;
+// so does a code that a CMap of one-byte codes maps to CID 0. Either refers to .notdef.
+TEST(PdfaFontProgramRules, CodesFollowTheCodespaceOfTheCMap) {
+    const std::optional<Bytes> fixture = PdfFixture::embeddedFont();
+    if (!fixture) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    const std::string oneByte = "1 begincodespacerange <00> <FF> endcodespacerange "
+                                "1 begincidrange <00> <FF> 0 endcidrange";
+    const struct {
+        const char* text;
+        std::string cmap; // an embedded CMap's program; empty: Identity-H
+        bool fails;
+    } cases[] = {
+        {"<0028> Tj", "", false},              // a whole code
+        {"<0028> Tj (#) Tj", "", true},        // a string of one byte
+        {"<002823> Tj", "", true},             // a string ending in half a code
+        {"[<0028> -20 <0048>] TJ", "", false}, // a whole code in each string
+        {"[<00> <28>] TJ", "", true},          // a code split over two strings
+        {"<2848> Tj", oneByte, false},         // two one-byte codes of glyphs
+        {"<2800> Tj", oneByte, true},          // the second one of CID 0
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = identityCidFont(*fixture, c.text, shownToUnicode);
+        if (!c.cmap.empty()) {
+            bytes = withFont(bytes, [&](QPDF& pdf, QPDFObjectHandle font) {
+                font.replaceKey("/Encoding",
+                                newStream(pdf,
+                                          "<< /Type /CMap /CMapName /OneByte /CIDSystemInfo "
+                                          "<< /Registry (Adobe) /Ordering (Identity) "
+                                          "/Supplement 0 >> >>",
+                                          c.cmap));
+            });
+        }
+        // The rules of glyphs present and of .notdef references.
+        for (const auto& [flavour, present, notdef] : {std::tuple{"2b", "6.2.11.4.1", "6.2.11.8"},
+                                                       std::tuple{"4", "6.2.10.4.1", "6.2.10.9"}}) {
+            const ValidationReport report = validated(bytes, flavour);
+            EXPECT_EQ(resultOf(report, present, 2).outcome.failed() > 0, c.fails)
+                << c.text << (c.cmap.empty() ? "" : " (one-byte CMap), ") << flavour;
+            EXPECT_EQ(resultOf(report, notdef, 1).outcome.failed() > 0, c.fails)
+                << c.text << (c.cmap.empty() ? "" : " (one-byte CMap), ") << flavour;
+        }
+    }
 }
 
 // A Type 0 font with an embedded CMap selects the glyphs of the CIDs the CMap maps its codes
@@ -258,9 +347,9 @@ TEST(PdfaFontProgramRules, EmbeddedCMapsSelectTheGlyphsOfTheirCids) {
     EXPECT_GT(resultOf(validated(withCMap("30000"), "4"), "6.2.10.4.1", 2).outcome.failed(), 0u);
 }
 
-// The fixture's font made a Type 0 font over its TrueType program (CIDFontType2, Identity-H), so
-// that its text shows two-byte codes; its CIDToGIDMap maps every CID to glyph 40, and the CID of
-// the first code shown ("Em") to glyph 0 with `notdefFirst`.
+// The fixture's font made a Type 0 font (makeIdentityType0), so that its text shows two-byte
+// codes; its CIDToGIDMap maps every CID to glyph 40, and the CID of the first code shown ("Em")
+// to glyph 0 with `notdefFirst`.
 Bytes cidFontOfTheFixture(const Bytes& fixture, bool notdefFirst) {
     return withFont(fixture, [&](QPDF& pdf, QPDFObjectHandle font) {
         std::string map(2 * 0x10000, '\0');
@@ -270,17 +359,7 @@ Bytes cidFontOfTheFixture(const Bytes& fixture, bool notdefFirst) {
         if (notdefFirst) {
             map[2 * 0x456D + 1] = '\0';
         }
-        QPDFObjectHandle descendant = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
-            "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 >>"));
-        descendant.replaceKey("/FontDescriptor", font.getKey("/FontDescriptor"));
-        descendant.replaceKey("/CIDToGIDMap", newStream(pdf, "<< >>", map));
-        for (const char* key : {"/FirstChar", "/LastChar", "/Widths", "/Encoding"}) {
-            font.removeKey(key);
-        }
-        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
-        font.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
-        font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({descendant}));
+        makeIdentityType0(pdf, font, newStream(pdf, "<< >>", map));
     });
 }
 

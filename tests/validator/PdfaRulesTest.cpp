@@ -641,6 +641,10 @@ TEST(PdfaRules, PredefinedPropertiesFollowTheirEdition) {
               rdf:parseType="Resource"><xmpDM:frameSize>10</xmpDM:frameSize>
             </xmpDM:resampleParams>)",
          true, true},
+        // A rating is written as an integer or a real number.
+        {"<xmp:Rating>1</xmp:Rating>", true, false},
+        {"<xmp:Rating>1.0</xmp:Rating>", true, false},
+        {"<xmp:Rating>high</xmp:Rating>", true, true},
     };
     for (const auto& c : cases) {
         const Bytes bytes = withDescription(c.property);
@@ -657,6 +661,23 @@ TEST(PdfaRules, PredefinedPropertiesFollowTheirEdition) {
                   c.failsPdfA2)
             << c.property;
     }
+}
+
+// The identification schema of ISO 19005-1 has part, conformance and amd: pdfaid:corr came with
+// ISO 19005-2. The claim fixture's identification written as attributes of its description.
+TEST(PdfaRules, PdfA1IdentificationHasNoCorrigendum) {
+    const Bytes corrected = withMetadata([](std::string packet) {
+        packet = replaced(packet, "<pdfaid:part>2</pdfaid:part>", "");
+        packet = replaced(packet, "<pdfaid:conformance>B</pdfaid:conformance>", "");
+        return replaced(packet, "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">",
+                        "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" pdfaid:part=\"1\" "
+                        "pdfaid:conformance=\"B\" pdfaid:corr=\"2015\">");
+    });
+    const ValidationReport pdfA1 = validated(corrected, "1b");
+    ASSERT_EQ(resultOf(pdfA1, "6.7.9", 2).outcome.failed(), 1u);
+    EXPECT_NE(resultOf(pdfA1, "6.7.9", 2).outcome.failures()[0].context.find("pdfaid:corr"),
+              std::string::npos);
+    EXPECT_EQ(resultOf(validated(corrected, "2b"), "6.6.2.3.1", 1).outcome.failed(), 0u);
 }
 
 // Hostile XMP packets give the rules' failures, never a crash or a hang.

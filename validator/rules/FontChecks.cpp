@@ -94,9 +94,9 @@ bool inCidSet(const std::string& cidSet, std::uint32_t cid) {
 }
 
 // PDF/A-1 (ISO 19005-1) states some font requirements differently from the later parts and
-// PDF/UA: it requires the CharSet of a Type 1 subset and the CIDSet of a CIDFont subset, a
+// PDF/UA: it requires the CharSet of a Type 1 subset and the CIDSet of a CIDFont subset, and a
 // CharSet names at least the glyphs the content shows (later: exactly the glyphs of the
-// program), and text shown through the Identity CMaps needs no ToUnicode map.
+// program).
 bool isPdfA1(const Flavour& flavour) {
     return flavour.pdfaPart() == 1;
 }
@@ -249,16 +249,17 @@ std::optional<std::string> glyphNameOf(QPDFObjectHandle font, const EmbeddedFont
 // Type 1 program; a code of a predefined Latin encoding (MacRomanEncoding, MacExpertEncoding,
 // WinAnsiEncoding, or StandardEncoding, which a non-symbolic font without an encoding uses); a
 // glyph of the Symbol or ZapfDingbats font; or a CID of an Adobe character collection. PDF/A-1
-// also exempts the codes of the Identity-H and Identity-V CMaps, but admits glyph names only
-// those of the standard Latin and Symbol sets in a Type 1 font, and StandardEncoding and the
-// ZapfDingbats glyphs not at all (ISO 19005-1, 6.3.8).
+// admits glyph names only those of the standard Latin and Symbol sets in a Type 1 font, and
+// StandardEncoding and the ZapfDingbats glyphs not at all (ISO 19005-1, 6.3.8). ISO 19005-1
+// also lists the Identity-H and Identity-V CMaps among its exemptions, but an Identity CMap maps
+// codes to CIDs only, never to Unicode, so the text of a font outside the Adobe collections
+// cannot be extracted without a ToUnicode map: its codes fail here as the public PDF/A-1 rule
+// set (a Unicode value for every glyph) and its test files have it.
 bool mapsWithoutToUnicode(QPDFObjectHandle font, const EmbeddedFont& embedded, std::uint32_t code,
                           const Flavour& flavour) {
     std::string subtype = subtypeOf(font);
     if (subtype == "Type0") {
-        std::optional<std::string> cmap = PdfObjects::nameAt(font, "/Encoding");
-        bool identity = cmap == "Identity-H" || cmap == "Identity-V";
-        return isAdobeCollection(font) || (isPdfA1(flavour) && identity);
+        return isAdobeCollection(font);
     }
     std::optional<std::string> glyph = glyphNameOf(font, embedded, code);
     std::optional<std::string> base = embedded.baseEncoding();
@@ -312,7 +313,8 @@ void forEachToUnicodeValue(
 
 // A glyph is present when the code's mapping reaches a glyph of the program; a program that
 // cannot be read has none. A CID mapped to glyph 0 selects .notdef, as a code of a simple font
-// that reaches no glyph does: the font defines no glyph for it.
+// that reaches no glyph does: the font defines no glyph for it. So do bytes that match no
+// codespace range of the CMap, which select CID 0.
 void FontChecks::glyphsPresent(const CheckedDocument& document, const Flavour&,
                                RuleOutcome& outcome) {
     forEachRenderedCode(
@@ -322,6 +324,11 @@ void FontChecks::glyphsPresent(const CheckedDocument& document, const Flavour&,
             outcome.check(font.program() && (!glyph || font.program()->hasGlyph(*glyph)) && !notdef,
                           use.context);
         });
+    forEachFont(document, [&](const FontUse& use, QPDFObjectHandle font) {
+        if (use.unmatchedCodes && use.visible && EmbeddedFont::programStream(font).isStream()) {
+            outcome.fail(use.context);
+        }
+    });
 }
 
 void FontChecks::charSetComplete(const CheckedDocument& document, const Flavour& flavour,

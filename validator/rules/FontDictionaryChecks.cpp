@@ -294,6 +294,10 @@ void FontDictionaryChecks::noNotdef(const CheckedDocument& document, const Flavo
         for (std::uint32_t used : use.codes) {
             outcome.check(!embedded.selectsNotdef(used), use.context);
         }
+        // Bytes that match no codespace range select CID 0, .notdef.
+        if (use.unmatchedCodes) {
+            outcome.fail(use.context);
+        }
     });
 }
 

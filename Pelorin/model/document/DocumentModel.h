@@ -47,6 +47,7 @@
 namespace pelorin {
 
 struct DerivedCopyKind;
+struct ReinspectedProject;
 
 // A pending warning that the draft may lose the document's PDF/A claim.
 struct PdfaWarning {
@@ -718,7 +719,10 @@ private:
                        Completion completion);
     void setOpening(std::optional<OpeningFile> file);
     QFuture<LocalProject> completingMigration(LocalProject project);
-    QFuture<LocalProject> refreshingPageMap(LocalProject project);
+    // A project an earlier version of the engine inspected, inspected again with its drafts
+    // carried over to the fresh reading and saved; as it was when the fresh inspection fails,
+    // lists other tags, or does not fit the carried-over draft.
+    QFuture<ReinspectedProject> refreshingPageMap(LocalProject project);
 
     // Queues a save of `copy` behind the last one; `update` is the number of the update whose
     // state it writes, or nothing for a quiet save.

@@ -8,8 +8,10 @@
 #include "core/base/LocalError.h"
 #include "core/model/DocumentLimits.h"
 #include "core/model/EngineVersion.h"
+#include "core/project/ReinspectedProject.h"
 #include "core/storage/PortableProject.h"
 #include "core/storage/SecretText.h"
+#include "core/structure/DraftValidation.h"
 
 #include <QPointer>
 
@@ -40,6 +42,12 @@ std::string openedNotice(const LocalProject& project) {
     for (std::size_t i = 0; i < notes.size(); ++i)
         notice += (i ? " " : "") + notes[i];
     return notice;
+}
+
+// What carrying the draft over to this engine's reading changed, then the opening's notice: the
+// status line shows the start of a long notice.
+std::string withCarriedOver(std::string notice, const std::optional<std::string>& carried) {
+    return carried ? *carried + " " + notice : notice;
 }
 
 } // namespace
@@ -287,13 +295,14 @@ void DocumentModel::openProject(const Uuid& id) {
                 [this, failed](LocalProject migrated) {
                     await(
                         refreshingPageMap(std::move(migrated)), this,
-                        [this, failed](LocalProject refreshed) {
+                        [this, failed](ReinspectedProject refreshed) {
+                            const std::optional<std::string> carried = refreshed.notice();
                             await(
-                                preparing(std::move(refreshed)), this,
-                                [this](std::pair<LocalProject, PreparedViews> opened) {
+                                preparing(std::move(refreshed.project)), this,
+                                [this, carried](std::pair<LocalProject, PreparedViews> opened) {
                                     showOpenedProject(std::move(opened));
                                     setShowProjects(false);
-                                    setNotice(openedNotice(*project_));
+                                    setNotice(withCarriedOver(openedNotice(*project_), carried));
                                     end();
                                 },
                                 failed);
@@ -368,27 +377,34 @@ QFuture<LocalProject> DocumentModel::completingMigration(LocalProject project) {
     });
 }
 
-QFuture<LocalProject> DocumentModel::refreshingPageMap(LocalProject project) {
+QFuture<ReinspectedProject> DocumentModel::refreshingPageMap(LocalProject project) {
     if (project.inspection->engineVersion == currentEngineVersion) {
-        return readyFuture(std::move(project));
+        return readyFuture(ReinspectedProject{std::move(project), {}});
     }
     const auto flag = freshCancellation();
     setStage("Updating page positions for an older project…");
     auto& engine = services_.engine;
     auto& store = services_.store;
     return detached(services_.executor, [project, flag, &engine, &store]() mutable {
+        const auto kept = [&project] { return ReinspectedProject{std::move(project), {}}; };
         std::optional<PDFInspection> fresh;
         try {
             fresh = engine.inspect(project.original.view(), *flag);
         } catch (...) {
             // The stored page positions still serve; a failed refresh is not worth a message.
-            return project;
+            return kept();
         }
         if (fresh->nodes != project.inspection->nodes)
-            return project;
-        project.inspection = std::move(*fresh);
-        store.save(project);
-        return project;
+            return kept();
+        ReinspectedProject reinspected = ReinspectedProject::of(project, std::move(*fresh));
+        try {
+            DraftValidation::validate(reinspected.project.edits, *reinspected.project.inspection);
+        } catch (const LocalError&) {
+            // The draft stays whole on the reading it was made on, which still serves it.
+            return kept();
+        }
+        store.save(reinspected.project);
+        return reinspected;
     });
 }
 
@@ -414,18 +430,20 @@ QFuture<void> DocumentModel::restoreBackup(const QUrl& url, const std::string& p
             const ProjectArchive archive = PortableProject::open(file, *secret);
             const PDFInspection inspection = engine.inspect(archive.project.original.view(), *flag);
             flag->check();
-            LocalProject project = archive.restored(inspection, sha256(file), clock);
-            store.save(project);
-            PreparedViews prepared = prepare(project);
+            ReinspectedProject project = archive.restored(inspection, sha256(file), clock);
+            store.save(project.project);
+            PreparedViews prepared = prepare(project.project);
             return std::pair(std::move(project), std::move(prepared));
         });
     return awaitOutcome(
         restored, this,
-        [this](std::pair<LocalProject, PreparedViews> project) {
-            show(std::move(project.first), std::move(project.second));
+        [this](std::pair<ReinspectedProject, PreparedViews> project) {
+            const std::optional<std::string> carried = project.first.notice();
+            show(std::move(project.first.project), std::move(project.second));
             originalURL_.reset();
-            setNotice("Restored as a new project. Validate again and repeat the applicable "
-                      "review before distributing the PDF.");
+            setNotice(withCarriedOver("Restored as a new project. Validate again and repeat the "
+                                      "applicable review before distributing the PDF.",
+                                      carried));
             end();
         },
         [this](std::exception_ptr) { end(); });

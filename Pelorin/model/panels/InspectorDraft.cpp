@@ -227,6 +227,9 @@ void InspectorDraft::refresh(InspectorHost& editor, bool force) {
         } else if (apply(editor, nodeID_) != Applied::metadataOnly) {
             // A structure plan limits the apply to title and language; its own notice says so.
             editor.setNotice(draftSavedNotice);
+        } else if (elementTyped(nodeID_)) {
+            // What the plan could not take waits, with its record, until the plan has gone.
+            keepUnapplied(editor);
         }
     }
 
@@ -254,13 +257,17 @@ void InspectorDraft::commit(InspectorHost& editor, const std::optional<std::stri
 
 InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
                                               const std::optional<std::string>& nodeID) {
-    if (lastAutosaved_) {
+    const std::optional<LocalProject>& open = editor.project();
+    // The element's typed values stay unwritten while a structure plan owns every element
+    // property: their record must outlive this apply.
+    const bool elementWaits =
+        editor.canEdit() && open && open->edits.structure && elementTyped(nodeID);
+    if (lastAutosaved_ && !elementWaits) {
         editor.dropTypedRecoveryForSave();
         lastAutosaved_.reset();
     }
     Applied applied = Applied::nothing;
     bool appliedLeft = false;
-    const std::optional<LocalProject>& open = editor.project();
     if (editor.canEdit() && open) {
         LocalProject project = *open;
         const PDFInspection& inspection = *project.inspection;
@@ -277,6 +284,11 @@ InspectorDraft::Applied InspectorDraft::apply(InspectorHost& editor,
             editor.update(std::move(project));
             editor.setNotice(draftMetadataNotice);
             applied = Applied::metadataOnly;
+            if (elementWaits) {
+                // Kept now as a cycle would keep them, so that they have a record even when
+                // none was written yet.
+                autosave(editor);
+            }
         } else {
             appliedLeft = !left_.empty();
             draftLeft(edits, project);
@@ -303,6 +315,16 @@ void InspectorDraft::savePending(InspectorHost& editor) {
     if (projectID_ != (project ? std::optional(project->id) : std::nullopt))
         return;
     commit(editor, nodeID_);
+}
+
+bool InspectorDraft::elementTyped(const std::optional<std::string>& nodeID) const {
+    if (!nodeID || nodeID != nodeID_)
+        return false;
+    // The document's values are no element's.
+    Fields element = current_;
+    element.title = original_.title;
+    element.language = original_.language;
+    return !(element == original_);
 }
 
 bool InspectorDraft::mayKeep(const InspectorHost& editor) const {

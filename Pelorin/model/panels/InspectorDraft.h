@@ -73,13 +73,15 @@ public:
     // Binds the draft to the open project, the selected element and the edit draft: nothing
     // without a project, and nothing unforced while all three are those of the last refresh.
     // Another project replaces the typed values; another element replaces them after applying
-    // what was typed for the element being left (or, while editing is closed, keeping it as a
-    // recovery record and applying it once editing is open again, the document's title and
-    // language staying typed); the same element merges them with the project's new values.
+    // what was typed for the element being left (or, while editing is closed or a structure plan
+    // owns the element properties, keeping it as a recovery record and applying it once it can
+    // be, the document's title and language staying typed while editing is closed); the same
+    // element merges them with the project's new values.
     void refresh(InspectorHost& editor, bool force);
     // Applies the typed values: the document's title and language, and one element edit for
     // `nodeID` holding what differs from the inspection. While a structure plan exists only
-    // title and language are applied. Ends with a quiet save on every path.
+    // title and language are applied, and the element's typed values stay typed with their
+    // recovery record. Ends with a quiet save on every path.
     void commit(InspectorHost& editor, const std::optional<std::string>& nodeID);
     // Applies pending values of the bound element before the model opens, validates or quits.
     void savePending(InspectorHost& editor);
@@ -120,6 +122,8 @@ private:
     // Puts the values kept for left elements into `edits`, each merged over what the draft
     // holds for its element now.
     void draftLeft(PDFEdits& edits, const LocalProject& project) const;
+    // Values of the element `nodeID` differ from the derived ones; only for the bound element.
+    bool elementTyped(const std::optional<std::string>& nodeID) const;
     // Whether autosave may write a record into the open project now.
     bool mayKeep(const InspectorHost& editor) const;
     // The record kept for a left element has gone, or everything it holds is in the draft now.

@@ -2,6 +2,7 @@
 
 #include "core/base/Text.h"
 #include "core/evidence/ReviewGate.h"
+#include "core/guidance/FixQueue.h"
 #include "core/model/PDFInspection.h"
 
 #include <QStringList>
@@ -77,7 +78,8 @@ ruleRows(const LocalProject& project, const std::vector<std::vector<std::int64_t
         const ValidationRule& rule = rules[index];
         rows.push_back({rule.id(), "PDF/UA" + std::string(middleDot) + rule.clause,
                         rule.description, rule.contexts.value_or(std::vector<std::string>()),
-                        index < pages.size() ? pages[index] : std::vector<std::int64_t>()});
+                        index < pages.size() ? pages[index] : std::vector<std::int64_t>(),
+                        FixQueue::toolForRule(rule)});
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checks/AdvisoryFinding.h"
+#include "core/guidance/FixTool.h"
 #include "core/project/LocalProject.h"
 #include "core/structure/StructureRow.h"
 
@@ -55,13 +56,15 @@ struct SidebarPresentation {
 
         bool operator==(const AdvisoryRow&) const = default;
     };
-    // One failed rule of the independent validator with the checked pages it names, ascending.
+    // One failed rule of the independent validator with the checked pages it names, ascending,
+    // and the tab of the document tools that repairs it, if one does.
     struct RuleRow {
         std::string id;
         std::string label;
         std::string description;
         std::vector<std::string> contexts;
         std::vector<std::int64_t> pages;
+        std::optional<FixTool> tool;
 
         bool operator==(const RuleRow&) const = default;
     };

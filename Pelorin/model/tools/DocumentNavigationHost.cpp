@@ -10,6 +10,11 @@ const std::optional<LocalProject>& DocumentNavigationHost::project() const {
     return model_.project();
 }
 
+const std::vector<ReadingTag>& DocumentNavigationHost::readingTags() const {
+    static const std::vector<ReadingTag> none;
+    return model_.project() ? model_.readingOrder().tags : none;
+}
+
 bool DocumentNavigationHost::canEdit() const {
     return model_.canEdit();
 }

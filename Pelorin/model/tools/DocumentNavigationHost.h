@@ -13,6 +13,7 @@ public:
     explicit DocumentNavigationHost(DocumentModel& model) : model_(model) {}
 
     const std::optional<LocalProject>& project() const override;
+    const std::vector<ReadingTag>& readingTags() const override;
     bool canEdit() const override;
     void applyNavigation(std::vector<OutlineEntry> outline,
                          std::optional<std::vector<PageLabelRange>> labels) override;

@@ -10,6 +10,11 @@ const std::optional<LocalProject>& DocumentToolsHost::project() const {
     return model_.project();
 }
 
+const std::vector<ReadingTag>& DocumentToolsHost::readingTags() const {
+    static const std::vector<ReadingTag> none;
+    return model_.project() ? model_.readingOrder().tags : none;
+}
+
 bool DocumentToolsHost::canEdit() const {
     return model_.canEdit();
 }

@@ -13,6 +13,7 @@ public:
     explicit DocumentToolsHost(DocumentModel& model) : model_(model) {}
 
     const std::optional<LocalProject>& project() const override;
+    const std::vector<ReadingTag>& readingTags() const override;
     bool canEdit() const override;
     bool busy() const override;
     bool agentControl() const override;

@@ -2,6 +2,7 @@
 
 #include "Pelorin/model/tools/DocumentToolsTexts.h"
 #include "core/base/Text.h"
+#include "core/checks/LinkElements.h"
 #include "core/model/PDFInspection.h"
 
 #include <algorithm>
@@ -151,19 +152,74 @@ const PDFLink* DocumentToolsModel::link() const {
     return found == links.end() ? nullptr : &*found;
 }
 
+std::vector<std::pair<std::string, std::string>> DocumentToolsModel::linkEntries() const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!project())
+        return entries;
+    const std::vector<PDFLink>& links = project()->inspection->links;
+    entries.reserve(links.size());
+    for (const PDFLink& each : links)
+        entries.emplace_back(entryOf(each), each.id);
+    return entries;
+}
+
+std::string DocumentToolsModel::entryOf(const PDFLink& link) const {
+    const auto& texts = visibleTexts();
+    const auto visible = texts.find(link.id);
+    return DocumentToolsTexts::linkEntry(link, visible == texts.end() ? std::string_view()
+                                                                      : visible->second);
+}
+
+const std::unordered_map<std::string, std::string>& DocumentToolsModel::visibleTexts() const {
+    static const std::unordered_map<std::string, std::string> none;
+    const std::optional<LocalProject>& open = project();
+    if (!open || open->inspection->links.empty())
+        return none;
+    std::string key = open->id.text() + ' ' + std::to_string(open->revision);
+    if (!visibleTexts_ || visibleTexts_->first != key)
+        visibleTexts_.emplace(
+            std::move(key), LinkElements::visibleTexts(host_.readingTags(), open->edits.structure));
+    return visibleTexts_->second;
+}
+
+std::string DocumentToolsModel::currentDescription(const PDFLink& link) const {
+    const LabelEdit* edit = toolsLabelEdit(project()->edits.links, link.id);
+    return edit ? edit->label : link.label;
+}
+
 bool DocumentToolsModel::canApplyLinkDescription() const {
     return host_.canEdit() && !toolsBlank(linkLabel_);
 }
 
-void DocumentToolsModel::applyLinkDescription() {
+std::optional<std::string> DocumentToolsModel::applyLinkDescription() {
     host_.changeLabels("links", selectedLink_, linkLabel_);
+    const PDFLink* applied = link();
+    if (!applied || currentDescription(*applied) != linkLabel_)
+        return std::nullopt;
+    const std::vector<PDFLink>& links = project()->inspection->links;
+    const auto at = static_cast<std::size_t>(applied - links.data());
+    for (std::size_t step = 1; step < links.size(); ++step) {
+        const PDFLink& next = links[(at + step) % links.size()];
+        if (!currentDescription(next).empty())
+            continue;
+        selectedLink_ = next.id;
+        refreshLink();
+        return "Link description saved to the draft. Next link without a description: " +
+               entryOf(next) + ".";
+    }
+    return std::string("Link description saved to the draft. Every link now has a description.");
 }
 
 void DocumentToolsModel::refreshLink() {
     const std::optional<LocalProject>& open = project();
-    const LabelEdit* edit = open ? toolsLabelEdit(open->edits.links, selectedLink_) : nullptr;
     const PDFLink* selected = link();
-    linkLabel_ = edit ? edit->label : selected ? selected->label : std::string();
+    linkLabel_ = open && selected ? currentDescription(*selected) : std::string();
+    linkSuggestion_.clear();
+    if (selected && linkLabel_.empty()) {
+        const auto& texts = visibleTexts();
+        if (const auto visible = texts.find(selected->id); visible != texts.end())
+            linkSuggestion_ = linkLabel_ = visible->second;
+    }
 }
 
 void DocumentToolsModel::keepLink(const std::string& id) {
@@ -175,8 +231,9 @@ void DocumentToolsModel::keepLink(const std::string& id) {
         std::find_if(links.begin(), links.end(), [&](const PDFLink& l) { return l.id == id; });
     if (found == links.end())
         return;
-    const LabelEdit* edit = toolsLabelEdit(open->edits.links, id);
-    if (linkLabel_ == (edit ? edit->label : found->label) || toolsBlank(linkLabel_))
+    // A suggestion the person neither changed nor applied is not theirs to keep.
+    if (linkLabel_ == currentDescription(*found) || linkLabel_ == linkSuggestion_ ||
+        toolsBlank(linkLabel_))
         return;
     host_.changeLabels("links", id, linkLabel_);
 }

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace pelorin {
 
@@ -57,14 +60,23 @@ public:
     bool canRepairButtonState() const;
     void repairButtonState();
 
-    // Links
+    // Links. A link without a description loads the text it shows on the page (from the Link
+    // element that holds it) as a suggestion, which is kept only once the person applies it or
+    // changes it.
     const std::string& selectedLink() const { return selectedLink_; }
     void selectLink(const std::string& id);
     const std::string& linkLabel() const { return linkLabel_; }
     void setLinkLabel(std::string label) { linkLabel_ = std::move(label); }
     const PDFLink* link() const;
+    // The picker's entries, one per link of the inspection in its order: the entry's text and
+    // the link's id.
+    std::vector<std::pair<std::string, std::string>> linkEntries() const;
     bool canApplyLinkDescription() const;
-    void applyLinkDescription();
+    // Applies the description; once the draft holds it, selects the next link (after this one,
+    // around to the first) that has no description yet, and returns the sentence that tells
+    // assistive technology where the picker now stands. Nothing when the description was not
+    // taken.
+    std::optional<std::string> applyLinkDescription();
 
     // Text
     std::int64_t page() const { return page_; }
@@ -108,6 +120,11 @@ public:
 private:
     void refreshField();
     void refreshLink();
+    // The description the draft or the PDF gives the link; empty for none.
+    std::string currentDescription(const PDFLink& link) const;
+    // What each link shows, by link id, for the project as it is now.
+    const std::unordered_map<std::string, std::string>& visibleTexts() const;
+    std::string entryOf(const PDFLink& link) const;
     void refreshText();
     std::optional<Date> transcriptCreated() const;
 
@@ -117,6 +134,11 @@ private:
     std::string selectedLink_;
     std::string label_;
     std::string linkLabel_;
+    // The visible text the description box was filled with, empty when it was not.
+    std::string linkSuggestion_;
+    // `visibleTexts` of the project revision named by the key (its id and revision).
+    mutable std::optional<std::pair<std::string, std::unordered_map<std::string, std::string>>>
+        visibleTexts_;
     std::int64_t page_ = 1;
     std::string transcript_;
     bool forceOCR_ = false;

@@ -1,6 +1,7 @@
 #include "Pelorin/model/tools/DocumentToolsTexts.h"
 
 #include "Pelorin/model/colour/ColorWorkspaceTexts.h"
+#include "core/base/Text.h"
 #include "core/checks/Contrast.h"
 #include "core/model/LocalTranscript.h"
 #include "core/model/PDFEdits.h"
@@ -36,9 +37,13 @@ std::string stateEntry(const std::string& state) {
     return state == "Off" ? std::string("Off (no selection)") : state;
 }
 
-std::string linkEntry(const PDFLink& link) {
-    return "Page " + std::to_string(link.page) + " · " +
-           (link.label.empty() ? std::string("Link with no description") : link.label);
+std::string linkEntry(const PDFLink& link, std::string_view visible) {
+    std::string entry = "Page " + std::to_string(link.page) + " · " +
+                        (link.label.empty() ? std::string("Link with no description") : link.label);
+    if (visible.empty())
+        return entry;
+    const std::string shown = Text::graphemePrefix(visible, visibleLength);
+    return entry + " · \u201C" + shown + (shown.size() < visible.size() ? "…" : "") + "\u201D";
 }
 
 std::string pageEntry(const TranscriptPage& page) {

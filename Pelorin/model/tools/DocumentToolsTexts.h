@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,11 @@ std::string fieldKindName(std::string_view kind);
 std::string fieldEntry(const PDFField& field);
 // A button state as the "Intended saved state" picker lists it.
 std::string stateEntry(const std::string& state);
-// "Page N · label", or "Link with no description" for an empty inspection label.
-std::string linkEntry(const PDFLink& link);
+// "Page N · label", or "Link with no description" for an empty inspection label; then, so that
+// hundreds of links can be told apart by ear, " · " and what the link shows on the page, in
+// quotes and cut to `visibleLength` graphemes, when that is known.
+std::string linkEntry(const PDFLink& link, std::string_view visible = {});
+inline constexpr std::size_t visibleLength = 48;
 // "Page N · method".
 std::string pageEntry(const TranscriptPage& page);
 // The line on the new controls already drafted; nothing when none are.

@@ -3,6 +3,7 @@
 #include "core/model/OutlineEntry.h"
 #include "core/model/PageLabelRange.h"
 #include "core/project/LocalProject.h"
+#include "core/structure/ReadingTag.h"
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,9 @@ public:
     virtual ~NavigationHost() = default;
 
     virtual const std::optional<LocalProject>& project() const = 0;
+    // The open project's elements in reading order with its draft applied (ReadingOrder::tags),
+    // which a bookmark may lead to; empty without a project.
+    virtual const std::vector<ReadingTag>& readingTags() const = 0;
     virtual bool canEdit() const = 0;
     // Stores the whole outline and page-label table (in storage order) as the draft's; without
     // a table the draft's labels stay as they are. Throws LocalError with the sentence to show,

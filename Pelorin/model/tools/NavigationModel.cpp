@@ -2,9 +2,12 @@
 
 #include "Pelorin/model/tools/BookmarkDraft.h"
 #include "core/base/LocalError.h"
+#include "core/base/Text.h"
 #include "core/base/Uuid.h"
 #include "core/checks/AdvisoryScanner.h"
+#include "core/checks/TagText.h"
 #include "core/pdf/ContrastPageSource.h"
+#include "core/structure/StructureRow.h"
 
 #include <algorithm>
 #include <exception>
@@ -185,6 +188,74 @@ void NavigationModel::setPage(std::int64_t page) {
         return;
     entry->page = bounded;
     entry->element.reset(); // it no longer leads to the heading it was made from
+    emit changedState();
+}
+
+std::optional<std::int64_t> NavigationModel::destinationPage() const {
+    const OutlineEntry* entry = selectedEntry();
+    if (!entry)
+        return std::nullopt;
+    if (entry->page)
+        return entry->page;
+    const OutlineEntry* existing = documentBookmark(entry->id);
+    return existing ? existing->page : std::nullopt;
+}
+
+const OutlineEntry* NavigationModel::documentBookmark(const std::string& id) const {
+    const std::optional<LocalProject>& open = project();
+    if (!open || !open->inspection->outline)
+        return nullptr;
+    const std::vector<OutlineEntry>& outline = *open->inspection->outline;
+    const std::optional<std::size_t> at = BookmarkDraft::find(outline, id);
+    return at ? &outline[*at] : nullptr;
+}
+
+std::optional<std::vector<NavigationModel::TagChoice>> NavigationModel::tagChoices() const {
+    const OutlineEntry* entry = selectedEntry();
+    const std::optional<std::int64_t> page = destinationPage();
+    if (!entry || !page)
+        return std::nullopt;
+    if (!entry->page) {
+        const OutlineEntry* existing = documentBookmark(entry->id);
+        if (existing && existing->element)
+            return std::nullopt;
+    }
+    const auto heading = [](std::string_view role) {
+        return role == "H" ||
+               (role.size() == 2 && role[0] == 'H' && role[1] >= '1' && role[1] <= '6');
+    };
+    std::vector<TagChoice> headings;
+    std::vector<TagChoice> others;
+    for (const ReadingTag& tag : host_.readingTags()) {
+        if (tag.page != page || tag.role == "Artifact")
+            continue;
+        if (headings.size() + others.size() == maximumTagChoices)
+            break;
+        std::string title = StructureRow::name(tag.role);
+        if (const std::string text = Text::collapse(TagText::of(tag)); !text.empty())
+            title += " · " + Text::graphemePrefix(text, 60);
+        (heading(tag.role) ? headings : others).push_back({std::move(title), tag.id});
+    }
+    std::vector<TagChoice> choices{{"No tag (page only)", ""}};
+    choices.insert(choices.end(), std::make_move_iterator(headings.begin()),
+                   std::make_move_iterator(headings.end()));
+    choices.insert(choices.end(), std::make_move_iterator(others.begin()),
+                   std::make_move_iterator(others.end()));
+    return choices;
+}
+
+std::string NavigationModel::tagValue() const {
+    const OutlineEntry* entry = selectedEntry();
+    return entry ? entry->element.value_or(std::string()) : std::string();
+}
+
+void NavigationModel::chooseTag(const std::string& value) {
+    OutlineEntry* entry = selectedMutable();
+    const std::optional<std::string> element =
+        value.empty() ? std::nullopt : std::optional<std::string>(value);
+    if (!entry || entry->element == element)
+        return;
+    entry->element = element;
     emit changedState();
 }
 

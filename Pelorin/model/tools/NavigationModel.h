@@ -37,6 +37,17 @@ public:
         std::string value;
     };
 
+    // One choice of the "Tag" picker: the text shown and the element id it stands for ("" for
+    // none).
+    struct TagChoice {
+        std::string title;
+        std::string value;
+
+        bool operator==(const TagChoice&) const = default;
+    };
+    // The most elements of one page the "Tag" picker lists.
+    static constexpr std::size_t maximumTagChoices = 500;
+
     // One numbering choice of a page-label range: the style code and how it is shown.
     struct StyleChoice {
         std::string_view style;
@@ -113,6 +124,20 @@ public:
     // The selected bookmark's page, within 1 and the page count; only while it has one. A
     // bookmark made from a heading then no longer leads to that heading's tag.
     void setPage(std::int64_t page);
+    // The page the selected bookmark leads to: its replacement page, else the page of the
+    // document's bookmark whose destination it keeps; none when neither is known.
+    std::optional<std::int64_t> destinationPage() const;
+    // The "Tag" picker of the selected bookmark, so that one leading to a page but not to a tag
+    // can lead to a structure element there too (a structure destination, ISO 32000-2,
+    // 12.3.2.3, which PDF/UA-2 asks of every destination inside a document): "No tag (page
+    // only)" for "", then the headings on its destination page and then its other elements,
+    // each group in reading order, shown by role and text. None when nothing is selected, the
+    // page is unknown, or the bookmark keeps a destination that already leads to a tag.
+    std::optional<std::vector<TagChoice>> tagChoices() const;
+    // The element the selected bookmark leads to; "" for none.
+    std::string tagValue() const;
+    // The selected bookmark leads to the element `value` beside its page ("" for the page only).
+    void chooseTag(const std::string& value);
     // A top-level "New bookmark" on page 1 at the end, selected.
     void addBookmark();
     // Removes the selected bookmark (its children move up a level) and selects the first one.
@@ -162,6 +187,8 @@ private:
     void setConfirmCancel(bool value);
     void editLabel(std::size_t index, const std::function<void(PageLabelRange&)>& edit);
     OutlineEntry* selectedMutable();
+    // The bookmark of the document's own outline with this id; none when it has none.
+    const OutlineEntry* documentBookmark(const std::string& id) const;
 
     NavigationHost& host_;
     Executor& executor_;

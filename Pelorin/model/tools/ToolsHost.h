@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/project/LocalProject.h"
+#include "core/structure/ReadingTag.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QObject;
 
@@ -20,6 +22,9 @@ public:
     virtual ~ToolsHost() = default;
 
     virtual const std::optional<LocalProject>& project() const = 0;
+    // The open project's elements in reading order with its draft applied (ReadingOrder::tags);
+    // empty without a project.
+    virtual const std::vector<ReadingTag>& readingTags() const = 0;
     virtual bool canEdit() const = 0;
     virtual bool busy() const = 0;
     virtual bool agentControl() const = 0;

@@ -13,6 +13,7 @@
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
 #include "core/guidance/FixQueue.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
@@ -109,6 +110,11 @@ QString DocumentSidebar::search() const {
     return search_->text();
 }
 
+void DocumentSidebar::focusFirstControl() {
+    QAbstractButton* chosen = sections_->checkedButton();
+    (chosen ? chosen : sections_->button(0))->setFocus(Qt::OtherFocusReason);
+}
+
 QSize DocumentSidebar::sizeHint() const {
     return {idealWidth, QWidget::sizeHint().height()};
 }
@@ -136,8 +142,10 @@ QWidget* DocumentSidebar::makeSwitch() {
         sections_->addButton(segment, id++);
         row->addWidget(segment);
     }
-    connect(sections_, &QButtonGroup::idClicked, this, [this](int chosen) {
-        editor_.setSidebarSection(chosen == 0 ? structureSection : checksSection);
+    // Toggled, not clicked: assistive technology toggles a segment without clicking it.
+    connect(sections_, &QButtonGroup::idToggled, this, [this](int chosen, bool checked) {
+        if (checked)
+            editor_.setSidebarSection(chosen == 0 ? structureSection : checksSection);
     });
     return picker;
 }
@@ -313,13 +321,13 @@ void DocumentSidebar::addSectionTitle(QVBoxLayout& into, const QString& title) {
     into.addWidget(label);
 }
 
-QPushButton* DocumentSidebar::toolsButton(const std::string& checkID, QWidget* parent) {
+QPushButton* DocumentSidebar::toolsButton(const std::string& id, FixTool tool, QWidget* parent) {
     auto* button =
         new QPushButton(sidebarText(std::string(SidebarPresentation::openToolsTitle)), parent);
-    button->setObjectName(QStringLiteral("checks.tools.%1").arg(sidebarText(checkID)));
+    button->setObjectName(QStringLiteral("checks.tools.%1").arg(sidebarText(id)));
     button->setEnabled(shown_->actionsEnabled);
     connect(button, &QPushButton::clicked, this,
-            [this, checkID] { editor_.open(FixQueue::toolForCheck(checkID)); });
+            [this, tool = std::move(tool)] { editor_.open(tool); });
     toolsButtons_.push_back(button);
     return button;
 }
@@ -371,7 +379,8 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
         group->setObjectName(QStringLiteral("checks.document.%1").arg(sidebarText(row.id)));
         group->content().addWidget(secondaryLine(sidebarText(row.detail), group));
         if (row.offersTools)
-            group->content().addWidget(toolsButton(row.id, group), 0, Qt::AlignLeft);
+            group->content().addWidget(toolsButton(row.id, FixQueue::toolForCheck(row.id), group),
+                                       0, Qt::AlignLeft);
         remember(group, "document:" + row.id);
         into.addWidget(group);
     }
@@ -383,7 +392,8 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
         group->setObjectName(QStringLiteral("checks.advisory.%1").arg(sidebarText(row.id)));
         group->content().addWidget(secondaryLine(sidebarText(row.detail), group));
         if (row.offersTools)
-            group->content().addWidget(toolsButton(row.id, group), 0, Qt::AlignLeft);
+            group->content().addWidget(toolsButton(row.id, FixQueue::toolForCheck(row.id), group),
+                                       0, Qt::AlignLeft);
         remember(group, "advisory:" + row.id);
         into.addWidget(group);
     }
@@ -401,6 +411,8 @@ void DocumentSidebar::fillChecks(QVBoxLayout& into) {
         // A rule may be found at hundreds of places: its lines are made once it is expanded.
         group->setContentMaker([this, group, row, fixed](QVBoxLayout& content) {
             content.addWidget(secondaryLine(sidebarText(row.description), group));
+            if (row.tool)
+                content.addWidget(toolsButton(row.id, *row.tool, group), 0, Qt::AlignLeft);
             // The places in one read-only text box, a line each, that lays out only the lines
             // in view: a label per place, each wrapped apart, would take the GUI thread a
             // tenth of a second or more to lay out for a few hundred places.

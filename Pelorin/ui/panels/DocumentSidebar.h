@@ -48,6 +48,8 @@ public:
     void setProject(std::optional<LocalProject> project);
     // The tag search as typed.
     QString search() const;
+    // Gives keyboard focus to the first control, the section switch at its chosen section.
+    void focusFirstControl();
 
     QSize sizeHint() const override;
 
@@ -66,7 +68,8 @@ private:
     void refreshEnabled();
     void fillChecks(QVBoxLayout& into);
     void addSectionTitle(QVBoxLayout& into, const QString& title);
-    QPushButton* toolsButton(const std::string& checkID, QWidget* parent);
+    // "Open related tools" for the finding `id`, which opens `tool`.
+    QPushButton* toolsButton(const std::string& id, FixTool tool, QWidget* parent);
     void searchEdited(const QString& text);
     void selectedNodeChanged();
     void showSelectionInList();

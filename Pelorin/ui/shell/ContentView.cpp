@@ -22,6 +22,7 @@
 #include "Pelorin/ui/widgets/canvas/CanvasArguments.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -113,6 +114,7 @@ ContentView::ContentView(DocumentModel& editor, AgentController& agents, QWidget
         // rather than following the first element's page as a freshly shown project would.
         if (!showsOpeningFile_)
             refreshCanvas();
+        focusOpenedDocument();
     });
     // The PDF being opened shows in the canvas before its project exists.
     connect(&editor_, &DocumentModel::openingFileChanged, this, [this] {
@@ -171,10 +173,11 @@ QWidget* ContentView::makeSplit() {
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->setObjectName(QStringLiteral("workspace.split"));
     split_->setChildrenCollapsible(false);
-    auto* sidebar = new DocumentSidebar(editor_, editor_.project());
-    connect(&editor_, &DocumentModel::projectChanged, sidebar,
-            [this, sidebar] { sidebar->setProject(editor_.project()); });
-    sidebar_ = sideColumn(sidebar, editor_, "sidebar.opening", sidebar->accessibleName(), split_);
+    documentSidebar_ = new DocumentSidebar(editor_, editor_.project());
+    connect(&editor_, &DocumentModel::projectChanged, documentSidebar_,
+            [this] { documentSidebar_->setProject(editor_.project()); });
+    sidebar_ = sideColumn(documentSidebar_, editor_, "sidebar.opening",
+                          documentSidebar_->accessibleName(), split_);
     sidebar_->setMinimumWidth(sidebarMinimum);
     sidebar_->setMaximumWidth(sidebarMaximum);
     split_->addWidget(sidebar_);
@@ -291,6 +294,17 @@ void ContentView::openAfterAdvisories() {
     const FixTool tool = *editor_.afterAdvisories;
     editor_.afterAdvisories.reset();
     editor_.open(tool);
+}
+
+void ContentView::focusOpenedDocument() {
+    const std::optional<LocalProject>& project = editor_.project();
+    const std::optional<Uuid> shown = project ? std::optional<Uuid>(project->id) : std::nullopt;
+    if (shown == shownProject_)
+        return;
+    shownProject_ = shown;
+    // A sheet over the window keeps the keys; closing it gives them back to its opener.
+    if (shown && !QApplication::activeModalWidget())
+        documentSidebar_->focusFirstControl();
 }
 
 void ContentView::makeRoom(bool inspector) {

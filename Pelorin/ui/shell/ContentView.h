@@ -6,10 +6,12 @@
 #include "Pelorin/ui/shell/InspectorTypedEdits.h"
 #include "Pelorin/ui/shell/WindowHost.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvasState.h"
+#include "core/base/Uuid.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QScrollArea;
 class QSplitter;
@@ -19,6 +21,7 @@ namespace pelorin {
 
 class AgentController;
 class AlertPresenter;
+class DocumentSidebar;
 class Announcer;
 class DocumentModel;
 class Executor;
@@ -83,6 +86,9 @@ private:
     void refreshTitle();
     void refreshCanvas();
     void openAfterAdvisories();
+    // A document that has just opened takes the keyboard to the first control of its sidebar:
+    // the welcome screen that had it is gone.
+    void focusOpenedDocument();
 
     DocumentModel& editor_;
     AgentController& agents_;
@@ -92,11 +98,14 @@ private:
     bool shown_ = false;
     // The canvas shows a PDF being opened, before its project exists.
     bool showsOpeningFile_ = false;
+    // The project the window shows, to tell a newly opened document from a change of this one.
+    std::optional<Uuid> shownProject_;
 
     QStackedWidget* root_ = nullptr;
     QSplitter* split_ = nullptr;
     // The side columns: each its panel, or the opening pane while a PDF shows before its project.
     QStackedWidget* sidebar_ = nullptr;
+    DocumentSidebar* documentSidebar_ = nullptr;
     QStackedWidget* inspector_ = nullptr;
     QWidget* banner_ = nullptr;
     QWidget* walkthrough_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Pelorin/ui/settings/SettingsWindow.h"
 #include "Pelorin/ui/widgets/sheets/SheetFit.h"
+#include "Pelorin/ui/widgets/sheets/SheetFocus.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -15,6 +16,8 @@ PelorinApp::PelorinApp(DocumentModel& editor, AgentController& agents, Preferenc
     connect(&window_, &MainWindow::quitRequested, &delegate_, &AppDelegate::requestQuit);
     connect(&quitSignals_, &QuitSignals::received, &delegate_, &AppDelegate::requestQuit);
     connect(&window_, &MainWindow::settingsRequested, this, &PelorinApp::showSettings);
+    // Closing a sheet, an alert or a file dialog gives focus back to the control under it.
+    SheetFocus::watchApplication();
 }
 
 PelorinApp::~PelorinApp() {

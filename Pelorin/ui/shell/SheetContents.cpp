@@ -135,7 +135,7 @@ QWidget* SheetContents::build(const SheetEntry& entry, std::function<void()> clo
         return SemanticWorkspace::make(editor_, announcer_, std::move(close));
     if (identifier == "sheet.tools")
         return new DocumentTools(std::make_unique<DocumentToolsHost>(editor_), toolsSheets(),
-                                 std::move(close));
+                                 announcer_, std::move(close));
     if (identifier == "sheet.walkthrough-intro")
         return new WalkthroughIntro(editor_, std::move(close));
     // The recovery offer closes when the model's offer is cleared, which each of its choices does.

@@ -132,6 +132,20 @@ QWidget* BookmarkEditor::makeForm() {
     page_->setAccessibleName(tr("Physical page"));
     connect(page_, &QSpinBox::valueChanged, this, [this](int page) { model_.setPage(page); });
     layout->addRow(page_);
+
+    tag_ = new QComboBox(form_);
+    tag_->setObjectName(QStringLiteral("navigation.bookmarks.tag"));
+    tag_->setAccessibleName(tr("Tag"));
+    tag_->setAccessibleDescription(tr("The element on the destination page that the bookmark "
+                                      "leads to, beside the page."));
+    ChoiceListModel::install(*tag_);
+    tag_->setMinimumContentsLength(12);
+    tag_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(tag_, &QComboBox::activated, this, [this](int index) {
+        model_.chooseTag(
+            tag_->itemData(index, ChoiceListModel::valueRole).toString().toStdString());
+    });
+    layout->addRow(tr("Tag"), tag_);
     return form_;
 }
 
@@ -264,6 +278,17 @@ void BookmarkEditor::refreshForm() {
     }
     preserved_->setVisible(!entry->page);
     page_->setVisible(entry->page.has_value());
+    {
+        std::optional<std::vector<NavigationModel::TagChoice>> offered = model_.tagChoices();
+        static_cast<QFormLayout*>(form_->layout())->setRowVisible(tag_, offered.has_value());
+        std::vector<ChoiceListModel::Choice> choices;
+        if (offered) {
+            choices.reserve(offered->size());
+            for (NavigationModel::TagChoice& choice : *offered)
+                choices.push_back({std::move(choice.title), std::move(choice.value)});
+        }
+        ChoiceListModel::show(*tag_, std::move(choices), model_.tagValue());
+    }
     const QSignalBlocker quiet(page_);
     page_->setRange(1, bookmarkStepperValue(model_.pageCount()));
     page_->setValue(bookmarkStepperValue(entry->page.value_or(1)));

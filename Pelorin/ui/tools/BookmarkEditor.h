@@ -43,6 +43,7 @@ public:
     QCheckBox* destinationSwitch() const { return destination_; }
     QLabel* preservedNote() const { return preserved_; }
     QSpinBox* pageStepper() const { return page_; }
+    QComboBox* tagPicker() const { return tag_; }
     QPushButton* proposeButton() const { return propose_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* earlierButton() const { return earlier_; }
@@ -73,6 +74,7 @@ private:
     QCheckBox* destination_ = nullptr;
     QLabel* preserved_ = nullptr;
     QSpinBox* page_ = nullptr;
+    QComboBox* tag_ = nullptr;
     QPushButton* propose_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* earlier_ = nullptr;

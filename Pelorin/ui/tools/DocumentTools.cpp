@@ -1,6 +1,7 @@
 #include "Pelorin/ui/tools/DocumentTools.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
@@ -57,7 +58,7 @@ QSize nestedSize(ToolsNestedSheet sheet) {
 } // namespace
 
 DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets,
-                             std::function<void()> close, QWidget* parent)
+                             Announcer& announcer, std::function<void()> close, QWidget* parent)
     : QWidget(parent), host_(std::move(host)), model_(std::make_unique<DocumentToolsModel>(*host_)),
       sheets_(std::move(sheets)), close_(std::move(close)) {
     setObjectName(QStringLiteral("tools"));
@@ -80,7 +81,10 @@ DocumentTools::DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheet
 
     const ToolsPaneContext context{*model_, [this] { refresh(); },
                                    [this](ToolsNestedSheet sheet) { present(sheet); },
-                                   [this] { close_(); }};
+                                   [this] { close_(); },
+                                   [&announcer](const std::string& message) {
+                                       announcer.announce(QString::fromStdString(message));
+                                   }};
     // Only the shown tab is visible, so the column measures that tab alone: a stack would take
     // the tallest tab's height for its wrapped texts and spread a short tab's rows over it.
     auto* holder = new QWidget;
@@ -148,7 +152,10 @@ QWidget* DocumentTools::makePicker() {
         tabs_->addButton(segment, static_cast<int>(entry.tab));
         row->addWidget(segment);
     }
-    connect(tabs_, &QButtonGroup::idClicked, this, [this](int tab) {
+    // Toggled, not clicked: assistive technology toggles a segment without clicking it.
+    connect(tabs_, &QButtonGroup::idToggled, this, [this](int tab, bool checked) {
+        if (!checked || model_->tab() == static_cast<ToolsTab>(tab))
+            return;
         model_->setTab(static_cast<ToolsTab>(tab));
         refresh();
     });

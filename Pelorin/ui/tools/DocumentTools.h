@@ -21,6 +21,7 @@ class QScrollArea;
 
 namespace pelorin {
 
+class Announcer;
 class SheetHeader;
 
 // The builders of the sheets the document tools present over themselves, each given the action
@@ -44,7 +45,7 @@ public:
     static constexpr QSize wanted{800, 640};
     static constexpr int tabCount = 6;
 
-    DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets,
+    DocumentTools(std::unique_ptr<ToolsHost> host, DocumentToolsSheets sheets, Announcer& announcer,
                   std::function<void()> close, QWidget* parent = nullptr);
     ~DocumentTools() override;
 

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,11 +223,11 @@ public:
             context_.changed();
         });
         linkColumn->addWidget(label_);
+        // Return in the description applies it too, so a person describing hundreds of links
+        // goes from one to the next without leaving the box; the sheet never sees that Return.
+        label_->installEventFilter(this);
         apply_ = toolsButton(tr("Apply link description"), "links.apply", links_);
-        connect(apply_, &QPushButton::clicked, this, [this] {
-            context_.model.applyLinkDescription();
-            context_.changed();
-        });
+        connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
         linkColumn->addWidget(apply_, 0, Qt::AlignLeft);
         column->addWidget(links_);
         none_ = toolsMuted(tr("No link annotations were found."), this);
@@ -242,15 +243,40 @@ public:
         links_->setVisible(!links.empty());
         none_->setVisible(links.empty());
         std::vector<std::pair<QString, QString>> entries;
-        for (const PDFLink& link : links)
-            entries.emplace_back(formsText(DocumentToolsTexts::linkEntry(link)),
-                                 formsText(link.id));
+        for (const auto& [entry, id] : model.linkEntries())
+            entries.emplace_back(formsText(entry), formsText(id));
         toolsFillCombo(*picker_, entries, formsText(model.selectedLink()));
         formsSetText(*label_, model.linkLabel());
         apply_->setEnabled(model.canApplyLinkDescription());
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != label_ || event->type() != QEvent::KeyPress)
+            return ToolsPane::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        apply();
+        return true;
+    }
+
 private:
+    // After a description is taken the picker stands on the next link without one, whose
+    // suggestion fills the box, selected, for the person to accept or type over.
+    void apply() {
+        if (!context_.model.canApplyLinkDescription())
+            return;
+        const std::optional<std::string> said = context_.model.applyLinkDescription();
+        context_.changed();
+        if (!said)
+            return;
+        context_.announce(*said);
+        label_->setFocus(Qt::OtherFocusReason);
+        label_->selectAll();
+    }
+
     ToolsPaneContext context_;
     QWidget* links_ = nullptr;
     QComboBox* picker_ = nullptr;

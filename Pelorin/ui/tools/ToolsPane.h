@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,14 @@ class DocumentToolsModel;
 enum class ToolsNestedSheet { recognisedText, colors, formBuilder };
 
 // What a tab of the document tools may do besides editing the tools' state: ask the sheet to
-// redraw after an action, present a sheet over it, or leave without keeping typed values.
+// redraw after an action, present a sheet over it, leave without keeping typed values, or tell
+// assistive technology what an action changed out of sight.
 struct ToolsPaneContext {
     DocumentToolsModel& model;
     std::function<void()> changed;
     std::function<void(ToolsNestedSheet)> present;
     std::function<void()> leave;
+    std::function<void(const std::string&)> announce;
 };
 
 // One tab of the document tools: built once, redrawn from the tools' state and the project.

@@ -48,10 +48,10 @@ OperatorContext CollectorDevice::context() const {
 }
 
 // Content is recorded only where the collector knows what produced it: after the marker of an
-// operator of the right kind, or anywhere in a stream without markers. Content drawn by other
-// operators (a soft mask set by gs, for one) paints nothing of its own on the page.
+// operator of the right kind, or anywhere in a stream without markers, and never inside a soft
+// mask, which paints nothing of its own on the page.
 bool CollectorDevice::follows(std::initializer_list<OperatorKind> kinds) const {
-    if (budgetSpent_ || frames_.size() > limits_.maxFormDepth) {
+    if (budgetSpent_ || masks_ > 0 || frames_.size() > limits_.maxFormDepth) {
         return false;
     }
     if (!context_.indexed) {
@@ -120,7 +120,12 @@ void CollectorDevice::markPoint(const char* name) {
         return;
     }
     const MarkedStream* stream = streams_.slot(slot);
-    if (stream != nullptr && entry < stream->operators.size()) {
+    if (stream == nullptr || entry >= stream->operators.size()) {
+        return;
+    }
+    if (masks_ > 0) {
+        prepareDrawn(stream->operators[entry], slot); // the rest of a mask's content is not kept
+    } else {
         enterOperator(*stream, slot, entry);
     }
 }
@@ -150,7 +155,8 @@ void CollectorDevice::enterOperator(const MarkedStream& stream, std::size_t slot
         pendingSetting_ = recorder_.colorSetting(*op_, context());
         break;
     case OperatorKind::xobject:
-        streams_.prepareForm(slot_, op_->nameOperand);
+    case OperatorKind::graphicsState:
+        prepareDrawn(*op_, slot_);
         break;
     case OperatorKind::beginText:
         context_.textObject = context_.op;
@@ -160,6 +166,18 @@ void CollectorDevice::enterOperator(const MarkedStream& stream, std::size_t slot
         break;
     default:
         break;
+    }
+}
+
+// Readies what the operator draws before the interpreter executes it: the form XObject of a Do,
+// or the group of the soft mask a gs sets, which is drawn, and counted, at each gs that sets it.
+void CollectorDevice::prepareDrawn(const TrackedOperator& op, std::size_t slot) {
+    if (op.kind == OperatorKind::xobject) {
+        streams_.prepareForm(slot, op.nameOperand);
+    } else if (op.kind == OperatorKind::graphicsState) {
+        if (const auto* mask = streams_.prepareSoftMask(slot, op.nameOperand)) {
+            spend(mask->operatorCount, 1);
+        }
     }
 }
 
@@ -228,8 +246,13 @@ void CollectorDevice::beginForm(Ref id) {
         context_.indexed = true;
         context_.op = {id.num, id.gen, -1};
         context_.textObject = context_.op;
-    } else {
+    } else if (masks_ == 0) {
+        const auto drawnBy = frames_.back().context.op;
         enterUnindexed({id.num, id.gen, -1});
+        auto& draws = content_.unindexedDraws;
+        if (std::find(draws.begin(), draws.end(), drawnBy) == draws.end()) {
+            draws.push_back(drawnBy);
+        }
     }
 }
 
@@ -246,6 +269,19 @@ void CollectorDevice::endForm(Ref) {
     marked_.resize(std::min(marked_.size(), frame.markedDepth));
     markedOverflow_ = frame.markedOverflow;
     frames_.pop_back();
+}
+
+void CollectorDevice::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool,
+                                             bool forSoftMask) {
+    groups_.push_back(forSoftMask);
+    masks_ += forSoftMask ? 1 : 0;
+}
+
+void CollectorDevice::endTransparencyGroup(GfxState*) {
+    if (!groups_.empty()) {
+        masks_ -= groups_.back() ? 1 : 0;
+        groups_.pop_back();
+    }
 }
 
 void CollectorDevice::beginStringOp(GfxState*) {

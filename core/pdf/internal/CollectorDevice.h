@@ -16,7 +16,10 @@ namespace pelorin {
 
 // Poppler output device that records a page in one pass and paints nothing. It follows the
 // markers of the page's marked streams to know the operator behind each callback, and keeps
-// its own marked-content stack, colour-setting state and form nesting.
+// its own marked-content stack, colour-setting state and form nesting. The group of a soft mask
+// (ISO 32000-1, 11.6.5.2) only shapes what other content paints: it is interpreted with its
+// streams readied, so that its forms count against the page's budget, but nothing it draws is
+// recorded, and a form in it that cannot be readied leaves nothing without operator ids.
 class CollectorDevice : public OutputDev {
 public:
     CollectorDevice(PageContent& content, const ContentLimits& limits, PageStreams& streams,
@@ -42,6 +45,10 @@ public:
     void markPoint(const char* name, Dict* properties) override;
     void beginForm(Ref id) override;
     void endForm(Ref id) override;
+    void beginTransparencyGroup(GfxState* state, const double* bbox,
+                                GfxColorSpace* blendingColorSpace, bool isolated, bool knockout,
+                                bool forSoftMask) override;
+    void endTransparencyGroup(GfxState* state) override;
 
     void beginStringOp(GfxState* state) override;
     void beginString(GfxState* state, const GooString* s) override;
@@ -85,6 +92,7 @@ private:
 
     bool parseMarker(const char* name, std::size_t& slot, std::size_t& entry) const;
     void enterOperator(const MarkedStream& stream, std::size_t slot, std::size_t entry);
+    void prepareDrawn(const TrackedOperator& op, std::size_t slot);
     void enterUnindexed(OperatorRef stream);
     bool follows(std::initializer_list<OperatorKind> kinds) const;
     bool following(OperatorKind kind) const;
@@ -110,7 +118,9 @@ private:
     OperatorContext context_;             // its context, without the parts kept below
     std::size_t slot_ = 0;                // stream slot of `op_`
     std::vector<Frame> frames_;
-    std::vector<int> marked_;        // open marked-content entries, innermost last
+    std::vector<bool> groups_; // open transparency groups, innermost last: true for a soft mask
+    std::size_t masks_ = 0;    // open soft-mask groups, whose content paints nothing on the page
+    std::vector<int> marked_;  // open marked-content entries, innermost last
     std::size_t markedOverflow_ = 0; // open sequences beyond the depth limit
     Setters setters_;
     std::vector<Setters> savedSetters_;

@@ -7,6 +7,7 @@
 #include <GfxState.h>
 #include <Object.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -57,6 +58,54 @@ bool isRectangle(const GfxSubpath& subpath) {
         }
     }
     return true;
+}
+
+// A closed outline of straight sides along the axes, its corners square or rounded: every point,
+// control points too, lies on the border of its bounding box, and the straight sides make up at
+// least half of that border (an ellipse touches its box only at four points and has none).
+bool isBox(const GfxSubpath& subpath) {
+    const int points = subpath.getNumPoints();
+    if (points < 4) {
+        return false;
+    }
+    double x0 = subpath.getX(0);
+    double x1 = x0;
+    double y0 = subpath.getY(0);
+    double y1 = y0;
+    for (int i = 1; i < points; ++i) {
+        x0 = std::min(x0, subpath.getX(i));
+        x1 = std::max(x1, subpath.getX(i));
+        y0 = std::min(y0, subpath.getY(i));
+        y1 = std::max(y1, subpath.getY(i));
+    }
+    const double near = 0.01 * std::max(x1 - x0, y1 - y0);
+    if (x1 - x0 <= near || y1 - y0 <= near) {
+        return false;
+    }
+    const auto onBorder = [&](double x, double y) {
+        return std::abs(x - x0) <= near || std::abs(x - x1) <= near || std::abs(y - y0) <= near ||
+               std::abs(y - y1) <= near;
+    };
+    double sides = 0;
+    // A straight side from point `from` to point `to`, which must run along an axis.
+    const auto side = [&](int from, int to) {
+        const double across = std::abs(subpath.getX(to) - subpath.getX(from));
+        const double along = std::abs(subpath.getY(to) - subpath.getY(from));
+        sides += across + along;
+        return across <= near || along <= near;
+    };
+    for (int i = 0; i < points; ++i) {
+        if (!onBorder(subpath.getX(i), subpath.getY(i)) ||
+            (i > 0 && !subpath.getCurve(i) && !subpath.getCurve(i - 1) && !side(i - 1, i))) {
+            return false;
+        }
+    }
+    const bool closes = std::abs(subpath.getX(points - 1) - subpath.getX(0)) <= near &&
+                        std::abs(subpath.getY(points - 1) - subpath.getY(0)) <= near;
+    if (!closes && !(subpath.isClosed() && side(points - 1, 0))) {
+        return false;
+    }
+    return sides >= (x1 - x0) + (y1 - y0); // half of the border
 }
 
 } // namespace
@@ -222,6 +271,10 @@ void ContentRecorder::path(GfxState* state, const OperatorContext& context, Pain
                              path->getSubpath(0)->getNumPoints() == 2 &&
                              !path->getSubpath(0)->getCurve(1);
     painting->rectangle = path->getNumSubpaths() == 1 && isRectangle(*path->getSubpath(0));
+    painting->roundedRectangle = path->getNumSubpaths() > 0;
+    for (int i = 0; i < path->getNumSubpaths() && painting->roundedRectangle; ++i) {
+        painting->roundedRectangle = isBox(*path->getSubpath(i));
+    }
     painting->box = merged ? unite(painting->box, bounds.box()) : bounds.box();
     paintColors(*painting, state, context, false);
 }

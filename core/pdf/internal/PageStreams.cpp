@@ -75,13 +75,33 @@ void PageStreams::prepareForm(std::size_t invoking, const std::string& name) {
         return;
     }
     try {
-        auto xobject = lookUpXObject(invoking, name);
+        auto xobject = lookUp(invoking, "/XObject", name);
         if (xobject.isStream() && xobject.getDict().getKey("/Subtype").isNameAndEquals("/Form") &&
             xobject.getObjectID() > 0 && !formSlots_.contains(xobject.getObjectID())) {
             addForm(xobject, invoking);
         }
     } catch (const std::exception&) {
         // A form whose objects qpdf cannot read is interpreted without operator ids.
+    }
+}
+
+// The interpreter draws the group of a soft mask (ISO 32000-1, 11.6.5.2) as a form, whatever its
+// /Subtype says.
+const MarkedStream* PageStreams::prepareSoftMask(std::size_t invoking, const std::string& name) {
+    if (invoking >= slots_.size()) {
+        return nullptr;
+    }
+    try {
+        auto group = entry(entry(lookUp(invoking, "/ExtGState", name), "/SMask"), "/G");
+        if (!group.isStream() || group.getObjectID() <= 0) {
+            return nullptr;
+        }
+        if (!formSlots_.contains(group.getObjectID())) {
+            addForm(group, invoking);
+        }
+        return form(group.getObjectID());
+    } catch (const std::exception&) {
+        return nullptr; // a group whose objects qpdf cannot read is drawn unmarked
     }
 }
 
@@ -92,9 +112,10 @@ void PageStreams::silence(Ref ref) {
 
 // Poppler looks a name up in the resources of the stream being drawn and then in those of the
 // streams that drew it; so does this.
-QPDFObjectHandle PageStreams::lookUpXObject(std::size_t invoking, const std::string& name) const {
+QPDFObjectHandle PageStreams::lookUp(std::size_t invoking, const std::string& category,
+                                     const std::string& name) const {
     for (auto index = invoking;; index = invokers_[index]) {
-        auto found = entry(entry(slots_[index]->resources, "/XObject"), "/" + name);
+        auto found = entry(entry(slots_[index]->resources, category), "/" + name);
         if (!found.isNull() || index == 0) {
             return found;
         }

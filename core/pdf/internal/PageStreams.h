@@ -36,6 +36,12 @@ public:
     // unknown name or a form already readied.
     void prepareForm(std::size_t invoking, const std::string& name);
 
+    // Readies the group XObject of the soft mask that the graphics state parameter dictionary
+    // `name` (without slash) sets, named in the resources of the stream in slot `invoking`, before
+    // the interpreter draws it; the same for a group readied before. Null when the dictionary
+    // sets no soft mask with a group, or the group could not be tokenized.
+    const MarkedStream* prepareSoftMask(std::size_t invoking, const std::string& name);
+
     // The slot of the readied, tokenized form with this object number; null for any other.
     const MarkedStream* form(int object) const;
 
@@ -49,7 +55,10 @@ private:
     // The marked copy of the stream that `decode` reads within the bytes it is given.
     MarkedStream markedCopy(QPDFObjGen id, const std::function<std::string(std::size_t)>& decode,
                             QPDFObjectHandle resources, std::size_t slot);
-    QPDFObjectHandle lookUpXObject(std::size_t invoking, const std::string& name) const;
+    // The resource `name` of `category` ("/XObject", "/ExtGState") for the stream in slot
+    // `invoking`.
+    QPDFObjectHandle lookUp(std::size_t invoking, const std::string& category,
+                            const std::string& name) const;
     void addForm(QPDFObjectHandle form, std::size_t invoking);
 
     DocumentEngines& engines_;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/model/PDFContentItem.h"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pelorin::engine {
+
+// The heading styles of an untagged document, and the headings its text blocks hold.
+//
+// The body text is set in the size that most of the text is set in (the weighted median of the
+// runs' sizes, BlockGeometry::size). A heading is set clearly larger (by 15%) in a size that
+// holds less than a quarter of the text, or in bold at body size where most of the text is not
+// bold; its style rank is 1 for the largest size, then the smaller sizes, then bold. A heading
+// has at most three lines and ends where its style ends: the lines of a block are grouped where
+// their size or weight changes, and a group set as a heading between groups that are not set so
+// (larger than they are, or bold between text that is not) is a heading of its own wherever it
+// stands in the block, so a chapter's title, its first section's title drawn in one block with
+// it, and a bold title drawn inside a block of body text come apart from the text around them.
+// Lines of one heading style that each open with a section number are a heading each. What ends
+// a block is one more heading when it is set as one as a whole, and body text otherwise.
+//
+// No heading is: a number alone or one character (a page or list number, a drop capital), a
+// paragraph opened by a drop capital, a caption ("Figure 4.1. Boot screen", "Table F.17 ...") or
+// a label ("Note", "Parameters:"), a cell of a table's row (text beside it on its line, or its
+// own runs spread as cells are), or a bold line over text set further in, as a definition list
+// sets its terms.
+class HeadingStyles {
+public:
+    HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold);
+
+    // The size the body text is set in; 0 when the document has no text.
+    double body() const { return body_; }
+
+    // A part of a text block: a heading of style rank `tier`, or body text.
+    struct Piece {
+        std::vector<std::string> ids; // the block's id for the whole block, else its runs' ids
+        std::optional<int> tier;
+        std::string reason; // why it is a heading
+        std::string text;
+    };
+
+    // The pieces of text block `block` in reading order: one piece for the whole block unless it
+    // opens with headings. `splittable`: its runs can be tagged apart; `beside`: other text
+    // stands beside it on its line.
+    std::vector<Piece> pieces(const PDFContentItem& block, bool splittable, bool beside) const;
+
+    // Whether text can be a heading by its words alone: more than a number or one character, and
+    // no caption or label.
+    static bool headingText(const std::string& text);
+
+private:
+    struct Group; // lines of one style
+
+    void measureBody(const std::vector<PDFContentItem>& items);
+    int tierOfSize(double size) const;
+    bool headingSize(double size) const;
+    static std::vector<Piece> splitAtNumbers(const PDFContentItem& block, std::vector<Piece> found,
+                                             const std::set<std::string>& numbered);
+    std::optional<Piece> groupHeading(const std::vector<Group>& groups, std::size_t at,
+                                      bool afterHeading) const;
+    std::optional<Piece> asWhole(const PDFContentItem& block, const std::vector<Group>& groups,
+                                 std::size_t from, bool beside) const;
+    bool spread(const std::vector<const PDFContentItem*>& line) const;
+    bool besideOther(const PDFContentItem& block, double middle, double x0, double x1) const;
+    bool inRow(const PDFContentItem& block) const;
+    bool setFurtherIn(const PDFContentItem& block, double left) const;
+
+    const std::set<std::string>& bold_;
+    double body_ = 0;
+    bool boldStandsOut_ = false;       // most of the text is not bold
+    std::vector<double> headingSizes_; // rounded to half points, largest first
+    // The left edge of the text block drawn after each one on its page, by block id.
+    std::map<std::string, double> nextLeft_;
+    std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
+};
+
+} // namespace pelorin::engine

@@ -1,0 +1,238 @@
+#include "tests/engine/OperationJob.h"
+
+#include "core/model/PDFInspection.h"
+#include "core/structure/TaggingProposal.h"
+#include "engine/inspect/InspectOperation.h"
+#include "tests/support/ContentStream.h"
+#include "tests/support/FixtureDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelorin {
+namespace {
+
+using test::ContentStream;
+using test::FixtureDocument;
+
+const std::string proposeRequest = R"({"operation":"propose_tags"})";
+
+using Reading = std::vector<std::pair<std::string, std::string>>; // {role, text}
+
+class ProposedHeadings : public test::OperationJob {
+protected:
+    // The elements that hold text, in reading order, with the text they hold: what a screen
+    // reader meets.
+    Reading readingOf(const Bytes& source) {
+        write(source);
+        const auto proposal = result<TaggingProposal>(proposeRequest);
+        const auto inspection = engine::InspectOperation::inspect(SharedBytes(source));
+        std::map<std::string, std::string> textOf;
+        for (const auto& item : inspection.content.value()) {
+            textOf[item.id] = item.text;
+            for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
+                textOf[run.id] = run.text;
+            }
+        }
+        Reading reading;
+        for (const auto& element : proposal.items) {
+            std::string text;
+            for (const auto& id : element.content) {
+                text += (text.empty() ? "" : " ") + textOf.at(id);
+            }
+            if (!text.empty() && element.role != "Artifact") {
+                reading.emplace_back(element.role, text);
+            }
+        }
+        return reading;
+    }
+};
+
+// Paragraphs of body text in 12 pt Helvetica, enough that the body size is clear.
+void paragraphs(ContentStream& content, double y, int count) {
+    for (int paragraph = 0; paragraph < count; ++paragraph) {
+        content.text(72, y, 12, "Keep the seed trays on the sill and turn them daily")
+            .text(72, y - 14, 12, "so that the seedlings grow straight towards the light.");
+        y -= 40;
+    }
+}
+
+const std::string paragraph =
+    "Keep the seed trays on the sill and turn them daily so that the seedlings grow straight "
+    "towards the light.";
+
+// A heading in a face whose weight only its name or its stems tell (Computer Modern Bold
+// Extended has no /FontWeight, no "Bold" in its name and no ForceBold flag) is bold beside the
+// body text's face.
+TEST_F(ProposedHeadings, ReadsBoldFromTheWeightEvidenceRealFontsCarry) {
+    const auto font = [](const std::string& name, std::optional<int> stemV) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /" + name +
+               (stemV ? " /FontDescriptor << /Type /FontDescriptor /FontName /" + name +
+                            " /Flags 32 /ItalicAngle 0 /StemV " + std::to_string(*stemV) + " >>"
+                      : std::string()) +
+               " >>";
+    };
+    const struct {
+        std::string name;
+        std::string heading;
+        std::string body;
+        std::string role;
+    } cases[] = {
+        {"cmbx by its name", font("CMBX12", 109), font("CMR10", 69), "H1"},
+        {"URW's Medi", font("NimbusRomNo9L-Medi", 140), font("NimbusRomNo9L-Regu", 85), "H1"},
+        {"stems half as wide again", font("GardenSans", 130), font("GardenSerif", 80), "H1"},
+        {"stems alike", font("GardenSans", 85), font("GardenSerif", 80), "P"},
+        {"a roman face by its name", font("CMR12", 65), font("CMR10", 69), "P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureDocument document;
+        auto resources = document.resources();
+        resources.getKey("/Font").replaceKey("/F2", document.add(c.heading));
+        resources.getKey("/Font").replaceKey("/F3", document.add(c.body));
+        ContentStream content;
+        content.text(72, 770, 12, "Planting notes", "F2")
+            .text(72, 740, 12, "Sow the beans in rows a hand apart once the frost", "F3")
+            .text(72, 726, 12, "has gone, and water them every other evening.", "F3")
+            .text(72, 690, 12, "Thin the lettuces when they show four leaves and", "F3")
+            .text(72, 676, 12, "keep the slugs away with a ring of grit.", "F3");
+        document.addPage({content.str()}, resources);
+        const auto reading = readingOf(document.bytes());
+        ASSERT_FALSE(reading.empty());
+        EXPECT_EQ(reading.front(), (std::pair<std::string, std::string>{c.role, "Planting notes"}));
+    }
+}
+
+// A block that opens with a chapter's title and its first section's title, both larger than the
+// body text, and a two-line title over its first subsection's, drawn in one block with the
+// paragraph under them: each heading ends where its style ends, and its text stays whole.
+TEST_F(ProposedHeadings, AHeadingOfUpToThreeLinesEndsWhereItsStyleEnds) {
+    FixtureDocument document;
+    ContentStream content;
+    content.text(72, 780, 20, "Chapter 3. The Root Filesystem").text(72, 756, 16, "3.1. Purpose");
+    paragraphs(content, 720, 3);
+    content.text(72, 580, 17, "3.2. /bin : Essential user command binaries")
+        .text(72, 560, 17, "(for use by all users)")
+        .text(72, 542, 14, "3.2.1. Requirements")
+        .text(72, 526, 12, "There must be no subdirectories in /bin at all, and")
+        .text(72, 512, 12, "the commands below must be there.");
+    paragraphs(content, 470, 4);
+    document.addPage(content);
+    const auto reading = readingOf(document.bytes());
+    const Reading expected = {
+        {"H1", "Chapter 3. The Root Filesystem"},
+        {"H2", "3.1. Purpose"},
+        {"P", paragraph},
+        {"P", paragraph},
+        {"P", paragraph},
+        {"H2", "3.2. /bin : Essential user command binaries (for use by all users)"},
+        {"H3", "3.2.1. Requirements"},
+        {"P", "There must be no subdirectories in /bin at all, and the commands below must be "
+              "there."},
+        {"P", paragraph},
+        {"P", paragraph},
+        {"P", paragraph},
+        {"P", paragraph},
+    };
+    EXPECT_EQ(reading, expected);
+}
+
+// A heading in bold at body size drawn inside a block of body text, as a manual set with one
+// line spacing throughout draws it, is a heading between two paragraphs.
+TEST_F(ProposedHeadings, AHeadingInsideABlockOfTextStandsApart) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    content.text(72, 780, 12, "Quoting removes the special meaning of some characters")
+        .text(72, 766, 12, "or words to the shell, as the next sections tell.")
+        .text(72, 752, 12, "3.1.2.1 Escape Character", "F2")
+        .text(72, 738, 12, "A backslash that is not quoted is the escape character.")
+        .text(72, 724, 12, "It keeps the literal value of the next character.");
+    paragraphs(content, 680, 4);
+    document.addPage({content.str()}, resources);
+    const auto reading = readingOf(document.bytes());
+    ASSERT_GE(reading.size(), 3U);
+    EXPECT_EQ(reading[0].first, "P");
+    EXPECT_EQ(reading[1], (std::pair<std::string, std::string>{"H1", "3.1.2.1 Escape Character"}));
+    EXPECT_EQ(reading[2], (std::pair<std::string, std::string>{
+                              "P", "A backslash that is not quoted is the escape character. It "
+                                   "keeps the literal value of the next character."}));
+}
+
+// Captions, labels, a definition's term (a bold line over text set further in) and a numbered
+// title set larger than the body text: only the section titles are headings, and the numbered
+// one is no list item.
+TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    content.text(72, 790, 16, "1. Purpose");
+    paragraphs(content, 760, 1);
+    double y = 700;
+    for (const std::string line : {"Planting notes", "Figure 4.1. Boot screen",
+                                   "Table F.17 Seed depths", "Note", "Parameters:"}) {
+        content.text(72, y, 12, line, "F2");
+        paragraphs(content, y - 30, 1);
+        y -= 90;
+    }
+    content.text(72, y, 12, "--verbose", "F2")
+        .text(108, y - 30, 12, "Tell what is being done while the seeds are sorted.");
+    paragraphs(content, y - 70, 2);
+    document.addPage({content.str()}, resources);
+    std::map<std::string, std::string> roles;
+    for (const auto& [role, text] : readingOf(document.bytes())) {
+        roles[text] = role;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"1. Purpose", "H1"},
+        {"Planting notes", "H2"},
+        {"Figure 4.1. Boot screen", "P"},
+        {"Table F.17 Seed depths", "P"},
+        {"Note", "P"},
+        {"Parameters:", "P"},
+        {"--verbose", "P"},
+    };
+    for (const auto& [text, role] : expected) {
+        EXPECT_EQ(roles[text], role) << text;
+    }
+}
+
+// A contents page whose entries end in page numbers drawn apart at the right, without leader
+// dots, is read as one: a TOC with an entry per line, each with its page number.
+TEST_F(ProposedHeadings, ReadsAContentsPageWhosePageNumbersStandApart) {
+    FixtureDocument document;
+    ContentStream contents;
+    contents.text(72, 780, 20, "Contents");
+    double y = 740;
+    int page = 2;
+    for (const std::string entry :
+         {"Canvas size", "Command-line editing", "Comments", "Coordinates", "Datastrings"}) {
+        // Right-aligned: a Helvetica digit is 0.556 em wide.
+        const auto number = std::to_string(page);
+        contents.text(72, y, 12, entry)
+            .text(520 - 6.672 * static_cast<double>(number.size()), y, 12, number);
+        page += 3;
+        y -= 20;
+    }
+    contents.text(290, 30, 10, "iii");
+    document.addPage(contents);
+    ContentStream body;
+    body.text(72, 780, 20, "Canvas size");
+    paragraphs(body, 740, 3);
+    document.addPage(body);
+    const auto reading = readingOf(document.bytes());
+    ASSERT_GE(reading.size(), 7U);
+    EXPECT_EQ(reading[0], (std::pair<std::string, std::string>{"Caption", "Contents"}));
+    EXPECT_EQ(reading[1], (std::pair<std::string, std::string>{"TOCI", "Canvas size 2"}));
+    EXPECT_EQ(reading[5], (std::pair<std::string, std::string>{"TOCI", "Datastrings 14"}));
+    EXPECT_EQ(reading[6], (std::pair<std::string, std::string>{"H1", "Canvas size"}));
+}
+
+} // namespace
+} // namespace pelorin
