@@ -540,8 +540,7 @@ void Bench::regions(std::size_t items) {
                },
                always()));
     record(sheet, items, "selection",
-           clock.measure([&] { workspace->model().choose(QRectF(60, 700, 480, 80)); },
-                         always()));
+           clock.measure([&] { workspace->model().choose(QRectF(60, 700, 480, 80)); }, always()));
 }
 
 // One page of light grey squares on white, each below 3:1, all painted by one instruction.

@@ -168,8 +168,7 @@ std::vector<ReadingTag> planTags(const std::vector<StructureItem>& plan,
 
 // The last edit of each element, the one the walk applies; with `among`, only of those elements.
 std::unordered_map<std::string_view, const NodeEdit*>
-lastNodeEdits(const PDFEdits& edits,
-              const std::unordered_set<std::string_view>* among = nullptr) {
+lastNodeEdits(const PDFEdits& edits, const std::unordered_set<std::string_view>* among = nullptr) {
     std::unordered_map<std::string_view, const NodeEdit*> nodeEdits;
     for (const NodeEdit& edit : edits.nodes)
         if (!among || among->contains(edit.id))
@@ -210,8 +209,7 @@ std::optional<std::vector<std::size_t>> retag(std::vector<ReadingTag>& tags,
     // The two drafts share every element edit but those of the few chunks an edit copied: only
     // the elements named there can have another last edit.
     std::unordered_set<std::string_view> named;
-    after.nodes.forEachUnshared(before.nodes,
-                                [&](const NodeEdit& edit) { named.insert(edit.id); });
+    after.nodes.forEachUnshared(before.nodes, [&](const NodeEdit& edit) { named.insert(edit.id); });
     const auto was = lastNodeEdits(before, &named);
     const auto now = lastNodeEdits(after, &named);
     std::unordered_set<std::string_view> changed;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <ranges>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +125,29 @@ TEST(SharedList, AChangeSharesTheUntouchedChunks) {
     EXPECT_EQ(at(changed, 700), at(original, 701));
     EXPECT_EQ(changed.back(), "e500");
     EXPECT_FALSE(changed == original);
+}
+
+// The elements of the chunks one list holds and the other does not: whatever an edit changed,
+// and no more than the chunks it touched. Lists made apart share nothing.
+TEST(SharedList, UnsharedElementsHoldEveryDifference) {
+    const Texts original(numbered(1000));
+    const auto unshared = [](const Texts& a, const Texts& b) {
+        std::multiset<std::string> seen;
+        a.forEachUnshared(b, [&](const std::string& text) { seen.insert(text); });
+        return seen;
+    };
+    EXPECT_TRUE(unshared(original, original).empty());
+
+    Texts changed = original;
+    changed.erase(std::next(changed.begin(), 500));
+    changed.push_back("e500 again");
+    const std::multiset<std::string> seen = unshared(changed, original);
+    EXPECT_TRUE(seen.contains("e500"));
+    EXPECT_TRUE(seen.contains("e500 again"));
+    EXPECT_LE(seen.size(), 4 * Texts::chunkSize) << "two chunks of each list at most";
+    EXPECT_EQ(seen, unshared(original, changed));
+
+    EXPECT_EQ(unshared(Texts(numbered(3)), Texts(numbered(3))).size(), 6u);
 }
 
 TEST(SharedList, EqualityIsElementByElementHoweverTheListsWereMade) {

@@ -1,5 +1,5 @@
-#include "Pelorin/ui/widgets/rows/WrappedRowDelegate.h"
 #include "Pelorin/ui/widgets/rows/WrappedRowList.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowDelegate.h"
 
 #include <QCoreApplication>
 #include <QStringListModel>
@@ -37,10 +37,11 @@ protected:
     WrappedRowListTest() {
         QStringList texts;
         for (int row = 0; row < count; ++row)
-            texts << (row % 7 == 0 ? QStringLiteral("Row %1, whose text is long enough to wrap over "
-                                                    "several lines of a narrow list")
-                                         .arg(row)
-                                   : QStringLiteral("Row %1").arg(row));
+            texts << (row % 7 == 0
+                          ? QStringLiteral("Row %1, whose text is long enough to wrap over "
+                                           "several lines of a narrow list")
+                                .arg(row)
+                          : QStringLiteral("Row %1").arg(row));
         model.setStringList(texts);
         list.setModel(&model);
         list.setItemDelegate(rows);

@@ -48,9 +48,10 @@ public:
     // `plan` the host's plan at opening and `startPage` the 1-based page the host shows.
     // `currentPlan` answers the host's plan when an action runs; without it the sheet keeps to
     // `plan`.
-    RegionWorkspace(SharedBytes data, Shared<PDFInspection> inspection, std::vector<StructureItem> plan,
-                    int startPage, CanEdit canEdit, Apply apply, CurrentPlan currentPlan,
-                    QWidget* parent = nullptr, CanvasOpener opener = PDFCanvas::defaultOpener());
+    RegionWorkspace(SharedBytes data, Shared<PDFInspection> inspection,
+                    std::vector<StructureItem> plan, int startPage, CanEdit canEdit, Apply apply,
+                    CurrentPlan currentPlan, QWidget* parent = nullptr,
+                    CanvasOpener opener = PDFCanvas::defaultOpener());
     ~RegionWorkspace() override;
 
     RegionWorkspaceModel& model() { return model_; }
