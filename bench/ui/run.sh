@@ -5,7 +5,8 @@
 # 300 images, 20,000 tags each with an edit, 40,000 tags validated with 20 failed rules, the main
 # window's content over 40,000 tags, with and without an edit for each tag, a tag proposal of
 # 20,000 elements with a sentence of note each, the page-region sheet over a page of 20,000
-# content items), timed by bench_ui. Goal,
+# content items, the Links tab over 10,000 links, the Tag picker of 10,000 bookmarks over 40,000
+# tags), timed by bench_ui. Goal,
 # at every size: no stall of the GUI thread above 200 ms while a sheet opens, nor above 50 ms for
 # a keystroke, a change of selection (also right after typing), an edit that makes a new
 # revision, a publication of the project or the first expansion of a failed rule; a button press
