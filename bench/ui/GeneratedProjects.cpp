@@ -248,9 +248,13 @@ TaggingProposal proposal(const PDFInspection& inspection, std::size_t count) {
         }
         made.items.push_back(
             StructureItem::make(id, index % 10 == 2 ? "H2" : "P", section, {item.id}));
-        made.notes[id] = note(index % 10 == 2 ? "Larger, bolder text above a paragraph run"
-                                              : "A block of body text set apart by spacing",
-                              index % 20 == 3, item.page);
+        made.notes[id] =
+            note(index % 10 == 2
+                     ? "Larger, bolder text than the paragraphs below it, set on a line of its own "
+                       "with wider spacing above than below, so it reads as their heading."
+                     : "A block of body text set apart from the blocks around it by wider "
+                       "spacing, in the same font and size as the other paragraphs of the page.",
+                 index % 20 == 3, item.page);
     }
     made.summary.elements = static_cast<std::int64_t>(made.items.size());
     made.summary.flagged = static_cast<std::int64_t>(made.flagged().size());

@@ -45,7 +45,7 @@ void addFailedValidation(LocalProject& project, std::size_t rules);
 
 // The layout tagger's proposal of `count` elements for an inspection with `count` content items
 // (see addContent): one Document, sections of nine paragraphs, each paragraph one item, every
-// element with a note and every twentieth flagged.
+// element with a note of a sentence or two and every twentieth flagged.
 TaggingProposal proposal(const PDFInspection& inspection, std::size_t count);
 
 // `count` colour instructions: the first `onFirstPage` are text fills in greys on page 1, the

@@ -8,6 +8,8 @@
 // takes to be heard instead.
 //   bench_ui [sheet[:size]…]        (default: every sheet at both sizes; names as printed, with
 //                                   hyphens for spaces)
+// A sheet measured in a fresh process ("main window, fresh process") runs only when named, and
+// alone: its figure counts what the first window of a process sets up (fonts, style, icons).
 // Run with QT_QPA_PLATFORM=offscreen or a display.
 
 #include "Pelorin/model/agent/AgentController.h"
@@ -25,6 +27,7 @@
 #include "Pelorin/ui/panels/DocumentSidebar.h"
 #include "Pelorin/ui/shell/ContentView.h"
 #include "Pelorin/ui/shell/MainWindow.h"
+#include "Pelorin/ui/structure/RegionWorkspace.h"
 #include "Pelorin/ui/structure/StructureWorkspace.h"
 #include "Pelorin/ui/tools/DocumentTools.h"
 #include "Pelorin/ui/tools/NavigationWorkspace.h"
@@ -183,7 +186,14 @@ public:
                                                  OpenDocument& document);
     void validatedSidebar(std::size_t tags);
     void mainWindow(std::size_t tags);
+    void editedMainWindow(std::size_t tags);
+    void freshMainWindow(std::size_t tags);
+    // The main window's content over `project`: its opening and, unless `openingOnly`, an edit
+    // that makes a new revision and a change of selection.
+    void mainWindowOver(const char* sheet, std::size_t tags, LocalProject project,
+                        bool openingOnly);
     void proposal(std::size_t elements);
+    void regions(std::size_t items);
     void graphics(std::size_t shapes);
 
     StallClock clock;
@@ -506,8 +516,25 @@ void Bench::validatedSidebar(std::size_t tags) {
 // revision of the draft (each a language other than the last), and another element chosen in
 // the sidebar's list.
 void Bench::mainWindow(std::size_t tags) {
-    const char* sheet = "main window";
-    OpenDocument document(taggedProject(tags));
+    mainWindowOver("main window", tags, taggedProject(tags), false);
+}
+
+// The same over a draft that already holds an edit (an alternative text) for every tag: an edit
+// then adds one to the tens of thousands the draft, its undo history and every view share.
+void Bench::editedMainWindow(std::size_t tags) {
+    LocalProject project = taggedProject(tags);
+    project.edits = Generated::nodeEdits(*project.inspection);
+    mainWindowOver("edited main window", tags, std::move(project), false);
+}
+
+// The main window's opening as the first window of its process.
+void Bench::freshMainWindow(std::size_t tags) {
+    mainWindowOver("main window fresh", tags, taggedProject(tags), true);
+}
+
+void Bench::mainWindowOver(const char* sheet, std::size_t tags, LocalProject project,
+                           bool openingOnly) {
+    OpenDocument document(std::move(project));
     test::AgentDoubles agentDoubles;
     AgentController agents{agentDoubles.services()};
     agents.setEditor(&document.editor);
@@ -519,6 +546,8 @@ void Bench::mainWindow(std::size_t tags) {
                    show(*view, MainWindow::defaultSize);
                },
                always()));
+    if (openingOnly)
+        return;
     const std::string element = "p" + std::to_string(tags / 2 + 5);
     document.editor.setSelectedNode(element);
     StallClock::idle(200);
@@ -554,6 +583,32 @@ void Bench::proposal(std::size_t elements) {
                          [&] { return view->controller().proposal().has_value(); }));
     record(sheet, elements, "button",
            clock.measure([&] { view->flaggedOnly()->click(); }, always()));
+}
+
+// The page-region sheet over a page of `items` content items that the plan owns, opened as the
+// structure workspace opens it (with its own copy of the plan, and the plan asked for afresh at
+// each action), then a rectangle dragged over a tenth of the page.
+void Bench::regions(std::size_t items) {
+    const char* sheet = "region sheet";
+    PDFInspection inspection = Generated::inspection(1);
+    Generated::addContent(inspection, items);
+    LocalProject project = Generated::project(std::move(inspection), 1);
+    OpenDocument document(project);
+    const std::vector<StructureItem> plan =
+        Generated::proposal(*project.inspection, items + items / 9 + 2).items;
+    std::unique_ptr<RegionWorkspace> workspace;
+    record(sheet, items, "open",
+           clock.measure(
+               [&] {
+                   workspace = std::make_unique<RegionWorkspace>(
+                       project.original, project.inspection, plan, 1, [] { return true; },
+                       [](std::vector<StructureItem>, std::optional<std::string>) {},
+                       [&plan] { return plan; });
+                   show(*workspace, QSize(990, 700));
+               },
+               always()));
+    record(sheet, items, "selection",
+           clock.measure([&] { workspace->model().choose(QRectF(60, 700, 480, 80)); }, always()));
 }
 
 // One page of light grey squares on white, each below 3:1, all painted by one instruction.
@@ -644,11 +699,12 @@ int main(int argc, char** argv) {
     for (int index = 1; index < argc; ++index)
         chosen.insert(argv[index]);
     Bench bench(chosen);
-    // Each sheet at a tenth of its limit, then at the limit.
+    // Each sheet at a tenth of its limit, then at the limit (a draft's edits at half of it).
     struct Sheet {
         const char* name;
         std::size_t sizes[2];
         void (Bench::*run)(std::size_t);
+        bool freshProcess = false;
     };
     const Sheet sheets[] = {
         {"bookmark editor", {1'000, 10'000}, &Bench::bookmarks},
@@ -662,12 +718,15 @@ int main(int argc, char** argv) {
         {"sidebar", {2'000, 20'000}, &Bench::sidebar},
         {"validated sidebar", {4'000, 40'000}, &Bench::validatedSidebar},
         {"main window", {4'000, 40'000}, &Bench::mainWindow},
+        {"edited main window", {20'000, 40'000}, &Bench::editedMainWindow},
+        {"main window fresh", {4'000, 40'000}, &Bench::freshMainWindow, true},
         {"tag proposal", {2'000, 20'000}, &Bench::proposal},
+        {"region sheet", {2'000, 20'000}, &Bench::regions},
         {"graphics check", {4'000, 16'000}, &Bench::graphics},
     };
     for (const Sheet& sheet : sheets)
         for (const std::size_t size : sheet.sizes)
-            if (bench.wants(sheet.name, size))
+            if (bench.wants(sheet.name, size) && (!sheet.freshProcess || !chosen.empty()))
                 (bench.*sheet.run)(size);
     return 0;
 }

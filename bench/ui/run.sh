@@ -3,8 +3,10 @@
 # of the engine's limits and at the limits (10,000 bookmarks, 40,000 elements, 2,000 low-contrast
 # lines on one page, 64,000 colour instructions, 2,000 hidden lines over 20,000 content items,
 # 300 images, 20,000 tags each with an edit, 40,000 tags validated with 20 failed rules, the main
-# window's content over 40,000 tags, a tag proposal of 20,000 elements, the Links tab over 10,000
-# links, the Tag picker of 10,000 bookmarks over 40,000 tags), timed by bench_ui. Goal,
+# window's content over 40,000 tags, with and without an edit for each tag, a tag proposal of
+# 20,000 elements with a sentence of note each, the page-region sheet over a page of 20,000
+# content items, the Links tab over 10,000 links, the Tag picker of 10,000 bookmarks over 40,000
+# tags), timed by bench_ui. Goal,
 # at every size: no stall of the GUI thread above 200 ms while a sheet opens, nor above 50 ms for
 # a keystroke, a change of selection (also right after typing), an edit that makes a new
 # revision, a publication of the project or the first expansion of a failed rule; a button press
@@ -13,7 +15,10 @@
 # be heard within 50 ms.
 # A stall is GUI-thread processor time between two turns of the event loop (the wall-clock time
 # is shown beside it), so other work on a busy computer does not count against the sheet; each
-# figure is the least of three runs. Run on demand:
+# figure is the least of three runs. The main window's opening is also timed as the first window
+# of a fresh process ("main window fresh"), each size in a process of its own. With
+# PELORIN_BENCH_LOAD=1 a busy loop runs on every core beside the benchmark, so the figures are
+# those of a loaded computer (the report's first line says so). Run on demand:
 #   bench/ui/run.sh [build folder] [sheet…]        (default: build/dev, every sheet)
 # Exits 1 when a goal is missed.
 set -euo pipefail
@@ -22,6 +27,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/dev}"
 shift || true
 runs=3
+fresh=("main-window-fresh:4000" "main-window-fresh:40000")
 
 cmake --build "$build" --target bench_ui >/dev/null
 bench="$(find "$build" -name bench_ui -type f -perm -u+x | head -n 1)"
@@ -30,9 +36,38 @@ if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 results="$(mktemp)"
-trap 'rm -f "$results"' EXIT
+loaders=()
+finish() {
+    ((${#loaders[@]} == 0)) || kill "${loaders[@]}" 2>/dev/null || true
+    rm -f "$results"
+}
+trap finish EXIT
+if [[ "${PELORIN_BENCH_LOAD:-0}" == 1 ]]; then
+    for _ in $(seq "$(nproc)"); do
+        (while :; do :; done) &
+        loaders+=("$!")
+    done
+    echo "under load: ${#loaders[@]} busy loops, one per core, beside the benchmark"
+fi
+
+# The sheets that run in one process, and those that each want a fresh one.
+shared=()
+alone=()
+for sheet in "$@"; do
+    case "$sheet" in
+    main-window-fresh) alone+=("${fresh[@]}") ;;
+    main-window-fresh:*) alone+=("$sheet") ;;
+    *) shared+=("$sheet") ;;
+    esac
+done
+(($# > 0)) || alone=("${fresh[@]}")
 for _ in $(seq "$runs"); do
-    "$bench" "$@" >>"$results"
+    if (($# == 0 || ${#shared[@]} > 0)); then
+        "$bench" "${shared[@]}" >>"$results"
+    fi
+    for sheet in "${alone[@]}"; do
+        "$bench" "$sheet" >>"$results"
+    done
 done
 
 # The least of the runs for each sheet, size and step, in the order first printed.

@@ -65,8 +65,9 @@ struct Paging {
     }
 };
 
-template <class T> const T* firstWithID(const std::vector<T>& list, const std::string& id) {
-    const auto found = std::ranges::find(list, id, &T::id);
+template <class List>
+const typename List::value_type* firstWithID(const List& list, const std::string& id) {
+    const auto found = std::ranges::find(list, id, &List::value_type::id);
     return found == list.end() ? nullptr : &*found;
 }
 

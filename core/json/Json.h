@@ -14,6 +14,7 @@
 #include "core/base/Bytes.h"
 #include "core/base/Date.h"
 #include "core/base/Shared.h"
+#include "core/base/SharedList.h"
 #include "core/base/Uuid.h"
 #include "core/json/JsonError.h"
 #include "core/json/JsonPath.h"
@@ -217,16 +218,31 @@ template <class T> struct Codec<std::vector<T>> {
         }
         return result;
     }
-    static OrderedValue write(const std::vector<T>& values) {
+    static OrderedValue write(const std::vector<T>& values) { return writeList(values); }
+
+    // The elements of any list of T in order, as a JSON list.
+    template <class List> static OrderedValue writeList(const List& values) {
         OrderedValue result = OrderedValue::array();
-        for (std::size_t i = 0; i < values.size(); ++i) {
+        std::size_t i = 0;
+        for (const T& element : values) {
             try {
-                result.push_back(Codec<T>::write(values[i]));
+                result.push_back(Codec<T>::write(element));
             } catch (const JsonError& error) {
                 failWithin(error, "[" + std::to_string(i) + "]");
             }
+            ++i;
         }
         return result;
+    }
+};
+
+// A shared list is written and read as a list.
+template <class T> struct Codec<SharedList<T>> {
+    static SharedList<T> read(const Value& value, const Path& path) {
+        return Codec<std::vector<T>>::read(value, path);
+    }
+    static OrderedValue write(const SharedList<T>& values) {
+        return Codec<std::vector<T>>::writeList(values);
     }
 };
 

@@ -40,7 +40,7 @@ void PDFEdits::validateDocument(const PDFInspection& inspection) const {
                          "conversion is performed.");
 }
 
-void NodeEdit::validate(const std::vector<NodeEdit>& edits) {
+void NodeEdit::validate(const SharedList<NodeEdit>& edits) {
     for (const NodeEdit& edit : edits) {
         if (edit.language && !isLanguage(*edit.language, PDFEdits::maximumLanguageLength))
             throw LocalError(languageSentence);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SharedList.h"
 #include "core/json/Json.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ struct NodeEdit {
     // Checks the values of a draft's element edits, whatever elements they name: a language that
     // is empty or a language tag, a scope of "Row", "Column", "Both" or empty, spans from 1 to
     // 1,000. Throws LocalError at the first failure.
-    static void validate(const std::vector<NodeEdit>& edits);
+    static void validate(const SharedList<NodeEdit>& edits);
 
     static NodeEdit fromJson(const json::ObjectReader& reader);
     json::OrderedValue toJson() const;

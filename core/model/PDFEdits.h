@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SharedList.h"
 #include "core/json/Json.h"
 #include "core/model/BookmarkEdit.h"
 #include "core/model/ButtonStateEdit.h"
@@ -40,7 +41,9 @@ struct PDFEdits {
     std::optional<std::vector<StructureItem>> structure;   // the whole new tag tree
     std::optional<std::string> title;
     std::optional<std::string> language;
-    std::vector<NodeEdit> nodes;
+    // Shared between copies of the draft (its undo steps, the saved copy, the views' copies), so
+    // an edit of one element copies only the chunk of edits it changes.
+    SharedList<NodeEdit> nodes;
     std::vector<OrderEdit> orders;
     std::vector<LabelEdit> forms; // labels of existing form fields
     std::vector<LabelEdit> links; // descriptions of existing links

@@ -88,7 +88,8 @@ ReadingTag planTag(const StructureItem& item, const PDFInspection& inspection,
                    item.rowSpan.value_or(1),
                    item.colSpan.value_or(1),
                    item.headers.value_or(std::vector<std::string>{}),
-                   {}};
+                   {},
+                   false};
     appendNodeMarks(inspection, item.id, tag.marks);
     if (item.merges)
         for (const std::string& merged : *item.merges)
@@ -111,7 +112,7 @@ ReadingTag nodeTag(const PDFNode& node, const NodeEdit* edit, const PDFInspectio
     ReadingTag tag{node.id,    node.effectiveRole, node.parent,     0,
                    node.page,  node.alt,           node.actualText, node.language,
                    node.scope, node.rowSpan,       node.colSpan,    node.headers,
-                   {}};
+                   {},         edit != nullptr};
     if (edit) {
         replaceWhenSet(tag.role, edit->role);
         replaceWhenSet(tag.alt, edit->alt);
@@ -165,11 +166,13 @@ std::vector<ReadingTag> planTags(const std::vector<StructureItem>& plan,
     });
 }
 
-// The last edit of each element, the one the walk applies.
-std::unordered_map<std::string_view, const NodeEdit*> lastNodeEdits(const PDFEdits& edits) {
+// The last edit of each element, the one the walk applies; with `among`, only of those elements.
+std::unordered_map<std::string_view, const NodeEdit*>
+lastNodeEdits(const PDFEdits& edits, const std::unordered_set<std::string_view>* among = nullptr) {
     std::unordered_map<std::string_view, const NodeEdit*> nodeEdits;
     for (const NodeEdit& edit : edits.nodes)
-        nodeEdits.insert_or_assign(edit.id, &edit);
+        if (!among || among->contains(edit.id))
+            nodeEdits.insert_or_assign(edit.id, &edit);
     return nodeEdits;
 }
 
@@ -203,12 +206,16 @@ std::optional<std::vector<std::size_t>> retag(std::vector<ReadingTag>& tags,
                                               const PDFEdits& before, const PDFEdits& after) {
     if (before.structure || after.structure || before.orders != after.orders)
         return std::nullopt;
-    const auto was = lastNodeEdits(before);
-    const auto now = lastNodeEdits(after);
+    // The two drafts share every element edit but those of the few chunks an edit copied: only
+    // the elements named there can have another last edit.
+    std::unordered_set<std::string_view> named;
+    after.nodes.forEachUnshared(before.nodes, [&](const NodeEdit& edit) { named.insert(edit.id); });
+    const auto was = lastNodeEdits(before, &named);
+    const auto now = lastNodeEdits(after, &named);
     std::unordered_set<std::string_view> changed;
     for (const auto& [id, edit] : now) {
         const auto found = was.find(id);
-        if (found == was.end() || !(*found->second == *edit))
+        if (found == was.end() || (found->second != edit && !(*found->second == *edit)))
             changed.insert(id);
     }
     for (const auto& [id, edit] : was)

@@ -22,7 +22,7 @@ bool ReadingTag::operator==(const ReadingTag& other) const {
            TextEquality::equal(actualText, other.actualText) &&
            TextEquality::equal(language, other.language) && scope == other.scope &&
            rowSpan == other.rowSpan && colSpan == other.colSpan && headers == other.headers &&
-           marks == other.marks;
+           marks == other.marks && edited == other.edited;
 }
 
 } // namespace pelorin

@@ -27,6 +27,7 @@ struct ReadingTag {
     std::int64_t colSpan = 1;
     std::vector<std::string> headers;
     std::vector<PDFMark> marks;
+    bool edited = false; // the draft holds an edit of this element, which the tag applies
 
     // The non-empty texts of the marks of kind "text" (compared exactly), in mark order, joined
     // with one space; nothing is trimmed.

@@ -82,7 +82,8 @@ StructureRow structureRowOf(const ReadingTag& tag, std::string_view labelView) {
             page,
             std::move(title),
             tag.role + ' ' + roleName + ' ' + label + ' ' + tag.alt + ' ' + tag.actualText + ' ' +
-                tag.text()};
+                tag.text(),
+            tag.edited};
 }
 
 } // namespace

@@ -24,6 +24,7 @@ struct StructureRow {
     std::optional<std::int64_t> page;
     std::string title; // at most 90 user-perceived characters, never empty
     std::string searchText;
+    bool edited = false; // the draft holds an edit of the element
 
     // One row per tag of the reading order, in that order. Never fails.
     static std::vector<StructureRow> rows(const PDFInspection& inspection, const PDFEdits& edits);

@@ -177,7 +177,7 @@ TEST_F(InspectorPresentationTest, ElementSectionsFollowTheInspectedElement) {
 
 TEST_F(InspectorPresentationTest, ANavigatorRowNamesTheSelectedContent) {
     select("2 0");
-    inputs.selectedRow = StructureRow{"2 0", "Figure", 1, 1, "Chart of sales", "Figure"};
+    inputs.selectedRow = StructureRow{"2 0", "Figure", 1, 1, "Chart of sales", "Figure", false};
     EXPECT_EQ(shown().content, "Chart of sales");
 }
 
@@ -195,7 +195,7 @@ TEST_F(InspectorPresentationTest, AStructurePlanReplacesTheElementSections) {
     EXPECT_FALSE(p.draftElement);
     EXPECT_TRUE(p.editStructureEnabled);
 
-    inputs.selectedRow = StructureRow{"3 0", "H1", 1, 2, "Sales", "H1"};
+    inputs.selectedRow = StructureRow{"3 0", "H1", 1, 2, "Sales", "H1", false};
     inputs.agentControl = true;
     p = shown();
     EXPECT_EQ(p.draftElement, (Presentation::Row{"Heading 1", "Sales"}));

@@ -134,7 +134,7 @@ TEST(PDFEdits, EqualityComparesListsInOrderAndTextsCanonically) {
     EXPECT_NE(precomposed, upperCase);
 
     PDFEdits reordered = precomposed;
-    std::swap(reordered.nodes[0], reordered.nodes[1]);
+    reordered.nodes = {precomposed.nodes[1], precomposed.nodes[0]};
     EXPECT_NE(precomposed, reordered);
 
     PDFEdits emptyStructure = precomposed;

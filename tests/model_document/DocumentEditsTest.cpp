@@ -360,6 +360,30 @@ TEST_F(DocumentEdits, TheElementsOwnLanguageIsNoEdit) {
     EXPECT_EQ(draft().nodes.back().alt, "A chart");
 }
 
+// An edit of one element copies neither the draft's other element edits nor the draft kept for
+// undo: the new draft, the undo step and the draft before hold those edits at one address.
+TEST_F(DocumentEdits, AnEditSharesTheOtherElementEdits) {
+    open();
+    withDraft([](PDFEdits& edits) {
+        for (int index = 0; index < 500; ++index) {
+            NodeEdit alt;
+            alt.id = "figure " + std::to_string(index);
+            alt.alt = "A chart";
+            edits.nodes.push_back(std::move(alt));
+        }
+    });
+    const PDFEdits before = draft();
+    model.setElementLanguage("a", "fr");
+    settle();
+    ASSERT_EQ(draft().nodes.size(), 501u);
+    EXPECT_EQ(draft().nodes.back().language, "fr");
+    EXPECT_EQ(&draft().nodes[300], &before.nodes[300]);
+    EXPECT_EQ(&model.project()->undo.back()->nodes[300], &before.nodes[300]);
+    // The saved copy shares them too.
+    ASSERT_FALSE(store.saves.empty());
+    EXPECT_EQ(&store.saves.back().edits.nodes[300], &before.nodes[300]);
+}
+
 TEST_F(DocumentEdits, LanguageOfAStructurePlanElement) {
     open();
     withDraft([](PDFEdits& edits) { edits.structure = initialPlan(); });

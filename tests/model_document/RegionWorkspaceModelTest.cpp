@@ -301,6 +301,26 @@ TEST(RegionWorkspaceModel, CommitActsOnTheHostsCurrentPlanAndClearsOnlyOnSuccess
     EXPECT_TRUE(model.canCommit());
 }
 
+// The page's items are worked out once; an action, or the host saying its plan may have
+// changed, has them worked out again from the host's plan, and the selection keeps only items
+// still offered.
+TEST(RegionWorkspaceModel, TheItemsFollowTheHostsPlanWhenItIsReadAgain) {
+    Host host{twoPagePlan()};
+    RegionWorkspaceModel model = host.model(twoPages());
+    model.setTicked("c2", true);
+    model.setTicked("c4", true);
+    int changes = 0;
+    QObject::connect(&model, &RegionWorkspaceModel::changed, [&] { ++changes; });
+    model.rereadPlan();
+    EXPECT_EQ(changes, 0) << "the same items are no change";
+
+    std::erase_if(host.plan, [](const StructureItem& element) { return element.id == "p2"; });
+    model.rereadPlan();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(itemIds(model), (std::vector<std::string>{"c1", "c3", "c4", "c5"}));
+    EXPECT_EQ(model.selected(), Selection{"c4"});
+}
+
 TEST(RegionWorkspaceModel, ChangingThePageReindexesClearsSelectionAndMessageKeepsCoordinates) {
     Host host{twoPagePlan()};
     RegionWorkspaceModel model = host.model(twoPages(), 5);

@@ -3,13 +3,13 @@
 
 #include "Pelorin/ui/drafting/LocalSuggestionsView.h"
 #include "Pelorin/ui/drafting/TaggingProposalView.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowList.h"
 #include "tests/role_sheets/RoleRig.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
@@ -167,7 +167,7 @@ TEST(TaggingProposalSheet, RowsWrapAtTheListsWidth) {
     TaggingProposalView& sheet = *s.sheet;
     sheet.proposeButton()->click();
     s.drain();
-    QListView* list = sheet.elements();
+    QAbstractItemView* list = sheet.elements();
     const QModelIndex row = list->model()->index(1, 0);
     const auto hintAt = [&](int width) {
         list->setFixedWidth(width);

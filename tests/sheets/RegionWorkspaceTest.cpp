@@ -4,7 +4,9 @@
 
 #include "Pelorin/ui/structure/RegionWorkspace.h"
 
+#include "Pelorin/ui/structure/RegionItemListModel.h"
 #include "Pelorin/ui/widgets/canvas/RegionPage.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowList.h"
 #include "core/base/LocalError.h"
 #include "core/structure/StructureRow.h"
 #include "tests/structure/PlanTesting.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -64,17 +65,27 @@ protected:
         sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
     }
-    QListWidgetItem* row(const std::string& id) {
-        QListWidget& list = sheet->itemList();
-        for (int index = 0; index < list.count(); ++index)
-            if (list.item(index)->data(Qt::UserRole).toString().toStdString() == id)
-                return list.item(index);
-        return nullptr;
+    int rowCount() { return sheet->itemList().model()->rowCount(); }
+    QModelIndex row(const std::string& id) {
+        QAbstractItemModel& rows = *sheet->itemList().model();
+        for (int index = 0; index < rows.rowCount(); ++index)
+            if (rows.index(index, 0).data(RegionItemListModel::idRole).toString().toStdString() ==
+                id)
+                return rows.index(index, 0);
+        return {};
     }
+    Qt::CheckState checkState(const std::string& id) {
+        return row(id).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    }
+    // Space on the item's row, as a person ticks it from the keyboard.
     void tick(const std::string& id) {
-        QListWidgetItem* item = row(id);
-        ASSERT_TRUE(item);
-        item->setCheckState(Qt::Checked);
+        const QModelIndex item = row(id);
+        ASSERT_TRUE(item.isValid());
+        WrappedRowList& list = sheet->itemList();
+        list.setFocus();
+        list.setCurrentIndex(item);
+        QTest::keyClick(&list, Qt::Key_Space);
+        ASSERT_EQ(checkState(id), Qt::Checked);
     }
     void chooseRole(const std::string& role) {
         auto* roles = sheet->findChild<QComboBox*>(QStringLiteral("region.role"));
@@ -90,7 +101,7 @@ TEST_F(RegionWorkspaceTest, TwoActionsWhileTheSheetStaysOpenBothHold) {
     ASSERT_TRUE(sheet->assignButton().isEnabled());
     sheet->assignButton().click();
     EXPECT_EQ(find(host.plan, "p1").role, "H1");
-    EXPECT_EQ(row("c1")->checkState(), Qt::Unchecked) << "a successful action clears the selection";
+    EXPECT_EQ(checkState("c1"), Qt::Unchecked) << "a successful action clears the selection";
 
     chooseRole("H2");
     tick("c2");
@@ -109,9 +120,9 @@ TEST_F(RegionWorkspaceTest, TwoActionsWhileTheSheetStaysOpenBothHold) {
 
 TEST_F(RegionWorkspaceTest, ListRowsTitleCaptionAndRolesFollowTheModel) {
     open(onePage());
-    ASSERT_EQ(sheet->itemList().count(), 3);
-    EXPECT_EQ(row("c3")->text(), "Text with no text");
-    EXPECT_EQ(row("c2")->data(Qt::AccessibleDescriptionRole).toString(),
+    ASSERT_EQ(rowCount(), 3);
+    EXPECT_EQ(row("c3").data().toString(), "Text with no text");
+    EXPECT_EQ(row("c2").data(Qt::AccessibleDescriptionRole).toString(),
               "Select manually; position not verified");
     auto* status = sheet->findChild<QLabel*>(QStringLiteral("region.status"));
     EXPECT_EQ(status->text(), QString::fromUtf8("0 selected \u00b7 3 without a verified position"))
@@ -162,7 +173,7 @@ TEST_F(RegionWorkspaceTest, ADocumentWithoutPagesDisablesTheStepperAndActions) {
     EXPECT_FALSE(sheet->pageStepper().isEnabled());
     EXPECT_EQ(sheet->pageStepper().value(), 1);
     EXPECT_FALSE(sheet->selectButton().isEnabled());
-    EXPECT_EQ(sheet->itemList().count(), 0);
+    EXPECT_EQ(rowCount(), 0);
     EXPECT_FALSE(sheet->assignButton().isEnabled());
     EXPECT_FALSE(sheet->groupButton().isEnabled());
 }

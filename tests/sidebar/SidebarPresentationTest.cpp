@@ -10,7 +10,7 @@ namespace {
 
 StructureRow row(std::string id, std::string role, std::string searchText,
                  std::optional<std::int64_t> page = std::nullopt) {
-    return {std::move(id), std::move(role), 0, page, "Title", std::move(searchText)};
+    return {std::move(id), std::move(role), 0, page, "Title", std::move(searchText), false};
 }
 
 AdvisoryFinding advisory(const std::string& id, AdvisoryFinding::State state) {
@@ -85,7 +85,7 @@ TEST(SidebarPresentation, ASelectionKeepsOnlyASearchThatListsItsRow) {
         << "an element without a row is never listed";
 }
 
-TEST(SidebarPresentation, RowDetailIndentAndEditedMarker) {
+TEST(SidebarPresentation, RowDetailAndIndent) {
     EXPECT_EQ(SidebarPresentation::rowDetail(row("1", "H2", "", 4)), "Heading 2 \u00B7 Page 4");
     EXPECT_EQ(SidebarPresentation::rowDetail(row("1", "P", "")), "Paragraph");
     EXPECT_EQ(SidebarPresentation::rowDetail(row("1", "Figure", "", 1)), "Figure \u00B7 Page 1");
@@ -93,17 +93,6 @@ TEST(SidebarPresentation, RowDetailIndentAndEditedMarker) {
     const std::pair<std::int64_t, int> indents[] = {{0, 0}, {1, 9}, {3, 27}, {4, 36}, {7, 36}};
     for (const auto& [depth, indent] : indents)
         EXPECT_EQ(SidebarPresentation::indent(depth), indent) << depth;
-
-    PDFEdits edits;
-    edits.title = "New title";
-    EXPECT_TRUE(SidebarPresentation::edited(edits).empty()) << "a document edit marks no row";
-    edits.nodes.push_back(NodeEdit{"2", std::nullopt, "Alt", std::nullopt, std::nullopt,
-                                   std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                   std::nullopt});
-    const std::unordered_set<std::string_view> edited = SidebarPresentation::edited(edits);
-    EXPECT_TRUE(edited.contains("2"));
-    EXPECT_FALSE(edited.contains("20"));
-    EXPECT_FALSE(edited.contains("3"));
 }
 
 TEST(SidebarPresentation, StatusTexts) {

@@ -67,9 +67,10 @@ TEST(StructurePlanInitial, NodeEditsApplyTheLastEditPerTag) {
     NodeEdit nowhere;
     nowhere.id = "zz";
     nowhere.role = "H1";
-    edits.nodes = {heading, nowhere, later};
+    NodeEdit first = heading;
+    first.language = "de";
+    edits.nodes = {first, heading, nowhere, later};
     heading.language = "de";
-    edits.nodes.insert(edits.nodes.begin(), heading);
     const Plan plan = StructurePlan::initial(taggedDocument(), edits);
     EXPECT_EQ(plan[1].role, "P");
     EXPECT_EQ(plan[1].language, "fr");

@@ -63,5 +63,27 @@ TEST(StructureRow, SearchTextKeepsTheSeparatorsOfEmptyParts) {
     EXPECT_EQ(StructureRow::rows(inspection, {}).at(0).searchText, "P Paragraph    Hello");
 }
 
+// The rows of the elements the draft holds an element edit of carry the edited marker; a
+// document edit marks none.
+TEST(StructureRow, RowsOfEditedElementsAreMarked) {
+    const auto inspection = test::tagged({test::node("doc", "Document"), test::node("2", "P"),
+                                          test::node("20", "P"), test::node("3", "P")});
+    const auto marked = [&](const PDFEdits& edits) {
+        std::vector<std::string> ids;
+        for (const StructureRow& row : StructureRow::rows(inspection, edits))
+            if (row.edited)
+                ids.push_back(row.id);
+        return ids;
+    };
+    PDFEdits edits;
+    edits.title = "New title";
+    EXPECT_TRUE(marked(edits).empty());
+    NodeEdit alt;
+    alt.id = "2";
+    alt.alt = "Alt";
+    edits.nodes.push_back(alt);
+    EXPECT_EQ(marked(edits), std::vector<std::string>{"2"});
+}
+
 } // namespace
 } // namespace pelorin

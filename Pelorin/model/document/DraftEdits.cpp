@@ -15,8 +15,10 @@ namespace {
 
 constexpr const char* notEditableHere = "This item can't be edited here.";
 
-template <class Edit> void removeEdits(std::vector<Edit>& edits, const std::string& id) {
-    std::erase_if(edits, [&](const Edit& edit) { return edit.id == id; });
+// `List` is a vector or a shared list of edits, each erased as its kind erases.
+template <class List> void removeEdits(List& edits, const std::string& id) {
+    using std::erase_if;
+    erase_if(edits, [&](const auto& edit) { return edit.id == id; });
 }
 
 // Writes the label edit unless it would only repeat the current label.

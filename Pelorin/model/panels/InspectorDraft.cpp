@@ -70,7 +70,7 @@ NodeEdit elementEditFor(const PDFNode& node, const InspectorDraft::Fields& typed
 
 // Replaces the element edit of `node` in `edits` with the one stating `typed`.
 void draftElement(PDFEdits& edits, const PDFNode& node, const InspectorDraft::Fields& typed) {
-    std::erase_if(edits.nodes, [&](const NodeEdit& edit) { return edit.id == node.id; });
+    erase_if(edits.nodes, [&](const NodeEdit& edit) { return edit.id == node.id; });
     NodeEdit edit = elementEditFor(node, typed);
     if (!edit.isEmpty())
         edits.nodes.push_back(std::move(edit));

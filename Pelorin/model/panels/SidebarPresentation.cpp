@@ -159,14 +159,6 @@ int SidebarPresentation::indent(std::int64_t depth) {
     return static_cast<int>(std::clamp<std::int64_t>(depth, 0, 4)) * 9;
 }
 
-std::unordered_set<std::string_view> SidebarPresentation::edited(const PDFEdits& edits) {
-    std::unordered_set<std::string_view> ids;
-    ids.reserve(edits.nodes.size());
-    for (const NodeEdit& edit : edits.nodes)
-        ids.insert(edit.id);
-    return ids;
-}
-
 std::string SidebarPresentation::statusText(std::string_view status) {
     if (status == "cannot-tell")
         return "Human review";

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace pelorin {
@@ -109,9 +108,6 @@ struct SidebarPresentation {
     static std::string rowDetail(const StructureRow& row);
     // The leading indentation of a row, in device-independent pixels (depths from 4 up alike).
     static int indent(std::int64_t depth);
-    // The elements the draft holds an element edit of: the rows that show the edited marker.
-    // Views into `edits`, which must outlive the set.
-    static std::unordered_set<std::string_view> edited(const PDFEdits& edits);
     // "Human review" for "cannot-tell", else each word of the status capitalised ("Not Present").
     static std::string statusText(std::string_view status);
     // "Show checked page 3".

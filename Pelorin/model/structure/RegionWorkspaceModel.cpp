@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace pelorin {
@@ -69,17 +70,18 @@ std::map<std::string, QRectF>
 RegionWorkspaceModel::indexPage(const std::vector<PDFContentItem>& items,
                                 const PageTextSource* text) {
     std::map<std::string, QRectF> bounds;
+    // How many items of the page have each text, counted once: a dense page holds tens of
+    // thousands.
+    std::unordered_map<std::string_view, std::size_t> texts;
+    if (text)
+        for (const PDFContentItem& item : items)
+            ++texts[item.text];
     for (const PDFContentItem& item : items) {
         if (const std::optional<QRectF> rect = recordedRect(item)) {
             bounds[item.id] = *rect;
             continue;
         }
-        if (item.kind != "text" || item.text.empty() || !text)
-            continue;
-        const auto sameText =
-            std::count_if(items.begin(), items.end(),
-                          [&](const PDFContentItem& other) { return other.text == item.text; });
-        if (sameText != 1)
+        if (item.kind != "text" || item.text.empty() || !text || texts[item.text] != 1)
             continue;
         if (const std::optional<QRectF> rect = onlyOccurrence(*text, Text::toUtf16(item.text)))
             bounds[item.id] = *rect;
@@ -97,7 +99,7 @@ std::string RegionWorkspaceModel::title(const PDFContentItem& item) {
     return (words.join(QLatin1Char(' ')) + QStringLiteral(" with no text")).toStdString();
 }
 
-RegionWorkspaceModel::RegionWorkspaceModel(PDFInspection inspection, CurrentPlan plan,
+RegionWorkspaceModel::RegionWorkspaceModel(Shared<PDFInspection> inspection, CurrentPlan plan,
                                            int startPage, CanEdit canEdit, Apply apply,
                                            QObject* parent)
     : QObject(parent), inspection_(std::move(inspection)), plan_(std::move(plan)),
@@ -108,13 +110,14 @@ RegionWorkspaceModel::RegionWorkspaceModel(PDFInspection inspection, CurrentPlan
 }
 
 int RegionWorkspaceModel::pageCount() const {
-    return static_cast<int>(std::clamp<std::int64_t>(inspection_.pageCount, 0, 1'000'000'000));
+    return static_cast<int>(std::clamp<std::int64_t>(inspection_->pageCount, 0, 1'000'000'000));
 }
 
 void RegionWorkspaceModel::setPage(int page) {
     if (!hasPages() || page < 1 || page > pageCount() || page == page_)
         return;
     page_ = page;
+    items_.reset();
     bounds_.clear();
     selected_.clear();
     error_.reset();
@@ -128,18 +131,42 @@ void RegionWorkspaceModel::pageTextRead(int page, const PageTextSource* text) {
     emit changed();
 }
 
-std::vector<PDFContentItem> RegionWorkspaceModel::items() const {
+const std::vector<PDFContentItem>& RegionWorkspaceModel::items() const {
+    if (!items_)
+        items_ = ownedItems();
+    return *items_;
+}
+
+std::vector<PDFContentItem> RegionWorkspaceModel::ownedItems() const {
     std::vector<PDFContentItem> onPage;
     if (!hasPages())
         return onPage;
     std::unordered_set<std::string> owned;
     for (const StructureItem& element : plan_())
         owned.insert(element.content.begin(), element.content.end());
-    visitAllContentItems(inspection_, [&](const PDFContentItem& item) {
+    visitAllContentItems(*inspection_, [&](const PDFContentItem& item) {
         if (item.page == page_ && owned.contains(item.id))
             onPage.push_back(item);
     });
     return onPage;
+}
+
+void RegionWorkspaceModel::rereadPlan() {
+    std::vector<PDFContentItem> now = ownedItems();
+    // Items never worked out were never shown: only a selection they no longer hold changes.
+    const bool shown = items_.has_value();
+    if (shown && now.size() == items_->size() &&
+        std::equal(now.begin(), now.end(), items_->begin(),
+                   [](const PDFContentItem& a, const PDFContentItem& b) { return a.id == b.id; }))
+        return;
+    std::unordered_set<std::string_view> offered;
+    for (const PDFContentItem& item : now)
+        offered.insert(item.id);
+    const auto dropped =
+        std::erase_if(selected_, [&](const std::string& id) { return !offered.contains(id); });
+    items_ = std::move(now);
+    if (shown || dropped > 0)
+        emit changed();
 }
 
 std::int64_t RegionWorkspaceModel::unverifiedCount() const {
@@ -228,16 +255,18 @@ void RegionWorkspaceModel::commit(bool grouping) {
         if (!canEdit_())
             throw LocalError(std::string(editingUnavailable));
         if (grouping) {
-            auto [plan, section] = RegionSelection::group(selected_, plan_(), inspection_);
+            auto [plan, section] = RegionSelection::group(selected_, plan_(), *inspection_);
             apply_(std::move(plan), std::move(section));
         } else {
-            apply_(RegionSelection::assign(role_, selected_, plan_(), inspection_), std::nullopt);
+            apply_(RegionSelection::assign(role_, selected_, plan_(), *inspection_), std::nullopt);
         }
     } catch (const LocalError& failure) {
         setError(failure.sentence());
         return;
     }
     selected_.clear();
+    // The host's plan is the one just handed back.
+    items_.reset();
     x_ = y_ = width_ = height_ = 0;
     error_.reset();
     emit changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Shared.h"
 #include "core/model/PDFContentItem.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
@@ -26,7 +27,8 @@ class PageTextSource;
 // around them). Positions come from each item's recorded bounds, or for text from its one exact
 // occurrence in the page's text. The model never keeps a plan: it reads the host's current plan
 // whenever it needs one, so that every action builds on what the host holds at that moment, and
-// hands each result back through `apply`.
+// hands each result back through `apply`. The items of the shown page are worked out from the
+// plan once for each page, after each action and when the host says its plan may have changed.
 class RegionWorkspaceModel final : public QObject {
     Q_OBJECT
 
@@ -57,13 +59,13 @@ public:
     // The item's text, or its kind with each word capitalised followed by " with no text".
     static std::string title(const PDFContentItem& item);
 
-    // `startPage` is held within 1 and the page count.
-    RegionWorkspaceModel(PDFInspection inspection, CurrentPlan plan, int startPage, CanEdit canEdit,
-                         Apply apply, QObject* parent = nullptr);
+    // `startPage` is held within 1 and the page count. The inspection is shared with the host.
+    RegionWorkspaceModel(Shared<PDFInspection> inspection, CurrentPlan plan, int startPage,
+                         CanEdit canEdit, Apply apply, QObject* parent = nullptr);
 
-    const PDFInspection& inspection() const { return inspection_; }
+    const PDFInspection& inspection() const { return *inspection_; }
     // False for a document without pages: there is no page to show, select on or act on.
-    bool hasPages() const { return inspection_.pageCount >= 1; }
+    bool hasPages() const { return inspection_->pageCount >= 1; }
     int pageCount() const;
     // 1-based.
     int page() const { return page_; }
@@ -75,8 +77,11 @@ public:
     // no text. Text of a page no longer shown is ignored.
     void pageTextRead(int page, const PageTextSource* text);
 
-    // The items of the shown page that the current plan owns, in inspection order.
-    std::vector<PDFContentItem> items() const;
+    // The items of the shown page that the plan owns, in inspection order.
+    const std::vector<PDFContentItem>& items() const;
+    // The host's plan may have changed: the items of the page are worked out again, and the
+    // selection keeps only items still offered.
+    void rereadPlan();
     const std::map<std::string, QRectF>& bounds() const { return bounds_; }
     // The items counted as without a verified position: items less known positions.
     std::int64_t unverifiedCount() const;
@@ -121,8 +126,10 @@ signals:
 
 private:
     void setError(std::optional<std::string> error);
+    // The items of the shown page that the current plan owns.
+    std::vector<PDFContentItem> ownedItems() const;
 
-    PDFInspection inspection_;
+    Shared<PDFInspection> inspection_;
     CurrentPlan plan_;
     CanEdit canEdit_;
     Apply apply_;
@@ -133,6 +140,8 @@ private:
     double height_ = 0;
     Selection selected_;
     std::map<std::string, QRectF> bounds_;
+    // The items of the shown page, worked out when first asked for.
+    mutable std::optional<std::vector<PDFContentItem>> items_;
     std::string role_ = "P";
     std::optional<std::string> error_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Shared.h"
+#include "core/base/SharedList.h"
 #include "core/model/NodeEdit.h"
 #include "core/model/OrderEdit.h"
 #include "core/model/StructureItem.h"
@@ -49,7 +50,7 @@ private:
 
     std::string revision_; // the project's id and revision the view stands for
     std::optional<Shared<PDFInspection>> inspection_;
-    std::vector<NodeEdit> nodes_;
+    SharedList<NodeEdit> nodes_;
     std::vector<OrderEdit> orders_;
     std::optional<std::vector<StructureItem>> structure_;
     std::unordered_map<std::string, std::string> visible_;

@@ -8,6 +8,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowList.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -128,16 +128,12 @@ QWidget* TaggingProposalView::makeProposalPage() {
     column->addWidget(warnings_);
 
     rows_ = new ProposalRowModel(*controller_, this);
-    elements_ = new QListView(page);
+    // Only the rows in view are measured, so a proposal of many thousand elements shows at once.
+    elements_ = new WrappedRowList(page);
     elements_->setObjectName(QStringLiteral("proposal.elements"));
     elements_->setAccessibleName(tr("Proposed elements"));
     elements_->setModel(rows_);
     elements_->setItemDelegate(new ProposalRowDelegate(elements_));
-    elements_->setResizeMode(QListView::Adjust);
-    // Every row is measured for its height; a long proposal is laid out a batch at a time.
-    elements_->setLayoutMode(QListView::Batched);
-    elements_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    elements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(elements_, 1);
     return page;
 }

@@ -13,7 +13,6 @@
 
 class QCheckBox;
 class QLabel;
-class QListView;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -23,6 +22,7 @@ namespace pelorin {
 class Announcer;
 class AnnouncingLabel;
 class ProposalRowModel;
+class WrappedRowList;
 
 // The sheet "Propose tags": runs the engine's layout tagger over the original PDF, shows the
 // proposal's counts, first warnings and elements (nested by depth, or only the flagged ones), and
@@ -45,7 +45,7 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* acceptButton() const { return accept_; }
     QCheckBox* flaggedOnly() const { return flaggedOnly_; }
-    QListView* elements() const { return elements_; }
+    WrappedRowList* elements() const { return elements_; }
     AnnouncingLabel* messageLine() const { return message_; }
     QLabel* progressLabel() const { return progressLabel_; }
     // The warning lines shown.
@@ -74,7 +74,7 @@ private:
     QCheckBox* flaggedOnly_ = nullptr;
     QWidget* warnings_ = nullptr;
     ProposalRowModel* rows_ = nullptr;
-    QListView* elements_ = nullptr;
+    WrappedRowList* elements_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* propose_ = nullptr;

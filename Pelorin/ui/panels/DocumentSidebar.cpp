@@ -260,7 +260,7 @@ QWidget* DocumentSidebar::makeChecks() {
 void DocumentSidebar::refresh() {
     if (!project_) {
         shown_.reset();
-        rows_->setRows({}, PDFEdits());
+        rows_->setRows({});
         refreshChecks(true);
         return;
     }
@@ -284,7 +284,7 @@ void DocumentSidebar::refreshStructure() {
     {
         const QSignalBlocker quiet(list_->selectionModel());
         following_ = true;
-        rows_->setRows(editor_.structureRows(), project_->edits);
+        rows_->setRows(editor_.structureRows());
         following_ = false;
     }
     tags_->setCurrentIndex(shown_->emptyState ? 0 : 1);

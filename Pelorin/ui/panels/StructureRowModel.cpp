@@ -7,12 +7,7 @@
 
 namespace pelorin {
 
-void StructureRowModel::setRows(const std::vector<StructureRow>& rows, const PDFEdits& edits) {
-    const std::unordered_set<std::string_view> editedIDs = SidebarPresentation::edited(edits);
-    std::vector<bool> edited;
-    edited.reserve(rows.size());
-    for (const StructureRow& row : rows)
-        edited.push_back(editedIDs.contains(row.id));
+void StructureRowModel::setRows(const std::vector<StructureRow>& rows) {
     const bool sameElements =
         rows.size() == rows_.size() &&
         std::equal(rows.begin(), rows.end(), rows_.begin(),
@@ -20,7 +15,6 @@ void StructureRowModel::setRows(const std::vector<StructureRow>& rows, const PDF
     if (!sameElements) {
         beginResetModel();
         rows_ = rows;
-        edited_ = std::move(edited);
         endResetModel();
         return;
     }
@@ -29,10 +23,9 @@ void StructureRowModel::setRows(const std::vector<StructureRow>& rows, const PDF
     std::optional<std::size_t> first;
     std::size_t last = 0;
     for (std::size_t at = 0; at < rows.size(); ++at) {
-        if (rows[at] == rows_[at] && edited[at] == edited_[at])
+        if (rows[at] == rows_[at])
             continue;
         rows_[at] = rows[at];
-        edited_[at] = edited[at];
         first = first.value_or(at);
         last = at;
     }
@@ -62,7 +55,7 @@ QVariant StructureRowModel::data(const QModelIndex& index, int role) const {
         // The row's parts are one element for a screen reader.
         QString spoken =
             QString::fromStdString(row.title + ", " + SidebarPresentation::rowDetail(row));
-        if (edited_[at])
+        if (row.edited)
             spoken += tr(", Edited");
         return spoken;
     }
@@ -75,7 +68,7 @@ QVariant StructureRowModel::data(const QModelIndex& index, int role) const {
     case indentRole:
         return SidebarPresentation::indent(row.depth);
     case editedRole:
-        return static_cast<bool>(edited_[at]);
+        return row.edited;
     default:
         return {};
     }

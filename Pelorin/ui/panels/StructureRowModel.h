@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/model/PDFEdits.h"
 #include "core/structure/StructureRow.h"
 
 #include <QAbstractListModel>
@@ -21,10 +20,9 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // Replaces the rows and their edited markers from the draft. Rows of the elements shown, in
-    // the same order, change in place and equal ones not at all, so the list keeps its
-    // selection and scroll position.
-    void setRows(const std::vector<StructureRow>& rows, const PDFEdits& edits);
+    // Replaces the rows. Rows of the elements shown, in the same order, change in place and
+    // equal ones not at all, so the list keeps its selection and scroll position.
+    void setRows(const std::vector<StructureRow>& rows);
     const std::vector<StructureRow>& rows() const { return rows_; }
     // The position of the element's row, or -1.
     int rowOf(const std::string& id) const;
@@ -34,7 +32,6 @@ public:
 
 private:
     std::vector<StructureRow> rows_;
-    std::vector<bool> edited_;
 };
 
 } // namespace pelorin

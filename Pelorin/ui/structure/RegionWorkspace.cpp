@@ -2,12 +2,14 @@
 
 #include "Pelorin/model/shell/CoordinateText.h"
 #include "Pelorin/ui/structure/RegionItemDelegate.h"
+#include "Pelorin/ui/structure/RegionItemListModel.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/canvas/RegionPage.h"
+#include "Pelorin/ui/widgets/rows/WrappedRowList.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "core/pdf/PageTextSource.h"
@@ -18,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -38,7 +39,6 @@ constexpr int pagePaneWidth = 450;
 constexpr int controlPaneWidth = 370;
 constexpr int controlPadding = 14;
 constexpr int itemListHeight = 180;
-constexpr int idRole = Qt::UserRole;
 
 QString qText(std::string_view value) {
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
@@ -94,7 +94,7 @@ RegionWorkspaceModel::CurrentPlan planSource(std::vector<StructureItem> plan,
 
 } // namespace
 
-RegionWorkspace::RegionWorkspace(SharedBytes data, PDFInspection inspection,
+RegionWorkspace::RegionWorkspace(SharedBytes data, Shared<PDFInspection> inspection,
                                  std::vector<StructureItem> plan, int startPage, CanEdit canEdit,
                                  Apply apply, CurrentPlan currentPlan, QWidget* parent,
                                  CanvasOpener opener)
@@ -141,12 +141,16 @@ RegionWorkspace::RegionWorkspace(SharedBytes data, PDFInspection inspection,
             [this](int page, const std::shared_ptr<const PageTextSource>& text) {
                 model_.pageTextRead(page, text.get());
             });
-    connect(&model_, &RegionWorkspaceModel::changed, this, &RegionWorkspace::refresh);
+    connect(&model_, &RegionWorkspaceModel::changed, this, &RegionWorkspace::showModel);
     new FittedSheet(*this, content, wantedSize);
-    refresh();
+    showModel();
 }
 
-RegionWorkspace::~RegionWorkspace() = default;
+RegionWorkspace::~RegionWorkspace() {
+    // The list and its rows read the model while they go: they go first.
+    delete items_;
+    delete rows_;
+}
 
 QWidget* RegionWorkspace::buildHeader() {
     auto* row = new QWidget(this);
@@ -192,16 +196,15 @@ QWidget* RegionWorkspace::buildControls() {
     TextStyle::secondaryCaption(*status_);
     column->addWidget(status_);
 
-    items_ = new QListWidget(pane);
+    // A dense page holds tens of thousands of items: only the rows in view are laid out.
+    rows_ = new RegionItemListModel(model_, this);
+    items_ = new WrappedRowList(pane);
     items_->setObjectName(QStringLiteral("region.items"));
     items_->setAccessibleName(tr("Content on this page"));
     items_->setMinimumHeight(itemListHeight);
+    items_->setModel(rows_);
     items_->setItemDelegate(new RegionItemDelegate(items_));
     items_->setSelectionMode(QAbstractItemView::SingleSelection);
-    items_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    items_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    items_->setResizeMode(QListView::Adjust);
-    connect(items_, &QListWidget::itemChanged, this, &RegionWorkspace::itemToggled);
     column->addWidget(items_, 1);
 
     auto* roleLabel = new QLabel(tr("Role for selection"), pane);
@@ -277,6 +280,11 @@ QWidget* RegionWorkspace::buildCoordinates() {
 }
 
 void RegionWorkspace::refresh() {
+    model_.rereadPlan();
+    showModel();
+}
+
+void RegionWorkspace::showModel() {
     const bool pages = model_.hasPages();
     {
         const QSignalBlocker quiet(stepper_);
@@ -291,7 +299,7 @@ void RegionWorkspace::refresh() {
     page_->setSelected(model_.selectedBounds());
     refreshFields();
     status_->setText(qText(model_.status()));
-    refreshItems();
+    rows_->follow();
     {
         const QSignalBlocker quiet(role_);
         role_->setCurrentIndex(role_->findData(QString::fromStdString(model_.role())));
@@ -322,38 +330,6 @@ void RegionWorkspace::refreshFields() {
         if (field->text() != shown)
             field->setText(shown);
     }
-}
-
-void RegionWorkspace::refreshItems() {
-    const QSignalBlocker quiet(items_);
-    const std::vector<PDFContentItem> items = model_.items();
-    bool same = static_cast<std::size_t>(items_->count()) == items.size();
-    for (std::size_t row = 0; same && row < items.size(); ++row)
-        same = items_->item(static_cast<int>(row))->data(idRole).toString().toStdString() ==
-               items[row].id;
-    if (!same) {
-        items_->clear();
-        for (const PDFContentItem& item : items) {
-            auto* row = new QListWidgetItem(qText(RegionWorkspaceModel::title(item)), items_);
-            row->setData(idRole, QString::fromStdString(item.id));
-            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        }
-    }
-    for (int row = 0; row < items_->count(); ++row) {
-        QListWidgetItem* item = items_->item(row);
-        const std::string id = item->data(idRole).toString().toStdString();
-        const QString caption = model_.bounds().contains(id)
-                                    ? QString()
-                                    : qText(RegionWorkspaceModel::unverifiedCaption);
-        item->setData(RegionItemDelegate::captionRole, caption);
-        item->setData(Qt::AccessibleDescriptionRole, caption);
-        item->setCheckState(model_.selected().contains(id) ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-void RegionWorkspace::itemToggled(QListWidgetItem* item) {
-    model_.setTicked(item->data(idRole).toString().toStdString(),
-                     item->checkState() == Qt::Checked);
 }
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/widgets/canvas/CanvasSource.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
 #include "core/base/Bytes.h"
+#include "core/base/Shared.h"
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 
@@ -18,15 +19,15 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QSpinBox;
 
 namespace pelorin {
 
 class AccessibleAnnouncer;
+class RegionItemListModel;
 class RegionPage;
+class WrappedRowList;
 
 // The page-region sheet: the person picks content of one page by dragging a rectangle or typing
 // its coordinates, reviews the chosen items and gives them one role or wraps them in a new
@@ -43,12 +44,14 @@ public:
     // The host's plan as it stands when asked.
     using CurrentPlan = RegionWorkspaceModel::CurrentPlan;
 
-    // `data` is the project's original PDF, `plan` the host's plan at opening and `startPage`
-    // the 1-based page the host shows. `currentPlan` answers the host's plan when an action runs;
-    // without it the sheet keeps to `plan`.
-    RegionWorkspace(SharedBytes data, PDFInspection inspection, std::vector<StructureItem> plan,
-                    int startPage, CanEdit canEdit, Apply apply, CurrentPlan currentPlan,
-                    QWidget* parent = nullptr, CanvasOpener opener = PDFCanvas::defaultOpener());
+    // `data` is the project's original PDF, `inspection` its inspection (shared with the host),
+    // `plan` the host's plan at opening and `startPage` the 1-based page the host shows.
+    // `currentPlan` answers the host's plan when an action runs; without it the sheet keeps to
+    // `plan`.
+    RegionWorkspace(SharedBytes data, Shared<PDFInspection> inspection,
+                    std::vector<StructureItem> plan, int startPage, CanEdit canEdit, Apply apply,
+                    CurrentPlan currentPlan, QWidget* parent = nullptr,
+                    CanvasOpener opener = PDFCanvas::defaultOpener());
     ~RegionWorkspace() override;
 
     RegionWorkspaceModel& model() { return model_; }
@@ -58,18 +61,18 @@ public:
     QPushButton& groupButton() { return *group_; }
     QPushButton& selectButton() { return *select_; }
     QLineEdit& coordinateField(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
-    QListWidget& itemList() { return *items_; }
+    WrappedRowList& itemList() { return *items_; }
 
-    // Shows the model as it stands and asks `canEdit` again: the host calls it when whether
-    // editing is allowed may have changed.
+    // Reads the host's plan again and shows the model as it stands, asking `canEdit` again: the
+    // host calls it when its plan or whether editing is allowed may have changed.
     void refresh();
 
 private:
     QWidget* buildHeader();
     QWidget* buildControls();
     QWidget* buildCoordinates();
-    void refreshItems();
-    void itemToggled(QListWidgetItem* item);
+    // Shows the model as it stands.
+    void showModel();
     void refreshFields();
 
     RegionWorkspaceModel model_;
@@ -82,7 +85,8 @@ private:
     std::vector<QLineEdit*> fields_;
     QPushButton* select_ = nullptr;
     QLabel* status_ = nullptr;
-    QListWidget* items_ = nullptr;
+    RegionItemListModel* rows_ = nullptr;
+    WrappedRowList* items_ = nullptr;
     QComboBox* role_ = nullptr;
     QPushButton* assign_ = nullptr;
     QPushButton* group_ = nullptr;

@@ -94,7 +94,7 @@ QDialog* StructureHostedSheets::build(Sheet sheet) {
             workspace_.drafting(), announcer_, parent);
     case Sheet::regions:
         return new RegionWorkspace(
-            project.original, *project.inspection, workspace_.plan(),
+            project.original, project.inspection, workspace_.plan(),
             static_cast<int>(
                 std::clamp<std::int64_t>(workspace_.page(), 1, std::numeric_limits<int>::max())),
             canEdit,
