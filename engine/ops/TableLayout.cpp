@@ -77,12 +77,18 @@ bool hasBounds(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4;
 }
 
-std::vector<CellPiece> piecesOf(const PDFContentItem& block) {
+// The pieces of `block` apart from its runs in `apart`.
+std::vector<CellPiece> piecesOf(const PDFContentItem& block, const std::set<std::string>& apart) {
     std::vector<CellPiece> pieces;
+    bool whole = true;
     for (const auto& line : Geometry::lines(block)) {
         CellPiece piece;
         piece.block = &block;
         for (const auto* run : line) {
+            if (apart.contains(run->id)) {
+                whole = false;
+                continue;
+            }
             if (!hasBounds(*run)) {
                 continue;
             }
@@ -99,7 +105,7 @@ std::vector<CellPiece> piecesOf(const PDFContentItem& block) {
             pieces.push_back(std::move(piece));
         }
     }
-    if (pieces.size() == 1) {
+    if (pieces.size() == 1 && whole) {
         pieces.front().ids = {block.id};
     }
     return pieces;
@@ -192,7 +198,7 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
     std::map<std::int64_t, std::vector<CellPiece>> pages;
     for (const auto& item : items) {
         if (item.kind == "text" && !apart.contains(item.id) && hasBounds(item)) {
-            auto pieces = piecesOf(item);
+            auto pieces = piecesOf(item, apart);
             auto& page = pages[item.page];
             std::move(pieces.begin(), pieces.end(), std::back_inserter(page));
         }

@@ -36,8 +36,8 @@ public:
         std::vector<std::vector<std::vector<std::string>>> rows;
     };
 
-    // `apart`: the ids of top-level items that take no part (page furniture, contents pages,
-    // labels of pictures, items held together with others).
+    // `apart`: the ids of top-level items and runs that take no part (page furniture, contents
+    // pages, labels of pictures, items held together with others, headings).
     static TableLayout find(const std::vector<PDFContentItem>& items,
                             const std::set<std::string>& apart);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -201,6 +202,49 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     for (const auto& [text, role] : expected) {
         EXPECT_EQ(roles[text], role) << text;
     }
+}
+
+// A heading takes no part in a table: not when its number and title stand a quad apart over
+// a table whose columns they line up with, not when it opens the block of the table's rows, and
+// not when a line number stands beside it in the margin as beside every line.
+TEST_F(ProposedHeadings, AHeadingIsNoCellOfATable) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    const auto table = [&](double y) {
+        const std::vector<std::vector<std::string>> rows = {
+            {"Crop", "Bed", "Weeks"}, {"Beans", "North", "10"}, {"Peas", "South", "12"}};
+        for (const auto& row : rows) {
+            content.text(72, y, 12, row[0]).text(120, y, 12, row[1]).text(250, y, 12, row[2]);
+            y -= 14;
+        }
+    };
+    content.text(72, 790, 16, "2.3", "F2").text(120, 790, 16, "Crop rotation", "F2");
+    table(766);
+    paragraphs(content, 710, 2);
+    content.text(72, 630, 16, "2.4 Seed depths", "F2");
+    table(612);
+    paragraphs(content, 560, 2);
+    content.text(40, 480, 12, "19").text(72, 480, 16, "3.1 Sowing", "F2");
+    for (int line = 0; line < 4; ++line) {
+        content.text(40, 460 - 14 * line, 12, std::to_string(20 + line))
+            .text(72, 460 - 14 * line, 12, "Sow thinly in drills and cover the seed lightly.");
+    }
+    paragraphs(content, 380, 4);
+    document.addPage({content.str()}, resources);
+    const auto reading = readingOf(document.bytes());
+    // The role of the element whose text ends with `text` (a margin's number may open it).
+    const auto role = [&](const std::string& text) {
+        const auto found = std::ranges::find_if(
+            reading, [&](const auto& element) { return element.second.ends_with(text); });
+        return found == reading.end() ? std::string() : found->first;
+    };
+    for (const auto* heading : {"2.3 Crop rotation", "2.4 Seed depths", "3.1 Sowing"}) {
+        EXPECT_EQ(role(heading).substr(0, 1), "H") << heading;
+    }
+    EXPECT_EQ(role("Crop"), "TH");
+    EXPECT_EQ(role("Peas"), "TD");
 }
 
 // A contents page whose entries end in page numbers drawn apart at the right, without leader
