@@ -165,9 +165,9 @@ TEST_F(ProposedHeadings, AHeadingInsideABlockOfTextStandsApart) {
                                    "keeps the literal value of the next character."}));
 }
 
-// Captions, labels, a definition's term (a bold line over text set further in) and a numbered
-// title set larger than the body text: only the section titles are headings, and the numbered
-// one is no list item.
+// Captions, labels, text of fewer than two letters, a definition's term (a bold line over text
+// set further in) and a numbered title set larger than the body text: only the section titles
+// are headings, and the numbered one is no list item.
 TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     FixtureDocument document;
     auto resources = document.resources();
@@ -175,12 +175,12 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     ContentStream content;
     content.text(72, 790, 16, "1. Purpose");
     paragraphs(content, 760, 1);
-    double y = 700;
+    double y = 710;
     for (const std::string line : {"Planting notes", "Figure 4.1. Boot screen",
-                                   "Table F.17 Seed depths", "Note", "Parameters:"}) {
+                                   "Table F.17 Seed depths", "Note", "Parameters:", "2D", "3.1"}) {
         content.text(72, y, 12, line, "F2");
         paragraphs(content, y - 30, 1);
-        y -= 90;
+        y -= 80;
     }
     content.text(72, y, 12, "--verbose", "F2")
         .text(108, y - 30, 12, "Tell what is being done while the seeds are sorted.");
@@ -197,7 +197,49 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
         {"Table F.17 Seed depths", "P"},
         {"Note", "P"},
         {"Parameters:", "P"},
+        {"2D", "P"},
+        {"3.1", "P"},
         {"--verbose", "P"},
+    };
+    for (const auto& [text, role] : expected) {
+        EXPECT_EQ(roles[text], role) << text;
+    }
+}
+
+// Headings set in the body's size and weight are told by their numbers: a line of its own that
+// opens with a section number next to another such line's. A numbered line alone in its
+// numbering, one that ends in a stop, and the lines of a run of three are no headings.
+TEST_F(ProposedHeadings, NumberedTitlesInTheBodyFaceAreHeadings) {
+    FixtureDocument document;
+    ContentStream content;
+    double y = 790;
+    const auto line = [&](const std::string& text, int after) {
+        content.text(72, y, 12, text);
+        paragraphs(content, y - 24, after);
+        y -= 24 + 40 * after;
+    };
+    line("2 Changes", 1);
+    line("2.1 New in version 3.2", 2);
+    line("2.2 New in version 3.1", 1);
+    line("7.4 Watering", 1);
+    line("2.3 Sow the seeds in March.", 1);
+    line("4.1 Planting", 0);
+    line("4.2 Weeding", 0);
+    line("4.3 Harvest", 1);
+    document.addPage(content);
+    std::map<std::string, std::string> roles;
+    for (const auto& [role, text] : readingOf(document.bytes())) {
+        roles[text] = role;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"2 Changes", "H1"},
+        {"2.1 New in version 3.2", "H2"},
+        {"2.2 New in version 3.1", "H2"},
+        {"7.4 Watering", "P"},
+        {"2.3 Sow the seeds in March.", "P"},
+        {"4.1 Planting", "P"},
+        {"4.2 Weeding", "P"},
+        {"4.3 Harvest", "P"},
     };
     for (const auto& [text, role] : expected) {
         EXPECT_EQ(roles[text], role) << text;
