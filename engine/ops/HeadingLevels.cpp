@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -203,7 +204,8 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
     std::map<HeadingClass, int> level;
     for (const auto& [kind, spot] : place) {
         const auto position = std::distance(places.begin(), places.find(spot));
-        level[kind] = std::min(static_cast<int>(position) + 1, deepestLevel);
+        // Uncapped here, so that classes below the sixth still tell parents from children.
+        level[kind] = static_cast<int>(position) + 1;
     }
     // In reading order each heading lies at most one level below its parent: the nearest heading
     // before it of a class placed above its own. Siblings share their parent and so their level,
@@ -211,12 +213,23 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
     std::vector<int> levels;
     levels.reserve(headings.size());
     std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
+    // The style of the numbered heading just before, while unnumbered headings in its style
+    // follow it: they are the parts of its section.
+    std::optional<int> partsOf;
     for (const auto& heading : headings) {
-        const auto own = level.at(classOf(heading));
+        auto own = level.at(classOf(heading));
+        if (heading.numberingDepth > 0) {
+            partsOf = heading.styleRank;
+        } else if (partsOf != heading.styleRank) {
+            partsOf.reset();
+        } else {
+            own += 1;
+        }
         while (!open.empty() && open.back().first >= own) {
             open.pop_back();
         }
-        const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
+        const auto placed =
+            std::min({own, open.empty() ? 1 : open.back().second + 1, deepestLevel});
         open.emplace_back(own, placed);
         levels.push_back(placed);
     }

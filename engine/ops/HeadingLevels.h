@@ -13,7 +13,9 @@ namespace pelorin::engine {
 // class whatever their size, and the numbered classes are ordered by depth, shallower first, so
 // numbering decides over size. Unnumbered headings form a class per style: set in the usual
 // style of a numbered class, they belong to its level (an appendix, a preface or a list of
-// figures set as the chapters are); otherwise they take a level of their own, below the numbered
+// figures set as the chapters are), unless they come right after a numbered heading of that
+// style (or after others that do): then they are the unnumbered parts of its section, a level
+// below it. Otherwise they take a level of their own, below the numbered
 // classes set larger and above those set smaller, and by style among themselves. Levels are 1,
 // 2, ... (at most 6) in that order. Then, as ISO 14289-1 7.4.2 asks, the first heading is H1 and
 // in reading order no heading lies more than one level below the one before it: each heading

@@ -91,6 +91,11 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
         {"appendix in the chapters' style",
          {{1, 1}, {2, 2}, {1, 0}, {2, 0}, {1, 1}},
          {1, 2, 1, 2, 1}},
+        // Unnumbered headings set as the "1.1.4" before them are its parts, a level below it;
+        // an index set as the chapters are, after a section, is at the chapters' level.
+        {"unnumbered parts of a numbered section",
+         {{1, 1}, {2, 2}, {3, 3}, {3, 0}, {3, 0}, {3, 3}, {1, 0}},
+         {1, 2, 3, 4, 4, 3, 1}},
         // A Sphinx subsubsection: unnumbered, set smaller than "1.2.1", lies below it, never
         // above; the unnumbered class set larger than the sections lies above them.
         {"unnumbered between numbered depths",
@@ -100,6 +105,11 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
         {"no level skipped", {{1, 0}, {3, 0}, {2, 0}, {3, 0}}, {1, 2, 2, 3}},
         // Numbering decides over size: "3" set smaller than "3.1" still lies above it.
         {"numbers over sizes", {{2, 1}, {1, 2}, {2, 1}, {1, 2}}, {1, 2, 1, 2}},
+        // Four unnumbered styles set larger than the numbered ones put "2.1" sixth and "2.1.1"
+        // seventh: below the sixth place a child still lies below its parent.
+        {"numbered classes past the sixth place",
+         {{6, 1}, {6, 2}, {6, 3}, {6, 2}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         {1, 2, 3, 2, 1, 2, 3, 4}},
         {"at most H6",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}},
          {1, 2, 3, 4, 5, 6, 6, 6}},
