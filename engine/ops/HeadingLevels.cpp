@@ -4,7 +4,6 @@
 #include <cctype>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <set>
 #include <span>
 
@@ -213,18 +212,8 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
     std::vector<int> levels;
     levels.reserve(headings.size());
     std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
-    // The style of the numbered heading just before, while unnumbered headings in its style
-    // follow it: they are the parts of its section.
-    std::optional<int> partsOf;
     for (const auto& heading : headings) {
-        auto own = level.at(classOf(heading));
-        if (heading.numberingDepth > 0) {
-            partsOf = heading.styleRank;
-        } else if (partsOf != heading.styleRank) {
-            partsOf.reset();
-        } else {
-            own += 1;
-        }
+        const auto own = level.at(classOf(heading));
         while (!open.empty() && open.back().first >= own) {
             open.pop_back();
         }

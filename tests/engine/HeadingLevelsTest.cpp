@@ -91,11 +91,6 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
         {"appendix in the chapters' style",
          {{1, 1}, {2, 2}, {1, 0}, {2, 0}, {1, 1}},
          {1, 2, 1, 2, 1}},
-        // Unnumbered headings set as the "1.1.4" before them are its parts, a level below it;
-        // an index set as the chapters are, after a section, is at the chapters' level.
-        {"unnumbered parts of a numbered section",
-         {{1, 1}, {2, 2}, {3, 3}, {3, 0}, {3, 0}, {3, 3}, {1, 0}},
-         {1, 2, 3, 4, 4, 3, 1}},
         // A Sphinx subsubsection: unnumbered, set smaller than "1.2.1", lies below it, never
         // above; the unnumbered class set larger than the sections lies above them.
         {"unnumbered between numbered depths",
