@@ -203,7 +203,8 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
     std::map<HeadingClass, int> level;
     for (const auto& [kind, spot] : place) {
         const auto position = std::distance(places.begin(), places.find(spot));
-        level[kind] = std::min(static_cast<int>(position) + 1, deepestLevel);
+        // Uncapped here, so that classes below the sixth still tell parents from children.
+        level[kind] = static_cast<int>(position) + 1;
     }
     // In reading order each heading lies at most one level below its parent: the nearest heading
     // before it of a class placed above its own. Siblings share their parent and so their level,
@@ -216,7 +217,8 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         while (!open.empty() && open.back().first >= own) {
             open.pop_back();
         }
-        const auto placed = std::min(own, open.empty() ? 1 : open.back().second + 1);
+        const auto placed =
+            std::min({own, open.empty() ? 1 : open.back().second + 1, deepestLevel});
         open.emplace_back(own, placed);
         levels.push_back(placed);
     }

@@ -14,12 +14,12 @@ namespace pelorin::engine {
 // numbering decides over size. Unnumbered headings form a class per style: set in the usual
 // style of a numbered class, they belong to its level (an appendix, a preface or a list of
 // figures set as the chapters are); otherwise they take a level of their own, below the numbered
-// classes set larger and above those set smaller, and by style among themselves. Levels are 1,
-// 2, ... (at most 6) in that order. Then, as ISO 14289-1 7.4.2 asks, the first heading is H1 and
-// in reading order no heading lies more than one level below the one before it: each heading
-// lies at most one level below its parent, the nearest heading before it of a class ordered
-// above its own, so no deeper section is ever above its parent. Siblings share their parent and
-// so their level.
+// classes set larger and above those set smaller, and by style among themselves. Classes are
+// ordered 1, 2, ... in that order, and no heading lies deeper than H6. Then, as ISO 14289-1 7.4.2
+// asks, the first heading is H1 and in reading order no heading lies more than one level below the
+// one before it: each heading lies at most one level below its parent, the nearest heading before
+// it of a class ordered above its own, so no deeper section is ever above its parent. Siblings
+// share their parent and so their level.
 struct HeadingLevels {
     struct Heading {
         int styleRank = 1;

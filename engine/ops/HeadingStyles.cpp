@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -27,6 +28,7 @@ constexpr double termIndent = 1.5;       // body sizes a definition's text is se
 constexpr double cellHeight = 4;         // body sizes a cell beside another is high at most
 constexpr double cellGap = 1.5;          // body sizes between the cells of a row on one line
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
+constexpr std::size_t numberedTitleLength = 100; // bytes of a heading told by its number at most
 const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 double left(const PDFContentItem& item) {
@@ -102,6 +104,43 @@ bool label(std::string_view text) {
            std::isdigit(static_cast<unsigned char>(text.front())) == 0;
 }
 
+// The section number a block of one line opens its title with ("2.14" of "2.14 New in
+// version 3.10"), when the title after it opens with a capital and ends in no stop.
+std::optional<std::string> numberedTitle(const PDFContentItem& block) {
+    const auto text = Text::trim(block.text);
+    if (text.size() > numberedTitleLength || Geometry::lineCount(block) != 1 ||
+        HeadingLevels::numberingDepth(text) == 0) {
+        return std::nullopt;
+    }
+    const auto space = text.find_first_of(" \t");
+    const auto title = Text::trim(std::string_view(text).substr(space));
+    if (title.empty() || std::isupper(static_cast<unsigned char>(title.front())) == 0 ||
+        std::string_view(".,;:").find(title.back()) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto number = text.substr(0, space);
+    while (!number.empty() && number.back() == '.') {
+        number.pop_back();
+    }
+    return number;
+}
+
+// The numbers next to a section number at its depth: the one before it ("2.13" for "2.14"), or
+// its parent's for the first at its depth ("2" for "2.1"), and the one after it ("2.15").
+std::pair<std::string, std::string> neighbours(const std::string& number) {
+    const auto dot = number.rfind('.');
+    const auto head = dot == std::string::npos ? std::string() : number.substr(0, dot) + ".";
+    const auto last = number.substr(dot == std::string::npos ? 0 : dot + 1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), value);
+    if (error != std::errc() || end != last.data() + last.size()) {
+        return {};
+    }
+    const auto before = value > 1 ? head + std::to_string(value - 1)
+                                  : head.substr(0, head.empty() ? 0 : head.size() - 1);
+    return {before, head + std::to_string(value + 1)};
+}
+
 } // namespace
 
 // Consecutive lines of a block set in one size and weight.
@@ -121,16 +160,45 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
     : bold_(bold) {
     measureBody(items);
     const PDFContentItem* last = nullptr;
+    std::vector<const PDFContentItem*> text;
     for (const auto& item : items) {
         if (item.kind != "text" || Text::trim(item.text).empty()) {
             continue;
         }
+        text.push_back(&item);
         pageText_[item.page].push_back(&item);
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
             nextLeft_[last->id] = left(item);
         }
         last = &item;
+    }
+    findNumberedLines(text);
+}
+
+void HeadingStyles::findNumberedLines(const std::vector<const PDFContentItem*>& text) {
+    // The section number of each one-line block that reads as a numbered title.
+    std::vector<std::optional<std::string>> numbers;
+    std::set<std::string> seen;
+    for (const auto* item : text) {
+        numbers.push_back(numberedTitle(*item));
+        if (numbers.back()) {
+            seen.insert(*numbers.back());
+        }
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!numbers[i]) {
+            continue;
+        }
+        const bool previous = i > 0 && numbers[i - 1];
+        const bool next = i + 1 < text.size() && numbers[i + 1];
+        const bool inRun = (previous && next) || (previous && i > 1 && numbers[i - 2]) ||
+                           (next && i + 2 < text.size() && numbers[i + 2]);
+        const auto [before, after] = neighbours(*numbers[i]);
+        if (!inRun &&
+            (seen.contains(before) || seen.contains(after) || seen.contains(*numbers[i] + ".1"))) {
+            numberedLines_.insert(text[i]->id);
+        }
     }
 }
 
@@ -202,10 +270,12 @@ bool HeadingStyles::headingText(const std::string& text) {
     for (auto at = trimmed.find("\u00A0"); at != std::string::npos; at = trimmed.find("\u00A0")) {
         trimmed.replace(at, 2, " ");
     }
-    const auto characters = std::count_if(trimmed.begin(), trimmed.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    // Letters, counting each character outside ASCII as one.
+    const auto letters = std::count_if(trimmed.begin(), trimmed.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return std::isalpha(byte) != 0 || (byte & 0xC0) == 0xC0;
     });
-    return characters > 1 && !PageNumberText::numberOnly(trimmed) && !caption(trimmed) &&
+    return letters > 1 && !PageNumberText::numberOnly(trimmed) && !caption(trimmed) &&
            !label(trimmed);
 }
 
@@ -301,6 +371,12 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
         !setFurtherIn(block, edge) && (from > 0 || !inRow(block))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
+        return piece;
+    }
+    if (from == 0 && numberedLines_.contains(block.id) && !beside && !inRow(block)) {
+        piece.tier = static_cast<int>(headingSizes_.size()) + 1;
+        piece.reason = "A numbered title on a line of its own, whose numbering goes on from "
+                       "another.";
         return piece;
     }
     return std::nullopt;

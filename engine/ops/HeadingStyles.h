@@ -25,11 +25,19 @@ namespace pelorin::engine {
 // Lines of one heading style that each open with a section number are a heading each. What ends
 // a block is one more heading when it is set as one as a whole, and body text otherwise.
 //
-// No heading is: a number alone or one character (a page or list number, a drop capital), a
-// paragraph opened by a drop capital, a caption ("Figure 4.1. Boot screen", "Table F.17 ...") or
-// a label ("Note", "Parameters:"), a cell of a table's row (text beside it on its line, or its
-// own runs spread as cells are), or a bold line over text set further in, as a definition list
-// sets its terms.
+// Where a document sets its headings in a face that neither size nor weight tells from the body
+// text (a sans face of the body's size, a medium cut), their numbers still do: a block of one
+// line that opens with a section number ("2.14 New in version 3.10", "8 Font names database")
+// and a capital, and ends in no stop, is a heading when another such line holds a number next to
+// its own (the one before or after it at its depth, its parent's for a first one, or its own
+// first section's), and not when it stands among others in a run of three or more, as the
+// lines of a contents list do.
+//
+// No heading is: text of fewer than two letters (a page, list or section number alone, a drop
+// capital, a label such as "2D") or a page number, a paragraph opened by a drop capital, a
+// caption ("Figure 4.1. Boot screen", "Table F.17 ...") or a label ("Note", "Parameters:"), a cell
+// of a table's row (text beside it on its line, or its own runs spread as cells are), or a bold
+// line over text set further in, as a definition list sets its terms.
 class HeadingStyles {
 public:
     HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold);
@@ -50,8 +58,8 @@ public:
     // stands beside it on its line.
     std::vector<Piece> pieces(const PDFContentItem& block, bool splittable, bool beside) const;
 
-    // Whether text can be a heading by its words alone: more than a number or one character, and
-    // no caption or label.
+    // Whether text can be a heading by its words alone: two letters or more, no page number, no
+    // caption and no label.
     static bool headingText(const std::string& text);
 
 private:
@@ -70,6 +78,7 @@ private:
     bool besideOther(const PDFContentItem& block, double middle, double x0, double x1) const;
     bool inRow(const PDFContentItem& block) const;
     bool setFurtherIn(const PDFContentItem& block, double left) const;
+    void findNumberedLines(const std::vector<const PDFContentItem*>& text);
 
     const std::set<std::string>& bold_;
     double body_ = 0;
@@ -78,6 +87,7 @@ private:
     // The left edge of the text block drawn after each one on its page, by block id.
     std::map<std::string, double> nextLeft_;
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
+    std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
 };
 
 } // namespace pelorin::engine

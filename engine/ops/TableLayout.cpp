@@ -92,14 +92,21 @@ bool hasBounds(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4;
 }
 
-std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& lists) {
+// The pieces of `block` apart from its runs in `apart`.
+std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& lists,
+                                const std::set<std::string>& apart) {
     std::vector<CellPiece> pieces;
+    bool whole = true;
     const auto lines = Geometry::lines(block);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto first = pieces.size();
         CellPiece piece;
         piece.block = &block;
         for (const auto* run : lines[i]) {
+            if (apart.contains(run->id)) {
+                whole = false;
+                continue;
+            }
             if (!hasBounds(*run)) {
                 continue;
             }
@@ -121,7 +128,7 @@ std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& li
                                ListItems::labelOnly(pieces[k].text);
         }
     }
-    if (pieces.size() == 1) {
+    if (pieces.size() == 1 && whole) {
         pieces.front().ids = {block.id};
     }
     return pieces;
@@ -233,7 +240,7 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
     std::map<std::int64_t, std::vector<CellPiece>> pages;
     for (const auto& item : items) {
         if (item.kind == "text" && !apart.contains(item.id) && hasBounds(item)) {
-            auto pieces = piecesOf(item, lists);
+            auto pieces = piecesOf(item, lists, apart);
             auto& page = pages[item.page];
             std::move(pieces.begin(), pieces.end(), std::back_inserter(page));
         }

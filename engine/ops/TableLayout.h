@@ -56,8 +56,8 @@ public:
         const std::vector<GraphicFact>& graphics;
     };
 
-    // `apart`: the ids of top-level items that take no part (page furniture, contents pages,
-    // labels of pictures, items held together with others).
+    // `apart`: the ids of top-level items and runs that take no part (page furniture, contents
+    // pages, labels of pictures, items held together with others, headings).
     static TableLayout find(const std::vector<PDFContentItem>& items,
                             const std::set<std::string>& apart, const ListItems& lists,
                             const Style& style);

@@ -292,9 +292,16 @@ private:
     // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
     // for a person to check: a TR per row, its cells TD, or TH where the table's style sets them
     // apart as headers (the first row's with a column scope, the first column's with a row
-    // scope). The text of the item that no table holds follows in a paragraph.
+    // scope). The headings the item opens with come before them, and the text of the item that
+    // no table holds follows in a paragraph.
     void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
                    const std::string& root) {
+        std::set<std::string> headed; // the block's opening headings, read before its tables
+        for (auto& heading : openingHeadings(item)) {
+            headed.insert(heading.ids.begin(), heading.ids.end());
+            addHeading(*heading.tier, root, std::move(heading.ids), heading.reason, item.page,
+                       heading.text);
+        }
         for (const auto* table : tables) {
             if (!tablesPlaced_.insert(table).second) {
                 continue;
@@ -338,7 +345,9 @@ private:
                 }
             }
         }
-        if (auto rest = tables_.rest(item); !rest.empty()) {
+        auto rest = tables_.rest(item);
+        std::erase_if(rest, [&](const auto& id) { return headed.contains(id); });
+        if (!rest.empty()) {
             addParagraph(root, std::move(rest), item.page);
         }
     }
@@ -355,16 +364,31 @@ private:
     }
 
     // Items that take no part in a table: white space, furniture, contents, title-page lines,
-    // the labels of pictures and items held together with others.
+    // the labels of pictures, items held together with others, and the headings that open a
+    // block (a section's number and title stand a quad apart, as two cells would; a margin's
+    // line number stands beside a heading as beside any line).
     std::set<std::string> apartFromTables() const {
         auto apart = whole_;
         for (const auto& item : items_) {
             if (blank(item) || furniture_.contains(item.id) || contentsPages_.contains(item.page) ||
                 titleLine(item) || drawings_.figureOf(item.id) != nullptr) {
                 apart.insert(item.id);
+            } else if (item.kind == "text") {
+                for (const auto& heading : openingHeadings(item)) {
+                    apart.insert(heading.ids.begin(), heading.ids.end());
+                }
             }
         }
         return apart;
+    }
+
+    // The headings a text block opens with, before any text under them (HeadingStyles).
+    std::vector<HeadingStyles::Piece> openingHeadings(const PDFContentItem& item) const {
+        auto pieces =
+            headingStyles_.pieces(item, !groupOf_.contains(item.id), sideBySide_.contains(item.id));
+        const auto body = std::ranges::find_if(pieces, [](const auto& p) { return !p.tier; });
+        pieces.erase(body, pieces.end());
+        return pieces;
     }
 
     // Text that starts a list item (ListItems), unless it is set as a heading ("1. Purpose").

@@ -100,6 +100,11 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
         {"no level skipped", {{1, 0}, {3, 0}, {2, 0}, {3, 0}}, {1, 2, 2, 3}},
         // Numbering decides over size: "3" set smaller than "3.1" still lies above it.
         {"numbers over sizes", {{2, 1}, {1, 2}, {2, 1}, {1, 2}}, {1, 2, 1, 2}},
+        // Four unnumbered styles set larger than the numbered ones put "2.1" sixth and "2.1.1"
+        // seventh: below the sixth place a child still lies below its parent.
+        {"numbered classes past the sixth place",
+         {{6, 1}, {6, 2}, {6, 3}, {6, 2}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         {1, 2, 3, 2, 1, 2, 3, 4}},
         {"at most H6",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}},
          {1, 2, 3, 4, 5, 6, 6, 6}},

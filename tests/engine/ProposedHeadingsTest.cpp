@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -164,9 +165,9 @@ TEST_F(ProposedHeadings, AHeadingInsideABlockOfTextStandsApart) {
                                    "keeps the literal value of the next character."}));
 }
 
-// Captions, labels, a definition's term (a bold line over text set further in) and a numbered
-// title set larger than the body text: only the section titles are headings, and the numbered
-// one is no list item.
+// Captions, labels, text of fewer than two letters, a definition's term (a bold line over text
+// set further in) and a numbered title set larger than the body text: only the section titles
+// are headings, and the numbered one is no list item.
 TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     FixtureDocument document;
     auto resources = document.resources();
@@ -174,12 +175,12 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     ContentStream content;
     content.text(72, 790, 16, "1. Purpose");
     paragraphs(content, 760, 1);
-    double y = 700;
+    double y = 710;
     for (const std::string line : {"Planting notes", "Figure 4.1. Boot screen",
-                                   "Table F.17 Seed depths", "Note", "Parameters:"}) {
+                                   "Table F.17 Seed depths", "Note", "Parameters:", "2D", "3.1"}) {
         content.text(72, y, 12, line, "F2");
         paragraphs(content, y - 30, 1);
-        y -= 90;
+        y -= 80;
     }
     content.text(72, y, 12, "--verbose", "F2")
         .text(108, y - 30, 12, "Tell what is being done while the seeds are sorted.");
@@ -196,11 +197,96 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
         {"Table F.17 Seed depths", "P"},
         {"Note", "P"},
         {"Parameters:", "P"},
+        {"2D", "P"},
+        {"3.1", "P"},
         {"--verbose", "P"},
     };
     for (const auto& [text, role] : expected) {
         EXPECT_EQ(roles[text], role) << text;
     }
+}
+
+// Headings set in the body's size and weight are told by their numbers: a line of its own that
+// opens with a section number next to another such line's. A numbered line alone in its
+// numbering, one that ends in a stop, and the lines of a run of three are no headings.
+TEST_F(ProposedHeadings, NumberedTitlesInTheBodyFaceAreHeadings) {
+    FixtureDocument document;
+    ContentStream content;
+    double y = 790;
+    const auto line = [&](const std::string& text, int after) {
+        content.text(72, y, 12, text);
+        paragraphs(content, y - 24, after);
+        y -= 24 + 40 * after;
+    };
+    line("2 Changes", 1);
+    line("2.1 New in version 3.2", 2);
+    line("2.2 New in version 3.1", 1);
+    line("7.4 Watering", 1);
+    line("2.3 Sow the seeds in March.", 1);
+    line("4.1 Planting", 0);
+    line("4.2 Weeding", 0);
+    line("4.3 Harvest", 1);
+    document.addPage(content);
+    std::map<std::string, std::string> roles;
+    for (const auto& [role, text] : readingOf(document.bytes())) {
+        roles[text] = role;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"2 Changes", "H1"},
+        {"2.1 New in version 3.2", "H2"},
+        {"2.2 New in version 3.1", "H2"},
+        {"7.4 Watering", "P"},
+        {"2.3 Sow the seeds in March.", "P"},
+        {"4.1 Planting", "P"},
+        {"4.2 Weeding", "P"},
+        {"4.3 Harvest", "P"},
+    };
+    for (const auto& [text, role] : expected) {
+        EXPECT_EQ(roles[text], role) << text;
+    }
+}
+
+// A heading takes no part in a table: not when its number and title stand a quad apart over
+// a table whose columns they line up with, not when it opens the block of the table's rows, and
+// not when a line number stands beside it in the margin as beside every line.
+TEST_F(ProposedHeadings, AHeadingIsNoCellOfATable) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    const auto table = [&](double y) {
+        const std::vector<std::vector<std::string>> rows = {
+            {"Crop", "Bed", "Weeks"}, {"Beans", "North", "10"}, {"Peas", "South", "12"}};
+        for (const auto& row : rows) {
+            content.text(72, y, 12, row[0]).text(120, y, 12, row[1]).text(250, y, 12, row[2]);
+            y -= 14;
+        }
+    };
+    content.text(72, 790, 16, "2.3", "F2").text(120, 790, 16, "Crop rotation", "F2");
+    table(766);
+    paragraphs(content, 710, 2);
+    content.text(72, 630, 16, "2.4 Seed depths", "F2");
+    table(612);
+    paragraphs(content, 560, 2);
+    content.text(40, 480, 12, "19").text(72, 480, 16, "3.1 Sowing", "F2");
+    for (int line = 0; line < 4; ++line) {
+        content.text(40, 460 - 14 * line, 12, std::to_string(20 + line))
+            .text(72, 460 - 14 * line, 12, "Sow thinly in drills and cover the seed lightly.");
+    }
+    paragraphs(content, 380, 4);
+    document.addPage({content.str()}, resources);
+    const auto reading = readingOf(document.bytes());
+    // The role of the element whose text ends with `text` (a margin's number may open it).
+    const auto role = [&](const std::string& text) {
+        const auto found = std::ranges::find_if(
+            reading, [&](const auto& element) { return element.second.ends_with(text); });
+        return found == reading.end() ? std::string() : found->first;
+    };
+    for (const auto* heading : {"2.3 Crop rotation", "2.4 Seed depths", "3.1 Sowing"}) {
+        EXPECT_EQ(role(heading).substr(0, 1), "H") << heading;
+    }
+    EXPECT_EQ(role("Crop"), "TH");
+    EXPECT_EQ(role("Peas"), "TD");
 }
 
 // A contents page whose entries end in page numbers drawn apart at the right, without leader
