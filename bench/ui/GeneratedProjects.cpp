@@ -154,6 +154,31 @@ void addTags(PDFInspection& inspection, std::size_t count) {
         std::max<std::int64_t>(inspection.pageCount, page(std::max<std::size_t>(count, 1) - 1));
 }
 
+void addLinks(PDFInspection& inspection, std::size_t count) {
+    std::vector<PDFNode>& nodes = inspection.nodes;
+    std::map<std::string, std::vector<PDFMark>>& marks = inspection.nodeMarks.value();
+    inspection.links.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto page = static_cast<std::int64_t>(index / tagsPerPage) + 1;
+        PDFLink link{number(index + 100'000) + " 0", page, ""};
+        if (index % 4 == 3) {
+            link.targetPage = static_cast<std::int64_t>(index % 40) + 1;
+        } else {
+            const std::string id = "k" + number(index);
+            const std::string text = "See section " + number(index + 1) + " of the report";
+            nodes.front().children.push_back(id);
+            nodes.push_back(node(id, "Link", nodes.front().id, 1, page, text));
+            const double top = 800 - static_cast<double>(index % 60) * 12;
+            marks[id] = {PDFMark{page, "text", text, std::vector<double>{72, top - 10, 520, top},
+                                 "mc " + id},
+                         PDFMark{page, "link", "", std::nullopt, link.id}};
+        }
+        inspection.links.push_back(std::move(link));
+    }
+    inspection.pageCount = std::max<std::int64_t>(
+        inspection.pageCount, static_cast<std::int64_t>(count / tagsPerPage) + 1);
+}
+
 PDFEdits nodeEdits(const PDFInspection& inspection) {
     PDFEdits edits;
     for (const PDFNode& tag : inspection.nodes) {

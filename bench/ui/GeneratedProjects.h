@@ -30,6 +30,11 @@ void addOutline(PDFInspection& inspection, std::size_t count);
 // first row holds header cells.
 void addTags(PDFInspection& inspection, std::size_t count);
 
+// `count` link annotations without descriptions, 100 to a page, after the tags of addTags (which
+// must come first): three in four held by a Link element under the Document that shows their
+// text, the fourth held by none and leading to a page.
+void addLinks(PDFInspection& inspection, std::size_t count);
+
 // One node edit (an alternative text) for every tag.
 PDFEdits nodeEdits(const PDFInspection& inspection);
 

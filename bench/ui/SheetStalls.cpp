@@ -17,6 +17,7 @@
 #include "Pelorin/model/shell/ThreadPoolExecutor.h"
 #include "Pelorin/model/structure/DocumentStructureHost.h"
 #include "Pelorin/model/structure/StructureWorkspaceModel.h"
+#include "Pelorin/model/tools/DocumentToolsHost.h"
 #include "Pelorin/ui/advisories/AdvisoryWorkspace.h"
 #include "Pelorin/ui/colour/ColorWorkspace.h"
 #include "Pelorin/ui/drafting/ImageReviewWorkspace.h"
@@ -25,6 +26,7 @@
 #include "Pelorin/ui/shell/ContentView.h"
 #include "Pelorin/ui/shell/MainWindow.h"
 #include "Pelorin/ui/structure/StructureWorkspace.h"
+#include "Pelorin/ui/tools/DocumentTools.h"
 #include "Pelorin/ui/tools/NavigationWorkspace.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
@@ -42,6 +44,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -164,6 +167,11 @@ public:
     }
 
     void bookmarks(std::size_t count);
+    void bookmarkTags(std::size_t count);
+    // Opens the navigation workspace over the document, timed as the sheet's opening.
+    std::unique_ptr<QWidget> openNavigation(const char* sheet, std::size_t count,
+                                            OpenDocument& document);
+    void links(std::size_t count);
     void structure(std::size_t count);
     void textContrast(std::size_t issues);
     void allColors(std::size_t count);
@@ -185,11 +193,8 @@ private:
     std::set<std::string> chosen_;
 };
 
-void Bench::bookmarks(std::size_t count) {
-    const char* sheet = "bookmark editor";
-    PDFInspection inspection = Generated::inspection(40);
-    Generated::addOutline(inspection, count);
-    OpenDocument document(Generated::project(std::move(inspection), 40));
+std::unique_ptr<QWidget> Bench::openNavigation(const char* sheet, std::size_t count,
+                                               OpenDocument& document) {
     std::unique_ptr<QWidget> workspace;
     record(sheet, count, "open",
            clock.measure(
@@ -198,6 +203,15 @@ void Bench::bookmarks(std::size_t count) {
                    show(*workspace, NavigationWorkspace::wanted);
                },
                always()));
+    return workspace;
+}
+
+void Bench::bookmarks(std::size_t count) {
+    const char* sheet = "bookmark editor";
+    PDFInspection inspection = Generated::inspection(40);
+    Generated::addOutline(inspection, count);
+    OpenDocument document(Generated::project(std::move(inspection), 40));
+    const std::unique_ptr<QWidget> workspace = openNavigation(sheet, count, document);
     auto* list = find<QAbstractItemView>(*workspace, "navigation.bookmarks.list");
     record(sheet, count, "selection", clock.measure([&] { selectNext(list); }, always()));
     auto* title = find<QLineEdit>(*workspace, "navigation.bookmarks.title");
@@ -205,6 +219,60 @@ void Bench::bookmarks(std::size_t count) {
            clock.measure([&] { type(title, Qt::Key_X, QStringLiteral("x")); }, always()));
     auto* later = find<QPushButton>(*workspace, "navigation.bookmarks.later");
     record(sheet, count, "button", clock.measure([&] { later->click(); }, always()));
+}
+
+// The "Tag" picker of a bookmark that leads to a page, over 40,000 tags, 100 to a page: choosing
+// another bookmark lists the elements of its page, and choosing one of them is an edit.
+void Bench::bookmarkTags(std::size_t count) {
+    const char* sheet = "bookmark tag picker";
+    PDFInspection inspection = Generated::inspection(1);
+    Generated::addTags(inspection, 40'000);
+    Generated::addOutline(inspection, count);
+    const auto pages = static_cast<std::size_t>(inspection.pageCount);
+    OpenDocument document(Generated::project(std::move(inspection), pages));
+    const std::unique_ptr<QWidget> workspace = openNavigation(sheet, count, document);
+    auto* list = find<QAbstractItemView>(*workspace, "navigation.bookmarks.list");
+    auto* tag = find<QComboBox>(*workspace, "navigation.bookmarks.tag");
+    selectNext(list);
+    StallClock::idle(100);
+    record(sheet, count, "selection", clock.measure([&] { selectNext(list); }, always()));
+    record(sheet, count, "edit", clock.measure([&] { type(tag, Qt::Key_Down); }, always()));
+}
+
+// The Links tab of the document tools over `count` links without descriptions and 40,000 tags
+// in all: the picker built as the sheet opens, a keystroke in the description, another link
+// chosen, and Return, which applies the description (a new revision of the project) and moves
+// the picker to the next link without one.
+void Bench::links(std::size_t count) {
+    const char* sheet = "links tab";
+    PDFInspection inspection = Generated::inspection(1);
+    Generated::addTags(inspection, 40'000 - count + count / 4);
+    Generated::addLinks(inspection, count);
+    const auto pages = static_cast<std::size_t>(inspection.pageCount);
+    OpenDocument document(Generated::project(std::move(inspection), pages));
+    document.editor.setToolsTab("Links");
+    std::unique_ptr<DocumentTools> tools;
+    record(sheet, count, "open",
+           clock.measure(
+               [&] {
+                   tools = std::make_unique<DocumentTools>(
+                       std::make_unique<DocumentToolsHost>(document.editor), DocumentToolsSheets{},
+                       announcer, [] {});
+                   show(*tools, DocumentTools::wanted);
+               },
+               always()));
+    auto* label = find<QLineEdit>(*tools, "links.label");
+    auto* picker = find<QComboBox>(*tools, "links.link");
+    record(sheet, count, "selection", clock.measure([&] { type(picker, Qt::Key_Down); }, always()));
+    record(sheet, count, "keystroke",
+           clock.measure([&] { type(label, Qt::Key_X, QStringLiteral("x")); }, always()));
+    const std::uint64_t revision = document.editor.project()->revision;
+    record(sheet, count, "edit",
+           clock.measure([&] { type(label, Qt::Key_Return); },
+                         [&] { return document.editor.project()->revision != revision; }));
+    record(sheet, count, "edit",
+           clock.measure([&] { type(label, Qt::Key_Return); },
+                         [&] { return document.editor.project()->revision > revision + 1; }));
 }
 
 void Bench::structure(std::size_t count) {
@@ -584,6 +652,8 @@ int main(int argc, char** argv) {
     };
     const Sheet sheets[] = {
         {"bookmark editor", {1'000, 10'000}, &Bench::bookmarks},
+        {"bookmark tag picker", {1'000, 10'000}, &Bench::bookmarkTags},
+        {"links tab", {1'000, 10'000}, &Bench::links},
         {"structure workspace", {4'000, 40'000}, &Bench::structure},
         {"text contrast", {200, 2'000}, &Bench::textContrast},
         {"all colors", {6'400, 64'000}, &Bench::allColors},

@@ -3,7 +3,8 @@
 # of the engine's limits and at the limits (10,000 bookmarks, 40,000 elements, 2,000 low-contrast
 # lines on one page, 64,000 colour instructions, 2,000 hidden lines over 20,000 content items,
 # 300 images, 20,000 tags each with an edit, 40,000 tags validated with 20 failed rules, the main
-# window's content over 40,000 tags, a tag proposal of 20,000 elements), timed by bench_ui. Goal,
+# window's content over 40,000 tags, a tag proposal of 20,000 elements, the Links tab over 10,000
+# links, the Tag picker of 10,000 bookmarks over 40,000 tags), timed by bench_ui. Goal,
 # at every size: no stall of the GUI thread above 200 ms while a sheet opens, nor above 50 ms for
 # a keystroke, a change of selection (also right after typing), an edit that makes a new
 # revision, a publication of the project or the first expansion of a failed rule; a button press

@@ -10,9 +10,9 @@ namespace pelorin {
 // by an older engine and is inspected again when its project is opened. Its format is fixed by the
 // projects already stored; the number is raised whenever the engine reports a document
 // differently.
-inline constexpr std::string_view currentEngineVersion = "mac-pdf-objects-0.10.0";
+inline constexpr std::string_view currentEngineVersion = "mac-pdf-objects-0.11.0";
 
-// The engine as a person reads it, for an inspection's `version`: "Pelorin PDF Engine 0.10.0".
+// The engine as a person reads it, for an inspection's `version`: "Pelorin PDF Engine 0.11.0".
 // The stored version's prefix names the object model the engine reads, not the platform it runs
 // on; a version of any other form is shown as it is.
 inline std::string engineName(std::string_view version) {

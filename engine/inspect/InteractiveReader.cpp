@@ -1,6 +1,9 @@
 #include "engine/inspect/InteractiveReader.h"
 
+#include "core/base/Text.h"
+#include "core/pdf/destinations/DocumentDestinations.h"
 #include "engine/inspect/FormFields.h"
+#include "engine/inspect/ItemTarget.h"
 #include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
@@ -14,10 +17,14 @@ namespace {
 
 using Kind = PageAnnotationFacts::Kind;
 
+// The longest address of a URI action kept: enough to tell a link's target apart, however long
+// an address a file writes.
+constexpr std::size_t longestAddress = 500;
+
 class AnnotationWalk {
 public:
-    AnnotationWalk(const FormFields& fields, InteractiveReader::Result& result)
-        : fields_(fields), result_(result) {}
+    AnnotationWalk(QPDF& document, const PageNumbers& pages, InteractiveReader::Result& result)
+        : fields_(result.fields), destinations_(document), pages_(pages), result_(result) {}
 
     void page(QPDFObjectHandle page, std::int64_t number) {
         auto annotations = page.getKey("/Annots");
@@ -54,7 +61,7 @@ private:
                            : ObjectValues::reference(page) + "@" +
                                  Numbers::integer(static_cast<std::int64_t>(index));
             facts.label = ObjectValues::text(annotation.getKey("/Contents"));
-            addLink(facts, annotation.isIndirect());
+            addLink(facts, annotation);
         } else if (subtype == "Widget") {
             facts.kind = Kind::widget;
             describeWidget(annotation, facts);
@@ -67,13 +74,26 @@ private:
         }
     }
 
-    void addLink(const PageAnnotationFacts& facts, bool indirect) {
-        if (!indirect) {
+    void addLink(const PageAnnotationFacts& facts, QPDFObjectHandle annotation) {
+        if (!annotation.isIndirect()) {
             ++result_.directLinks;
         }
-        if (linkIds_.insert(facts.id).second) {
-            result_.links.push_back({facts.id, facts.page, facts.label});
+        if (!linkIds_.insert(facts.id).second) {
+            return;
         }
+        PDFLink link{facts.id, facts.page, facts.label};
+        const auto action = annotation.getKey("/A");
+        if (ObjectValues::name(ObjectValues::member(action, "/S")) == "URI") {
+            auto address = Text::graphemePrefix(
+                Text::collapse(ObjectValues::text(ObjectValues::member(action, "/URI"))),
+                longestAddress);
+            if (!address.empty()) {
+                link.targetURI = std::move(address);
+            }
+        } else {
+            link.targetPage = ItemTarget::of(destinations_, pages_, annotation).page;
+        }
+        result_.links.push_back(std::move(link));
     }
 
     void describeWidget(QPDFObjectHandle widget, PageAnnotationFacts& facts) {
@@ -91,6 +111,8 @@ private:
     }
 
     const FormFields& fields_;
+    DocumentDestinations destinations_;
+    const PageNumbers& pages_;
     InteractiveReader::Result& result_;
     std::set<std::string> linkIds_;
 };
@@ -100,7 +122,7 @@ private:
 InteractiveReader::Result InteractiveReader::read(QPDF& document, const PageNumbers& pages) {
     Result result;
     result.fields = FormFields::read(document);
-    AnnotationWalk walk(result.fields, result);
+    AnnotationWalk walk(document, pages, result);
     for (std::int64_t number = 1; number <= pages.count(); ++number) {
         walk.page(pages.page(number), number);
     }

@@ -1,6 +1,7 @@
 #include "engine/inspect/NavigationReader.h"
 
 #include "core/pdf/destinations/DocumentDestinations.h"
+#include "engine/inspect/ItemTarget.h"
 #include "engine/inspect/Numbers.h"
 #include "engine/inspect/ObjectValues.h"
 #include "engine/inspect/PageNumbers.h"
@@ -13,35 +14,6 @@
 namespace pelorin::engine {
 
 namespace {
-
-// Where a bookmark leads: its page, and the structure element of its structure destination. The
-// page is that of its explicit destination, else the /Pg of the structure element it leads to.
-struct Target {
-    std::optional<std::int64_t> page;
-    std::optional<std::string> element;
-};
-
-Target targetOf(DocumentDestinations& destinations, const PageNumbers& pages,
-                QPDFObjectHandle item) {
-    DestinationTarget found = destinations.ofItem(item);
-    Target target;
-    if (found.structure()) {
-        target.element = ObjectValues::reference(found.element);
-    }
-    auto first = found.destination.isArray() && found.destination.getArrayNItems() > 0
-                     ? found.destination.getArrayItem(0)
-                     : QPDFObjectHandle::newNull();
-    for (auto candidate : {first, found.element}) {
-        target.page = pages.of(candidate);
-        if (!target.page && DocumentDestinations::isStructureElement(candidate)) {
-            target.page = pages.of(candidate.getKey("/Pg"));
-        }
-        if (target.page) {
-            break;
-        }
-    }
-    return target;
-}
 
 struct PendingItem {
     QPDFObjectHandle item;
@@ -65,7 +37,7 @@ std::vector<OutlineEntry> readOutline(QPDF& document, const PageNumbers& pages) 
         auto id = item.isIndirect()
                       ? ObjectValues::reference(item)
                       : "@" + Numbers::integer(static_cast<std::int64_t>(outline.size()));
-        auto [page, element] = targetOf(destinations, pages, item);
+        auto [page, element] = ItemTarget::of(destinations, pages, item);
         outline.push_back(
             {id, parent, ObjectValues::text(item.getKey("/Title")), page, std::move(element)});
         pending.push_back({item.getKey("/Next"), parent, depth});

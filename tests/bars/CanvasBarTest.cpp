@@ -4,6 +4,7 @@
 #include "tests/bars/FakeCanvasView.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -60,8 +61,10 @@ TEST_F(CanvasBarTest, ThePickerWaitsForACheckedOutputAndSaysHowToMakeOne) {
     openStored(checked);
     EXPECT_TRUE(picker->isEnabled());
     EXPECT_EQ(picker->toolTip(), "Switch between your original and the checked PDF.");
+    expectRadioGroup(*picker, "PDF view");
     segment("Checked output")->click();
     EXPECT_TRUE(model.showCandidate());
+    expectRadioGroup(*picker, "PDF view");
     model.setShowCandidate(false);
     EXPECT_TRUE(segment("Original")->isChecked());
 }

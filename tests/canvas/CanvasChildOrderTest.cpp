@@ -55,5 +55,34 @@ TEST(CanvasChildOrder, LinksComeWhereTheyAreReadAmongTheRegions) {
         << "without the overlay, the links alone";
 }
 
+// A contents page as a tagged PDF gives it: a box around the whole page (its background, tagged),
+// then for each entry a bullet, the link's annotation and the text drawn under the link, which
+// reaches a little past the link's box.
+TEST(CanvasChildOrder, EachLinkIsMetOnceInThePlaceOfWhatItGives) {
+    const std::vector<std::vector<PageRectangle>> contents{
+        {{0, 0, 595, 842}},     // 0: the background
+        {{60, 780, 6, 6}},      // 1: a bullet
+        {{70, 776, 200, 18}},   // 2: the first link's annotation
+        {{72, 775.5, 198, 19}}, // 3: its text
+        {{60, 750, 6, 6}},      // 4: a bullet
+        {{70, 746, 160, 18}},   // 5: the second link's annotation
+        {{72, 745.5, 158, 19}}, // 6: its text
+        {{72, 600, 400, 100}},  // 7: a paragraph
+    };
+    const std::vector<PageRect> links{{70, 776, 270, 794}, {70, 746, 230, 764}};
+    EXPECT_EQ(canvasChildOrder(links, contents),
+              (std::vector{region(0), region(1), link(0), region(4), link(1), region(7)}));
+
+    // A link inside the paragraph comes after it, not after the background that holds it too.
+    EXPECT_EQ(canvasChildOrder({{100, 650, 150, 662}}, contents),
+              (std::vector{region(0), region(1), region(2), region(3), region(4), region(5),
+                           region(6), region(7), link(0)}));
+
+    // A link around the whole paragraph and more holds it rather than giving it (the paragraph
+    // fills too little of the link's box): it is met just before it.
+    EXPECT_EQ(canvasChildOrder({{60, 500, 500, 720}}, {contents[0], contents[7]}),
+              (std::vector{region(0), link(0), region(1)}));
+}
+
 } // namespace
 } // namespace pelorin

@@ -6,6 +6,7 @@
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/model_document/OverlayFixture.h"
 #include "tests/support/FixtureDocument.h"
+#include "tests/support/PdfFixture.h"
 
 #include <QAccessibleInterface>
 #include <QClipboard>
@@ -123,6 +124,80 @@ TEST_F(ReadingOverlayCanvasTest, UnlinkedRegionsAreStaticTextWithoutAPress) {
         EXPECT_TRUE(region->actionInterface()->actionNames().isEmpty());
     }
     EXPECT_EQ(regions[4]->text(QAccessible::Name), "Untagged text: Footer");
+}
+
+// The links page tagged as a contents page is: the page's background drawn inside a NonStruct,
+// then for each entry a Lbl holding its bullet and a Link holding its annotation with a NonStruct
+// holding the text under it, whose box reaches a little past the link's.
+std::shared_ptr<const ReadingOverlayModel> contentsPageModel() {
+    PDFInspection inspection = PDFInspection::emptyState();
+    const auto tag = [&](std::string id, std::string role, std::vector<std::string> children) {
+        PDFNode node;
+        node.id = std::move(id);
+        node.role = node.effectiveRole = std::move(role);
+        node.children = std::move(children);
+        inspection.nodes.push_back(std::move(node));
+    };
+    const auto mark = [](std::string kind, std::string text, std::vector<double> bounds) {
+        PDFMark made;
+        made.page = 1;
+        made.kind = std::move(kind);
+        made.text = std::move(text);
+        made.bounds = std::move(bounds);
+        return made;
+    };
+    tag("doc", "Document", {"back", "bullet1", "link1", "bullet2", "link2"});
+    tag("back", "NonStruct", {});
+    tag("bullet1", "Lbl", {});
+    tag("link1", "Link", {"text1"});
+    tag("text1", "NonStruct", {});
+    tag("bullet2", "Lbl", {});
+    tag("link2", "Link", {"text2"});
+    tag("text2", "NonStruct", {});
+    for (PDFNode& node : inspection.nodes)
+        for (const std::string& child : node.children)
+            for (PDFNode& held : inspection.nodes)
+                if (held.id == child)
+                    held.parent = node.id;
+    inspection.nodeMarks = std::map<std::string, std::vector<PDFMark>>{
+        {"back", {mark("graphic", "", {0, 0, 595, 842})}},
+        {"bullet1", {mark("graphic", "", {60, 782, 66, 788})}},
+        {"link1", {mark("link", "", {70, 776, 270, 794})}},
+        {"text1", {mark("text", "Visit the garden club online", {72, 775.5, 268, 794.5})}},
+        {"bullet2", {mark("graphic", "", {60, 752, 66, 758})}},
+        {"link2", {mark("link", "", {70, 746, 230, 764})}},
+        {"text2", {mark("text", "Go to the second page", {72, 745.5, 228, 764.5})}},
+    };
+    return std::make_shared<const ReadingOverlayModel>(inspection, PDFEdits{});
+}
+
+// Each link of a contents page is met once, where it is read, by its text; a position without
+// text says what it shows.
+TEST_F(ReadingOverlayCanvasTest, EachLinkIsMetOnceInItsPlaceAndNoPositionIsEmpty) {
+    CanvasContent content;
+    content.data = SharedBytes(PdfFixture::links());
+    content.identity = "contents";
+    auto context = std::make_shared<ReadingOverlayContext>();
+    context->model = contentsPageModel();
+    context->modelKey = "contents";
+    context->linked = true;
+    content.overlay = context;
+    show(content);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas.shownText() != nullptr; }, 10'000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(canvas.readingOverlay().regions().empty());
+
+    QAccessibleInterface* document = accessible();
+    QStringList heard;
+    for (int i = 0; i < document->childCount(); ++i) {
+        QAccessibleInterface* child = document->child(i);
+        heard << (child->role() == QAccessible::Link ? "link " : "") +
+                     child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(heard,
+              (QStringList{"Reading position 1, NonStruct, graphic",
+                           "Reading position 2, Lbl, graphic", "link Visit the garden club online",
+                           "Reading position 5, Lbl, graphic", "link Go to the second page"}));
 }
 
 TEST_F(ReadingOverlayCanvasTest, RebuildsDeleteTheOldElementsWhileAClientKeepsAsking) {

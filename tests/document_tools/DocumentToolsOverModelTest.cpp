@@ -49,12 +49,13 @@ TEST_F(ToolsOverModel, KeptLabelsReachTheDraft) {
 }
 
 // The fixture's links, four of them without a description: l2 shows "Sowing guide" in its Link
-// tag, l4 "Harvest table" in a span inside its Link tag, and no Link tag holds l3 or l5.
+// tag, l4 "Harvest table" in a span inside its Link tag, and no Link tag holds l3, which leads to
+// page 4, or l5, which leads nowhere the engine could tell.
 LocalProject linkedProject() {
     LocalProject project = test::toolsProject();
     PDFInspection inspection = *project.inspection;
-    inspection.links = {PDFLink{"l1", 1, "Contact us"}, PDFLink{"l2", 2, ""}, PDFLink{"l3", 2, ""},
-                        PDFLink{"l4", 2, ""}, PDFLink{"l5", 2, ""}};
+    inspection.links = {PDFLink{"l1", 1, "Contact us"}, PDFLink{"l2", 2, ""},
+                        PDFLink{"l3", 2, "", 4}, PDFLink{"l4", 2, ""}, PDFLink{"l5", 2, ""}};
     const auto node = [](const char* id, const char* role, std::optional<std::string> parent) {
         PDFNode made;
         made.id = id;
@@ -79,23 +80,30 @@ LocalProject linkedProject() {
 }
 
 // Hundreds of links read alike as "Link with no description": each entry says what its link shows
-// on the page, so they can be told apart by ear.
-TEST_F(ToolsOverModel, EachLinkEntrySaysWhatTheLinkShows) {
+// on the page, else where it leads, and once described, its description.
+TEST_F(ToolsOverModel, EachLinkEntrySaysWhatTheLinkShowsOrWhereItLeads) {
     openStored(linkedProject());
     tools.appear();
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Page 1 · Contact us", "l1"},
         {"Page 2 · Link with no description · \u201CSowing guide\u201D", "l2"},
-        {"Page 2 · Link with no description", "l3"},
+        {"Page 2 · Link with no description · to page 4", "l3"},
         {"Page 2 · Link with no description · \u201CHarvest table\u201D", "l4"},
         {"Page 2 · Link with no description", "l5"},
     };
     EXPECT_EQ(tools.linkEntries(), expected);
+
+    tools.selectLink("l4");
+    tools.applyLinkDescription();
+    tools.setLinkLabel("Planting calendar");
+    tools.applyLinkDescription();
+    EXPECT_EQ(tools.linkEntries()[3].first, "Page 2 · Harvest table");
+    EXPECT_EQ(tools.linkEntries()[4].first, "Page 2 · Planting calendar");
 }
 
-// A link without a description offers its visible text, which reaches the draft only when the
-// person applies it; applying moves the picker to the next link without a description, around
-// the list, and says so; the last one says that every link has one.
+// A link without a description offers its visible text, else where it leads, which reaches the
+// draft only when the person applies it; applying moves the picker to the next link without a
+// description, around the list, and says so; the last one says that every link has one.
 TEST_F(ToolsOverModel, ApplyingADescriptionMovesToTheNextLinkWithoutOne) {
     openStored(linkedProject());
     model.setToolsTab("Links");
@@ -111,7 +119,8 @@ TEST_F(ToolsOverModel, ApplyingADescriptionMovesToTheNextLinkWithoutOne) {
               "Link with no description.");
     EXPECT_EQ(draft().links, (std::vector<LabelEdit>{{"l4", "Harvest table"}}));
     EXPECT_EQ(tools.selectedLink(), "l5");
-    EXPECT_EQ(tools.linkLabel(), "") << "nothing shows on the page to suggest";
+    EXPECT_EQ(tools.linkLabel(), "") << "nothing tells what the link is";
+    EXPECT_FALSE(tools.canApplyLinkDescription());
 
     tools.setLinkLabel("Join the garden club");
     EXPECT_EQ(tools.applyLinkDescription(),
@@ -120,10 +129,11 @@ TEST_F(ToolsOverModel, ApplyingADescriptionMovesToTheNextLinkWithoutOne) {
     EXPECT_EQ(tools.selectedLink(), "l2") << "past the end, around to the first";
     tools.applyLinkDescription();
     EXPECT_EQ(tools.selectedLink(), "l3");
-    tools.setLinkLabel("Planting calendar");
+    EXPECT_EQ(tools.linkLabel(), "to page 4");
     EXPECT_EQ(tools.applyLinkDescription(),
               "Link description saved to the draft. Every link now has a description.");
     EXPECT_EQ(draft().links.size(), 4u);
+    EXPECT_EQ(draft().links.back(), (LabelEdit{"l3", "to page 4"}));
 
     // A description the model refuses moves nothing.
     model.setAgentControlEnabled(true);

@@ -120,11 +120,18 @@ TEST_F(DocumentToolsSheet, OpensAtTheRequestedTabAndShowsNoContentWithoutAProjec
 }
 
 // Return in a link's description applies it and keeps the sheet open for the next link; the
-// sheet's buttons never take it.
+// sheet's buttons never take it. Return in an empty box says what is missing.
 TEST_F(DocumentToolsSheet, ReturnInALinksDescriptionAppliesItAndTheSheetStays) {
     show(true, "Links");
+    auto* label = find<QLineEdit>("links.label");
+    label->selectAll();
+    QTest::keyClick(label, Qt::Key_Backspace);
+    QTest::keyClick(label, Qt::Key_Return);
+    EXPECT_TRUE(host->calls.empty());
+    EXPECT_EQ(announcer.said.value(0),
+              "Type a description of where this link leads, then press Return.");
     type("links.label", QStringLiteral("Write to us"));
-    QTest::keyClick(find<QLineEdit>("links.label"), Qt::Key_Return);
+    QTest::keyClick(label, Qt::Key_Return);
     EXPECT_EQ(host->calls, (Calls{"labels links l1 Write to us"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->isVisible());

@@ -35,15 +35,47 @@ TEST(DocumentToolsTexts, FieldKindsLoseTheirSlashOnlyWhenKnown) {
 TEST(DocumentToolsTexts, PickerEntries) {
     EXPECT_EQ(T::stateEntry("Off"), "Off (no selection)");
     EXPECT_EQ(T::stateEntry("Yes"), "Yes");
-    EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}), "Page 3 · Link with no description");
-    EXPECT_EQ(T::linkEntry(PDFLink{"l", 1, "Contact"}), "Page 1 · Contact");
-    EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}, "Section 4"),
+    const PDFLink bare{"l", 3, ""};
+    EXPECT_EQ(T::linkEntry(bare, ""), "Page 3 · Link with no description");
+    EXPECT_EQ(T::linkEntry(PDFLink{"l", 1, "Contact"}, "Contact"), "Page 1 · Contact");
+    EXPECT_EQ(T::linkEntry(bare, "", "Section 4"),
               "Page 3 · Link with no description · \u201CSection 4\u201D");
+    // The draft's description is the entry's; the visible text follows only where it differs.
+    EXPECT_EQ(T::linkEntry(bare, "Section 4", "Section 4"), "Page 3 · Section 4");
+    EXPECT_EQ(T::linkEntry(bare, "Fees", "Section 4"), "Page 3 · Fees · \u201CSection 4\u201D");
     // A long text is cut to be read aloud, never inside a character of several code points.
     const std::string flags(60, 'x');
-    EXPECT_EQ(T::linkEntry(PDFLink{"l", 3, ""}, std::string(47, 'a') + "e\u0301" + flags),
-              "Page 3 · Link with no description · \u201C" + std::string(47, 'a') +
-                  "e\u0301…\u201D");
+    const std::string cut = std::string(47, 'a') + "e\u0301";
+    EXPECT_EQ(T::linkEntry(bare, "", cut + flags),
+              "Page 3 · Link with no description · \u201C" + cut + "…\u201D");
+    EXPECT_EQ(T::linkEntry(bare, cut + flags), "Page 3 · " + cut + "…");
+
+    // Without visible text, a link without a description is told by where it leads.
+    PDFLink toPage = bare;
+    toPage.targetPage = 12;
+    EXPECT_EQ(T::linkEntry(toPage, ""), "Page 3 · Link with no description · to page 12");
+    EXPECT_EQ(T::linkEntry(toPage, "Fees"), "Page 3 · Fees");
+    EXPECT_EQ(T::linkEntry(toPage, "", "Fees"),
+              "Page 3 · Link with no description · \u201CFees\u201D");
+}
+
+TEST(DocumentToolsTexts, LinkTargets) {
+    const auto target = [](std::optional<std::int64_t> page, std::optional<std::string> address) {
+        return T::linkTarget(PDFLink{"l", 1, "", page, std::move(address)});
+    };
+    EXPECT_EQ(target(std::nullopt, std::nullopt), "");
+    EXPECT_EQ(target(7, std::nullopt), "to page 7");
+    const std::pair<const char*, const char*> addresses[] = {
+        {"https://tug.org/texlive/", "tug.org/texlive"},
+        {"https://example.org/help/fees.html?id=3#top", "example.org/help/fees.html"},
+        {"http://example.org", "example.org"},
+        {"mailto:club@example.org", "club@example.org"},
+        {"https://example.org/a%20b", "example.org/a b"},
+        {"not an address at all", "not an address at all"},
+        {"https://example.org/%0Aline", "example.org/ line"},
+    };
+    for (const auto& [address, named] : addresses)
+        EXPECT_EQ(target(std::nullopt, address), named) << address;
 }
 
 TEST(DocumentToolsTexts, NewControlsLine) {

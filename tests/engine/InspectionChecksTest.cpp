@@ -241,7 +241,7 @@ const CheckCase checkCases[] = {
     {"images of an untagged document",
      [](auto& i, auto&) {
          i.nodes.clear();
-         i.content = std::vector<PDFContentItem>{{"image 5.0:3", 1, "image", "", {}, {}}};
+         i.content = std::vector<PDFContentItem>{{"image 5.0:3", 1, "image", "", {}, {}, {}}};
      },
      "alternatives", "fail", "1 image has no alternative text"},
     {"a formula without alternative text",

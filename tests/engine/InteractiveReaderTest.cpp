@@ -70,8 +70,59 @@ TEST(InteractiveReader, ReadsTheLinksOfEveryPage) {
     EXPECT_EQ(result.links[0].label, "Visit the garden club online");
     EXPECT_EQ(result.links[1].label, "Go to the second page");
     EXPECT_NE(result.links[0].id, result.links[1].id);
+    EXPECT_EQ(result.links[0].targetURI, PdfFixture::linkUri);
+    EXPECT_EQ(result.links[0].targetPage, std::nullopt);
+    EXPECT_EQ(result.links[1].targetPage, 2);
+    EXPECT_EQ(result.links[1].targetURI, std::nullopt);
     EXPECT_TRUE(result.fields.fields.empty());
     EXPECT_EQ(result.pagesWithoutTabOrder, 1u);
+}
+
+// Where each link leads, so that a person can tell apart links that show nothing: the page of a
+// destination however it is written, the address of a URI action, and nothing for what leads
+// elsewhere or nowhere.
+TEST(InteractiveReader, ReportsWhereEachLinkLeads) {
+    FixtureDocument document;
+    auto first = document.addPage(test::ContentStream());
+    auto second = document.addPage(test::ContentStream());
+    const auto page2 = ref(second);
+    document.catalog().replaceKey("/Dests", document.parse("<< /two [" + page2 + " /Fit] >>"));
+    document.catalog().replaceKey(
+        "/Names", document.parse("<< /Dests << /Names [(intro) [" + page2 + " /Fit]] >> >>"));
+    auto element = document.add("<< /Type /StructElem /S /H1 /P 1 0 R /Pg " + page2 + " >>");
+    struct Case {
+        const char* name;
+        std::string target; // the link's /Dest or /A entry
+        std::optional<std::int64_t> page;
+        std::optional<std::string> address;
+    };
+    const std::string longAddress = "https://example.org/" + std::string(600, 'a');
+    const Case cases[] = {
+        {"an explicit destination", "/Dest [" + page2 + " /XYZ 0 800 0]", 2, std::nullopt},
+        {"a named destination", "/Dest /two", 2, std::nullopt},
+        {"a destination of the name tree", "/Dest (intro)", 2, std::nullopt},
+        {"a go-to action", "/A << /S /GoTo /D [" + page2 + " /Fit] >>", 2, std::nullopt},
+        {"a structure destination", "/A << /S /GoTo /SD [" + ref(element) + " /Fit] >>", 2,
+         std::nullopt},
+        {"a web address", "/A << /S /URI /URI (https://example.org/help) >>", std::nullopt,
+         "https://example.org/help"},
+        {"an address over lines", "/A << /S /URI /URI (mailto:club@example.org\n) >>", std::nullopt,
+         "mailto:club@example.org"},
+        {"an over-long address", "/A << /S /URI /URI (" + longAddress + ") >>", std::nullopt,
+         longAddress.substr(0, 500)},
+        {"an empty address", "/A << /S /URI /URI () >>", std::nullopt, std::nullopt},
+        {"a script", "/A << /S /JavaScript /JS (app.alert(1)) >>", std::nullopt, std::nullopt},
+        {"a missing name", "/Dest /nowhere", std::nullopt, std::nullopt},
+        {"a page of no document", "/Dest [999 0 R /Fit]", std::nullopt, std::nullopt},
+    };
+    for (const auto& [name, target, page, address] : cases) {
+        first.replaceKey("/Annots",
+                         document.parse("[ << /Subtype /Link /Rect [0 0 1 1] " + target + " >> ]"));
+        const auto result = interactiveOf(document.bytes());
+        ASSERT_EQ(result.links.size(), 1u) << name;
+        EXPECT_EQ(result.links[0].targetPage, page) << name;
+        EXPECT_EQ(result.links[0].targetURI, address) << name;
+    }
 }
 
 // One page whose /Annots and /AcroForm come from PDF syntax; "PAGE" stands for the page.

@@ -14,10 +14,12 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDFWriter.hh>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -211,6 +213,52 @@ TEST_F(BarredContentRepair, TagsTheRestAndLeavesUndecodableContentAsItIs) {
             << "page " << page + 1;
     }
     EXPECT_EQ(verdict(candidate), verdict(folder / "source.pdf"));
+}
+
+class DescribedLinksRepair : public test::OperationJob {};
+
+// The two links of PdfFixture::links() with no description, the second written directly in the
+// page's /Annots, with no object of its own.
+Bytes undescribedLinks() {
+    PDFDocument document{SharedBytes(test::PdfFixture::links())};
+    auto page = document.objects().getAllPages().at(0);
+    auto annotations = page.getKey("/Annots");
+    for (int index = 0; index < annotations.getArrayNItems(); ++index) {
+        annotations.getArrayItem(index).removeKey("/Contents");
+    }
+    annotations.setArrayItem(1, annotations.getArrayItem(1).shallowCopy());
+    QPDFWriter writer(document.objects());
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.write();
+    const std::unique_ptr<Buffer> buffer(writer.getBuffer());
+    return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// The road through a manual's links: propose tags, describe every link the inspection lists, and
+// repair. The engine's links check passes, and the validator finds every link in a Link element
+// and described in its /Contents (ISO 14289-1 7.18.5), the direct one too, which the repair makes
+// an object of its own.
+TEST_F(DescribedLinksRepair, EveryLinkDescribedPassesTheLinkChecks) {
+    const auto source = undescribedLinks();
+    write(source);
+    const auto inspection = result<PDFInspection>(R"({"operation":"inspect"})");
+    ASSERT_EQ(inspection.links.size(), 2u);
+    EXPECT_EQ(statusOf(inspection, "links"), "fail");
+    const auto proposal = result<TaggingProposal>(R"({"operation":"propose_tags"})");
+    auto edits = PDFEdits::make("Garden club", "en", {});
+    edits.structure = proposal.items;
+    edits.structureTabOrder = true;
+    for (const auto& link : inspection.links) {
+        edits.links.push_back({link.id, "Link on page " + std::to_string(link.page)});
+    }
+    const auto repaired = result<PDFInspection>(json::encode(test::repairRequest(source, edits)));
+    EXPECT_EQ(statusOf(repaired, "links"), "pass");
+    EXPECT_EQ(statusOf(repaired, "tab-order"), "pass");
+    const auto failed = failedRules(folder / "candidate.pdf");
+    for (const char* rule : {"7.18.5-1", "7.18.5-2", "7.18.3-1"}) {
+        EXPECT_FALSE(failed.contains(rule)) << rule;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -97,12 +97,13 @@ const std::string fullInspection =
     R"("forms":[{"id":"f1","name":"agree","kind":"Btn","label":"","editable":true,)"
     R"("button_states":["Off","Yes"],"selected_state":"Off",)"
     R"("state_issue":"Two states share one name."}],)"
-    R"("links":[{"id":"l1","page":2,"label":"Home"}],"pdf_version":"1.7",)"
-    R"("has_bookmarks":true,"engine_version":"mac-pdf-objects-0.10.0","page_count":2,)"
+    R"("links":[{"id":"l1","page":2,"label":"Home","target_page":1},)"
+    R"({"id":"l2","page":2,"label":"","target_uri":"https://example.org/"}],"pdf_version":"1.7",)"
+    R"("has_bookmarks":true,"engine_version":"mac-pdf-objects-0.11.0","page_count":2,)"
     R"("repair_barriers":["The file is encrypted."],"size_bytes":1234})";
 
 TEST(PDFInspection, TheEngineIsNamedWithoutThePlatformOfItsStoredVersion) {
-    EXPECT_EQ(engineName(currentEngineVersion), "Pelorin PDF Engine 0.10.0");
+    EXPECT_EQ(engineName(currentEngineVersion), "Pelorin PDF Engine 0.11.0");
     EXPECT_EQ(engineName("mac-pdf-objects-0.8.0"), "Pelorin PDF Engine 0.8.0");
     EXPECT_EQ(engineName("migrated"), "migrated");
 }
@@ -160,6 +161,8 @@ TEST(PDFInspection, FullDocumentRoundTripsKeyForKey) {
     EXPECT_EQ(inspection.writtenElements->at("7 0"), "13 0");
     EXPECT_EQ(inspection.nodes.at(0).effectiveRole, "H1");
     EXPECT_EQ(inspection.forms.at(0).buttonStates->size(), 2u);
+    EXPECT_EQ(inspection.links.at(0).targetPage, 1);
+    EXPECT_EQ(inspection.links.at(1).targetURI, "https://example.org/");
     EXPECT_EQ(inspection.engineVersion, currentEngineVersion);
     EXPECT_EQ(inspection.repairBarriers, std::vector<std::string>{"The file is encrypted."});
 }
@@ -205,6 +208,8 @@ TEST(PDFInspection, SectionsAndReasonsAreKeptAsGiven) {
          [](const PDFInspection& i) {
              EXPECT_EQ(test::writeRecord(i).find("bounds"), std::string::npos);
              EXPECT_EQ(test::writeRecord(i).find("future"), std::string::npos);
+             // A link stored before links carried their targets leads nowhere known.
+             EXPECT_FALSE(i.links.at(0).targetPage || i.links.at(0).targetURI);
          }},
     };
     for (const auto& c : cases) {

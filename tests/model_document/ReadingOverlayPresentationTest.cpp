@@ -197,6 +197,37 @@ TEST(ReadingOverlayPresentation, ATagWithoutAReadingPositionIsDrawnWithoutBadgeA
     EXPECT_EQ(made[0].pressTag, std::nullopt);
 }
 
+// A region without text (a rule, a picture, a link's annotation) is named by what it shows: a
+// reading position that says only its role reads as empty.
+TEST(ReadingOverlayPresentation, AnElementWithoutTextIsNamedByWhatItShows) {
+    const struct {
+        const char* kind;
+        const char* text;
+        const char* tagged;
+        const char* untagged;
+    } cases[] = {
+        {"graphic", "", "Reading position 1, H2, graphic", "Untagged graphic"},
+        {"image", "", "Reading position 1, H2, image", "Untagged image"},
+        {"link", "", "Reading position 1, H2, link", "Untagged link"},
+        {"form", "", "Reading position 1, H2, form field", "Untagged form field"},
+        {"text", " \n", "Reading position 1, H2, text", "Untagged text"},
+        {"", "", "Reading position 1, H2, content", "Untagged content"},
+        {"link", "Next chapter", "Reading position 1, H2: Next chapter",
+         "Untagged link: Next chapter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tagged);
+        std::vector<ReadingRegion> regions = regionsOn(1);
+        regions[0].entry.mark.kind = c.kind;
+        regions[0].entry.mark.text = c.text;
+        const ReadingOverlayContext context = overlayContext({std::nullopt, true, true});
+        EXPECT_EQ(Presentation::elements(context, {}, regions).at(0).label, c.tagged);
+        regions[0].entry.tagID.reset();
+        regions[0].entry.number.reset();
+        EXPECT_EQ(Presentation::elements(context, {}, regions).at(0).label, c.untagged);
+    }
+}
+
 TEST(ReadingOverlayPresentation, AnExcerptIsCutAfter120UserPerceivedCharacters) {
     std::vector<ReadingRegion> regions = regionsOn(1);
     // "e" with a combining acute accent: two code points, one character.

@@ -71,7 +71,7 @@ TEST_F(Diagnostics, ShowsTheCurrentReportWithoutTheDocumentsStrings) {
     const std::string text = sheet->report().toStdString();
     for (const std::string& line : std::vector<std::string>{
              "Pelorin diagnostics\n", "Generated: " + clock.now().iso8601() + "\n",
-             std::string("App version: 1.4 build 212\n"), "PDF engine: Pelorin PDF Engine 0.10.0\n",
+             std::string("App version: 1.4 build 212\n"), "PDF engine: Pelorin PDF Engine 0.11.0\n",
              "Validator: Pelorin PDF Validator 0.1.0\n",
              "Recent error messages this session (1):\n- The engine stopped before it answered.\n",
              "1 more left out because they may mention a document.\n",

@@ -14,6 +14,7 @@
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AccessibleReading.h"
 #include "tests/support/AgentDoubles.h"
 #include "tests/support/TabWalk.h"
 #include "tests/ui/UiDoubles.h"
@@ -146,7 +147,9 @@ TEST_F(ReviewSheetsTest, SignsOffAReadyReviewThroughTheDocumentModel) {
     auto* toggle = sheet->findChild<QToolButton*>("review.observations.toggle");
     ASSERT_TRUE(toggle->isVisibleTo(sheet.get()));
     EXPECT_EQ(toggle->text(), "Agent observations (1)");
+    expectDisclosure(*toggle, "Agent observations (1)");
     toggle->click();
+    expectDisclosure(*toggle, "Agent observations (1)");
     expectTabReachesNamedControls(*sheet);
 
     QTest::keyClicks(sheet->findChild<QLineEdit*>("review.signoff.name"), " Grace Hopper ");

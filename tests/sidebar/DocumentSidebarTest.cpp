@@ -9,6 +9,7 @@
 #include "tests/evidence/EvidenceFixture.h"
 #include "tests/model_document/ModelFixture.h"
 #include "tests/model_document/ModelProjects.h"
+#include "tests/support/AccessibleReading.h"
 
 #include <QAction>
 #include <QLabel>
@@ -168,8 +169,10 @@ TEST_F(DocumentSidebarTest, ASelectionMadeElsewhereScrollsItsRowIntoView) {
 
 TEST_F(DocumentSidebarTest, TheSectionSwitchFollowsTheModelBothWays) {
     open(tagged());
+    expectRadioGroup(*part(QStringLiteral("sidebar.section")), "Sidebar");
     part<QToolButton>(QStringLiteral("sidebar.section.Checks"))->click();
     EXPECT_EQ(model.sidebarSection(), "Checks");
+    expectRadioGroup(*part(QStringLiteral("sidebar.section")), "Sidebar");
     EXPECT_TRUE(part(QStringLiteral("checks"))->isVisible());
     EXPECT_FALSE(list()->isVisible());
 

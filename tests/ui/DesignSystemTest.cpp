@@ -4,6 +4,7 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/BoundaryStyle.h"
 #include "Pelorin/ui/widgets/Brand.h"
+#include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/MeasuredColumn.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetFit.h"
@@ -11,6 +12,7 @@
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "core/checks/Contrast.h"
 #include "tests/model_document/ModelDoubles.h"
+#include "tests/support/AccessibleReading.h"
 #include "tests/ui/UiDoubles.h"
 
 #include <QAccessible>
@@ -31,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,86 @@ TEST(Brand, TabsShowTheirBoundaryAndTheChosenOneStandsOut) {
         EXPECT_GE(ratioOf(edge, palette.color(QPalette::Window)), Brand::boundaryContrast)
             << edge.name().toStdString();
     }
+}
+
+// WCAG 1.4.11 and 2.4.7: the ring that shows keyboard focus on a tab, or on a check box's text,
+// reaches 3:1 against what lies on either side of it, in the light and the dark appearance.
+// Fusion draws it in the highlight at a third of its strength (1.5:1 on a light tab, 1.1:1 on a
+// dark one). The ring is where the focused control differs from the same control without focus,
+// met first from the control's left edge along its middle.
+TEST(Brand, TheKeyboardFocusRingReachesThreeToOneInEveryAppearance) {
+    const std::vector<DrawnControl> controls = {
+        {"tab",
+         [](QWidget& window) {
+             auto* tabs = new QTabWidget(&window);
+             tabs->addTab(new QWidget, QStringLiteral("Appearance"));
+             tabs->addTab(new QWidget, QStringLiteral("Privacy"));
+             return tabs;
+         },
+         [](QWidget& control) {
+             QTabBar* bar = static_cast<QTabWidget&>(control).tabBar();
+             return bar->tabRect(0).translated(bar->pos());
+         }},
+        {"check box",
+         [](QWidget& window) {
+             return new QCheckBox(QStringLiteral("Reduce animations"), &window);
+         },
+         [](QWidget& control) {
+             QStyleOptionButton option;
+             option.initFrom(&control);
+             option.text = static_cast<QCheckBox&>(control).text();
+             return control.style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option,
+                                                    &control);
+         }},
+    };
+    BoundaryStyle style;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        for (const DrawnControl& control : controls) {
+            SCOPED_TRACE(control.name);
+            QWidget window;
+            window.setPalette(Brand::palette(dark));
+            window.setAutoFillBackground(true);
+            window.resize(320, 120);
+            QWidget* drawn = control.make(window);
+            drawn->setStyle(&style);
+            for (QWidget* part : drawn->findChildren<QWidget*>())
+                part->setStyle(&style);
+            drawn->setGeometry(20, 10, 280, 100);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QWidget* focused = drawn->focusProxy() ? drawn->focusProxy() : drawn;
+            const QImage plain = window.grab().toImage();
+            window.setAttribute(Qt::WA_KeyboardFocusChange);
+            focused->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused->hasFocus());
+            const QImage ringed = window.grab().toImage();
+
+            const QRect outline = control.outline(*drawn).translated(drawn->pos());
+            const int y = outline.center().y();
+            int x = outline.left();
+            while (x < outline.right() && plain.pixel(x, y) == ringed.pixel(x, y))
+                ++x;
+            ASSERT_LT(x, outline.right()) << "no ring drawn";
+            const QColor ring = ringed.pixelColor(x + 1, y);
+            for (const int beside : {x - 1, x + BoundaryStyle::focusRingWidth + 1}) {
+                const QColor next = plain.pixelColor(beside, y);
+                EXPECT_GE(ratioOf(ring, next), Brand::boundaryContrast)
+                    << ring.name().toStdString() << " beside " << next.name().toStdString();
+            }
+        }
+    }
+}
+
+// A disclosure group's arrow is read as a button that expands, and says whether it has.
+TEST(DisclosureGroup, ItsArrowSaysWhetherTheGroupIsExpanded) {
+    DisclosureGroup group(QStringLiteral("Figures"), QStringLiteral("3 need a description"),
+                          std::nullopt);
+    expectDisclosure(group.toggle(), "Figures");
+    group.toggle().click();
+    EXPECT_TRUE(group.expanded());
+    expectDisclosure(group.toggle(), "Figures");
 }
 
 // The most opaque pixel of an icon drawn at 16 points: its colour, or nothing when it is blank.

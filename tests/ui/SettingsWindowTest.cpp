@@ -3,8 +3,10 @@
 #include "Pelorin/model/drafting/LanguageModelEndpoint.h"
 #include "Pelorin/ui/settings/Appearance.h"
 #include "tests/model_document/ModelDoubles.h"
+#include "tests/support/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -104,6 +106,25 @@ TEST_F(SettingsWindowTest, TheModelServerIsKeptOnlyOnThisComputer) {
 
     preferences.setValue("languageModelName", "mistral");
     EXPECT_EQ(name->text(), "mistral") << "follows a value written elsewhere";
+}
+
+// A screen reader meets a dialog named Settings, whose appearance picker is a group of radio
+// buttons of which one is checked, and a press on one chooses it.
+TEST_F(SettingsWindowTest, AssistiveTechnologyMeetsADialogWithAGroupOfRadioButtons) {
+    SettingsWindow window(preferences);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), "Settings");
+
+    auto* picker = window.findChild<QWidget*>("appearance.mode");
+    expectRadioGroup(*picker, "Appearance");
+    QAccessibleInterface* dark = QAccessible::queryAccessibleInterface(option(window, "Dark"));
+    ASSERT_NE(dark->actionInterface(), nullptr);
+    dark->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(preferences.value("appearance"), QVariant("dark"));
+    EXPECT_TRUE(dark->state().checked);
+    expectRadioGroup(*picker, "Appearance");
 }
 
 TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseIt) {

@@ -15,6 +15,13 @@ bool isHighlighted(const std::set<std::string>& highlighted,
     return tag && highlighted.contains(*tag);
 }
 
+// What a mark is, for the label of one without text: "graphic", "image", "link", "form field".
+std::string contentName(const std::string& kind) {
+    if (kind.empty())
+        return "content";
+    return kind == "form" ? "form field" : kind;
+}
+
 } // namespace
 
 std::optional<std::string> selectionNote(const ReadingOverlayContext& context,
@@ -119,17 +126,19 @@ std::vector<ReadingRegionElement> elements(const ReadingOverlayContext& context,
         if ((!context.showAll && !entry.tagID) || region.rects.empty())
             continue;
         const std::string excerpt = Text::graphemePrefix(entry.mark.text, excerptLength);
-        const std::string tail = excerpt.empty() ? std::string() : ": " + excerpt;
+        const bool blank = excerpt.find_first_not_of(" \t\r\n") == std::string::npos;
+        const std::string tail = blank ? std::string() : ": " + excerpt;
         ReadingRegionElement element;
         element.rects = region.rects;
         if (entry.tagID && entry.number) {
+            // A position without text is named by what it shows, never left bare.
             element.label = "Reading position " + std::to_string(*entry.number) + ", " +
                             entry.role + (highlighted.contains(*entry.tagID) ? ", selected" : "") +
-                            tail;
+                            (blank ? ", " + contentName(entry.mark.kind) : tail);
             if (context.linked)
                 element.pressTag = entry.tagID;
         } else {
-            element.label = "Untagged " + entry.mark.kind + tail;
+            element.label = "Untagged " + contentName(entry.mark.kind) + tail;
         }
         made.push_back(std::move(element));
     }

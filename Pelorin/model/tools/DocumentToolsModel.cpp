@@ -2,11 +2,12 @@
 
 #include "Pelorin/model/tools/DocumentToolsTexts.h"
 #include "core/base/Text.h"
-#include "core/checks/LinkElements.h"
+#include "core/base/TextEquality.h"
 #include "core/model/PDFInspection.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <utility>
 
 namespace pelorin {
@@ -152,34 +153,16 @@ const PDFLink* DocumentToolsModel::link() const {
     return found == links.end() ? nullptr : &*found;
 }
 
-std::vector<std::pair<std::string, std::string>> DocumentToolsModel::linkEntries() const {
-    std::vector<std::pair<std::string, std::string>> entries;
-    if (!project())
-        return entries;
-    const std::vector<PDFLink>& links = project()->inspection->links;
-    entries.reserve(links.size());
-    for (const PDFLink& each : links)
-        entries.emplace_back(entryOf(each), each.id);
-    return entries;
+const LinkPickerView& DocumentToolsModel::linkView() const {
+    if (const std::optional<LocalProject>& open = project())
+        linkView_.update(
+            *open, [this]() -> const std::vector<ReadingTag>& { return host_.readingTags(); });
+    return linkView_;
 }
 
-std::string DocumentToolsModel::entryOf(const PDFLink& link) const {
-    const auto& texts = visibleTexts();
-    const auto visible = texts.find(link.id);
-    return DocumentToolsTexts::linkEntry(link, visible == texts.end() ? std::string_view()
-                                                                      : visible->second);
-}
-
-const std::unordered_map<std::string, std::string>& DocumentToolsModel::visibleTexts() const {
-    static const std::unordered_map<std::string, std::string> none;
-    const std::optional<LocalProject>& open = project();
-    if (!open || open->inspection->links.empty())
-        return none;
-    std::string key = open->id.text() + ' ' + std::to_string(open->revision);
-    if (!visibleTexts_ || visibleTexts_->first != key)
-        visibleTexts_.emplace(
-            std::move(key), LinkElements::visibleTexts(host_.readingTags(), open->edits.structure));
-    return visibleTexts_->second;
+const LinkPickerView::Entries& DocumentToolsModel::linkEntries() const {
+    static const LinkPickerView::Entries none;
+    return project() ? linkView().entries() : none;
 }
 
 std::string DocumentToolsModel::currentDescription(const PDFLink& link) const {
@@ -194,18 +177,21 @@ bool DocumentToolsModel::canApplyLinkDescription() const {
 std::optional<std::string> DocumentToolsModel::applyLinkDescription() {
     host_.changeLabels("links", selectedLink_, linkLabel_);
     const PDFLink* applied = link();
-    if (!applied || currentDescription(*applied) != linkLabel_)
+    if (!applied || !TextEquality::equal(currentDescription(*applied), linkLabel_))
         return std::nullopt;
     const std::vector<PDFLink>& links = project()->inspection->links;
+    std::unordered_set<std::string_view> described;
+    for (const LabelEdit& edit : project()->edits.links)
+        described.insert(edit.id);
     const auto at = static_cast<std::size_t>(applied - links.data());
     for (std::size_t step = 1; step < links.size(); ++step) {
-        const PDFLink& next = links[(at + step) % links.size()];
-        if (!currentDescription(next).empty())
+        const std::size_t next = (at + step) % links.size();
+        if (!links[next].label.empty() || described.contains(links[next].id))
             continue;
-        selectedLink_ = next.id;
+        selectedLink_ = links[next].id;
         refreshLink();
         return "Link description saved to the draft. Next link without a description: " +
-               entryOf(next) + ".";
+               linkView().entries()[next].first + ".";
     }
     return std::string("Link description saved to the draft. Every link now has a description.");
 }
@@ -216,9 +202,9 @@ void DocumentToolsModel::refreshLink() {
     linkLabel_ = open && selected ? currentDescription(*selected) : std::string();
     linkSuggestion_.clear();
     if (selected && linkLabel_.empty()) {
-        const auto& texts = visibleTexts();
-        if (const auto visible = texts.find(selected->id); visible != texts.end())
-            linkSuggestion_ = linkLabel_ = visible->second;
+        const std::string_view visible = linkView().visible(selected->id);
+        linkSuggestion_ = linkLabel_ =
+            visible.empty() ? DocumentToolsTexts::linkTarget(*selected) : std::string(visible);
     }
 }
 

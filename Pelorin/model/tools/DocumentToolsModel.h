@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pelorin/model/tools/LinkPickerView.h"
 #include "Pelorin/model/tools/ToolsHost.h"
 #include "core/base/Date.h"
 
@@ -7,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,16 +61,18 @@ public:
     void repairButtonState();
 
     // Links. A link without a description loads the text it shows on the page (from the Link
-    // element that holds it) as a suggestion, which is kept only once the person applies it or
-    // changes it.
+    // element that holds it), else where it leads (DocumentToolsTexts::linkTarget), as a
+    // suggestion, which is kept only once the person applies it or changes it.
     const std::string& selectedLink() const { return selectedLink_; }
     void selectLink(const std::string& id);
     const std::string& linkLabel() const { return linkLabel_; }
     void setLinkLabel(std::string label) { linkLabel_ = std::move(label); }
     const PDFLink* link() const;
-    // The picker's entries, one per link of the inspection in its order: the entry's text and
-    // the link's id.
-    std::vector<std::pair<std::string, std::string>> linkEntries() const;
+    // The picker's entries, one per link of the inspection in its order: the entry's text (with
+    // the draft's description of the link) and the link's id.
+    const LinkPickerView::Entries& linkEntries() const;
+    // Rises each time the entries change.
+    std::uint64_t linkEntriesGeneration() const { return linkView().generation(); }
     bool canApplyLinkDescription() const;
     // Applies the description; once the draft holds it, selects the next link (after this one,
     // around to the first) that has no description yet, and returns the sentence that tells
@@ -122,9 +124,8 @@ private:
     void refreshLink();
     // The description the draft or the PDF gives the link; empty for none.
     std::string currentDescription(const PDFLink& link) const;
-    // What each link shows, by link id, for the project as it is now.
-    const std::unordered_map<std::string, std::string>& visibleTexts() const;
-    std::string entryOf(const PDFLink& link) const;
+    // The Links tab's picker for the project as it is now.
+    const LinkPickerView& linkView() const;
     void refreshText();
     std::optional<Date> transcriptCreated() const;
 
@@ -136,9 +137,7 @@ private:
     std::string linkLabel_;
     // The visible text the description box was filled with, empty when it was not.
     std::string linkSuggestion_;
-    // `visibleTexts` of the project revision named by the key (its id and revision).
-    mutable std::optional<std::pair<std::string, std::unordered_map<std::string, std::string>>>
-        visibleTexts_;
+    mutable LinkPickerView linkView_;
     std::int64_t page_ = 1;
     std::string transcript_;
     bool forceOCR_ = false;

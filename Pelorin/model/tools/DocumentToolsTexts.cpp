@@ -2,11 +2,15 @@
 
 #include "Pelorin/model/colour/ColorWorkspaceTexts.h"
 #include "core/base/Text.h"
+#include "core/base/TextEquality.h"
 #include "core/checks/Contrast.h"
 #include "core/model/LocalTranscript.h"
 #include "core/model/PDFEdits.h"
 #include "core/model/PDFField.h"
 #include "core/model/PDFLink.h"
+
+#include <QString>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -37,13 +41,40 @@ std::string stateEntry(const std::string& state) {
     return state == "Off" ? std::string("Off (no selection)") : state;
 }
 
-std::string linkEntry(const PDFLink& link, std::string_view visible) {
-    std::string entry = "Page " + std::to_string(link.page) + " · " +
-                        (link.label.empty() ? std::string("Link with no description") : link.label);
-    if (visible.empty())
-        return entry;
-    const std::string shown = Text::graphemePrefix(visible, visibleLength);
-    return entry + " · \u201C" + shown + (shown.size() < visible.size() ? "…" : "") + "\u201D";
+namespace {
+
+// `text` cut to `visibleLength` graphemes, "…" marking a cut.
+std::string shortened(std::string_view text) {
+    std::string shown = Text::graphemePrefix(text, visibleLength);
+    if (shown.size() < text.size())
+        shown += "…";
+    return shown;
+}
+
+} // namespace
+
+std::string linkEntry(const PDFLink& link, std::string_view description, std::string_view visible) {
+    std::string entry =
+        "Page " + std::to_string(link.page) + " · " +
+        (description.empty() ? std::string("Link with no description") : shortened(description));
+    if (!visible.empty() && (description.empty() || !TextEquality::equal(visible, description)))
+        return entry + " · \u201C" + shortened(visible) + "\u201D";
+    if (const std::string target = linkTarget(link); description.empty() && !target.empty())
+        return entry + " · " + shortened(target);
+    return entry;
+}
+
+std::string linkTarget(const PDFLink& link) {
+    if (link.targetPage)
+        return "to page " + std::to_string(*link.targetPage);
+    if (!link.targetURI)
+        return std::string();
+    const QString written = QString::fromStdString(*link.targetURI);
+    const QUrl address(written, QUrl::TolerantMode);
+    QString named = address.host() + address.path();
+    if (named.endsWith(u'/'))
+        named.chop(1);
+    return Text::collapse((named.isEmpty() ? written : named).toStdString());
 }
 
 std::string pageEntry(const TranscriptPage& page) {

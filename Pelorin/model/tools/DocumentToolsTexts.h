@@ -24,11 +24,18 @@ std::string fieldKindName(std::string_view kind);
 std::string fieldEntry(const PDFField& field);
 // A button state as the "Intended saved state" picker lists it.
 std::string stateEntry(const std::string& state);
-// "Page N · label", or "Link with no description" for an empty inspection label; then, so that
+// "Page N · description", or "Link with no description" for an empty one; then, so that
 // hundreds of links can be told apart by ear, " · " and what the link shows on the page, in
-// quotes and cut to `visibleLength` graphemes, when that is known.
-std::string linkEntry(const PDFLink& link, std::string_view visible = {});
+// quotes, when that is known and differs from the description, else where it leads
+// (`linkTarget`), when the link has no description. Each text is cut to `visibleLength`
+// graphemes.
+std::string linkEntry(const PDFLink& link, std::string_view description,
+                      std::string_view visible = {});
 inline constexpr std::size_t visibleLength = 48;
+// Where the link leads, as a person would name it: "to page N" for a page of this document, the
+// host and path of a web address ("example.org/help" for "https://example.org/help/?q=1"), an
+// address without a host as written (after its scheme for "mailto:"); empty when unknown.
+std::string linkTarget(const PDFLink& link);
 // "Page N · method".
 std::string pageEntry(const TranscriptPage& page);
 // The line on the new controls already drafted; nothing when none are.

@@ -10,6 +10,7 @@
 #include "Pelorin/ui/widgets/MeasuredColumn.h"
 #include "Pelorin/ui/widgets/MeasuredLabel.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
@@ -98,6 +99,7 @@ AdvisoryWorkspace::AdvisoryWorkspace(DocumentModel& editor, Announcer& announcer
     auto* pickerRow = new QWidget(this);
     pickerRow->setObjectName(QStringLiteral("advisories.check"));
     pickerRow->setAccessibleName(tr("Check"));
+    readAsSegmentedPicker(*pickerRow);
     auto* segments = new QHBoxLayout(pickerRow);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);

@@ -10,6 +10,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "core/agent/AgentPrompts.h"
@@ -107,6 +108,7 @@ AgentControls::AgentControls(AgentController& agents, DocumentModel& editor, Ann
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("agent.section"));
     picker->setAccessibleName(tr("Agent controls section"));
+    readAsSegmentedPicker(*picker);
     auto* segments = new QHBoxLayout(picker);
     segments->setContentsMargins(24, 12, 24, 16);
     segments->setSpacing(0);

@@ -10,6 +10,7 @@
 #include "Pelorin/ui/widgets/GrowingTextField.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/rows/LazyRows.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
@@ -174,6 +175,7 @@ QWidget* ImageReviewWorkspace::buildPicker() {
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("imageReview.tabs"));
     picker->setAccessibleName(tr("Review"));
+    readAsSegmentedPicker(*picker);
     auto* segments = new QHBoxLayout(picker);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvasState.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 
 #include <QButtonGroup>
@@ -90,6 +91,7 @@ QWidget* CanvasBar::makePicker() {
     picker_ = new Picker(this);
     picker_->setObjectName(QStringLiteral("document.version"));
     picker_->setAccessibleName(tr("PDF view"));
+    readAsSegmentedPicker(*picker_);
     auto* segments = new QHBoxLayout(picker_);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);

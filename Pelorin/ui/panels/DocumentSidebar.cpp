@@ -9,6 +9,7 @@
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/symbols/NamedSymbol.h"
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
 #include "core/guidance/FixQueue.h"
@@ -123,6 +124,7 @@ QWidget* DocumentSidebar::makeSwitch() {
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("sidebar.section"));
     picker->setAccessibleName(tr("Sidebar"));
+    readAsSegmentedPicker(*picker);
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(sidebarMargin, 0, sidebarMargin, 0);
     row->setSpacing(0);

@@ -8,6 +8,7 @@
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/canvas/PDFCanvas.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 #include "Pelorin/ui/widgets/symbols/NamedSymbol.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
@@ -162,6 +163,7 @@ QWidget* ComparisonWorkspace::makeModePicker() {
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("comparison.view"));
     picker->setAccessibleName(tr("View"));
+    readAsSegmentedPicker(*picker);
     picker->setFixedWidth(modePickerWidth);
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);

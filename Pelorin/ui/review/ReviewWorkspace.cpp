@@ -8,6 +8,7 @@
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
+#include "Pelorin/ui/widgets/DisclosureAccessible.h"
 #include "Pelorin/ui/widgets/Divider.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
@@ -307,6 +308,7 @@ QWidget* ReviewWorkspace::makeDetail() {
     observationsToggle_->setFocusPolicy(Qt::StrongFocus);
     observationsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     observationsToggle_->setArrowType(Qt::RightArrow);
+    readAsDisclosure(*observationsToggle_);
     group->addWidget(observationsToggle_, 0, Qt::AlignLeft);
     auto* shown = new QWidget(observations_);
     shown->setVisible(false);

@@ -6,9 +6,11 @@
 #include "Pelorin/ui/settings/Appearance.h"
 #include "Pelorin/ui/widgets/AccentStyle.h"
 #include "Pelorin/ui/widgets/DangerText.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/symbols/Symbol.h"
 #include "core/checks/PlainLanguage.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -69,10 +71,23 @@ QWidget* form(std::initializer_list<QWidget*> sections) {
     return page;
 }
 
+// The window as assistive technology meets it: a dialog, named by its title. Qt reads a window
+// made of a plain widget as a filler with no role of its own.
+QAccessibleInterface* settingsFactory(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<SettingsWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Dialog);
+    return nullptr;
+}
+
 } // namespace
 
 SettingsWindow::SettingsWindow(Preferences& preferences, QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
+    static const bool readAsDialog = [] {
+        QAccessible::installFactory(settingsFactory);
+        return true;
+    }();
+    (void)readAsDialog;
     setObjectName(QStringLiteral("settings"));
     setWindowTitle(tr("Settings"));
     setFixedSize(fixedSize);
@@ -107,6 +122,7 @@ QWidget* SettingsWindow::appearanceTab() {
     auto* picker = new QWidget(look);
     picker->setObjectName(QStringLiteral("appearance.mode"));
     picker->setAccessibleName(tr("Appearance"));
+    readAsSegmentedPicker(*picker);
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -7,6 +7,7 @@
 #include "Pelorin/ui/widgets/DangerText.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
@@ -172,6 +173,7 @@ QWidget* StructureGroupingView::makePicker() {
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("grouping.kind"));
     picker->setAccessibleName(tr("Structure"));
+    readAsSegmentedPicker(*picker);
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

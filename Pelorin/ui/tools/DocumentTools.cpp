@@ -4,6 +4,7 @@
 #include "Pelorin/ui/widgets/Announcer.h"
 #include "Pelorin/ui/widgets/ControlsArea.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 #include "Pelorin/ui/widgets/sheets/FittedSheet.h"
 #include "Pelorin/ui/widgets/sheets/SheetHeader.h"
 
@@ -131,6 +132,8 @@ DocumentTools::~DocumentTools() {
 
 QWidget* DocumentTools::makePicker() {
     auto* holder = new QWidget(this);
+    holder->setAccessibleName(tr("Tool"));
+    readAsSegmentedPicker(*holder);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(toolsMargin, 0, toolsMargin, 18);
     row->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "Pelorin/ui/tools/ToolsPane.h"
 #include "Pelorin/ui/widgets/Brand.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
+#include "Pelorin/ui/widgets/pickers/ChoiceListModel.h"
 #include "core/model/PDFInspection.h"
 
 #include <QComboBox>
@@ -13,7 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace pelorin {
 
@@ -195,6 +199,19 @@ private:
     QLabel* none_ = nullptr;
 };
 
+// The entries of the Links tab's picker, as they stood when it was filled.
+class LinkChoices final : public ChoiceListModel::Source {
+public:
+    explicit LinkChoices(LinkPickerView::Entries entries) : entries_(std::move(entries)) {}
+
+    std::size_t size() const override { return entries_.size(); }
+    std::string label(std::size_t row) const override { return entries_[row].first; }
+    std::string value(std::size_t row) const override { return entries_[row].second; }
+
+private:
+    const LinkPickerView::Entries entries_;
+};
+
 // The Links tab: gives an existing link annotation a description.
 class ToolsLinksPane final : public ToolsPane {
 public:
@@ -215,6 +232,7 @@ public:
             context_.model.selectLink(id);
             context_.changed();
         });
+        ChoiceListModel::install(*picker_);
         linkColumn->addWidget(picker_);
         label_ = formsLineEdit(tr("Link purpose"), tr("Link annotation description"), "links.label",
                                links_);
@@ -242,10 +260,16 @@ public:
         const std::vector<PDFLink>& links = project->inspection->links;
         links_->setVisible(!links.empty());
         none_->setVisible(links.empty());
-        std::vector<std::pair<QString, QString>> entries;
-        for (const auto& [entry, id] : model.linkEntries())
-            entries.emplace_back(formsText(entry), formsText(id));
-        toolsFillCombo(*picker_, entries, formsText(model.selectedLink()));
+        // Thousands of entries are handed to the picker only when one of them changed, and
+        // their texts are made only for the rows it shows.
+        if (const std::uint64_t generation = model.linkEntriesGeneration(); generation != filled_) {
+            ChoiceListModel::show(*picker_,
+                                  std::make_shared<const LinkChoices>(model.linkEntries()),
+                                  model.selectedLink());
+            filled_ = generation;
+        } else {
+            ChoiceListModel::select(*picker_, model.selectedLink());
+        }
         formsSetText(*label_, model.linkLabel());
         apply_->setEnabled(model.canApplyLinkDescription());
     }
@@ -266,8 +290,14 @@ private:
     // After a description is taken the picker stands on the next link without one, whose
     // suggestion fills the box, selected, for the person to accept or type over.
     void apply() {
-        if (!context_.model.canApplyLinkDescription())
+        if (!context_.model.canApplyLinkDescription()) {
+            // Return in an empty box is not lost in silence: nothing here names this link.
+            if (context_.model.host().canEdit() && label_->text().trimmed().isEmpty())
+                context_.announce(tr("Type a description of where this link leads, then press "
+                                     "Return.")
+                                      .toStdString());
             return;
+        }
         const std::optional<std::string> said = context_.model.applyLinkDescription();
         context_.changed();
         if (!said)
@@ -280,6 +310,8 @@ private:
     ToolsPaneContext context_;
     QWidget* links_ = nullptr;
     QComboBox* picker_ = nullptr;
+    // The generation of the model's link entries the picker holds.
+    std::optional<std::uint64_t> filled_;
     QLineEdit* label_ = nullptr;
     QPushButton* apply_ = nullptr;
     QLabel* none_ = nullptr;

@@ -8,9 +8,14 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace pelorin {
 
 namespace {
+
+// The height of the bar along the chosen tab's outer edge.
+constexpr int chosenTabBar = 3;
 
 bool keyboardFocus(const QStyleOption& option) {
     return option.state.testFlag(QStyle::State_HasFocus) &&
@@ -71,8 +76,29 @@ void BoundaryStyle::strokeBoundary(QPainter& painter, const QStyleOption& option
     painter.restore();
 }
 
+void BoundaryStyle::drawFocusRing(QPainter& painter, const QStyleOption& option) const {
+    // Fusion shows focus only after a key moved it, as a ring in the highlight at a third of its
+    // strength: 1.5:1 on a light tab, 1.1:1 on a dark one.
+    if (!option.state.testFlag(State_KeyboardFocusChange))
+        return;
+    const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option);
+    const QColor ring = Brand::focusRing(option.palette, focus ? focus->backgroundColor : QColor());
+    // Whole pixels inside the rectangle, so that no edge is blended into what lies next to it.
+    const QRect edge = option.rect;
+    const int width = std::min({focusRingWidth, edge.width() / 2, edge.height() / 2});
+    const int side = edge.height() - 2 * width;
+    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), width), ring);
+    painter.fillRect(QRect(edge.left(), edge.bottom() - width + 1, edge.width(), width), ring);
+    painter.fillRect(QRect(edge.left(), edge.top() + width, width, side), ring);
+    painter.fillRect(QRect(edge.right() - width + 1, edge.top() + width, width, side), ring);
+}
+
 void BoundaryStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                   QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect && option && painter) {
+        drawFocusRing(*painter, *option);
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (!option || !painter || keepsOwnOutline(element, *option))
         return;
@@ -112,30 +138,42 @@ void BoundaryStyle::drawComplexControl(ComplexControl control, const QStyleOptio
 
 void BoundaryStyle::drawControl(ControlElement element, const QStyleOption* option,
                                 QPainter* painter, const QWidget* widget) const {
-    QProxyStyle::drawControl(element, option, painter, widget);
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element == CE_TabBarTabLabel && tab && painter && (tab->state & State_HasFocus)) {
+        // Fusion draws a tab's focus itself, never asking this style; the ring is drawn here
+        // instead, clear of the tab's outline and of the chosen tab's bar.
+        QStyleOptionTab label = *tab;
+        label.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(element, &label, painter, widget);
+        QStyleOptionFocusRect ring;
+        ring.QStyleOption::operator=(*tab);
+        constexpr int inset = chosenTabBar + 1;
+        ring.rect = tab->rect.adjusted(inset, inset, -inset, -inset);
+        drawFocusRing(*painter, ring);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
     if (element != CE_TabBarTabShape || !tab || !painter || !(tab->state & State_Enabled))
         return;
     strokeBoundary(*painter, *tab, false);
     if (!(tab->state & State_Selected))
         return;
-    constexpr int bar = 3;
     QRect marked = tab->rect;
     switch (tab->shape) {
     case QTabBar::RoundedSouth:
     case QTabBar::TriangularSouth:
-        marked.setTop(marked.bottom() - bar + 1);
+        marked.setTop(marked.bottom() - chosenTabBar + 1);
         break;
     case QTabBar::RoundedWest:
     case QTabBar::TriangularWest:
-        marked.setWidth(bar);
+        marked.setWidth(chosenTabBar);
         break;
     case QTabBar::RoundedEast:
     case QTabBar::TriangularEast:
-        marked.setLeft(marked.right() - bar + 1);
+        marked.setLeft(marked.right() - chosenTabBar + 1);
         break;
     default:
-        marked.setHeight(bar);
+        marked.setHeight(chosenTabBar);
         break;
     }
     painter->fillRect(marked, tab->palette.color(QPalette::Highlight));

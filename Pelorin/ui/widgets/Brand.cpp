@@ -85,6 +85,16 @@ QColor Brand::boundary(const QPalette& palette) {
     return line;
 }
 
+QColor Brand::focusRing(const QPalette& palette, const QColor& background) {
+    QColor ring = palette.color(QPalette::Active, QPalette::Highlight);
+    if (background.isValid())
+        return reaching(ring, background, boundaryContrast);
+    for (int round = 0; round < 2; ++round)
+        for (const QPalette::ColorRole next : {QPalette::Window, QPalette::Base, QPalette::Button})
+            ring = reaching(ring, palette.color(QPalette::Active, next), boundaryContrast);
+    return ring;
+}
+
 QPalette Brand::palette(bool dark) {
     const QColor window = dark ? QColor(0x1E, 0x22, 0x21) : QColor(0xF6, 0xF6, 0xF3);
     const QColor base = dark ? QColor(0x16, 0x19, 0x18) : QColor(0xFF, 0xFF, 0xFF);

@@ -58,6 +58,11 @@ struct Brand {
     // darkened, moved just far enough towards black or white to reach `boundaryContrast` against
     // the window, the fields' base and the buttons' colour.
     static QColor boundary(const QPalette& palette);
+    // The colour of the ring that shows keyboard focus in `palette` (its active colours): the
+    // highlight's, moved just far enough towards black or white to reach `boundaryContrast`
+    // against `background`, the colour the ring is drawn on, or where that is not known against
+    // the window, the fields' base and the buttons' colour (WCAG 1.4.11 and 2.4.7).
+    static QColor focusRing(const QPalette& palette, const QColor& background = QColor());
 };
 
 } // namespace pelorin

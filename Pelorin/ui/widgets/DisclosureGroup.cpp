@@ -1,5 +1,6 @@
 #include "Pelorin/ui/widgets/DisclosureGroup.h"
 
+#include "Pelorin/ui/widgets/DisclosureAccessible.h"
 #include "Pelorin/ui/widgets/TextStyle.h"
 #include "Pelorin/ui/widgets/WrappingLabel.h"
 #include "Pelorin/ui/widgets/symbols/SymbolLabel.h"
@@ -40,6 +41,7 @@ DisclosureGroup::DisclosureGroup(const QString& title, const QString& subtitle,
     toggle_->setFocusPolicy(Qt::StrongFocus);
     toggle_->setAccessibleName(title);
     toggle_->setAccessibleDescription(subtitle);
+    readAsDisclosure(*toggle_);
     row->addWidget(toggle_, 0, Qt::AlignTop);
     if (symbol)
         row->addWidget(new SymbolLabel(*symbol, headerSymbolSide, header_), 0, Qt::AlignTop);

@@ -1,6 +1,7 @@
 #include "Pelorin/ui/widgets/pickers/SegmentedPicker.h"
 
 #include "Pelorin/ui/widgets/AccentStyle.h"
+#include "Pelorin/ui/widgets/pickers/SegmentedAccessible.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,6 +11,7 @@ namespace pelorin {
 SegmentedPicker::SegmentedPicker(const QString& name, const QStringList& titles, QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(name);
+    readAsSegmentedPicker(*this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

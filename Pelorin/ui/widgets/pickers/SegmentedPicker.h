@@ -11,8 +11,9 @@ class QPushButton;
 
 namespace pelorin {
 
-// A row of accented segments of which one is chosen. Each segment is a Tab stop of its own; the
-// caller's state alone decides which one shows chosen (`setCurrent`), also after a click.
+// A row of accented segments of which one is chosen, read by assistive technology as a group of
+// radio buttons. Each segment is a Tab stop of its own; the caller's state alone decides which
+// one shows chosen (`setCurrent`), also after a click.
 class SegmentedPicker final : public QWidget {
     Q_OBJECT
 
