@@ -14,10 +14,9 @@ constexpr std::size_t shareOfTen = 9;     // tenths of the page's text items the
 // Text of one character: one code point of UTF-8 once white space around it is trimmed.
 bool oneCharacter(std::string_view text) {
     const auto trimmed = Text::trim(text);
-    return !trimmed.empty() &&
-           std::ranges::count_if(trimmed, [](char byte) {
-               return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
-           }) == 1;
+    return !trimmed.empty() && std::ranges::count_if(trimmed, [](char byte) {
+                                   return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+                               }) == 1;
 }
 
 } // namespace

@@ -42,11 +42,15 @@ PDFInspection viewedInspection() {
     inspection.links = {{"l1", 2, "Secret link"}};
     PDFContentItem run1{"c1a", 1, "text", "Secret run", {}, {}, {}};
     PDFContentItem run2{"c1b", 1, "text", "Secret run", {}, {}, {}};
-    inspection.content = std::vector<PDFContentItem>{{"c1", 1, "text", "Secret text",
-                                                      std::vector<double>{1, 2.5, 3, 4},
-                                                      std::vector<PDFContentItem>{run1, run2},
-                                                      {}},
-                                                     {"c2", 2, "figure", "Secret text", {}, {}, {}}};
+    inspection.content =
+        std::vector<PDFContentItem>{{"c1",
+                                     1,
+                                     "text",
+                                     "Secret text",
+                                     std::vector<double>{1, 2.5, 3, 4},
+                                     std::vector<PDFContentItem>{run1, run2},
+                                     {}},
+                                    {"c2", 2, "figure", "Secret text", {}, {}, {}}};
     inspection.outline = std::vector<OutlineEntry>{{"o1", {}, "Secret bookmark", 1},
                                                    {"o2", "o1", "Secret bookmark", {}}};
     PDFFont font;
