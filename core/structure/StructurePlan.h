@@ -4,6 +4,7 @@
 #include "core/model/PDFInspection.h"
 #include "core/model/StructureItem.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ namespace pelorin {
 // Plans may hold 100,000 elements: every function makes a few linear passes through hash maps,
 // and every walk up a parent chain is bounded, so a cyclic or very deep plan never loops.
 namespace StructurePlan {
+
+// The most elements a plan may hold.
+inline constexpr std::size_t maximumElements = 100'000;
 
 // Checks the whole plan against the inspection it is meant for: ids, roles, table attributes,
 // languages, artifacts, parent chains, and either the existing tags (a tagged PDF) or the page

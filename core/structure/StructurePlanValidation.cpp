@@ -14,7 +14,6 @@
 namespace pelorin::StructurePlan {
 namespace {
 
-constexpr std::size_t maximumElements = 100'000;
 constexpr std::size_t maximumChain = 100; // an element and its ancestors
 constexpr std::int64_t maximumSpan = 1'000;
 constexpr std::size_t maximumHeaders = 1'000;

@@ -290,6 +290,9 @@ void ContentItems::addAnnotation(const CollectedPage& page, const PageAnnotation
     items_.push_back(
         item(ids_.take((link ? "link " : "form ") + ContentIds::annotation(annotation.ref)),
              page.number, link ? "link" : "form", annotation.text, annotation.rect));
+    if (link && !annotation.target.empty()) {
+        linkTargets_.emplace(items_.back().id, annotation.target);
+    }
 }
 
 } // namespace pelorin::engine

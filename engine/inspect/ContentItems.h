@@ -7,6 +7,7 @@
 #include "engine/inspect/PageAnnotations.h"
 #include "engine/inspect/TextFaces.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,6 +50,9 @@ public:
     std::vector<PDFContentItem> take() { return std::move(items_); }
     // The ids of the text items set wholly in a bold face.
     std::set<std::string> takeBold();
+    // Where each link item leads (PageAnnotation::target), by item id; links without a target
+    // are left out.
+    std::map<std::string, std::string> takeLinkTargets() { return std::move(linkTargets_); }
 
 private:
     void addBlock(const CollectedPage& page, const std::vector<TextLine>& lines);
@@ -61,6 +65,7 @@ private:
     std::vector<PDFContentItem> items_;
     TextFaces faces_;
     std::vector<std::pair<std::string, std::vector<std::size_t>>> facesOf_; // item id: its faces
+    std::map<std::string, std::string> linkTargets_;
     // The drawing order of the text and images of the page whose drawings are being added.
     std::vector<DrawingOrder> drawn_;
 };

@@ -143,6 +143,7 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
         place(sections.content, sections.authoringReason, reason, items.take());
         if (sections.content) {
             sections.boldText = items.takeBold();
+            sections.linkTargets = items.takeLinkTargets();
         }
     }
     place(sections.colors, sections.colorReason, reason, std::move(instructions));

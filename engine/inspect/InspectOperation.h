@@ -6,6 +6,7 @@
 #include "engine/EngineProtocol.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -36,10 +37,12 @@ struct InspectOperation {
     static OperationResult reply(const SharedBytes& bytes);
 
     // The inspection with what the engine's own planning reads of the page content beside it:
-    // the ids of the content items set wholly in a bold face (ContentSections::boldText).
+    // the ids of the content items set wholly in a bold face (ContentSections::boldText) and
+    // where each link item leads (ContentSections::linkTargets).
     struct Inspected {
         PDFInspection inspection;
         std::set<std::string> boldText;
+        std::map<std::string, std::string> linkTargets;
     };
     static Inspected read(const SharedBytes& bytes);
     // The same of a document already read: `bytes` as opened, its pages and what was read of it.

@@ -45,6 +45,18 @@ std::string objectRef(QPDFObjectHandle object) {
     return Numbers::integer(object.getObjectID()) + " " + Numbers::integer(object.getGeneration());
 }
 
+// A link's /A action dictionary or else its /Dest, serialized with its own indirect objects
+// named by reference; empty when it has neither.
+std::string linkTarget(QPDFObjectHandle annotation) {
+    if (auto action = annotation.getKey("/A"); action.isDictionary()) {
+        return "/A " + action.unparseResolved();
+    }
+    if (auto destination = annotation.getKey("/Dest"); !destination.isNull()) {
+        return "/Dest " + destination.unparseResolved();
+    }
+    return {};
+}
+
 // The field's name for people (/TU), else its partial name (/T), looked up from the widget
 // through its /Parent fields.
 std::string fieldName(QPDFObjectHandle widget) {
@@ -109,6 +121,7 @@ PageAnnotation readAnnotation(QPDFObjectHandle annotation, PageAnnotation::Kind 
     read.structParent = annotation.getKey("/StructParent").isInteger();
     if (kind == PageAnnotation::Kind::link) {
         read.text = textOf(annotation.getKey("/Contents"));
+        read.target = linkTarget(annotation);
     } else {
         read.text = fieldName(annotation);
         read.borderColor = borderColor(annotation);

@@ -18,9 +18,13 @@ struct PageAnnotation {
     // The annotation as the inspection's links name it: "<obj> <gen>", or for a direct
     // annotation (no object of its own) its page's "<obj> <gen>", "@" and its /Annots index.
     std::string ref;
-    PageRect rect;       // its /Rect, in default user space
-    std::string text;    // a link's /Contents; a widget's field name for people (/TU, else /T)
-    bool hidden = false; // /F has the Hidden or NoView flag
+    PageRect rect;    // its /Rect, in default user space
+    std::string text; // a link's /Contents; a widget's field name for people (/TU, else /T)
+    // Where a link leads, as written: its /A action or else its /Dest, serialized; empty for a
+    // link without either and for widgets. The annotations of one link, split where its text
+    // breaks across lines or changes style, lead to the same place.
+    std::string target;
+    bool hidden = false;       // /F has the Hidden or NoView flag
     bool structParent = false; // it has /StructParent, so a tag of the structure tree holds it
     // A widget's border: its colour from /MK /BC ("#RRGGBB"), absent without one, and width.
     std::optional<std::string> borderColor;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/PDFContentItem.h"
+#include "core/pdf/PageContent.h"
 
 #include <map>
 #include <optional>
@@ -19,16 +20,23 @@ namespace pelorin::engine {
 // reading order, whose content has text under it; text of that link elsewhere (a link rectangle
 // that reaches into another block) stays where it is. Blocks that must stay whole (held together
 // with other content that cannot be marked apart) are never cut.
+//
+// A link whose text changes style within a line may have an annotation for each stretch, all
+// leading to the same place: the text of such annotations of one line, one right after the
+// other, is one link, and its tag holds all of them. Annotations on different lines stay links
+// of their own, as most producers that tag links write them.
 class LinkPlacement {
 public:
-    // `items`: the content items of the inspection; `whole`: ids of blocks not to be cut.
-    LinkPlacement(const std::vector<PDFContentItem>& items, const std::set<std::string>& whole);
+    // `items`: the content items of the inspection; `whole`: ids of blocks not to be cut;
+    // `targets`: where each link item leads (links without one are never joined).
+    LinkPlacement(const std::vector<PDFContentItem>& items, const std::set<std::string>& whole,
+                  const std::map<std::string, std::string>& targets);
 
-    // A stretch of an element's content: text under one link (`link` names the link item), or
-    // the text around links.
+    // A stretch of an element's content: text under one link (`links` names its link items, in
+    // the order their text is read), or the text around links (`links` empty).
     struct Piece {
         std::vector<std::string> content;
-        std::optional<std::string> link;
+        std::vector<std::string> links;
     };
 
     // The content of one element cut where links stand, in reading order: a block with text
@@ -42,6 +50,8 @@ public:
 private:
     std::map<std::string, const PDFContentItem*> blocks_; // blocks with text under a link
     std::map<std::string, std::string> linkOf_;           // run id: the link item it lies under
+    const std::map<std::string, std::string>& targets_;   // link item id: where it leads
+    std::map<std::string, PageRect> areas_;               // link item id: its rectangle
     std::set<std::string> placed_;
 };
 

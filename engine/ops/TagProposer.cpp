@@ -3,6 +3,7 @@
 #include "core/base/LocalError.h"
 #include "core/base/Text.h"
 #include "core/base/Uuid.h"
+#include "core/structure/StructurePlan.h"
 #include "engine/ops/BlockGeometry.h"
 #include "engine/ops/ContentsPages.h"
 #include "engine/ops/DrawingFigures.h"
@@ -12,6 +13,7 @@
 #include "engine/ops/LinkPlacement.h"
 #include "engine/ops/ListItems.h"
 #include "engine/ops/PageFurniture.h"
+#include "engine/ops/ScatteredGlyphs.h"
 #include "engine/ops/TableLayout.h"
 
 #include <algorithm>
@@ -58,11 +60,12 @@ bool blank(const PDFContentItem& item) {
 class Planner {
 public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
+            const std::map<std::string, std::string>& linkTargets,
             const std::vector<std::vector<std::string>>& inseparable,
             const std::vector<GraphicFact>& graphics)
-        : items_(items), bold_(bold), links_(items, heldTogether(inseparable)), fields_(items),
-          drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
-          lists_(items, whole_), headingStyles_(items, bold) {
+        : items_(items), bold_(bold), links_(items, heldTogether(inseparable), linkTargets),
+          fields_(items), drawings_(items, heldTogether(inseparable)),
+          whole_(heldTogether(inseparable)), lists_(items, whole_), headingStyles_(items, bold) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
@@ -72,6 +75,7 @@ public:
         contentsPages_ = ContentsPages::find(items_, furniture_);
         findTitlePage();
         keepGroupsTogether(inseparable);
+        findScatteredGlyphs();
         findRows();
         tables_ = TableLayout::find(items_, apartFromTables(), lists_, {bold_, graphics});
         rows_.insert(tables_.rows().begin(), tables_.rows().end());
@@ -152,6 +156,19 @@ private:
     }
 
     void place(const PDFContentItem& item, const std::string& root, OpenList& list) {
+        if (scatteredIds_.contains(item.id)) {
+            if (const auto page = scattered_.find(item.page); page != scattered_.end()) {
+                add("Figure", root, std::move(page->second),
+                    Note{"low",
+                         "Letters strewn over the page as a picture, which nobody reads as "
+                         "words: describe it, or mark it as an artifact if it only decorates.",
+                         true},
+                    item.page);
+                scattered_.erase(page);
+                figures_ = true;
+            }
+            return;
+        }
         if (const auto* drawing = drawings_.figureOf(item.id)) {
             if (auto content = drawings_.take(*drawing)) {
                 add("Figure", root, std::move(*content),
@@ -371,7 +388,8 @@ private:
         auto apart = whole_;
         for (const auto& item : items_) {
             if (blank(item) || furniture_.contains(item.id) || contentsPages_.contains(item.page) ||
-                titleLine(item) || drawings_.figureOf(item.id) != nullptr) {
+                titleLine(item) || drawings_.figureOf(item.id) != nullptr ||
+                scatteredIds_.contains(item.id)) {
                 apart.insert(item.id);
             } else if (item.kind == "text") {
                 for (const auto& heading : openingHeadings(item)) {
@@ -546,8 +564,8 @@ private:
     void addLinks(const std::string& id, std::vector<LinkPlacement::Piece> pieces,
                   std::optional<std::int64_t> page) {
         for (auto& piece : pieces) {
-            if (piece.link) {
-                piece.content.push_back(*piece.link);
+            if (!piece.links.empty()) {
+                piece.content.insert(piece.content.end(), piece.links.begin(), piece.links.end());
                 add("Link", id, std::move(piece.content),
                     Note{"high", "A link with the text it covers.", false}, page);
             } else {
@@ -566,11 +584,11 @@ private:
             return {};
         }
         auto pieces = links_.cut(content);
-        if (pieces.size() == 1 && !pieces.front().link) {
+        if (pieces.size() == 1 && pieces.front().links.empty()) {
             return {};
         }
         content.clear();
-        if (!pieces.front().link) {
+        if (pieces.front().links.empty()) {
             content = std::move(pieces.front().content);
             pieces.erase(pieces.begin());
         }
@@ -639,6 +657,21 @@ private:
                 withText_.insert(group->second);
             }
         }
+    }
+
+    // The letters strewn over a page as a picture (ScatteredGlyphs), each page's in one Figure,
+    // but for those that go with other content: held together with it, a drawn bullet or the
+    // label of a drawn picture.
+    void findScatteredGlyphs() {
+        scattered_ = ScatteredGlyphs::find(items_);
+        for (auto& [page, ids] : scattered_) {
+            std::erase_if(ids, [&](const std::string& id) {
+                return whole_.contains(id) || lists_.labels(id) ||
+                       drawings_.figureOf(id) != nullptr;
+            });
+            scatteredIds_.insert(ids.begin(), ids.end());
+        }
+        std::erase_if(scattered_, [](const auto& page) { return page.second.empty(); });
     }
 
     // Short one-line blocks that share their height with two or more others on their page are
@@ -717,6 +750,10 @@ private:
         void reset() { *this = {}; }
     } contents_;
     std::set<std::string> sideBySide_; // one-line text items with other text on their line
+    // The letters strewn over a page as a picture, by page until their Figure is added, and all
+    // of their ids.
+    std::map<std::int64_t, std::vector<std::string>> scattered_;
+    std::set<std::string> scatteredIds_;
     std::optional<std::int64_t> titlePage_;
     std::vector<std::pair<std::size_t, HeadingLevels::Heading>> headings_; // by element index
     struct {
@@ -735,6 +772,7 @@ private:
 
 TaggingProposal TagProposer::propose(const PDFInspection& inspection,
                                      const std::set<std::string>& boldText,
+                                     const std::map<std::string, std::string>& linkTargets,
                                      const std::vector<std::vector<std::string>>& inseparable) {
     if (!inspection.content) {
         const auto reason = inspection.authoringReason.value_or("");
@@ -742,9 +780,13 @@ TaggingProposal TagProposer::propose(const PDFInspection& inspection,
                                         : reason);
     }
     const std::vector<GraphicFact> noGraphics;
-    auto proposal = Planner(*inspection.content, boldText, inseparable,
+    auto proposal = Planner(*inspection.content, boldText, linkTargets, inseparable,
                             inspection.graphics ? *inspection.graphics : noGraphics)
                         .plan();
+    if (proposal.items.size() > StructurePlan::maximumElements) {
+        throw LocalError("Tags cannot be proposed for this document: it would need more than "
+                         "100,000 tags, more than one structure plan holds.");
+    }
     proposal.sourceSHA256 = inspection.sha256;
     return proposal;
 }

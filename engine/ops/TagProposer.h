@@ -3,6 +3,7 @@
 #include "core/model/PDFInspection.h"
 #include "core/structure/TaggingProposal.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace pelorin::engine {
 // A tag structure for an untagged document, planned over the page-content items of its
 // inspection, each item assigned once, in reading order, under one Document element:
 //   - links and form controls keep their Link and Form roles; a link's tag holds the text under
-//     it, inside the element of that text, where it stands (LinkPlacement), and text after it in
+//     it, inside the element of that text, where it stands, with the other annotations of the
+//     same link that follow it (LinkPlacement), and text after it in
 //     that element goes into a Span; each form field follows the text that labels it
 //     (FieldLabels); links and fields without either stay after their page's text;
 //   - images become Figures, flagged for a description, and so do pictures drawn with paths,
@@ -46,12 +48,14 @@ namespace pelorin::engine {
 // and confidence: "high" for what the content says itself (links, fields) and the root, "medium"
 // for what the layout suggests, "low" for what a person must decide.
 struct TagProposer {
-    // `boldText`: the ids of the content items set wholly in a bold face; `inseparable`: groups
-    // of top-level item ids that one element must hold together. Element ids are fresh
+    // `boldText`: the ids of the content items set wholly in a bold face; `linkTargets`: where
+    // each link item leads (InspectOperation::Inspected); `inseparable`: groups of top-level
+    // item ids that one element must hold together. Element ids are fresh
     // upper-case UUIDs. Throws LocalError with the inspection's sentence when the document has
     // tags already or its content could not be listed.
     static TaggingProposal propose(const PDFInspection& inspection,
                                    const std::set<std::string>& boldText,
+                                   const std::map<std::string, std::string>& linkTargets,
                                    const std::vector<std::vector<std::string>>& inseparable);
 };
 

@@ -281,6 +281,52 @@ TEST_F(ProposedPlacement, ReadsAContentsEntryInOrderWithItsLink) {
     }
 }
 
+// A paragraph of Helvetica text with links written as several annotations: "garden " and "guide"
+// each with its own annotation to one address, on one line; "seed list" at a line's end and "and
+// more" at the next line's start, to one address; "north" and "south" side by side, each to its
+// own address. The annotations of one link on one line make one Link; others stay apart.
+TEST_F(ProposedPlacement, JoinsTheAnnotationsOfOneLinkOnALine) {
+    FixtureDocument document;
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Read the ) Tj (garden ) Tj (guide) Tj "
+                                "( before sowing.) Tj ET\n"
+                                "BT /F1 12 Tf 72 686 Td (See the ) Tj (seed list) Tj ET\n"
+                                "BT /F1 12 Tf 72 672 Td (and more) Tj ( today.) Tj ET\n"
+                                "BT /F1 12 Tf 72 658 Td (Visit ) Tj (north) Tj (south) Tj ET\n";
+    auto page = document.addPage({content}, document.resources());
+    const auto link = [&](const std::string& rect, const std::string& address) {
+        return document.add("<< /Type /Annot /Subtype /Link /Rect [" + rect +
+                            "] /Border [0 0 0] /A << /S /URI /URI (https://example.org/" + address +
+                            ") >> >>");
+    };
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray({
+                                   link("123 697 164 710", "guide"),
+                                   link("165 697 195 710", "guide"),
+                                   link("116 683 161 696", "seeds"),
+                                   link("71 669 123 682", "seeds"),
+                                   link("98 655 125 668", "north"),
+                                   link("126 655 155 668", "south"),
+                               }));
+    const auto [proposal, inspection, annotations] = propose(document.bytes());
+    const Placed placed(proposal, inspection);
+
+    const auto guide = placed.holder("garden");
+    EXPECT_EQ(placed.at(guide).role, "Link");
+    EXPECT_EQ(placed.holder("guide"), guide);
+    EXPECT_EQ(placed.linkOf(annotations[0]), guide);
+    EXPECT_EQ(placed.linkOf(annotations[1]), guide);
+    EXPECT_EQ(placed.parentRole(guide), "P");
+    for (const auto& [first, second] : {std::pair{2, 3}, std::pair{4, 5}}) {
+        const auto one = placed.linkOf(annotations[first]);
+        const auto other = placed.linkOf(annotations[second]);
+        EXPECT_NE(one, other) << first;
+        EXPECT_EQ(placed.at(one).role, "Link") << first;
+        EXPECT_EQ(placed.at(other).role, "Link") << second;
+    }
+    EXPECT_EQ(placed.at(placed.linkOf(annotations[5])).content,
+              (std::vector<std::string>{placed.at(placed.holder("south")).content.front(),
+                                        "link " + std::to_string(annotations[5]) + ".0"}));
+}
+
 // The kids of a structure element, always as a list.
 std::vector<QPDFObjectHandle> elementKids(QPDFObjectHandle element) {
     auto kids = element.getKey("/K");
