@@ -94,8 +94,9 @@ void ContentItems::add(const CollectedPage& page) {
     const auto first = items_.size();
     drawn_.clear();
     auto lines = readableLines(content);
-    const auto pictures = DrawingClusters::find(content);
-    const auto marks = ListMarks::find(content, lines, pictures);
+    auto marks = ListMarks::find(content, lines);
+    const auto pictures = DrawingClusters::find(content, marks);
+    marks = ListMarks::outside(std::move(marks), pictures);
     for (const auto& block : blocksOf(std::move(lines))) {
         const auto& run = content.runs[block.front().segments.front().run];
         order.emplace_back(drawingOrder(run.op, run.pageOperator), items_.size());

@@ -4,16 +4,21 @@
 #include "engine/inspect/MarkedContent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace pelorin::engine {
 
 namespace {
 
-constexpr double pathGap = 1.5;          // points between the boxes of paths of one cluster
-constexpr double pictureReach = 6;       // points between a picture and the paths it takes in
-constexpr double smallestPicture = 24;   // points a picture is at least wide and high
-constexpr double thinnestShape = 2;      // points across of a path that is no rule
+constexpr double pathGap = 1.5;        // points between the boxes of paths of one cluster
+constexpr double pictureReach = 6;     // points between a picture and the paths it takes in
+constexpr double smallestPicture = 24; // points a picture is at least wide and high
+constexpr double thinnestShape = 2;    // points across of a path that is no rule
+// A strip at most this many points across and ten times as long is a rule too: the side of a
+// thick border, drawn with its mitred corners as a narrow trapezoid.
+constexpr double widestBorder = 4;
+constexpr double borderLength = 10;      // times its width
 constexpr double backgroundShare = 0.25; // of the page's area: a path that large is a background
 constexpr std::size_t shapesAlone = 2;   // shapes that draw a picture even around text
 // Of a cluster's area, the share its text covers from which it is mostly text: a box around a
@@ -44,8 +49,38 @@ bool reaches(const PageRect& a, const PageRect& b) {
 // A box, rounded or not, is drawn around something (text, a listing, a picture); a shape is drawn
 // for its own sake.
 bool isShape(const PathPainting& path) {
+    const double across = std::min(widthOf(path.box), heightOf(path.box));
+    const double along = std::max(widthOf(path.box), heightOf(path.box));
     return !path.straightLine && !path.rectangle && !path.roundedRectangle &&
-           std::min(widthOf(path.box), heightOf(path.box)) >= thinnestShape;
+           across >= thinnestShape && (across > widestBorder || along < borderLength * across);
+}
+
+// Of the bullets among `paths`, those in a list's column: another of them stands at the same left
+// edge, a line or more below or above (two bullets' heights apart at least), where the heads of
+// two arrows side by side before a label are far closer. Sorted.
+std::vector<std::size_t> listBullets(const PageContent& content,
+                                     const std::vector<std::size_t>& paths,
+                                     const std::vector<std::size_t>& bullets) {
+    std::vector<std::size_t> among;
+    for (const auto i : paths) {
+        if (std::ranges::binary_search(bullets, i)) {
+            among.push_back(i);
+        }
+    }
+    const auto middle = [](const PageRect& box) { return (box.y0 + box.y1) / 2; };
+    std::vector<std::size_t> listed;
+    for (const auto i : among) {
+        const auto& box = content.paths[i].box;
+        if (std::ranges::any_of(among, [&](std::size_t j) {
+                const auto& other = content.paths[j].box;
+                return std::abs(other.x0 - box.x0) <= 1 &&
+                       std::abs(middle(other) - middle(box)) >= 2 * heightOf(box);
+            })) {
+            listed.push_back(i);
+        }
+    }
+    std::ranges::sort(listed);
+    return listed;
 }
 
 // The page's text runs by their left edge, for finding those within a box without going over
@@ -95,7 +130,8 @@ private:
 
 } // namespace
 
-std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& content) {
+std::vector<std::vector<std::size_t>>
+DrawingClusters::find(const PageContent& content, const std::vector<std::size_t>& bullets) {
     const auto& page = widthOf(content.cropBox) > 0 ? content.cropBox : content.mediaBox;
     const double background = backgroundShare * widthOf(page) * heightOf(page);
     std::vector<std::size_t> taking;
@@ -143,11 +179,12 @@ std::vector<std::vector<std::size_t>> DrawingClusters::find(const PageContent& c
     const RunsByLeft runs(content);
     std::vector<Cluster> found;
     for (auto& [root, cluster] : byRoot) {
+        const auto listed = listBullets(content, cluster.paths, bullets);
         std::size_t shapes = 0;
         bool alone = false; // a shape that holds no text
         for (const auto i : cluster.paths) {
             const auto& path = content.paths[i];
-            if (isShape(path)) {
+            if (isShape(path) && !std::ranges::binary_search(listed, i)) {
                 ++shapes;
                 alone = alone || (shapes == 1 && !runs.holdsText(path.box));
             }

@@ -26,12 +26,7 @@ bool bulletBefore(const PageRect& mark, const TextLine& line) {
 } // namespace
 
 std::vector<std::size_t> ListMarks::find(const PageContent& content,
-                                         const std::vector<TextLine>& lines,
-                                         const std::vector<std::vector<std::size_t>>& pictures) {
-    std::set<std::size_t> drawn;
-    for (const auto& picture : pictures) {
-        drawn.insert(picture.begin(), picture.end());
-    }
+                                         const std::vector<TextLine>& lines) {
     std::vector<std::size_t> marks;
     if (content.paths.size() > DrawingClusters::mostPaths) {
         return marks;
@@ -40,7 +35,7 @@ std::vector<std::size_t> ListMarks::find(const PageContent& content,
         const auto& path = content.paths[i];
         const auto& box = path.box;
         if ((!path.filled && !path.stroked) || path.shading || path.pattern || path.straightLine ||
-            drawn.contains(i) || MarkedContent::isArtifact(content, path.markedContent) ||
+            MarkedContent::isArtifact(content, path.markedContent) ||
             std::min(box.x1 - box.x0, box.y1 - box.y0) < thinnestMark) {
             continue;
         }
@@ -49,6 +44,16 @@ std::vector<std::size_t> ListMarks::find(const PageContent& content,
             marks.push_back(i);
         }
     }
+    return marks;
+}
+
+std::vector<std::size_t> ListMarks::outside(std::vector<std::size_t> marks,
+                                            const std::vector<std::vector<std::size_t>>& pictures) {
+    std::set<std::size_t> drawn;
+    for (const auto& picture : pictures) {
+        drawn.insert(picture.begin(), picture.end());
+    }
+    std::erase_if(marks, [&](std::size_t mark) { return drawn.contains(mark); });
     return marks;
 }
 

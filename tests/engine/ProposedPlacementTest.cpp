@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -410,6 +411,60 @@ TEST_F(ProposedPlacement, RepairWritesTheLinksInTheirParagraphAndTheDrawingAsAFi
     EXPECT_EQ(tags->status, "pass");
 }
 
+// A note box as a browser prints one: a grey bar along its top and left, its right side a thick
+// border drawn with its mitred corners as a narrow trapezoid, and inside it a title, a paragraph
+// and a list whose bullets are small filled circles. The box is no picture: its text stays
+// paragraphs and list items, each circle its item's label, and nothing is a Figure.
+TEST_F(ProposedPlacement, KeepsTheTextOfABoxWithABorderAndBulletsOutOfFigures) {
+    // A circle of radius 2 around (x, y), as four curves.
+    const auto dot = [](double x, double y) {
+        const auto n = [](double value) { return test::pdfNumber(value); };
+        const double k = 1.1; // the distance of the control points from the axis points
+        return n(x + 2) + " " + n(y) + " m " + n(x + 2) + " " + n(y + k) + " " + n(x + k) + " " +
+               n(y + 2) + " " + n(x) + " " + n(y + 2) + " c " + n(x - k) + " " + n(y + 2) + " " +
+               n(x - 2) + " " + n(y + k) + " " + n(x - 2) + " " + n(y) + " c " + n(x - 2) + " " +
+               n(y - k) + " " + n(x - k) + " " + n(y - 2) + " " + n(x) + " " + n(y - 2) + " c " +
+               n(x + k) + " " + n(y - 2) + " " + n(x + 2) + " " + n(y - k) + " " + n(x + 2) + " " +
+               n(y) + " c f ";
+    };
+    const std::vector<std::string> items{"Water the beans daily", "Pick them while young",
+                                         "Keep the birds away"};
+    std::string content = "0.9 g 40 670 500 2.25 re f 40 500 2.25 172 re f "
+                          "0.6 g 538 500 m 538 670 l 540.25 672.25 l 540.25 500 l f 0 g "
+                          "BT /F1 14 Tf 60 645 Td (Attention!) Tj ET "
+                          "BT /F1 12 Tf 60 620 Td (The beans want care this week.) Tj ET ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const double y = 590 - 20.0 * static_cast<double>(i);
+        content += dot(72, y + 4) + "BT /F1 12 Tf 80 " + test::pdfNumber(y) + " Td (" + items[i] +
+                   ") Tj ET ";
+    }
+    FixtureDocument document;
+    document.addPage({content}, document.resources());
+    const auto [proposal, inspection, annotations] = propose(document.bytes());
+    const Placed placed(proposal, inspection);
+
+    for (const auto& item : proposal.items) {
+        EXPECT_NE(item.role, "Figure");
+    }
+    EXPECT_EQ(placed.at(placed.holder("The beans want care this week.")).role, "P");
+    std::set<std::string> listItems;
+    for (const auto& text : items) {
+        const auto& body = placed.at(placed.holder(text));
+        EXPECT_EQ(body.role, "LBody") << text;
+        listItems.insert(body.parent.value_or(""));
+    }
+    EXPECT_EQ(listItems.size(), items.size());
+    std::vector<std::string> labels;
+    for (const auto& mark : *inspection.content) {
+        for (const auto& element : proposal.items) {
+            if (mark.kind == "mark" && std::ranges::count(element.content, mark.id) > 0) {
+                labels.push_back(element.role);
+            }
+        }
+    }
+    EXPECT_EQ(labels, std::vector<std::string>(items.size(), "Lbl"));
+}
+
 // One page with `content` drawn in Helvetica, collected.
 PageContent collectedPage(const std::string& content) {
     FixtureDocument document;
@@ -475,6 +530,7 @@ TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
         const char* name;
         std::string content;
         std::vector<std::size_t> pathsOfPictures; // per picture found
+        std::vector<std::size_t> bullets{};       // the paths that are list bullets
     } cases[] = {
         {"a rule", "72 600 m 500 600 l S", {}},
         {"a filled box behind text",
@@ -527,12 +583,24 @@ TEST(DrawingClusters, FindsPicturesAmongTheDecoration) {
          rules(engine::DrawingClusters::mostPaths - 1) + logo,
          {1}},
         {"a logo among more paths than that", rules(engine::DrawingClusters::mostPaths) + logo, {}},
+        // A list's bullets in a column are no shapes; an arrow's head before a label is one.
+        {"two bullets of a list one under the other in a box",
+         "40 500 2 100 re f 300 500 m 300 600 l 302 600 l 302 498 l f "
+         "50 560 m 54 556 l 50 552 l f 50 540 m 54 536 l 50 532 l f " +
+             textLines(60, 553, 1, 4) + textLines(60, 533, 1, 4),
+         {},
+         {2, 3}},
+        {"an arrow whose head stands before its label",
+         "100 100 m 100 160 l S 100 100 m 160 100 l S 160 97 m 166 100 l 160 103 l f " +
+             textLines(170, 97, 1, 1),
+         {3},
+         {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto content = collectedPage(c.content);
         std::vector<std::size_t> sizes;
-        for (const auto& picture : engine::DrawingClusters::find(content)) {
+        for (const auto& picture : engine::DrawingClusters::find(content, c.bullets)) {
             sizes.push_back(picture.size());
         }
         EXPECT_EQ(sizes, c.pathsOfPictures);
