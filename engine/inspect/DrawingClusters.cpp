@@ -15,8 +15,9 @@ constexpr double pathGap = 1.5;        // points between the boxes of paths of o
 constexpr double pictureReach = 6;     // points between a picture and the paths it takes in
 constexpr double smallestPicture = 24; // points a picture is at least wide and high
 constexpr double thinnestShape = 2;    // points across of a path that is no rule
-// A strip at most this many points across and ten times as long is a rule too: the side of a
-// thick border, drawn with its mitred corners as a narrow trapezoid.
+// A filled strip at most this many points across and ten times as long is a rule too: the side
+// of a thick border, filled with its mitred corners as a narrow trapezoid (a stroked wavy line of
+// a diagram is no rule).
 constexpr double widestBorder = 4;
 constexpr double borderLength = 10;      // times its width
 constexpr double backgroundShare = 0.25; // of the page's area: a path that large is a background
@@ -52,7 +53,8 @@ bool isShape(const PathPainting& path) {
     const double across = std::min(widthOf(path.box), heightOf(path.box));
     const double along = std::max(widthOf(path.box), heightOf(path.box));
     return !path.straightLine && !path.rectangle && !path.roundedRectangle &&
-           across >= thinnestShape && (across > widestBorder || along < borderLength * across);
+           across >= thinnestShape &&
+           (path.stroked || across > widestBorder || along < borderLength * across);
 }
 
 // Of the bullets among `paths`, those in a list's column: another of them stands at the same left

@@ -16,9 +16,9 @@ namespace pelorin::engine {
 // sequences take no part. A cluster is a picture when it is at least 24 points wide and high,
 // holds a shape, and is not mostly text. A shape is a path that is no straight line, no box
 // (PathPainting::roundedRectangle: the rectangle, rounded or not, drawn around a note, a listing
-// or a slide's block), no rule (under 2 points across, or a strip at most 4 points across and ten
-// times as long: a border's side) and no bullet of a list (ListMarks) in a column of them a line
-// or more apart: the dots before the items of a list in a box are none of a picture, where the
+// or a slide's block), no rule (under 2 points across, or a filled strip at most 4 points across
+// and ten times as long: a border's side) and no bullet of a list (ListMarks) in a column of them a
+// line or more apart: the dots before the items of a list in a box are none of a picture, where the
 // head of an arrow before a label may be a picture's one shape. One shape alone
 // whose box holds text is a frame around that text and draws no picture; two or more do. A cluster
 // is mostly text when the text runs within its box cover a quarter of its area or more: a box of
