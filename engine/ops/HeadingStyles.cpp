@@ -38,8 +38,8 @@ double right(const PDFContentItem& item) {
 }
 
 // A section number alone: "3", "3.1", "3.1.", "A.2".
-bool sectionNumber(std::string_view text) {
-    text = Text::trim(text);
+bool sectionNumber(std::string_view untrimmed) {
+    const auto text = Text::trim(untrimmed);
     return !text.empty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.' ||
                std::isupper(static_cast<unsigned char>(c)) != 0;
