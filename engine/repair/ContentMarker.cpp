@@ -44,6 +44,50 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
     return std::ranges::any_of(names, [&](const char* candidate) { return name == candidate; });
 }
 
+// Which operators open or close a group. Marked-content sequences all count: the sequences
+// written around them must balance with them. A text object counts only when it nests with the
+// sequences, that is, when the same sequence is the innermost open one at its BT and at its ET:
+// some producers open a sequence (a /Span with /ActualText around a drawn logo) inside a text
+// object and close it after the ET, or open it before a BT and close it inside the text object.
+// Taken as groups, such a text object would pair an EMC with its BT and misplace the new marks.
+std::vector<bool> groupingOperators(const std::vector<Op>& ops) {
+    std::vector<bool> grouping(ops.size(), false);
+    std::vector<std::size_t> sequences; // the BDC or BMC of each open sequence
+    struct Text {
+        std::size_t begin = 0;
+        std::optional<std::size_t> sequence; // the innermost open sequence at its BT
+    };
+    std::vector<Text> texts;
+    const auto innermost = [&]() -> std::optional<std::size_t> {
+        return sequences.empty() ? std::nullopt : std::optional(sequences.back());
+    };
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].dropped) {
+            continue;
+        }
+        const auto& name = ops[i].name;
+        if (isOneOf(name, {"BDC", "BMC"})) {
+            grouping[i] = true;
+            sequences.push_back(i);
+        } else if (name == "EMC" && !sequences.empty()) {
+            grouping[i] = true;
+            sequences.pop_back();
+        } else if (name == "BT") {
+            texts.push_back({i, innermost()});
+        } else if (name == "ET" && !texts.empty()) {
+            if (texts.back().sequence == innermost()) {
+                grouping[texts.back().begin] = grouping[i] = true;
+            }
+            texts.pop_back();
+        }
+    }
+    // A text object left open ends with the stream.
+    for (const auto& text : texts) {
+        grouping[text.begin] = text.sequence == innermost();
+    }
+    return grouping;
+}
+
 // The groups of a content stream, and for each operator the innermost group it lies inside (the
 // operators that open and close a group lie in the group around it).
 class Groups {
@@ -51,9 +95,10 @@ public:
     explicit Groups(const std::vector<Op>& ops)
         : enclosing_(ops.size(), -1), opens_(ops.size(), -1), closes_(ops.size(), -1) {
         static const std::string none;
+        const auto grouping = groupingOperators(ops);
         std::vector<int> open;
         for (std::size_t i = 0; i < ops.size(); ++i) {
-            const auto& name = ops[i].dropped ? none : ops[i].name;
+            const auto& name = grouping[i] ? ops[i].name : none;
             if (isOneOf(name, {"ET", "EMC"}) && !open.empty()) {
                 closes_[i] = open.back();
                 groups_[static_cast<std::size_t>(open.back())].close = i;

@@ -14,13 +14,14 @@ namespace pelorin::engine {
 //
 // An owner's claims may repeat, overlap and lie apart; the operators between two of its claims
 // go with them unless another owner claims something there. Each stretch of one owner's
-// operators is widened to the text objects and marked-content sequences it cuts through when
-// that takes in nothing another owner claims; otherwise it is marked in parts, one for each
-// piece of it that lies within one text object or sequence, each part with its own MCID. A
-// claim that ends with the BI of an inline image takes the image up to its EI; one that starts
-// with the operator that paints a path takes the path's construction before it, since no marked
-// content may stand inside a path object. Throws LocalError
-// when two owners claim one operator (the content cannot be marked separately).
+// operators is widened to the marked-content sequences it cuts through, and to the text objects
+// it cuts through that nest with those sequences (not one that a sequence opens in and closes
+// out of), when that takes in nothing another owner claims; otherwise it is marked in parts, one
+// for each piece of it that lies within one text object or sequence, each part with its own
+// MCID. A claim that ends with the BI of an inline image takes the image up to its EI; one that
+// starts with the operator that paints a path takes the path's construction before it, since no
+// marked content may stand inside a path object. Throws LocalError when two owners claim one
+// operator (the content cannot be marked separately).
 //
 // Operators `dropped` marks (by index: the BDC and EMC of stale sequences, StaleMarks) are left
 // out of the rewritten content and open or close nothing for the marking.

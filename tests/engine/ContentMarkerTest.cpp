@@ -128,5 +128,21 @@ TEST(ContentMarker, LeavesOutDroppedOperatorsAndGroupsNothingByThem) {
     EXPECT_EQ(result.owners, std::vector<int>{0});
 }
 
+// A producer that draws a logo wraps it in a /Span with /ActualText and may open that span inside
+// a text object and close it after the ET, or open it before a BT and close it inside the text
+// object. Such a text object does not nest with the spans, so it groups nothing: a tag that starts
+// with the span takes the span in whole, and every span closes around its own glyphs alone.
+TEST(ContentMarker, KeepsSpansThatCrossTextObjectsWhole) {
+    const std::string content =
+        "BT (or) Tj /Span <</ActualText (Xe)>> BDC ET q BT (X) Tj ET Q EMC "
+        "/Span <</ActualText (TeX)>> BDC 1 0 0 1 0 0 cm BT (T) Tj EMC (at least) Tj ET";
+    const auto result = ContentMarker::mark(content, {{0, 9, 0}, {11, 15, 1}}, {"P", "P"});
+    EXPECT_EQ(result.content,
+              "/P <</MCID 0>> BDC\nBT (or) Tj /Span <</ActualText (Xe)>> BDC ET q BT (X) Tj ET Q "
+              "EMC\nEMC\n /P <</MCID 1>> BDC\n/Span <</ActualText (TeX)>> BDC 1 0 0 1 0 0 cm BT "
+              "(T) Tj EMC (at least) Tj\nEMC\n ET");
+    EXPECT_EQ(result.owners, (std::vector<int>{0, 1}));
+}
+
 } // namespace
 } // namespace pelorin::engine

@@ -56,7 +56,7 @@ TEST(PDFARepairRisks, WarnsAboutEachKindOfEdit) {
          {rewrite, structure}},
         {"element edit at level a",
          "a",
-         [](PDFEdits& e) { e.nodes.emplace_back(); },
+         [](PDFEdits& e) { e.nodes.push_back(NodeEdit{}); },
          {rewrite, structure}},
         {"order edit at level a",
          "a",

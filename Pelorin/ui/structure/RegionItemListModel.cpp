@@ -9,7 +9,7 @@ namespace pelorin {
 
 namespace {
 
-QString qText(std::string_view value) {
+QString itemText(std::string_view value) {
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
@@ -71,12 +71,12 @@ QVariant RegionItemListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return qText(RegionWorkspaceModel::title(items[row]));
+        return itemText(RegionWorkspaceModel::title(items[row]));
     case idRole:
-        return qText(ids_[row]);
+        return itemText(ids_[row]);
     case RegionItemDelegate::captionRole:
     case Qt::AccessibleDescriptionRole:
-        return known_[row] ? QString() : qText(RegionWorkspaceModel::unverifiedCaption);
+        return known_[row] ? QString() : itemText(RegionWorkspaceModel::unverifiedCaption);
     case Qt::CheckStateRole:
         return ticked_[row] ? Qt::Checked : Qt::Unchecked;
     default:
