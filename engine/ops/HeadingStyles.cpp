@@ -321,6 +321,28 @@ bool HeadingStyles::inRow(const PDFContentItem& block) const {
            besideOther(block, Geometry::middle(block), left(block), right(block));
 }
 
+// A line reads as bold when it opens and ends in bold and most of its letters are: a bold title
+// may set a word in a face that has no bold cut (small capitals, a typewriter command name),
+// where a paragraph run in after a bold label ends in its own face.
+bool HeadingStyles::boldLine(const std::vector<const PDFContentItem*>& line) const {
+    std::size_t letters = 0;
+    std::size_t bold = 0;
+    bool opens = false;
+    bool ends = false;
+    for (const auto* run : line) {
+        const auto count = static_cast<std::size_t>(std::ranges::count_if(
+            run->text, [](char c) { return std::isspace(static_cast<unsigned char>(c)) == 0; }));
+        if (count == 0) {
+            continue;
+        }
+        ends = bold_.contains(run->id);
+        opens = letters > 0 ? opens : ends;
+        letters += count;
+        bold += ends ? count : 0;
+    }
+    return opens && ends && 2 * bold > letters;
+}
+
 // The groups from `from` on as one heading, when they are set as one.
 std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem& block,
                                                            const std::vector<Group>& groups,
@@ -329,6 +351,10 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     std::size_t lines = 1;
     double size = Geometry::textSize(block);
     bool bold = bold_.contains(block.id);
+    if (from == 0 && block.children && !block.children->empty()) {
+        const auto blockLines = Geometry::lines(block);
+        bold = std::ranges::all_of(blockLines, [&](const auto& line) { return boldLine(line); });
+    }
     if (from == 0) {
         piece.ids = {block.id};
         piece.text = block.text;
@@ -390,11 +416,10 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
         const auto* first = block.children->data();
         for (const auto& line : Geometry::lines(block)) {
             std::vector<double> heights;
-            bool bold = true;
+            const bool bold = boldLine(line);
             std::string text;
             for (const auto* run : line) {
                 heights.push_back(Geometry::size(*run));
-                bold = bold && (bold_.contains(run->id) || Text::trim(run->text).empty());
                 text += (text.empty() ? "" : " ") + run->text;
             }
             const auto size = median(heights);

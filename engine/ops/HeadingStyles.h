@@ -75,6 +75,7 @@ private:
     std::optional<Piece> asWhole(const PDFContentItem& block, const std::vector<Group>& groups,
                                  std::size_t from, bool beside) const;
     bool spread(const std::vector<const PDFContentItem*>& line) const;
+    bool boldLine(const std::vector<const PDFContentItem*>& line) const;
     bool besideOther(const PDFContentItem& block, double middle, double x0, double x1) const;
     bool inRow(const PDFContentItem& block) const;
     bool setFurtherIn(const PDFContentItem& block, double left) const;

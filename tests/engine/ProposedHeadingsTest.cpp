@@ -165,6 +165,36 @@ TEST_F(ProposedHeadings, AHeadingInsideABlockOfTextStandsApart) {
                                    "keeps the literal value of the next character."}));
 }
 
+// A bold title that sets a command's name in a typewriter face without a bold cut still reads
+// as bold, and so is a heading; a bold label that a paragraph runs in after is none.
+TEST_F(ProposedHeadings, ABoldTitleMayHoldAWordInAnotherFace) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    resources.getKey("/Font").replaceKey("/F3", document.addFont("Courier"));
+    ContentStream content;
+    paragraphs(content, 790, 2);
+    // "4.3 The" is 41.4 pt wide in 12 pt Helvetica Bold, "\genfrac" 57.6 pt in Courier.
+    content.text(72, 700, 12, "4.3 The", "F2")
+        .text(116.4, 700, 12, "\\genfrac", "F3")
+        .text(177, 700, 12, "command", "F2");
+    paragraphs(content, 676, 2);
+    // "Answer 2:" is 55.4 pt wide.
+    content.text(72, 580, 12, "Answer 2:", "F2")
+        .text(131, 580, 12, "Sow the beans in rows a hand apart.")
+        .text(72, 566, 12, "Water them every other evening.");
+    paragraphs(content, 530, 3);
+    document.addPage({content.str()}, resources);
+    const auto reading = readingOf(document.bytes());
+    const auto role = [&](const std::string& text) {
+        const auto found = std::ranges::find_if(
+            reading, [&](const auto& element) { return element.second.starts_with(text); });
+        return found == reading.end() ? std::string() : found->first;
+    };
+    EXPECT_EQ(role("4.3 The \\genfrac command"), "H1");
+    EXPECT_EQ(role("Answer 2:"), "P");
+}
+
 // Captions, labels, text of fewer than two letters, a definition's term (a bold line over text
 // set further in) and a numbered title set larger than the body text: only the section titles
 // are headings, and the numbered one is no list item.
