@@ -41,6 +41,30 @@ bool endsWithPageNumber(std::string_view text) {
 }
 
 constexpr std::size_t fewestDots = 4;
+constexpr std::size_t indexShare = 4; // entries with several page numbers that make an index
+
+// Ends with several page numbers after commas, as an index entry lists each page that names
+// its term ("baseline (option) . . . 5, 125", "\\hrule 21, 28-30").
+bool endsWithPageList(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    const auto comma = trimmed.rfind(',');
+    if (comma == std::string::npos || comma == 0) {
+        return false;
+    }
+    const auto last = Text::trim(std::string_view(trimmed).substr(comma + 1));
+    const auto before = Text::trim(std::string_view(trimmed).substr(0, comma));
+    const auto space = before.find_last_of(" .");
+    const auto previous = before.substr(space == std::string::npos ? 0 : space + 1);
+    const auto number = [](std::string_view part) {
+        return !part.empty() && part.size() <= 2 * pageDigits + 1 &&
+               std::isdigit(static_cast<unsigned char>(part.front())) != 0 &&
+               std::all_of(part.begin(), part.end(), [](char c) {
+                   return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-' ||
+                          (static_cast<unsigned char>(c) & 0x80) != 0;
+               });
+    };
+    return number(last) && number(previous);
+}
 
 // Leader dots, which lead the eye from an entry to its page number: ". . . . 12", "...... 12".
 bool leaders(std::string_view text) {
@@ -122,6 +146,7 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
         std::size_t ended = 0;    // entries that end with a page number or leader dots
         std::size_t numbered = 0; // other text that starts with a section number
         std::size_t worded = 0;
+        std::size_t listed = 0; // entries that end with several page numbers, as an index's do
     };
     std::map<std::int64_t, Count> counts;
     const auto apart = numbersApart(items, furniture);
@@ -144,6 +169,7 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
             if (leaderDots || entry(text) ||
                 endedApart(line, numbers == apart.end() ? none : numbers->second)) {
                 count.ended += 1;
+                count.listed += endsWithPageList(text) ? 1 : 0;
             } else if (HeadingLevels::numberingDepth(text) > 0) {
                 count.numbered += 1;
             }
@@ -151,7 +177,8 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
     }
     std::set<std::int64_t> pages;
     for (const auto& [page, count] : counts) {
-        if (count.ended >= fewestEntries && 2 * (count.ended + count.numbered) >= count.worded) {
+        if (count.ended >= fewestEntries && 2 * (count.ended + count.numbered) >= count.worded &&
+            count.listed * indexShare < count.ended) {
             pages.insert(page);
         }
     }

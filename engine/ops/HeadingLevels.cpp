@@ -151,6 +151,24 @@ int HeadingLevels::numberingDepth(std::string_view text) {
                : 0;
 }
 
+int HeadingLevels::headingDepth(std::string_view text) {
+    if (const auto depth = numberingDepth(text); depth > 0) {
+        return depth;
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
+        text.remove_prefix(1);
+    }
+    std::size_t digits = 0;
+    while (digits < text.size() && digit(text[digits])) {
+        ++digits;
+    }
+    return digits > 0 && digits <= 3 && text.size() > digits + 2 && text[digits] == '.' &&
+                   text[digits + 1] == ' ' &&
+                   std::isalpha(static_cast<unsigned char>(text[digits + 2])) != 0
+               ? 1
+               : 0;
+}
+
 std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
     // Each class's usual style rank: the most frequent one among its headings.
     std::map<HeadingClass, std::map<int, int>> ranks;

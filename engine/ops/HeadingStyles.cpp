@@ -19,6 +19,7 @@ namespace {
 using Geometry = BlockGeometry;
 
 constexpr double headingRatio = 1.15;      // text size over the body text's that makes a heading
+constexpr double numberedRatio = 1.05; // text size over the body's of a numbered heading line
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
 constexpr std::size_t headingLines = 3;        // lines a heading may have at most
@@ -30,6 +31,8 @@ constexpr double cellGap = 1.5;          // body sizes between the cells of a ro
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
 constexpr std::size_t numberedTitleLength = 100; // bytes of a heading told by its number at most
 const std::string boldReason = "A short line set in bold, apart from the body text.";
+const std::string numberedReason =
+    "A numbered title on a line of its own, set a little larger than the body text.";
 
 double left(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4 ? (*item.bounds)[0] : 0;
@@ -48,6 +51,43 @@ bool sectionNumber(std::string_view line) {
     }) && std::any_of(text.begin(), text.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
     });
+}
+
+// A line that opens with a section's number and then its title: "3.1 Arrays", "3.11 drv_mode",
+// and, with a capital after them, "1. Introduction", "a. Principe", "IV. Usage", "IV - Usage".
+bool numberedOpening(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    if (HeadingLevels::numberingDepth(trimmed) > 0) {
+        return true;
+    }
+    const auto space = trimmed.find(' ');
+    if (space == std::string::npos || space == 0) {
+        return false;
+    }
+    const std::string_view label(trimmed.data(), space);
+    auto title = std::string_view(trimmed).substr(space + 1);
+    const auto all = [&](std::string_view part, auto test) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [&](char c) {
+            return test(static_cast<unsigned char>(c)) != 0;
+        });
+    };
+    const auto roman = [](int c) { return std::string_view("IVXLC").find(static_cast<char>(c)); };
+    const auto isRoman = [&](int c) { return static_cast<int>(roman(c) != std::string_view::npos); };
+    const auto stem = label.back() == '.' ? label.substr(0, label.size() - 1) : label;
+    bool numbered = label.back() == '.' && stem.size() <= 3 &&
+                    (all(stem, ::isdigit) || (stem.size() == 1 && all(stem, ::isalpha)) ||
+                     all(stem, isRoman));
+    if (!numbered && all(label, isRoman) && title.starts_with("- ")) {
+        numbered = true; // "IV - Usage"
+        title.remove_prefix(2);
+    }
+    return numbered && !title.empty() && std::isupper(static_cast<unsigned char>(title[0])) != 0;
+}
+
+// A capital letter alone, as an index or a glossary heads the group of its terms under it.
+bool letterGroup(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    return trimmed.size() == 1 && std::isupper(static_cast<unsigned char>(trimmed[0])) != 0;
 }
 
 double median(std::vector<double> values) {
@@ -153,6 +193,7 @@ struct HeadingStyles::Group {
     double left = 0;
     std::string text;
     bool inRow = false; // a line of it is spread as a table row's cells are
+    bool numberedTitle = false; // one numbered line set a little larger than the body text
 };
 
 HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
@@ -174,6 +215,42 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         last = &item;
     }
     findNumberedLines(text);
+    findLetterGroups(text);
+}
+
+// An index or a glossary heads each group of its terms with the group's letter, in the
+// alphabet's order: where three lines of a letter alone follow one another so (the first line of
+// a block, or a block of its own), a letter alone may be a heading. A letter over rows of cells
+// heads a row of a table instead.
+void HeadingStyles::findLetterGroups(const std::vector<const PDFContentItem*>& text) {
+    std::vector<std::pair<char, const PDFContentItem*>> letters;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto* item = text[i];
+        if (const auto* next = i + 1 < text.size() ? text[i + 1] : nullptr;
+            next != nullptr && Geometry::lineCount(*next) == 1 && next->bounds &&
+            next->bounds->size() == 4 &&
+            besideOther(*next, Geometry::middle(*next), left(*next), right(*next))) {
+            continue;
+        }
+        auto first = Text::trim(item->text);
+        if (const auto lines = Geometry::lines(*item); first.size() > 1 && !lines.empty()) {
+            first.clear();
+            for (const auto* run : lines.front()) {
+                first += run->text;
+            }
+            first = Text::trim(first);
+        }
+        if (letterGroup(first)) {
+            letters.emplace_back(first[0], item);
+        }
+    }
+    for (std::size_t i = 2; i < letters.size(); ++i) {
+        if (letters[i - 2].first < letters[i - 1].first && letters[i - 1].first < letters[i].first) {
+            for (auto k = i - 2; k <= i; ++k) {
+                letterGroups_.insert(letters[k].second->id);
+            }
+        }
+    }
 }
 
 void HeadingStyles::findNumberedLines(const std::vector<const PDFContentItem*>& text) {
@@ -249,6 +326,27 @@ void HeadingStyles::measureBody(const std::vector<PDFContentItem>& items) {
             headingSizes_.push_back(size);
         }
     }
+    // Sizes a little larger than the body's, which mark a heading only with its number.
+    std::map<double, std::size_t> slightly; // text by size
+    for (const auto& [size, weight] : heights) {
+        if (body_ > 0 && size >= numberedRatio * body_ && size < headingRatio * body_) {
+            slightly[rounded(size)] += weight;
+        }
+    }
+    for (const auto& [size, weight] : slightly) {
+        if (weight * headingShare < total) {
+            numberedSizes_.push_back(size);
+        }
+    }
+}
+
+// A line set a little larger than the body text, in a size that holds little of it, that opens
+// with a section number: a heading whose style differs from the body's by its size alone, as a
+// document set in 11 points sets its sections' titles in 12 or a memo in 10.5 sets them in 11.5.
+bool HeadingStyles::numberedSize(double size, std::string_view text, std::size_t lines) const {
+    return lines == 1 && body_ > 0 && size >= numberedRatio * body_ &&
+           std::ranges::find(numberedSizes_, rounded(size)) != numberedSizes_.end() &&
+           numberedOpening(text);
 }
 
 // The rank of a size among the sizes set larger than the body text: 1 for the largest; bold
@@ -321,15 +419,18 @@ bool HeadingStyles::inRow(const PDFContentItem& block) const {
            besideOther(block, Geometry::middle(block), left(block), right(block));
 }
 
-// A line reads as bold when it opens and ends in bold and most of its letters are: a bold title
-// may set a word in a face that has no bold cut (small capitals, a typewriter command name),
-// where a paragraph run in after a bold label ends in its own face.
+// A line reads as bold when all of it is, or when it opens with a section number and opens and
+// ends in bold with most of its letters bold: a bold title may set a word in a face that has no
+// bold cut (a typewriter command name, small capitals), where a paragraph run in after a bold
+// label ends in its own face.
 bool HeadingStyles::boldLine(const std::vector<const PDFContentItem*>& line) const {
     std::size_t letters = 0;
     std::size_t bold = 0;
     bool opens = false;
     bool ends = false;
+    std::string text;
     for (const auto* run : line) {
+        text += (text.empty() ? "" : " ") + run->text;
         const auto count = static_cast<std::size_t>(std::ranges::count_if(
             run->text, [](char c) { return std::isspace(static_cast<unsigned char>(c)) == 0; }));
         if (count == 0) {
@@ -340,7 +441,8 @@ bool HeadingStyles::boldLine(const std::vector<const PDFContentItem*>& line) con
         letters += count;
         bold += ends ? count : 0;
     }
-    return opens && ends && 2 * bold > letters;
+    return letters > 0 &&
+           (bold == letters || (opens && ends && 2 * bold > letters && numberedOpening(text)));
 }
 
 // The groups from `from` on as one heading, when they are set as one.
@@ -383,13 +485,20 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
         }
         size = median(heights);
     }
-    if (lines > headingLines || piece.text.size() > headingLength || !headingText(piece.text)) {
+    if (lines > headingLines || piece.text.size() > headingLength ||
+        (!headingText(piece.text) &&
+         !(letterGroups_.contains(block.id) && letterGroup(piece.text)))) {
         return std::nullopt;
     }
     if (headingSize(size)) {
         piece.tier = tierOfSize(size);
         piece.reason =
             bold ? "Set larger than the body text, and in bold." : "Set larger than the body text.";
+        return piece;
+    }
+    if (numberedSize(size, piece.text, lines) && !beside && (from > 0 || !inRow(block))) {
+        piece.tier = static_cast<int>(headingSizes_.size()) + 1;
+        piece.reason = numberedReason;
         return piece;
     }
     const double edge = from < groups.size() ? groups[from].left : left(block);
@@ -425,10 +534,18 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             const auto size = median(heights);
             const auto begin = static_cast<std::size_t>(line.front() - first);
             auto* group = groups.empty() ? nullptr : &groups.back();
-            if (group == nullptr || group->bold != bold ||
-                std::max(group->size, size) >= sameSize * std::min(group->size, size)) {
+            // A numbered title set a little larger than the lines around it is a style apart.
+            const bool numberedTitle = numberedSize(size, text, 1);
+            const auto ratio = group == nullptr ? 0.0
+                                                : std::max(group->size, size) /
+                                                      std::min(group->size, size);
+            if (group == nullptr || group->bold != bold || ratio >= sameSize ||
+                (ratio >= numberedRatio && (numberedTitle || group->numberedTitle))) {
                 groups.push_back(Group{begin, begin, 0, size, bold, left(*line.front()), {}});
                 group = &groups.back();
+                group->numberedTitle = numberedTitle;
+            } else {
+                group->numberedTitle = false;
             }
             group->end = begin + line.size();
             group->lines += 1;
@@ -453,7 +570,8 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
         return ids;
     };
     for (std::size_t at = 0; at + 1 < groups.size(); ++at) {
-        auto piece = groupHeading(groups, at, at > 0 && from == at);
+        auto piece = groupHeading(groups, at, at > 0 && from == at,
+                                  at == 0 && letterGroups_.contains(block.id));
         if (!piece) {
             continue;
         }
@@ -518,13 +636,13 @@ HeadingStyles::splitAtNumbers(const PDFContentItem& block, std::vector<Piece> fo
 // does after body text. A heading right after another (a chapter's title, then its first
 // section's) is judged against the group after it alone.
 std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vector<Group>& groups,
-                                                                std::size_t at,
-                                                                bool afterHeading) const {
+                                                                std::size_t at, bool afterHeading,
+                                                                bool letter) const {
     const auto& group = groups[at];
     const auto& next = groups[at + 1];
     const auto* before = at > 0 && !afterHeading ? &groups[at - 1] : nullptr;
     if (group.lines > headingLines || group.text.size() > headingLength ||
-        !headingText(group.text) || group.inRow) {
+        (!headingText(group.text) && !(letter && letterGroup(group.text))) || group.inRow) {
         return std::nullopt;
     }
     Piece piece;
@@ -533,6 +651,13 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
         (before == nullptr || group.size >= headingRatio * before->size)) {
         piece.tier = tierOfSize(group.size);
         piece.reason = "Set larger than the lines under it, which are drawn in one block with it.";
+        return piece;
+    }
+    if (numberedSize(group.size, group.text, group.lines) &&
+        group.size >= numberedRatio * next.size &&
+        (before == nullptr || group.size >= numberedRatio * before->size)) {
+        piece.tier = static_cast<int>(headingSizes_.size()) + 1;
+        piece.reason = numberedReason;
         return piece;
     }
     const auto opening = static_cast<unsigned char>(Text::trim(group.text).front());

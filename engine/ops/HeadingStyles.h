@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::engine {
@@ -68,10 +69,11 @@ private:
     void measureBody(const std::vector<PDFContentItem>& items);
     int tierOfSize(double size) const;
     bool headingSize(double size) const;
+    bool numberedSize(double size, std::string_view text, std::size_t lines) const;
     static std::vector<Piece> splitAtNumbers(const PDFContentItem& block, std::vector<Piece> found,
                                              const std::set<std::string>& numbered);
     std::optional<Piece> groupHeading(const std::vector<Group>& groups, std::size_t at,
-                                      bool afterHeading) const;
+                                      bool afterHeading, bool letter) const;
     std::optional<Piece> asWhole(const PDFContentItem& block, const std::vector<Group>& groups,
                                  std::size_t from, bool beside) const;
     bool spread(const std::vector<const PDFContentItem*>& line) const;
@@ -80,15 +82,19 @@ private:
     bool inRow(const PDFContentItem& block) const;
     bool setFurtherIn(const PDFContentItem& block, double left) const;
     void findNumberedLines(const std::vector<const PDFContentItem*>& text);
+    void findLetterGroups(const std::vector<const PDFContentItem*>& text);
 
     const std::set<std::string>& bold_;
     double body_ = 0;
     bool boldStandsOut_ = false;       // most of the text is not bold
     std::vector<double> headingSizes_; // rounded to half points, largest first
+    std::vector<double> numberedSizes_; // a little larger than the body's, rounded alike
     // The left edge of the text block drawn after each one on its page, by block id.
     std::map<std::string, double> nextLeft_;
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
     std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
+    // Blocks that open with a letter alone heading a group of terms, as an index's do.
+    std::set<std::string> letterGroups_;
 };
 
 } // namespace pelorin::engine

@@ -411,8 +411,7 @@ private:
 
     // Text that starts a list item (ListItems), unless it is set as a heading ("1. Purpose").
     bool listItem(const PDFContentItem& item) const {
-        return lists_.starts(item) &&
-               !headingStyles_.pieces(item, false, sideBySide_.contains(item.id)).front().tier;
+        return lists_.starts(item) && openingHeadings(item).empty();
     }
 
     bool contentsEntry(const PDFContentItem& item) const {
@@ -525,7 +524,7 @@ private:
         add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
             page);
         headings_.push_back(
-            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
+            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::headingDepth(text)}});
         lastHeading_ = {text, page};
     }
 

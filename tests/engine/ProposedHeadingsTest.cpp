@@ -276,6 +276,73 @@ TEST_F(ProposedHeadings, NumberedTitlesInTheBodyFaceAreHeadings) {
     }
 }
 
+// Titles set a little larger than the body text (13 points over 12), drawn in one block with
+// the paragraph under them, are headings when they open with a section number, and their
+// numbers order their levels; a line of that size without a number is body text.
+TEST_F(ProposedHeadings, ANumberedTitleSetALittleLargerIsAHeading) {
+    FixtureDocument document;
+    ContentStream content;
+    content.text(72, 780, 13, "1. Introduction")
+        .text(72, 764, 12, "Sow the beans in rows a hand apart once the frost")
+        .text(72, 750, 12, "has gone, and water them every other evening.");
+    paragraphs(content, 710, 3);
+    content.text(72, 590, 13, "1.1. Choosing the seed")
+        .text(72, 574, 12, "Buy seed from a grower who saves it from plants")
+        .text(72, 560, 12, "that did well in a garden like yours.");
+    paragraphs(content, 520, 3);
+    content.text(72, 400, 13, "Keep the seed dry and cool")
+        .text(72, 384, 12, "until the soil is warm enough to sow it outside.");
+    paragraphs(content, 344, 4);
+    document.addPage(content);
+    std::map<std::string, std::string> roles;
+    for (const auto& [role, text] : readingOf(document.bytes())) {
+        roles[text] = role;
+    }
+    EXPECT_EQ(roles["1. Introduction"], "H1");
+    EXPECT_EQ(roles["1.1. Choosing the seed"], "H2");
+    EXPECT_EQ(roles["Keep the seed dry and cool until the soil is warm enough to sow it outside."],
+              "P");
+}
+
+// An index's entries end in leader dots and lists of page numbers: its pages are no contents
+// pages, its title is a heading, and so is each letter alone that heads a group of its terms,
+// in the alphabet's order.
+TEST_F(ProposedHeadings, AnIndexIsNoContentsAndItsLettersAreHeadings) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream content;
+    content.text(72, 780, 20, "Index");
+    double y = 740;
+    for (const std::string letter : {"A", "B", "C"}) {
+        content.text(72, y, 12, letter, "F2");
+        y -= 18;
+        for (const std::string entry :
+             {" (option) . . . . . . . . 5, 81", " (package) . . . . . . . 12, 40, 77",
+              " (class) . . . . . . . . . . 9, 23"}) {
+            content.text(72, y, 12, (letter == "A" ? "arrow" : letter == "B" ? "bean" : "crop") +
+                                        entry);
+            y -= 14;
+        }
+        y -= 10;
+    }
+    document.addPage({content.str()}, resources);
+    ContentStream body;
+    body.text(72, 780, 20, "Sowing");
+    paragraphs(body, 740, 3);
+    document.addPage(body);
+    std::map<std::string, std::string> roles;
+    for (const auto& [role, text] : readingOf(document.bytes())) {
+        roles[text] = role;
+    }
+    EXPECT_EQ(roles["Index"], "H1");
+    for (const auto* letter : {"A", "B", "C"}) {
+        EXPECT_EQ(roles[letter], "H2") << letter;
+    }
+    EXPECT_FALSE(roles.contains("TOCI"));
+    EXPECT_EQ(roles["Sowing"], "H1");
+}
+
 // A heading takes no part in a table: not when its number and title stand a quad apart over
 // a table whose columns they line up with, not when it opens the block of the table's rows, and
 // not when a line number stands beside it in the margin as beside every line.
