@@ -224,21 +224,33 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         // Uncapped here, so that classes below the sixth still tell parents from children.
         level[kind] = static_cast<int>(position) + 1;
     }
-    // In reading order each heading lies at most one level below its parent: the nearest heading
-    // before it of a class placed above its own. Siblings share their parent and so their level,
-    // the first heading is H1, and no heading lies more than one level below the one before it.
+    // In reading order each heading lies at most one level below its parent: for a numbered
+    // heading the last heading numbered one level shallower, where there is one, so that a
+    // heading without a number between a section and its subsections (a picture's large label,
+    // a run-in title) does not lift them; otherwise the nearest heading before it of a class
+    // placed above its own. Siblings share their parent and so their level, the first heading
+    // is H1, and no heading lies more than one level below the one before it.
     std::vector<int> levels;
     levels.reserve(headings.size());
     std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
+    std::map<int, int> numberedAt;         // numbering depth: the level of the last one
     for (const auto& heading : headings) {
         const auto own = level.at(classOf(heading));
         while (!open.empty() && open.back().first >= own) {
             open.pop_back();
         }
-        const auto placed =
-            std::min({own, open.empty() ? 1 : open.back().second + 1, deepestLevel});
+        const auto depth = heading.numberingDepth;
+        const auto parent = numberedAt.find(depth - 1);
+        const auto above = depth > 1 && parent != numberedAt.end() ? parent->second + 1
+                           : open.empty()                          ? 1
+                                                                   : open.back().second + 1;
+        const auto placed = std::min({own, above, deepestLevel});
         open.emplace_back(own, placed);
         levels.push_back(placed);
+        if (depth > 0) {
+            numberedAt.erase(numberedAt.lower_bound(depth), numberedAt.end());
+            numberedAt[depth] = placed;
+        }
     }
     return levels;
 }

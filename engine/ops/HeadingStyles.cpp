@@ -66,6 +66,9 @@ bool numberedOpening(std::string_view text) {
     }
     const std::string_view label(trimmed.data(), space);
     auto title = std::string_view(trimmed).substr(space + 1);
+    while (!title.empty() && title.front() == ' ') {
+        title.remove_prefix(1);
+    }
     const auto all = [&](std::string_view part, auto test) {
         return !part.empty() && std::all_of(part.begin(), part.end(), [&](char c) {
             return test(static_cast<unsigned char>(c)) != 0;
@@ -360,6 +363,10 @@ int HeadingStyles::tierOfSize(double size) const {
 bool HeadingStyles::headingSize(double size) const {
     return body_ > 0 && size >= headingRatio * body_ &&
            std::ranges::find(headingSizes_, rounded(size)) != headingSizes_.end();
+}
+
+bool HeadingStyles::boldOnly(const Piece& piece) {
+    return piece.tier && piece.reason == boldReason;
 }
 
 bool HeadingStyles::headingText(const std::string& text) {

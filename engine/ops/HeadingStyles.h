@@ -59,6 +59,9 @@ public:
     // stands beside it on its line.
     std::vector<Piece> pieces(const PDFContentItem& block, bool splittable, bool beside) const;
 
+    // Whether `piece` is a heading by its weight alone: bold at the body text's size.
+    static bool boldOnly(const Piece& piece);
+
     // Whether text can be a heading by its words alone: two letters or more, no page number, no
     // caption and no label.
     static bool headingText(const std::string& text);

@@ -409,9 +409,24 @@ private:
         return pieces;
     }
 
-    // Text that starts a list item (ListItems), unless it is set as a heading ("1. Purpose").
+    // Text that starts a list item (ListItems), unless it is set as a heading ("1. Purpose"), or
+    // opens with one set larger than the text under it ("1. Introduction" over its paragraph), or
+    // with a bold line that holds a section number or an index's letter alone; an item's own
+    // first line may be set in bold.
     bool listItem(const PDFContentItem& item) const {
-        return lists_.starts(item) && openingHeadings(item).empty();
+        if (!lists_.starts(item)) {
+            return false;
+        }
+        if (headingStyles_.pieces(item, false, sideBySide_.contains(item.id)).front().tier) {
+            return false;
+        }
+        const auto opening = openingHeadings(item);
+        if (opening.empty()) {
+            return true;
+        }
+        const auto text = Text::trim(opening.front().text);
+        return HeadingStyles::boldOnly(opening.front()) &&
+               HeadingLevels::headingDepth(text) == 0 && text.size() > 1;
     }
 
     bool contentsEntry(const PDFContentItem& item) const {
