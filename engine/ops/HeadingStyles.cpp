@@ -20,6 +20,7 @@ using Geometry = BlockGeometry;
 
 constexpr double headingRatio = 1.15;      // text size over the body text's that makes a heading
 constexpr double numberedRatio = 1.05; // text size over the body's of a numbered heading line
+constexpr double shortLine = 0.25;     // share of a block's width a title's line leaves empty
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
 constexpr std::size_t headingLines = 3;        // lines a heading may have at most
@@ -149,10 +150,11 @@ bool label(std::string_view text) {
 
 // The section number a block of one line opens its title with ("2.14" of "2.14 New in
 // version 3.10"), when the title after it opens with a capital and ends in no stop.
-std::optional<std::string> numberedTitle(const PDFContentItem& block) {
-    const auto text = Text::trim(block.text);
-    if (text.size() > numberedTitleLength || Geometry::lineCount(block) != 1 ||
-        HeadingLevels::numberingDepth(text) == 0) {
+// The section number a title opens with ("2.14" of "2.14 New in version 3.10"), when the title
+// after it opens with a capital and ends in no stop.
+std::optional<std::string> titleNumber(std::string_view line) {
+    const auto text = Text::trim(line);
+    if (text.size() > numberedTitleLength || HeadingLevels::numberingDepth(text) == 0) {
         return std::nullopt;
     }
     const auto space = text.find_first_of(" \t");
@@ -166,6 +168,48 @@ std::optional<std::string> numberedTitle(const PDFContentItem& block) {
         number.pop_back();
     }
     return number;
+}
+
+// The section number of a block of one line that reads as a numbered title.
+std::optional<std::string> numberedTitle(const PDFContentItem& block) {
+    return Geometry::lineCount(block) == 1 ? titleNumber(block.text) : std::nullopt;
+}
+
+// The section number of the first line of a block of several, when it reads as a numbered title
+// set apart from the line under it: in another size, or ending well before the block's right
+// edge, as a paragraph's first line does not. Lines under it that open with section numbers too
+// make a list of contents, not a title.
+std::optional<std::string> numberedFirstLine(const PDFContentItem& block) {
+    const auto lines = Geometry::lines(block);
+    if (lines.size() < 2 || !block.bounds || block.bounds->size() != 4) {
+        return std::nullopt;
+    }
+    const auto sizeOf = [](const std::vector<const PDFContentItem*>& line) {
+        std::vector<double> sizes;
+        for (const auto* run : line) {
+            sizes.push_back(Geometry::size(*run));
+        }
+        return median(std::move(sizes));
+    };
+    std::string text;
+    for (const auto* run : lines.front()) {
+        text += (text.empty() ? "" : " ") + run->text;
+    }
+    for (std::size_t line = 1; line < std::min<std::size_t>(lines.size(), 3); ++line) {
+        std::string under;
+        for (const auto* run : lines[line]) {
+            under += (under.empty() ? "" : " ") + run->text;
+        }
+        if (HeadingLevels::numberingDepth(under) > 0) {
+            return std::nullopt;
+        }
+    }
+    const auto first = sizeOf(lines.front());
+    const auto next = sizeOf(lines[1]);
+    const auto width = right(block) - left(block);
+    const bool apart = std::max(first, next) >= numberedRatio * std::min(first, next) ||
+                       right(*lines.front().back()) < right(block) - shortLine * width;
+    return apart && first > 0 && next > 0 ? titleNumber(text) : std::nullopt;
 }
 
 // The numbers next to a section number at its depth: the one before it ("2.13" for "2.14"), or
@@ -257,11 +301,15 @@ void HeadingStyles::findLetterGroups(const std::vector<const PDFContentItem*>& t
 }
 
 void HeadingStyles::findNumberedLines(const std::vector<const PDFContentItem*>& text) {
-    // The section number of each one-line block that reads as a numbered title.
+    // The section number of each one-line block that reads as a numbered title, and of each
+    // block that opens with a line that reads as one.
     std::vector<std::optional<std::string>> numbers;
     std::set<std::string> seen;
     for (const auto* item : text) {
         numbers.push_back(numberedTitle(*item));
+        if (!numbers.back()) {
+            numbers.back() = numberedFirstLine(*item);
+        }
         if (numbers.back()) {
             seen.insert(*numbers.back());
         }
@@ -277,7 +325,8 @@ void HeadingStyles::findNumberedLines(const std::vector<const PDFContentItem*>& 
         const auto [before, after] = neighbours(*numbers[i]);
         if (!inRun &&
             (seen.contains(before) || seen.contains(after) || seen.contains(*numbers[i] + ".1"))) {
-            numberedLines_.insert(text[i]->id);
+            (Geometry::lineCount(*text[i]) == 1 ? numberedLines_ : numberedFirst_)
+                .insert(text[i]->id);
         }
     }
 }
@@ -528,6 +577,7 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
                                                         bool splittable, bool beside) const {
     std::vector<Group> groups;
     std::set<std::string> numbered; // runs that open a line with a section number in a group
+    const bool numberedFirst = numberedFirst_.contains(block.id);
     if (splittable && block.children && block.children->size() > 1) {
         const auto* first = block.children->data();
         for (const auto& line : Geometry::lines(block)) {
@@ -547,7 +597,8 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
                                                 : std::max(group->size, size) /
                                                       std::min(group->size, size);
             if (group == nullptr || group->bold != bold || ratio >= sameSize ||
-                (ratio >= numberedRatio && (numberedTitle || group->numberedTitle))) {
+                (ratio >= numberedRatio && (numberedTitle || group->numberedTitle)) ||
+                (numberedFirst && groups.size() == 1 && group->lines == 1)) {
                 groups.push_back(Group{begin, begin, 0, size, bold, left(*line.front()), {}});
                 group = &groups.back();
                 group->numberedTitle = numberedTitle;
@@ -578,7 +629,8 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
     };
     for (std::size_t at = 0; at + 1 < groups.size(); ++at) {
         auto piece = groupHeading(groups, at, at > 0 && from == at,
-                                  at == 0 && letterGroups_.contains(block.id));
+                                  at == 0 && letterGroups_.contains(block.id),
+                                  at == 0 && numberedFirst);
         if (!piece) {
             continue;
         }
@@ -644,7 +696,8 @@ HeadingStyles::splitAtNumbers(const PDFContentItem& block, std::vector<Piece> fo
 // section's) is judged against the group after it alone.
 std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vector<Group>& groups,
                                                                 std::size_t at, bool afterHeading,
-                                                                bool letter) const {
+                                                                bool letter,
+                                                                bool numbered) const {
     const auto& group = groups[at];
     const auto& next = groups[at + 1];
     const auto* before = at > 0 && !afterHeading ? &groups[at - 1] : nullptr;
@@ -654,6 +707,12 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
     }
     Piece piece;
     piece.text = group.text;
+    if (numbered && group.lines == 1) {
+        piece.tier = static_cast<int>(headingSizes_.size()) + 1;
+        piece.reason = "A numbered title that opens a block, whose numbering goes on from "
+                       "another.";
+        return piece;
+    }
     if (headingSize(group.size) && group.size >= headingRatio * next.size &&
         (before == nullptr || group.size >= headingRatio * before->size)) {
         piece.tier = tierOfSize(group.size);

@@ -76,7 +76,7 @@ private:
     static std::vector<Piece> splitAtNumbers(const PDFContentItem& block, std::vector<Piece> found,
                                              const std::set<std::string>& numbered);
     std::optional<Piece> groupHeading(const std::vector<Group>& groups, std::size_t at,
-                                      bool afterHeading, bool letter) const;
+                                      bool afterHeading, bool letter, bool numbered) const;
     std::optional<Piece> asWhole(const PDFContentItem& block, const std::vector<Group>& groups,
                                  std::size_t from, bool beside) const;
     bool spread(const std::vector<const PDFContentItem*>& line) const;
@@ -96,6 +96,7 @@ private:
     std::map<std::string, double> nextLeft_;
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
     std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
+    std::set<std::string> numberedFirst_; // ids of blocks whose first line is one so
     // Blocks that open with a letter alone heading a group of terms, as an index's do.
     std::set<std::string> letterGroups_;
 };

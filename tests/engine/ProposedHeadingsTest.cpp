@@ -304,6 +304,39 @@ TEST_F(ProposedHeadings, ANumberedTitleSetALittleLargerIsAHeading) {
               "P");
 }
 
+// A block that opens with a numbered title whose numbering goes on from another's, set apart
+// from the line under it by its size or by ending short, opens with that heading; a block of
+// lines that each open with a number is a list of contents, not a title.
+TEST_F(ProposedHeadings, ABlockMayOpenWithANumberedTitle) {
+    FixtureDocument document;
+    ContentStream content;
+    content.text(72, 780, 11, "2.7 New in version 3.17")
+        .text(72, 764, 12, "The beans now grow in rows a hand apart once the frost")
+        .text(72, 750, 12, "has gone, and want water every other evening.");
+    paragraphs(content, 716, 2);
+    content.text(72, 630, 12, "2.8 New in version 3.16")
+        .text(72, 616, 12, "Lettuces are thinned when they show four leaves, and the")
+        .text(72, 602, 12, "slugs are kept away with a ring of grit around them.");
+    paragraphs(content, 568, 2);
+    content.text(72, 480, 12, "3.1 Sowing")
+        .text(72, 466, 12, "3.2 Weeding")
+        .text(72, 452, 12, "3.3 Harvest");
+    paragraphs(content, 418, 3);
+    document.addPage(content);
+    std::map<std::string, std::string> roles;
+    for (const auto& [role, text] : readingOf(document.bytes())) {
+        roles[text] = role;
+        if (text.starts_with("3.")) {
+            EXPECT_FALSE(role.starts_with("H")) << text;
+        }
+    }
+    EXPECT_EQ(roles["2.7 New in version 3.17"], "H1");
+    EXPECT_EQ(roles["2.8 New in version 3.16"], "H1");
+    EXPECT_EQ(roles["The beans now grow in rows a hand apart once the frost has gone, and want "
+                    "water every other evening."],
+              "P");
+}
+
 // An index's entries end in leader dots and lists of page numbers: its pages are no contents
 // pages, its title is a heading, and so is each letter alone that heads a group of its terms,
 // in the alphabet's order.
