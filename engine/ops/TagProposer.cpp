@@ -434,7 +434,7 @@ private:
     }
 
     // The text of a contents page in the TOC its pages fill: the title before the first entry
-    // ("Contents") as its Caption, which keeps it out of the document's headings, then one TOCI
+    // ("Contents") as a heading before it where it is set as one, else as its Caption, then one TOCI
     // per line of each block; a page number or leader dots drawn apart go to the entry before
     // them.
     void addEntries(const PDFContentItem& item, const std::string& root) {
@@ -442,6 +442,14 @@ private:
                            ContentsPages::endOfEntry(item.text) ||
                            HeadingLevels::numberingDepth(item.text) > 0;
         if (!contents_.toc) {
+            // A title set as a heading ("Contents" in the chapters' style) is one, so that a
+            // reader finds the contents among the headings; the TOC follows it.
+            auto title = entry ? std::vector<HeadingStyles::Piece>{}
+                               : headingStyles_.pieces(item, false, sideBySide_.contains(item.id));
+            if (title.size() == 1 && title.front().tier) {
+                addHeading(*title.front().tier, root, {item.id}, title.front().reason, item.page,
+                           item.text);
+            }
             contents_.toc = add("TOC", root, {},
                                 Note{"medium",
                                      "A contents page: each entry names a part of the document "
@@ -449,8 +457,10 @@ private:
                                      false},
                                 item.page);
             if (!entry) {
-                add("Caption", *contents_.toc, {item.id},
-                    Note{"medium", "The title of the contents.", false}, item.page);
+                if (title.size() != 1 || !title.front().tier) {
+                    add("Caption", *contents_.toc, {item.id},
+                        Note{"medium", "The title of the contents.", false}, item.page);
+                }
                 return;
             }
         }

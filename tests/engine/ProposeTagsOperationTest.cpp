@@ -293,7 +293,7 @@ Bytes smallManual() {
 
 // Headings hold their own line only and take one level per numbering depth; title-page lines,
 // table cells, numbers alone and drop capitals are no headings; the running heads and page numbers
-// are artifacts; the contents page is a TOC with its title as Caption and a TOCI per entry line.
+// are artifacts; the contents page is a TOC after its title, a heading, with a TOCI per entry line.
 TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout) {
     const auto source = smallManual();
     write(source);
@@ -309,7 +309,7 @@ TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout
         {"Garden Manual", "P"},
         {"Release 2.1", "P"},
         {"2026-05-01", "P"},
-        {"Contents", "Caption"},
+        {"Contents", "H1"},
         {"1.1 Beans . . . . . . . . . . 1", "TOCI"},
         {"2.1 Storing . . . . . . . . . . 2", "TOCI"},
         {"ii", "Artifact"},
@@ -334,7 +334,7 @@ TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout
     for (const auto& [text, role] : expected) {
         EXPECT_EQ(roleOf(text), role) << text;
     }
-    // One TOC holds the caption and the five entries, each entry its own line.
+    // One TOC holds the five entries, each entry its own line; the title stands before it.
     std::map<std::string, const StructureItem*> byId;
     for (const auto& element : proposal.items) {
         byId[element.id] = &element;
@@ -342,7 +342,7 @@ TEST_F(ProposeTagsOperation, ReadsHeadingsFurnitureAndContentsFromAManualsLayout
     const auto* entry = held.at("1.2 Peas . . . . . . . . . . 1");
     EXPECT_EQ(entry->content.size(), 1U);
     EXPECT_EQ(byId.at(entry->parent.value())->role, "TOC");
-    EXPECT_EQ(held.at("Contents")->parent, entry->parent);
+    EXPECT_NE(held.at("Contents")->parent, entry->parent);
     EXPECT_EQ(proposal.summary.roles.at("TOC"), 1);
     EXPECT_EQ(proposal.summary.roles.at("TOCI"), 5);
     // The heading drawn in one block with its paragraph leaves the paragraph whole.

@@ -420,7 +420,8 @@ TEST_F(ProposedHeadings, AHeadingIsNoCellOfATable) {
 }
 
 // A contents page whose entries end in page numbers drawn apart at the right, without leader
-// dots, is read as one: a TOC with an entry per line, each with its page number.
+// dots, is read as one: a TOC with an entry per line, each with its page number, after its title
+// set as a heading, which a reader finds among the document's headings.
 TEST_F(ProposedHeadings, ReadsAContentsPageWhosePageNumbersStandApart) {
     FixtureDocument document;
     ContentStream contents;
@@ -444,7 +445,7 @@ TEST_F(ProposedHeadings, ReadsAContentsPageWhosePageNumbersStandApart) {
     document.addPage(body);
     const auto reading = readingOf(document.bytes());
     ASSERT_GE(reading.size(), 7U);
-    EXPECT_EQ(reading[0], (std::pair<std::string, std::string>{"Caption", "Contents"}));
+    EXPECT_EQ(reading[0], (std::pair<std::string, std::string>{"H1", "Contents"}));
     EXPECT_EQ(reading[1], (std::pair<std::string, std::string>{"TOCI", "Canvas size 2"}));
     EXPECT_EQ(reading[5], (std::pair<std::string, std::string>{"TOCI", "Datastrings 14"}));
     EXPECT_EQ(reading[6], (std::pair<std::string, std::string>{"H1", "Canvas size"}));
