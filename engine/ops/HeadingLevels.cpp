@@ -12,6 +12,7 @@ namespace pelorin::engine {
 namespace {
 
 constexpr int deepestLevel = 6;  // H6
+constexpr std::string_view noBreakSpace = "\u00A0";
 constexpr int deepestNumber = 6; // "1.2.3.4.5.6": deeper numbers are read as none
 
 bool digit(char c) {
@@ -151,22 +152,19 @@ int HeadingLevels::numberingDepth(std::string_view text) {
                : 0;
 }
 
-int HeadingLevels::headingDepth(std::string_view text) {
-    if (const auto depth = numberingDepth(text); depth > 0) {
-        return depth;
+std::string HeadingLevels::spaced(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        if (text.starts_with(noBreakSpace)) {
+            result += ' ';
+            text.remove_prefix(noBreakSpace.size());
+        } else {
+            result += text.front();
+            text.remove_prefix(1);
+        }
     }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
-        text.remove_prefix(1);
-    }
-    std::size_t digits = 0;
-    while (digits < text.size() && digit(text[digits])) {
-        ++digits;
-    }
-    return digits > 0 && digits <= 3 && text.size() > digits + 2 && text[digits] == '.' &&
-                   text[digits + 1] == ' ' &&
-                   std::isalpha(static_cast<unsigned char>(text[digits + 2])) != 0
-               ? 1
-               : 0;
+    return result;
 }
 
 std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
@@ -224,32 +222,41 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         // Uncapped here, so that classes below the sixth still tell parents from children.
         level[kind] = static_cast<int>(position) + 1;
     }
-    // In reading order each heading lies at most one level below its parent: for a numbered
-    // heading the last heading numbered one level shallower, where there is one, so that a
-    // heading without a number between a section and its subsections (a picture's large label,
-    // a run-in title) does not lift them; otherwise the nearest heading before it of a class
-    // placed above its own. Siblings share their parent and so their level, the first heading
-    // is H1, and no heading lies more than one level below the one before it.
+    // In reading order each heading lies at most one level below its parent: the nearest heading
+    // before it of a class placed above its own, except where a heading without a number, of a
+    // class placed above both, came between a numbered heading and its parent numbered one level
+    // shallower (a picture's large label, music drawn as letters): that parent stays its
+    // parent, so the label does not lift the subsections after it. Siblings share their parent
+    // and so their level, the first heading is H1, and no heading lies more than one level below
+    // the one before it.
     std::vector<int> levels;
     levels.reserve(headings.size());
-    std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
-    std::map<int, int> numberedAt;         // numbering depth: the level of the last one
-    for (const auto& heading : headings) {
+    struct Open {
+        int classLevel;
+        int level;
+        std::size_t index; // of the heading
+    };
+    std::vector<Open> open;                                     // the possible parents
+    std::map<int, std::pair<int, std::size_t>> numberedAt;      // depth: {level, index} of the last
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        const auto& heading = headings[i];
         const auto own = level.at(classOf(heading));
-        while (!open.empty() && open.back().first >= own) {
+        while (!open.empty() && open.back().classLevel >= own) {
             open.pop_back();
         }
         const auto depth = heading.numberingDepth;
-        const auto parent = numberedAt.find(depth - 1);
-        const auto above = depth > 1 && parent != numberedAt.end() ? parent->second + 1
-                           : open.empty()                          ? 1
-                                                                   : open.back().second + 1;
+        auto above = open.empty() ? 1 : open.back().level + 1;
+        if (const auto parent = numberedAt.find(depth - 1);
+            depth > 1 && parent != numberedAt.end() &&
+            std::ranges::none_of(open, [&](const Open& o) { return o.index == parent->second.second; })) {
+            above = parent->second.first + 1;
+        }
         const auto placed = std::min({own, above, deepestLevel});
-        open.emplace_back(own, placed);
+        open.push_back({own, placed, i});
         levels.push_back(placed);
         if (depth > 0) {
             numberedAt.erase(numberedAt.lower_bound(depth), numberedAt.end());
-            numberedAt[depth] = placed;
+            numberedAt[depth] = {placed, i};
         }
     }
     return levels;

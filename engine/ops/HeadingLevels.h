@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,9 +35,9 @@ struct HeadingLevels {
     // with a list item's number ("3. Arrays").
     static int numberingDepth(std::string_view text);
 
-    // The depth of the section number a heading starts with: as numberingDepth, and 1 for a
-    // number with a stop ("3. Arrays"), which before a heading's title numbers a section.
-    static int headingDepth(std::string_view text);
+    // The text with each no-break space (U+00A0), which some producers set after a number or a
+    // caption's word, read as a space.
+    static std::string spaced(std::string_view text);
 
     // A chapter's label set apart from its title: "Chapter 1", "CHAPTER 12", "Appendix A" (with
     // or without the space, as some producers draw it), "CHAPTER ONE", or the spelled number

@@ -57,7 +57,7 @@ bool sectionNumber(std::string_view line) {
 // A line that opens with a section's number and then its title: "3.1 Arrays", "3.11 drv_mode",
 // and, with a capital after them, "1. Introduction", "a. Principe", "IV. Usage", "IV - Usage".
 bool numberedOpening(std::string_view text) {
-    const auto trimmed = Text::trim(text);
+    const auto trimmed = Text::trim(HeadingLevels::spaced(text));
     if (HeadingLevels::numberingDepth(trimmed) > 0) {
         return true;
     }
@@ -153,7 +153,7 @@ bool label(std::string_view text) {
 // The section number a title opens with ("2.14" of "2.14 New in version 3.10"), when the title
 // after it opens with a capital and ends in no stop.
 std::optional<std::string> titleNumber(std::string_view line) {
-    const auto text = Text::trim(line);
+    const auto text = Text::trim(HeadingLevels::spaced(line));
     if (text.size() > numberedTitleLength || HeadingLevels::numberingDepth(text) == 0) {
         return std::nullopt;
     }
@@ -419,11 +419,8 @@ bool HeadingStyles::boldOnly(const Piece& piece) {
 }
 
 bool HeadingStyles::headingText(const std::string& text) {
-    auto trimmed = Text::trim(text);
     // A no-break space joins a caption's word to its number ("Table\u00A05.1.").
-    for (auto at = trimmed.find("\u00A0"); at != std::string::npos; at = trimmed.find("\u00A0")) {
-        trimmed.replace(at, 2, " ");
-    }
+    const auto trimmed = Text::trim(HeadingLevels::spaced(text));
     // Letters, counting each character outside ASCII as one.
     const auto letters = std::count_if(trimmed.begin(), trimmed.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -707,12 +704,6 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
     }
     Piece piece;
     piece.text = group.text;
-    if (numbered && group.lines == 1) {
-        piece.tier = static_cast<int>(headingSizes_.size()) + 1;
-        piece.reason = "A numbered title that opens a block, whose numbering goes on from "
-                       "another.";
-        return piece;
-    }
     if (headingSize(group.size) && group.size >= headingRatio * next.size &&
         (before == nullptr || group.size >= headingRatio * before->size)) {
         piece.tier = tierOfSize(group.size);
@@ -724,6 +715,13 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
         (before == nullptr || group.size >= numberedRatio * before->size)) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = numberedReason;
+        return piece;
+    }
+    if (numbered && group.lines == 1) {
+        piece.tier = headingSize(group.size) ? tierOfSize(group.size)
+                                             : static_cast<int>(headingSizes_.size()) + 1;
+        piece.reason = "A numbered title that opens a block, whose numbering goes on from "
+                       "another.";
         return piece;
     }
     const auto opening = static_cast<unsigned char>(Text::trim(group.text).front());

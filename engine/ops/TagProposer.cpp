@@ -426,7 +426,7 @@ private:
         }
         const auto text = Text::trim(opening.front().text);
         return HeadingStyles::boldOnly(opening.front()) &&
-               HeadingLevels::headingDepth(text) == 0 && text.size() > 1;
+               HeadingLevels::numberingDepth(text) == 0 && text.size() > 1;
     }
 
     bool contentsEntry(const PDFContentItem& item) const {
@@ -549,7 +549,7 @@ private:
         add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
             page);
         headings_.push_back(
-            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::headingDepth(text)}});
+            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
         lastHeading_ = {text, page};
     }
 

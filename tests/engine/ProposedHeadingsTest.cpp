@@ -282,26 +282,32 @@ TEST_F(ProposedHeadings, NumberedTitlesInTheBodyFaceAreHeadings) {
 TEST_F(ProposedHeadings, ANumberedTitleSetALittleLargerIsAHeading) {
     FixtureDocument document;
     ContentStream content;
-    content.text(72, 780, 13, "1. Introduction")
+    content.text(72, 780, 13, "1 Introduction")
         .text(72, 764, 12, "Sow the beans in rows a hand apart once the frost")
         .text(72, 750, 12, "has gone, and water them every other evening.");
     paragraphs(content, 710, 3);
-    content.text(72, 590, 13, "1.1. Choosing the seed")
+    content.text(72, 590, 13, "1.1 Choosing the seed")
         .text(72, 574, 12, "Buy seed from a grower who saves it from plants")
         .text(72, 560, 12, "that did well in a garden like yours.");
     paragraphs(content, 520, 3);
     content.text(72, 400, 13, "Keep the seed dry and cool")
         .text(72, 384, 12, "until the soil is warm enough to sow it outside.");
-    paragraphs(content, 344, 4);
+    paragraphs(content, 344, 2);
+    // A number with a stop, as a list item's, opens no list when set apart so.
+    content.text(72, 250, 13, "2. Sowing")
+        .text(72, 234, 12, "Sow the beans in rows a hand apart once the frost")
+        .text(72, 220, 12, "has gone, and water them every other evening.");
+    paragraphs(content, 180, 2);
     document.addPage(content);
     std::map<std::string, std::string> roles;
     for (const auto& [role, text] : readingOf(document.bytes())) {
         roles[text] = role;
     }
-    EXPECT_EQ(roles["1. Introduction"], "H1");
-    EXPECT_EQ(roles["1.1. Choosing the seed"], "H2");
+    EXPECT_EQ(roles["1 Introduction"], "H1");
+    EXPECT_EQ(roles["1.1 Choosing the seed"], "H2");
     EXPECT_EQ(roles["Keep the seed dry and cool until the soil is warm enough to sow it outside."],
               "P");
+    EXPECT_EQ(roles["2. Sowing"].substr(0, 1), "H");
 }
 
 // A block that opens with a numbered title whose numbering goes on from another's, set apart
