@@ -11,7 +11,7 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr int deepestLevel = 6;  // H6
+constexpr int deepestLevel = 6; // H6
 constexpr std::string_view noBreakSpace = "\u00A0";
 constexpr int deepestNumber = 6; // "1.2.3.4.5.6": deeper numbers are read as none
 
@@ -236,8 +236,8 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         int level;
         std::size_t index; // of the heading
     };
-    std::vector<Open> open;                                     // the possible parents
-    std::map<int, std::pair<int, std::size_t>> numberedAt;      // depth: {level, index} of the last
+    std::vector<Open> open;                                // the possible parents
+    std::map<int, std::pair<int, std::size_t>> numberedAt; // depth: {level, index} of the last
     for (std::size_t i = 0; i < headings.size(); ++i) {
         const auto& heading = headings[i];
         const auto own = level.at(classOf(heading));
@@ -248,7 +248,8 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         auto above = open.empty() ? 1 : open.back().level + 1;
         if (const auto parent = numberedAt.find(depth - 1);
             depth > 1 && parent != numberedAt.end() &&
-            std::ranges::none_of(open, [&](const Open& o) { return o.index == parent->second.second; })) {
+            std::ranges::none_of(open,
+                                 [&](const Open& o) { return o.index == parent->second.second; })) {
             above = parent->second.first + 1;
         }
         const auto placed = std::min({own, above, deepestLevel});

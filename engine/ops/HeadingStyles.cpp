@@ -19,8 +19,8 @@ namespace {
 using Geometry = BlockGeometry;
 
 constexpr double headingRatio = 1.15;      // text size over the body text's that makes a heading
-constexpr double numberedRatio = 1.05; // text size over the body's of a numbered heading line
-constexpr double shortLine = 0.25;     // share of a block's width a title's line leaves empty
+constexpr double numberedRatio = 1.05;     // text size over the body's of a numbered heading line
+constexpr double shortLine = 0.25;         // share of a block's width a title's line leaves empty
 constexpr std::size_t headingLength = 200; // bytes of text a heading may have at most
 constexpr std::size_t boldHeadingLength = 100; // bytes of a heading set only in bold
 constexpr std::size_t headingLines = 3;        // lines a heading may have at most
@@ -76,11 +76,13 @@ bool numberedOpening(std::string_view text) {
         });
     };
     const auto roman = [](int c) { return std::string_view("IVXLC").find(static_cast<char>(c)); };
-    const auto isRoman = [&](int c) { return static_cast<int>(roman(c) != std::string_view::npos); };
+    const auto isRoman = [&](int c) {
+        return static_cast<int>(roman(c) != std::string_view::npos);
+    };
     const auto stem = label.back() == '.' ? label.substr(0, label.size() - 1) : label;
-    bool numbered = label.back() == '.' && stem.size() <= 3 &&
-                    (all(stem, ::isdigit) || (stem.size() == 1 && all(stem, ::isalpha)) ||
-                     all(stem, isRoman));
+    bool numbered =
+        label.back() == '.' && stem.size() <= 3 &&
+        (all(stem, ::isdigit) || (stem.size() == 1 && all(stem, ::isalpha)) || all(stem, isRoman));
     if (!numbered && all(label, isRoman) && title.starts_with("- ")) {
         numbered = true; // "IV - Usage"
         title.remove_prefix(2);
@@ -239,7 +241,7 @@ struct HeadingStyles::Group {
     bool bold = true;
     double left = 0;
     std::string text;
-    bool inRow = false; // a line of it is spread as a table row's cells are
+    bool inRow = false;         // a line of it is spread as a table row's cells are
     bool numberedTitle = false; // one numbered line set a little larger than the body text
 };
 
@@ -292,7 +294,8 @@ void HeadingStyles::findLetterGroups(const std::vector<const PDFContentItem*>& t
         }
     }
     for (std::size_t i = 2; i < letters.size(); ++i) {
-        if (letters[i - 2].first < letters[i - 1].first && letters[i - 1].first < letters[i].first) {
+        if (letters[i - 2].first < letters[i - 1].first &&
+            letters[i - 1].first < letters[i].first) {
             for (auto k = i - 2; k <= i; ++k) {
                 letterGroups_.insert(letters[k].second->id);
             }
@@ -590,9 +593,8 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             auto* group = groups.empty() ? nullptr : &groups.back();
             // A numbered title set a little larger than the lines around it is a style apart.
             const bool numberedTitle = numberedSize(size, text, 1);
-            const auto ratio = group == nullptr ? 0.0
-                                                : std::max(group->size, size) /
-                                                      std::min(group->size, size);
+            const auto ratio =
+                group == nullptr ? 0.0 : std::max(group->size, size) / std::min(group->size, size);
             if (group == nullptr || group->bold != bold || ratio >= sameSize ||
                 (ratio >= numberedRatio && (numberedTitle || group->numberedTitle)) ||
                 (numberedFirst && groups.size() == 1 && group->lines == 1)) {
@@ -625,9 +627,9 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
         return ids;
     };
     for (std::size_t at = 0; at + 1 < groups.size(); ++at) {
-        auto piece = groupHeading(groups, at, at > 0 && from == at,
-                                  at == 0 && letterGroups_.contains(block.id),
-                                  at == 0 && numberedFirst);
+        auto piece =
+            groupHeading(groups, at, at > 0 && from == at,
+                         at == 0 && letterGroups_.contains(block.id), at == 0 && numberedFirst);
         if (!piece) {
             continue;
         }
@@ -693,8 +695,7 @@ HeadingStyles::splitAtNumbers(const PDFContentItem& block, std::vector<Piece> fo
 // section's) is judged against the group after it alone.
 std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vector<Group>& groups,
                                                                 std::size_t at, bool afterHeading,
-                                                                bool letter,
-                                                                bool numbered) const {
+                                                                bool letter, bool numbered) const {
     const auto& group = groups[at];
     const auto& next = groups[at + 1];
     const auto* before = at > 0 && !afterHeading ? &groups[at - 1] : nullptr;

@@ -89,8 +89,8 @@ private:
 
     const std::set<std::string>& bold_;
     double body_ = 0;
-    bool boldStandsOut_ = false;       // most of the text is not bold
-    std::vector<double> headingSizes_; // rounded to half points, largest first
+    bool boldStandsOut_ = false;        // most of the text is not bold
+    std::vector<double> headingSizes_;  // rounded to half points, largest first
     std::vector<double> numberedSizes_; // a little larger than the body's, rounded alike
     // The left edge of the text block drawn after each one on its page, by block id.
     std::map<std::string, double> nextLeft_;

@@ -434,8 +434,8 @@ private:
     }
 
     // The text of a contents page in the TOC its pages fill: the title before the first entry
-    // ("Contents") as a heading before it where it is set as one, else as its Caption, then one TOCI
-    // per line of each block; a page number or leader dots drawn apart go to the entry before
+    // ("Contents") as a heading before it where it is set as one, else as its Caption, then one
+    // TOCI per line of each block; a page number or leader dots drawn apart go to the entry before
     // them.
     void addEntries(const PDFContentItem& item, const std::string& root) {
         const bool entry = ContentsPages::entry(item.text) ||

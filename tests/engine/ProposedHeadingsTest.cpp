@@ -359,8 +359,11 @@ TEST_F(ProposedHeadings, AnIndexIsNoContentsAndItsLettersAreHeadings) {
         for (const std::string entry :
              {" (option) . . . . . . . . 5, 81", " (package) . . . . . . . 12, 40, 77",
               " (class) . . . . . . . . . . 9, 23"}) {
-            content.text(72, y, 12, (letter == "A" ? "arrow" : letter == "B" ? "bean" : "crop") +
-                                        entry);
+            content.text(72, y, 12,
+                         (letter == "A"   ? "arrow"
+                          : letter == "B" ? "bean"
+                                          : "crop") +
+                             entry);
             y -= 14;
         }
         y -= 10;
