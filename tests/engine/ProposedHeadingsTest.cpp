@@ -51,6 +51,15 @@ protected:
         }
         return reading;
     }
+
+    // The role of each element by the text it holds.
+    std::map<std::string, std::string> rolesOf(const Bytes& source) {
+        std::map<std::string, std::string> roles;
+        for (const auto& [role, text] : readingOf(source)) {
+            roles[text] = role;
+        }
+        return roles;
+    }
 };
 
 // Paragraphs of body text in 12 pt Helvetica, enough that the body size is clear.
@@ -299,10 +308,7 @@ TEST_F(ProposedHeadings, ANumberedTitleSetALittleLargerIsAHeading) {
         .text(72, 220, 12, "has gone, and water them every other evening.");
     paragraphs(content, 180, 2);
     document.addPage(content);
-    std::map<std::string, std::string> roles;
-    for (const auto& [role, text] : readingOf(document.bytes())) {
-        roles[text] = role;
-    }
+    auto roles = rolesOf(document.bytes());
     EXPECT_EQ(roles["1 Introduction"], "H1");
     EXPECT_EQ(roles["1.1 Choosing the seed"], "H2");
     EXPECT_EQ(roles["Keep the seed dry and cool until the soil is warm enough to sow it outside."],
@@ -373,10 +379,7 @@ TEST_F(ProposedHeadings, AnIndexIsNoContentsAndItsLettersAreHeadings) {
     body.text(72, 780, 20, "Sowing");
     paragraphs(body, 740, 3);
     document.addPage(body);
-    std::map<std::string, std::string> roles;
-    for (const auto& [role, text] : readingOf(document.bytes())) {
-        roles[text] = role;
-    }
+    auto roles = rolesOf(document.bytes());
     EXPECT_EQ(roles["Index"], "H1");
     for (const auto* letter : {"A", "B", "C"}) {
         EXPECT_EQ(roles[letter], "H2") << letter;
