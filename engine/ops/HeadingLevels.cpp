@@ -11,9 +11,9 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr int deepestLevel = 6; // H6
-constexpr std::string_view noBreakSpace = "\u00A0";
+constexpr int deepestLevel = 6;  // H6
 constexpr int deepestNumber = 6; // "1.2.3.4.5.6": deeper numbers are read as none
+constexpr std::string_view noBreakSpace = "\u00A0";
 
 bool digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -223,42 +223,20 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         level[kind] = static_cast<int>(position) + 1;
     }
     // In reading order each heading lies at most one level below its parent: the nearest heading
-    // before it of a class placed above its own, except where a heading without a number, of a
-    // class placed above both, came between a numbered heading and its parent numbered one level
-    // shallower (a picture's large label, music drawn as letters): that parent stays its
-    // parent, so the label does not lift the subsections after it. Siblings share their parent
-    // and so their level, the first heading is H1, and no heading lies more than one level below
-    // the one before it.
+    // before it of a class placed above its own. Siblings share their parent and so their level,
+    // the first heading is H1, and no heading lies more than one level below the one before it.
     std::vector<int> levels;
     levels.reserve(headings.size());
-    struct Open {
-        int classLevel;
-        int level;
-        std::size_t index; // of the heading
-    };
-    std::vector<Open> open;                                // the possible parents
-    std::map<int, std::pair<int, std::size_t>> numberedAt; // depth: {level, index} of the last
-    for (std::size_t i = 0; i < headings.size(); ++i) {
-        const auto& heading = headings[i];
+    std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
+    for (const auto& heading : headings) {
         const auto own = level.at(classOf(heading));
-        while (!open.empty() && open.back().classLevel >= own) {
+        while (!open.empty() && open.back().first >= own) {
             open.pop_back();
         }
-        const auto depth = heading.numberingDepth;
-        auto above = open.empty() ? 1 : open.back().level + 1;
-        if (const auto parent = numberedAt.find(depth - 1);
-            depth > 1 && parent != numberedAt.end() &&
-            std::ranges::none_of(open,
-                                 [&](const Open& o) { return o.index == parent->second.second; })) {
-            above = parent->second.first + 1;
-        }
-        const auto placed = std::min({own, above, deepestLevel});
-        open.push_back({own, placed, i});
+        const auto placed =
+            std::min({own, open.empty() ? 1 : open.back().second + 1, deepestLevel});
+        open.emplace_back(own, placed);
         levels.push_back(placed);
-        if (depth > 0) {
-            numberedAt.erase(numberedAt.lower_bound(depth), numberedAt.end());
-            numberedAt[depth] = {placed, i};
-        }
     }
     return levels;
 }

@@ -719,8 +719,9 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
         return piece;
     }
     if (numbered && group.lines == 1) {
+        // Neither larger nor bold, it ranks below the bold titles.
         piece.tier = headingSize(group.size) ? tierOfSize(group.size)
-                                             : static_cast<int>(headingSizes_.size()) + 1;
+                                             : static_cast<int>(headingSizes_.size()) + 2;
         piece.reason = "A numbered title that opens a block, whose numbering goes on from "
                        "another.";
         return piece;

@@ -105,11 +105,6 @@ TEST(HeadingLevels, GivesEachClassOfHeadingOneLevel) {
         {"numbered classes past the sixth place",
          {{6, 1}, {6, 2}, {6, 3}, {6, 2}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
          {1, 2, 3, 2, 1, 2, 3, 4}},
-        // A large label without a number (a picture's) between "1.1.1" and "1.1.2" lifts
-        // neither: a numbered heading lies one level below the last one numbered above it.
-        {"an unnumbered heading between subsections",
-         {{2, 1}, {3, 2}, {4, 3}, {1, 0}, {4, 3}, {3, 2}},
-         {1, 2, 3, 1, 3, 2}},
         {"at most H6",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}},
          {1, 2, 3, 4, 5, 6, 6, 6}},
