@@ -77,7 +77,8 @@ public:
         keepGroupsTogether(inseparable);
         findScatteredGlyphs();
         findRows();
-        tables_ = TableLayout::find(items_, apartFromTables(), lists_, {bold_, graphics});
+        tables_ = TableLayout::find(items_, apartFromTables(), lists_,
+                                    {bold_, graphics, openingHeadingIds()});
         rows_.insert(tables_.rows().begin(), tables_.rows().end());
     }
 
@@ -315,6 +316,22 @@ private:
                    const std::string& root) {
         std::set<std::string> headed; // the block's opening headings, read before its tables
         for (auto& heading : openingHeadings(item)) {
+            // What a table holds of it is the table's header row; the rest stays a heading.
+            if (tables_.holds(item.id)) {
+                continue;
+            }
+            auto ids = heading.ids;
+            if (ids == std::vector<std::string>{item.id} && item.children) {
+                ids.clear();
+                std::ranges::transform(*item.children, std::back_inserter(ids),
+                                       &PDFContentItem::id);
+            }
+            if (std::erase_if(ids, [&](const auto& id) { return tables_.holds(id); }) > 0) {
+                if (ids.empty()) {
+                    continue;
+                }
+                heading.ids = std::move(ids);
+            }
             headed.insert(heading.ids.begin(), heading.ids.end());
             addHeading(*heading.tier, root, std::move(heading.ids), heading.reason, item.page,
                        heading.text);
@@ -381,9 +398,7 @@ private:
     }
 
     // Items that take no part in a table: white space, furniture, contents, title-page lines,
-    // the labels of pictures, items held together with others, and the headings that open a
-    // block (a section's number and title stand a quad apart, as two cells would; a margin's
-    // line number stands beside a heading as beside any line).
+    // the labels of pictures and items held together with others.
     std::set<std::string> apartFromTables() const {
         auto apart = whole_;
         for (const auto& item : items_) {
@@ -391,13 +406,24 @@ private:
                 titleLine(item) || drawings_.figureOf(item.id) != nullptr ||
                 scatteredIds_.contains(item.id)) {
                 apart.insert(item.id);
-            } else if (item.kind == "text") {
-                for (const auto& heading : openingHeadings(item)) {
-                    apart.insert(heading.ids.begin(), heading.ids.end());
-                }
             }
         }
         return apart;
+    }
+
+    // The ids of the headings that open text blocks: no cells of a table, but a table's header
+    // row where they stand over its columns (a section's number and title stand a quad apart, as
+    // two cells would; a margin's line number stands beside a heading as beside any line).
+    std::set<std::string> openingHeadingIds() const {
+        std::set<std::string> ids;
+        for (const auto& item : items_) {
+            if (item.kind == "text") {
+                for (const auto& heading : openingHeadings(item)) {
+                    ids.insert(heading.ids.begin(), heading.ids.end());
+                }
+            }
+        }
+        return ids;
     }
 
     // The headings a text block opens with, before any text under them (HeadingStyles).
