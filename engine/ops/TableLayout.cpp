@@ -19,6 +19,7 @@ namespace {
 constexpr double cellGapHeights = 0.6;   // heights of a line between runs of two cells
 constexpr double narrowGapHeights = 0.3; // heights between two cells that line up with others
 constexpr double sameStart = 1.5;        // points between the left edges of cells of one column
+constexpr double abuttingHeights = 0.1;  // heights between runs of one word, at most
 constexpr double evenGap = 1;            // points between the gaps of a justified line's words
 constexpr double rowPitchHeights = 3.5;  // heights of a row between the middles of two rows
 constexpr double wrappedLine = 1.3;      // heights between a cell's line and the line it wraps to
@@ -55,8 +56,11 @@ struct TableLayout::Piece {
     double middle() const { return (y0 + y1) / 2; }
     double height() const { return y1 - y0; }
 
+    // Takes the run into the piece: its text after a space unless it abuts the text before it
+    // (a quotation mark or a word in another font drawn apart).
     void take(const PDFContentItem& run) {
         const auto& b = *run.bounds;
+        const bool abuts = !ids.empty() && b[0] - x1 < abuttingHeights * (b[3] - b[1]);
         if (ids.empty()) {
             x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
         } else {
@@ -68,7 +72,7 @@ struct TableLayout::Piece {
         if (!Text::trim(run.text).empty()) {
             textIds.push_back(run.id);
         }
-        text += (text.empty() ? "" : " ") + run.text;
+        text += (text.empty() || abuts ? "" : " ") + run.text;
     }
 };
 
@@ -114,9 +118,10 @@ bool hasBounds(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4;
 }
 
-// The places on a page where runs start after a gap wider than a word space: a cell after a
-// narrow gap is a cell where another line has one starting at its left edge (a column's edge),
-// and not where a run only follows a space of its line.
+// The places on a page where lines start, and where runs start after a gap wider than a word
+// space: a run after a narrow gap starts a cell where another line near it has a line or such a
+// run starting at its left edge (a column's edge), and not where it only follows a space of its
+// line.
 class CellStarts {
 public:
     CellStarts(const std::vector<PDFContentItem>& items, const std::set<std::string>& apart) {
@@ -125,9 +130,9 @@ public:
                 continue;
             }
             for (const auto& line : Geometry::lines(item)) {
-                for (std::size_t r = 1; r < line.size(); ++r) {
-                    if (hasBounds(*line[r]) && hasBounds(*line[r - 1]) &&
-                        narrow(*line[r - 1], *line[r])) {
+                for (std::size_t r = 0; r < line.size(); ++r) {
+                    if (hasBounds(*line[r]) &&
+                        (r == 0 || (hasBounds(*line[r - 1]) && narrow(*line[r - 1], *line[r])))) {
                         starts_[item.page].push_back(
                             {(*line[r]->bounds)[0], Geometry::middle(*line[r])});
                     }
@@ -145,7 +150,7 @@ public:
                narrowGapHeights * std::max(Geometry::height(before), Geometry::height(run));
     }
 
-    // Another line near `run`'s has a run starting where it starts, after such a gap.
+    // Another line near `run`'s starts, or has a run after such a gap starting, where it starts.
     bool linedUp(std::int64_t page, const PDFContentItem& run) const {
         const auto found = starts_.find(page);
         if (found == starts_.end()) {
@@ -382,11 +387,12 @@ std::vector<Row> bandsOf(const std::deque<CellPiece>& blocks) {
     return bands;
 }
 
-// A row that holds a heading ends the run of rows above it (`close` reads them); a row of
-// headings only may head the rows under it, and opens the next run. False for a row without one.
+// A row that holds a heading, or that a list's label opens, ends the run of rows above it
+// (`close` reads them): a list item is no row of cells, and a row of headings only may head the
+// rows under it, opening the next run. False for any other row.
 template <typename Close>
-bool headingRow(const Row& row, std::vector<const Row*>& run, const Close& close) {
-    if (std::ranges::none_of(row.pieces, &CellPiece::heading)) {
+bool breaksRows(const Row& row, std::vector<const Row*>& run, const Close& close) {
+    if (!row.pieces.front()->listed && std::ranges::none_of(row.pieces, &CellPiece::heading)) {
         return false;
     }
     close();
@@ -443,7 +449,7 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
             if (!near) {
                 close();
             }
-            if (headingRow(row, run, close)) {
+            if (breaksRows(row, run, close)) {
                 continue;
             }
             if (row.cells()) {
@@ -495,7 +501,7 @@ void TableLayout::readBands(std::int64_t page, const std::vector<Piece>& pieces,
         if (!near) {
             close();
         }
-        if (headingRow(band, run, close)) {
+        if (breaksRows(band, run, close)) {
             continue;
         }
         if (band.cells()) {

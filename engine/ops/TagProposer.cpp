@@ -310,8 +310,9 @@ private:
     // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
     // for a person to check: a TR per row, its cells TD, or TH where the table's style sets them
     // apart as headers (the first row's with a column scope, the first column's with a row
-    // scope). The headings the item opens with come before them, and the text of the item that
-    // no table holds follows in a paragraph.
+    // scope). The headings the item opens with come before them; the text of the item that no
+    // table holds is a paragraph before them where it comes before the tables' first text, and
+    // one after them else.
     void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
                    const std::string& root) {
         std::set<std::string> headed; // the block's opening headings, read before its tables
@@ -335,6 +336,24 @@ private:
             headed.insert(heading.ids.begin(), heading.ids.end());
             addHeading(*heading.tier, root, std::move(heading.ids), heading.reason, item.page,
                        heading.text);
+        }
+        // The rest of the block's text: what comes before the first text a table holds is read
+        // before the tables, the rest after them.
+        auto after = tables_.rest(item);
+        std::erase_if(after, [&](const auto& id) { return headed.contains(id); });
+        std::vector<std::string> before;
+        for (std::size_t run = 0; item.children && run < item.children->size(); ++run) {
+            const auto& id = (*item.children)[run].id;
+            if (tables_.holds(id) || after.empty()) {
+                break;
+            }
+            if (id == after.front()) {
+                before.push_back(id);
+                after.erase(after.begin());
+            }
+        }
+        if (!before.empty()) {
+            addParagraph(root, std::move(before), item.page);
         }
         for (const auto* table : tables) {
             if (!tablesPlaced_.insert(table).second) {
@@ -379,10 +398,8 @@ private:
                 }
             }
         }
-        auto rest = tables_.rest(item);
-        std::erase_if(rest, [&](const auto& id) { return headed.contains(id); });
-        if (!rest.empty()) {
-            addParagraph(root, std::move(rest), item.page);
+        if (!after.empty()) {
+            addParagraph(root, std::move(after), item.page);
         }
     }
 

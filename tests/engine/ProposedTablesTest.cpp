@@ -205,7 +205,7 @@ Bytes headedTables() {
 // A page of body text in Helvetica 10 pt with: a table set close, each row one text object whose
 // cells stand three to five points apart; a table whose cells are blocks of their own, the
 // right one of two lines and the left one set at its middle; two justified lines of a command's
-// synopsis, their words spread evenly.
+// synopsis, their words spread evenly; a list item right over a table.
 Bytes closeAndWrappedTables() {
     FixtureDocument document;
     ContentStream page;
@@ -247,6 +247,19 @@ Bytes closeAndWrappedTables() {
         .text(197.58, 376, 10, "object")
         .text(254.26, 376, 10, "attribute");
     prose(330);
+    // A list item whose bullet stands apart from its two lines, right over a table of three
+    // columns set in under it.
+    page.text(72, 270, 10, "\x95")
+        .text(84, 270, 10, "Here are some examples of ranges with the flag set,")
+        .text(84, 256, 10, "and what each of them matches:");
+    const std::vector<std::vector<std::string>> ranges = {
+        {"Range", "Result", "Literal"}, {"[a-t]", "ok", "[a-tA-T]"}, {"[_-{]", "bad", "[_`a-z{]"}};
+    for (std::size_t row = 0; row < ranges.size(); ++row) {
+        const auto y = 238 - 14 * static_cast<double>(row);
+        page.text(84, y, 10, ranges[row][0])
+            .text(150, y, 10, ranges[row][1])
+            .text(220, y, 10, ranges[row][2]);
+    }
     document.addPage({page.str() + content}, document.resources());
     return document.bytes();
 }
@@ -488,10 +501,11 @@ TEST_F(ProposedTables, AHeadingLineOverItsColumnsIsTheHeaderRow) {
 
 // Cells set close are parted where their left edges line up down the rows; blocks side by side,
 // one set at the middle of a taller one, are the cells of a row; the evenly spread words of
-// justified lines are no row.
+// justified lines are no row; a list item and its bullet end the rows of a table under it, and
+// are read before it.
 TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
     const auto proposed = propose(closeAndWrappedTables());
-    EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 2);
+    EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
     ASSERT_EQ(proposed.tableOf("on").role, "Table");
     for (const auto& text : {"ab", "b", "dd", "hu"}) {
         EXPECT_EQ(proposed.tableOf(text).id, proposed.tableOf("on").id) << text;
@@ -509,6 +523,12 @@ TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
         EXPECT_EQ(proposed.holder(text).role, "P") << text;
         EXPECT_FALSE(proposed.flagged(proposed.holder(text))) << text;
     }
+    for (const auto& text : {"Range", "ok", "[_`a-z{]"}) {
+        EXPECT_EQ(proposed.tableOf(text).role, "Table") << text;
+    }
+    const auto& lead = proposed.holder("and what each of them matches:");
+    EXPECT_EQ(lead.role, "P");
+    EXPECT_LT(proposed.byId.at(lead.id), proposed.byId.at(proposed.tableOf("Range").id));
 }
 
 // The repair writes the tables and lists as proposed, the header cells with their scope: the
