@@ -119,9 +119,10 @@ bool hasBounds(const PDFContentItem& item) {
 }
 
 // The places on a page where lines start, and where runs start after a gap wider than a word
-// space: a run after a narrow gap starts a cell where another line near it has a line or such a
-// run starting at its left edge (a column's edge), and not where it only follows a space of its
-// line.
+// space: a run after a narrow gap starts a cell where a line of another block near it has a line
+// or such a run starting at its left edge (a column's edge, where a table's rows or cells are
+// blocks of their own), and not where it only follows a space of its line, nor where the lines
+// of one block line up (a listing's aligned code).
 class CellStarts {
 public:
     CellStarts(const std::vector<PDFContentItem>& items, const std::set<std::string>& apart) {
@@ -134,13 +135,13 @@ public:
                     if (hasBounds(*line[r]) &&
                         (r == 0 || (hasBounds(*line[r - 1]) && narrow(*line[r - 1], *line[r])))) {
                         starts_[item.page].push_back(
-                            {(*line[r]->bounds)[0], Geometry::middle(*line[r])});
+                            {(*line[r]->bounds)[0], Geometry::middle(*line[r]), &item});
                     }
                 }
             }
         }
         for (auto& [page, starts] : starts_) {
-            std::ranges::sort(starts);
+            std::ranges::sort(starts, {}, &Start::x);
         }
     }
 
@@ -150,8 +151,9 @@ public:
                narrowGapHeights * std::max(Geometry::height(before), Geometry::height(run));
     }
 
-    // Another line near `run`'s starts, or has a run after such a gap starting, where it starts.
-    bool linedUp(std::int64_t page, const PDFContentItem& run) const {
+    // A line of another block than `block`, near `run`'s line, starts, or has a run after such a
+    // gap starting, where `run` starts.
+    bool linedUp(std::int64_t page, const PDFContentItem& run, const PDFContentItem& block) const {
         const auto found = starts_.find(page);
         if (found == starts_.end()) {
             return false;
@@ -160,10 +162,10 @@ public:
         const auto middle = Geometry::middle(run);
         const auto height = Geometry::height(run);
         const auto& starts = found->second;
-        for (auto at = std::ranges::lower_bound(starts, std::pair{x - sameStart, -1e9});
-             at != starts.end() && at->first <= x + sameStart; ++at) {
-            const auto apart = std::abs(at->second - middle);
-            if (apart > height / 2 && apart <= rowPitchHeights * height) {
+        for (auto at = std::ranges::lower_bound(starts, x - sameStart, {}, &Start::x);
+             at != starts.end() && at->x <= x + sameStart; ++at) {
+            const auto apart = std::abs(at->middle - middle);
+            if (at->block != &block && apart > height / 2 && apart <= rowPitchHeights * height) {
                 return true;
             }
         }
@@ -171,7 +173,12 @@ public:
     }
 
 private:
-    std::map<std::int64_t, std::vector<std::pair<double, double>>> starts_; // x, middle; by page
+    struct Start {
+        double x = 0;
+        double middle = 0;
+        const PDFContentItem* block = nullptr;
+    };
+    std::map<std::int64_t, std::vector<Start>> starts_; // by page
 };
 
 // The pieces of `block` apart from its runs in `apart`; those of runs in `headings` (or of a
@@ -198,7 +205,7 @@ std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& li
             if (!piece.ids.empty() &&
                 (gap > cellGapHeights * std::max(piece.height(), Geometry::height(*run)) ||
                  (CellStarts::narrow(*piece.runs.back(), *run) &&
-                  starts.linedUp(block.page, *run)))) {
+                  starts.linedUp(block.page, *run, block)))) {
                 pieces.push_back(std::move(piece));
                 piece = CellPiece{};
                 piece.block = &block;

@@ -202,10 +202,10 @@ Bytes headedTables() {
     return document.bytes();
 }
 
-// A page of body text in Helvetica 10 pt with: a table set close, each row one text object whose
-// cells stand three to five points apart; a table whose cells are blocks of their own, the
+// A page of body text in Helvetica 10 pt with: a table set close, each row a block of its own
+// whose cells stand three to five points apart; a table whose cells are blocks of their own, the
 // right one of two lines and the left one set at its middle; two justified lines of a command's
-// synopsis, their words spread evenly; a list item right over a table.
+// synopsis, their words spread evenly; a list item right over a table; three lines of code.
 Bytes closeAndWrappedTables() {
     FixtureDocument document;
     ContentStream page;
@@ -221,22 +221,22 @@ Bytes closeAndWrappedTables() {
     const std::vector<std::vector<std::string>> close = {
         {"ab", "b", "dd"}, {"n", "on", "up"}, {"ha", "h", "hu"}};
     for (std::size_t row = 0; row < close.size(); ++row) {
-        content += "BT /F1 10 Tf 72 " + std::to_string(720 - 14 * static_cast<int>(row)) + " Td (" +
+        content += "BT /F1 10 Tf 72 " + std::to_string(720 - 30 * static_cast<int>(row)) + " Td (" +
                    close[row][0] + ") Tj 16 0 Td (" + close[row][1] + ") Tj 16 0 Td (" +
                    close[row][2] + ") Tj ET\n";
     }
-    prose(660);
+    prose(620);
     const std::vector<std::vector<std::string>> wrapped = {
         {"Name ::=", "Registry Suffix |", "Private Suffix"},
         {"Delim ::=", "Hyphen or plus", "drawn apart"},
         {"Prefix ::=", "Octet plus", "sign"}};
     for (std::size_t row = 0; row < wrapped.size(); ++row) {
-        const auto y = 590 - 40 * static_cast<double>(row);
+        const auto y = 560 - 40 * static_cast<double>(row);
         page.text(72, y, 10, wrapped[row][0])
             .text(200, y + 6, 10, wrapped[row][1])
             .text(200, y - 6, 10, wrapped[row][2]);
     }
-    prose(450);
+    prose(440);
     // Helvetica's widths: "mono" 25.01, "index" 23.9, "attribute" 36.13, "compose" 40.57,
     // "object" 26.68 points at 10 pt; each line's words 40 and 30 points apart.
     page.text(72, 390, 10, "mono")
@@ -259,6 +259,13 @@ Bytes closeAndWrappedTables() {
         page.text(84, y, 10, ranges[row][0])
             .text(150, y, 10, ranges[row][1])
             .text(220, y, 10, ranges[row][2]);
+    }
+    // Three lines of one block of code, the signs after the names lined up five points on.
+    for (int line = 0; line < 3; ++line) {
+        const auto y = 170 - 14 * static_cast<double>(line);
+        page.text(72, y, 10,
+                  std::vector<std::string>{"qe", "ug", "pa"}[static_cast<std::size_t>(line)])
+            .text(88, y, 10, "= " + std::to_string(line + 1));
     }
     document.addPage({page.str() + content}, document.resources());
     return document.bytes();
@@ -502,7 +509,7 @@ TEST_F(ProposedTables, AHeadingLineOverItsColumnsIsTheHeaderRow) {
 // Cells set close are parted where their left edges line up down the rows; blocks side by side,
 // one set at the middle of a taller one, are the cells of a row; the evenly spread words of
 // justified lines are no row; a list item and its bullet end the rows of a table under it, and
-// are read before it.
+// are read before it; the lines of one block lined up as code are no table.
 TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
     const auto proposed = propose(closeAndWrappedTables());
     EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
@@ -525,6 +532,9 @@ TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
     }
     for (const auto& text : {"Range", "ok", "[_`a-z{]"}) {
         EXPECT_EQ(proposed.tableOf(text).role, "Table") << text;
+    }
+    for (const auto& text : {"= 1", "= 3"}) {
+        EXPECT_EQ(proposed.holder(text).role, "P") << text;
     }
     const auto& lead = proposed.holder("and what each of them matches:");
     EXPECT_EQ(lead.role, "P");
