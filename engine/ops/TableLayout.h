@@ -17,15 +17,16 @@ namespace pelorin::engine {
 // The tables of a document read from the alignment of its text: cells that stand side by side
 // in rows and line up in columns down the rows, whether each cell is a block of its own, a line
 // of a block that holds a column, or a run of a line set apart by a gap of an em or more, or by a
-// gap wider than a word space where a run of another line near it starts at the same place (the
-// left edges of a column's cells in a table set close).
+// gap wider than a word space where a line of another block near it starts, or has such a run
+// starting, at the same place (the left edges of a column's cells in a table set close).
 //
 // Per page, the pieces of text (a line's runs up to such a gap) inside the cells of a grid of
 // rules (TableRules) are a table of those cells when they fill two rows and two columns or more.
 // Of the other pieces, those that share a height form a row; rows of two pieces or more that
 // follow one another, at most three and a half of their heights apart, form a table, whose
 // columns are the stretches across the page that its pieces cover. A line whose three pieces or
-// more stand evenly apart is a justified line's words, no row. A row with text only in
+// more stand evenly apart is a justified line's words, no row; a line that a list's label opens
+// is a list item, which ends the rows above it. A row with text only in
 // columns after the first continues the row above it (a cell's text that wraps). A line set as a
 // heading ends the rows above it; it heads the rows under it when its pieces stand over two of
 // their columns or more, one piece over each, and it is no numbered section title (a header row
