@@ -207,7 +207,7 @@ private:
         } else if (contentsEntry(item)) {
             addEntries(item, root);
         } else if (const auto tables = tables_.tablesOf(item.id); !tables.empty()) {
-            addTables(tables, item, root);
+            addTables(tables, item, root, list);
         } else if (item.kind == "mark") {
             add("Artifact", root, {item.id},
                 Note{"medium", "A small mark drawn beside the text, which only decorates.", false},
@@ -245,9 +245,22 @@ private:
 
     // One LI per item of the block (ListItems), its bullet or number drawn apart as its Lbl and
     // its text as its LBody; an item set further right than the one before it opens a list in
-    // that one's LBody, and one set further left goes back to the list of its own depth.
-    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list) {
+    // that one's LBody, and one set further left goes back to the list of its own depth. With
+    // `only`, the items hold only those of the block's runs (the rest is a table's).
+    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list,
+                      const std::set<std::string>* only = nullptr) {
         for (auto& entry : lists_.of(item)) {
+            if (only != nullptr) {
+                std::erase_if(entry.ids, [&](const auto& id) { return !only->contains(id); });
+                std::erase_if(entry.label, [&](const auto& id) { return tables_.holds(id); });
+                if (entry.ids.empty()) {
+                    std::erase_if(entry.label, [&](const auto& id) { return !only->contains(id); });
+                    if (!entry.label.empty()) {
+                        addParagraph(root, std::move(entry.label), item.page);
+                    }
+                    continue;
+                }
+            }
             if (!entry.labelled) {
                 addParagraph(root, std::move(entry.ids), item.page);
                 continue;
@@ -311,10 +324,10 @@ private:
     // for a person to check: a TR per row, its cells TD, or TH where the table's style sets them
     // apart as headers (the first row's with a column scope, the first column's with a row
     // scope). The headings the item opens with come before them; the text of the item that no
-    // table holds is a paragraph before them where it comes before the tables' first text, and
-    // one after them else.
+    // table holds is read before them where it comes before the tables' first text (as the list
+    // items it opens, or a paragraph), and in a paragraph after them else.
     void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
-                   const std::string& root) {
+                   const std::string& root, OpenList& list) {
         std::set<std::string> headed; // the block's opening headings, read before its tables
         for (auto& heading : openingHeadings(item)) {
             // What a table holds of it is the table's header row; the rest stays a heading.
@@ -352,9 +365,13 @@ private:
                 after.erase(after.begin());
             }
         }
-        if (!before.empty()) {
+        if (!before.empty() && listItem(item)) {
+            const std::set<std::string> only(before.begin(), before.end());
+            addListItems(item, root, list, &only);
+        } else if (!before.empty()) {
             addParagraph(root, std::move(before), item.page);
         }
+        list.reset(); // a list goes on after the tables in a list of its own
         for (const auto* table : tables) {
             if (!tablesPlaced_.insert(table).second) {
                 continue;

@@ -509,7 +509,7 @@ TEST_F(ProposedTables, AHeadingLineOverItsColumnsIsTheHeaderRow) {
 // Cells set close are parted where their left edges line up down the rows; blocks side by side,
 // one set at the middle of a taller one, are the cells of a row; the evenly spread words of
 // justified lines are no row; a list item and its bullet end the rows of a table under it, and
-// are read before it; the lines of one block lined up as code are no table.
+// stay a list item read before it; the lines of one block lined up as code are no table.
 TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
     const auto proposed = propose(closeAndWrappedTables());
     EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
@@ -537,7 +537,7 @@ TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
         EXPECT_EQ(proposed.holder(text).role, "P") << text;
     }
     const auto& lead = proposed.holder("and what each of them matches:");
-    EXPECT_EQ(lead.role, "P");
+    EXPECT_EQ(lead.role, "LBody");
     EXPECT_LT(proposed.byId.at(lead.id), proposed.byId.at(proposed.tableOf("Range").id));
 }
 
