@@ -368,10 +368,10 @@ private:
         if (!before.empty() && listItem(item)) {
             const std::set<std::string> only(before.begin(), before.end());
             addListItems(item, root, list, &only);
+            list.reset(); // a list goes on after the tables in a list of its own
         } else if (!before.empty()) {
             addParagraph(root, std::move(before), item.page);
         }
-        list.reset(); // a list goes on after the tables in a list of its own
         for (const auto* table : tables) {
             if (!tablesPlaced_.insert(table).second) {
                 continue;
