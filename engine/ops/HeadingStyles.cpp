@@ -39,17 +39,6 @@ double right(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4 ? (*item.bounds)[2] : 0;
 }
 
-// A section number alone: "3", "3.1", "3.1.", "A.2".
-bool sectionNumber(std::string_view line) {
-    const std::string text = Text::trim(line);
-    return !text.empty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.' ||
-               std::isupper(static_cast<unsigned char>(c)) != 0;
-    }) && std::any_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    });
-}
-
 double median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
@@ -262,6 +251,18 @@ int HeadingStyles::tierOfSize(double size) const {
 bool HeadingStyles::headingSize(double size) const {
     return body_ > 0 && size >= headingRatio * body_ &&
            std::ranges::find(headingSizes_, rounded(size)) != headingSizes_.end();
+}
+
+bool HeadingStyles::sectionNumber(std::string_view text) {
+    const std::string trimmed = Text::trim(text);
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    return !trimmed.empty() && trimmed.size() <= 12 &&
+           std::all_of(trimmed.begin(), trimmed.end(),
+                       [&](char c) {
+                           return digit(c) || c == '.' ||
+                                  std::isupper(static_cast<unsigned char>(c)) != 0;
+                       }) &&
+           std::any_of(trimmed.begin(), trimmed.end(), digit);
 }
 
 bool HeadingStyles::headingText(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::engine {
@@ -61,6 +62,9 @@ public:
     // Whether text can be a heading by its words alone: two letters or more, no page number, no
     // caption and no label.
     static bool headingText(const std::string& text);
+
+    // A section number alone: "3", "3.1", "3.1.", "A.2".
+    static bool sectionNumber(std::string_view text);
 
 private:
     struct Group; // lines of one style

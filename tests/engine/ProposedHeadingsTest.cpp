@@ -289,6 +289,42 @@ TEST_F(ProposedHeadings, AHeadingIsNoCellOfATable) {
     EXPECT_EQ(role("Peas"), "TD");
 }
 
+// A title drawn in several blocks on its line, at each change of face or with its number
+// apart from its words, is one heading with all of its text.
+TEST_F(ProposedHeadings, AHeadingDrawnInBlocksOnOneLineIsOneHeading) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Courier"));
+    ContentStream content;
+    // Each block after the first opens with white space drawn back from the line's start, as a
+    // word processor draws the runs of a title whose face changes.
+    content.text(72, 780, 18, "9.1 Invoking the")
+        .text(72, 780, 18, "   ")
+        .text(212, 780, 18, "msgcat", "F2")
+        .text(72, 780, 18, "   ")
+        .text(281, 780, 18, "Program");
+    paragraphs(content, 750, 3);
+    content.text(72, 600, 18, "9.2")
+        .text(72, 600, 18, "   ")
+        .text(104, 600, 18, "Sorting the trays");
+    paragraphs(content, 570, 3);
+    document.addPage({content.str()}, resources);
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(document.bytes()));
+    const auto onLine = [&](double y) {
+        return std::ranges::count_if(*inspection.content, [&](const auto& item) {
+            return item.kind == "text" && item.bounds && (*item.bounds)[1] < y &&
+                   y < (*item.bounds)[3];
+        });
+    };
+    ASSERT_GT(onLine(785), 1); // the titles are drawn in blocks apart
+    ASSERT_GT(onLine(605), 1);
+    const auto reading = readingOf(document.bytes());
+    ASSERT_GE(reading.size(), 8U);
+    EXPECT_EQ(reading[0],
+              (std::pair<std::string, std::string>{"H1", "9.1 Invoking the msgcat Program"}));
+    EXPECT_EQ(reading[4], (std::pair<std::string, std::string>{"H1", "9.2 Sorting the trays"}));
+}
+
 // A contents page whose entries end in page numbers drawn apart at the right, without leader
 // dots, is read as one: a TOC with an entry per line, each with its page number.
 TEST_F(ProposedHeadings, ReadsAContentsPageWhosePageNumbersStandApart) {
