@@ -29,6 +29,7 @@ constexpr double cellHeight = 4;         // body sizes a cell beside another is 
 constexpr double cellGap = 1.5;          // body sizes between the cells of a row on one line
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
 constexpr std::size_t numberedTitleLength = 100; // bytes of a heading told by its number at most
+constexpr double spaceWidth = 0.15;              // ems between two runs that a space parts at least
 const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 double left(const PDFContentItem& item) {
@@ -37,6 +38,18 @@ double left(const PDFContentItem& item) {
 
 double right(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4 ? (*item.bounds)[2] : 0;
+}
+
+// A space parts `run` from the run before it on `line`: one is drawn between them, or they lie
+// a space apart. Letters drawn one run each, as a spaced-out label ("N o t e") is, read as a word.
+bool wordGap(const std::vector<const PDFContentItem*>& line, const PDFContentItem* run) {
+    const auto at = std::ranges::find(line, run);
+    if (at == line.begin() || at == line.end()) {
+        return false;
+    }
+    const auto& before = **(at - 1);
+    return before.text.ends_with(' ') || run->text.starts_with(' ') ||
+           left(*run) - right(before) > spaceWidth * BlockGeometry::size(*run);
 }
 
 double median(std::vector<double> values) {
@@ -396,7 +409,7 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             for (const auto* run : line) {
                 heights.push_back(Geometry::size(*run));
                 bold = bold && (bold_.contains(run->id) || Text::trim(run->text).empty());
-                text += (text.empty() ? "" : " ") + run->text;
+                text += (wordGap(line, run) ? " " : "") + run->text;
             }
             const auto size = median(heights);
             const auto begin = static_cast<std::size_t>(line.front() - first);
