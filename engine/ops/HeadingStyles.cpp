@@ -92,10 +92,11 @@ bool caption(std::string_view text) {
             (rest[1] == '.' || rest[1] == '-' || isDigit(rest[1])));
 }
 
+constexpr std::string_view admonitions[] = {"note",      "notes", "warning",   "caution", "tip",
+                                            "important", "hint",  "attention", "danger"};
+
 // "Note", "Warning", "Parameters:", "Return value:": a label that opens what follows it.
 bool label(std::string_view text) {
-    static constexpr std::string_view admonitions[] = {
-        "note", "notes", "warning", "caution", "tip", "important", "hint", "attention", "danger"};
     while (!text.empty() && (text.back() == '.' || text.back() == '!')) {
         text.remove_suffix(1);
     }
@@ -104,6 +105,21 @@ bool label(std::string_view text) {
     }
     return text.ends_with(':') && std::ranges::count(text, ' ') < labelWords &&
            std::isdigit(static_cast<unsigned char>(text.front())) == 0;
+}
+
+// What a line set in bold at body size holds when it is no heading, however it stands apart: the
+// title of a contents list ("Table of Contents", which names the list under it; set as large as
+// a chapter's title, it is a heading), or a note opened by its label ("NOTE: THIS OPTION IS
+// DEPRECATED").
+bool boldNonHeading(std::string_view text) {
+    const auto lower = lowercased(Text::trim(text));
+    if (lower == "contents" || lower == "table of contents") {
+        return true;
+    }
+    const auto colon = lower.find(':');
+    return colon != std::string::npos && colon + 1 < lower.size() &&
+           std::ranges::find(admonitions, std::string_view(lower).substr(0, colon)) !=
+               std::end(admonitions);
 }
 
 // The section number a block of one line opens its title with ("2.14" of "2.14 New in
@@ -382,7 +398,7 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     }
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
-        !setFurtherIn(block, edge) && (from > 0 || !inRow(block))) {
+        !boldNonHeading(piece.text) && !setFurtherIn(block, edge) && (from > 0 || !inRow(block))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
         return piece;
@@ -526,7 +542,8 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
     }
     const auto opening = static_cast<unsigned char>(Text::trim(group.text).front());
     if (boldStandsOut_ && group.bold && !next.bold && (before == nullptr || !before->bold) &&
-        group.text.size() <= boldHeadingLength && next.left <= group.left + termIndent * body_ &&
+        group.text.size() <= boldHeadingLength && !boldNonHeading(group.text) &&
+        next.left <= group.left + termIndent * body_ &&
         (before == nullptr || std::isupper(opening) != 0 || std::isdigit(opening) != 0)) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
