@@ -29,7 +29,9 @@ constexpr double cellHeight = 4;         // body sizes a cell beside another is 
 constexpr double cellGap = 1.5;          // body sizes between the cells of a row on one line
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
 constexpr std::size_t numberedTitleLength = 100; // bytes of a heading told by its number at most
-constexpr double spaceWidth = 0.15;              // ems between two runs that a space parts at least
+constexpr double centredIndent = 4; // body sizes a centred line stands in from its column at least
+constexpr double centredSlack = 3;  // body sizes its margins to either side differ by at most
+constexpr double spaceWidth = 0.15; // ems between two runs that a space parts at least
 const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 double left(const PDFContentItem& item) {
@@ -185,6 +187,11 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         }
         text.push_back(&item);
         pageText_[item.page].push_back(&item);
+        if (Geometry::lineCount(item) > 1) {
+            const auto [column, added] = columns_.try_emplace(item.page, left(item), right(item));
+            column->second = {std::min(column->second.first, left(item)),
+                              std::max(column->second.second, right(item))};
+        }
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
             nextLeft_[last->id] = left(item);
@@ -315,6 +322,18 @@ bool HeadingStyles::setFurtherIn(const PDFContentItem& block, double left) const
     return next != nextLeft_.end() && next->second > left + termIndent * body_;
 }
 
+// The block stands in the middle of its page's text column, well in from its left edge: a
+// centred line, as a title page, a navigation bar's title or a document's abstract sets it.
+bool HeadingStyles::centred(const PDFContentItem& block) const {
+    const auto column = columns_.find(block.page);
+    if (column == columns_.end()) {
+        return false;
+    }
+    const auto before = left(block) - column->second.first;
+    const auto after = column->second.second - right(block);
+    return before > centredIndent * body_ && std::abs(before - after) < centredSlack * body_;
+}
+
 // A line whose runs lie as far apart as the cells of a table's row do.
 bool HeadingStyles::spread(const std::vector<const PDFContentItem*>& line) const {
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -398,7 +417,8 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     }
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
-        !boldNonHeading(piece.text) && !setFurtherIn(block, edge) && (from > 0 || !inRow(block))) {
+        !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
+        (from > 0 || (!inRow(block) && !centred(block)))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
         return piece;
