@@ -29,9 +29,7 @@ constexpr double cellHeight = 4;         // body sizes a cell beside another is 
 constexpr double cellGap = 1.5;          // body sizes between the cells of a row on one line
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
 constexpr std::size_t numberedTitleLength = 100; // bytes of a heading told by its number at most
-constexpr double centredIndent = 4; // body sizes a centred line stands in from its column at least
-constexpr double centredSlack = 3;  // body sizes its margins to either side differ by at most
-constexpr double spaceWidth = 0.15; // ems between two runs that a space parts at least
+constexpr double spaceWidth = 0.15;              // ems between two runs that a space parts at least
 const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 double left(const PDFContentItem& item) {
@@ -187,11 +185,6 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         }
         text.push_back(&item);
         pageText_[item.page].push_back(&item);
-        if (Geometry::lineCount(item) > 1) {
-            const auto [column, added] = columns_.try_emplace(item.page, left(item), right(item));
-            column->second = {std::min(column->second.first, left(item)),
-                              std::max(column->second.second, right(item))};
-        }
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
             nextLeft_[last->id] = left(item);
@@ -322,16 +315,29 @@ bool HeadingStyles::setFurtherIn(const PDFContentItem& block, double left) const
     return next != nextLeft_.end() && next->second > left + termIndent * body_;
 }
 
-// The block stands in the middle of its page's text column, well in from its left edge: a
-// centred line, as a title page, a navigation bar's title or a document's abstract sets it.
-bool HeadingStyles::centred(const PDFContentItem& block) const {
-    const auto column = columns_.find(block.page);
-    if (column == columns_.end()) {
+// The block stands further in than the left edge of the text column around it: where the lines
+// after the first of the blocks on its page that share some of its width begin. A term of a
+// definition list, a label inside a note, a line of a list item and a centred line (a title page's,
+// a navigation bar's title, a document's abstract title) stand so; a section's heading stands at
+// the edge.
+bool HeadingStyles::inFromColumn(const PDFContentItem& block) const {
+    const auto page = pageText_.find(block.page);
+    if (page == pageText_.end()) {
         return false;
     }
-    const auto before = left(block) - column->second.first;
-    const auto after = column->second.second - right(block);
-    return before > centredIndent * body_ && std::abs(before - after) < centredSlack * body_;
+    double edge = left(block);
+    for (const auto* other : page->second) {
+        if (other == &block || left(*other) >= right(block) || right(*other) <= left(block)) {
+            continue;
+        }
+        // Where its lines after the first begin: a first line may be indented, or open with a
+        // name set out in the margin.
+        const auto lines = Geometry::lines(*other);
+        for (auto line = lines.begin() + (lines.empty() ? 0 : 1); line < lines.end(); ++line) {
+            edge = std::min(edge, left(*line->front()));
+        }
+    }
+    return left(block) > edge + termIndent * body_;
 }
 
 // A line whose runs lie as far apart as the cells of a table's row do.
@@ -418,7 +424,7 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
         !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
-        (from > 0 || (!inRow(block) && !centred(block)))) {
+        (from > 0 || (!inRow(block) && !inFromColumn(block)))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
         return piece;

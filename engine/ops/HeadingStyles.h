@@ -82,7 +82,7 @@ private:
     bool besideOther(const PDFContentItem& block, double middle, double x0, double x1) const;
     bool inRow(const PDFContentItem& block) const;
     bool setFurtherIn(const PDFContentItem& block, double left) const;
-    bool centred(const PDFContentItem& block) const;
+    bool inFromColumn(const PDFContentItem& block) const;
     void findNumberedLines(const std::vector<const PDFContentItem*>& text);
 
     const std::set<std::string>& bold_;
@@ -92,8 +92,6 @@ private:
     // The left edge of the text block drawn after each one on its page, by block id.
     std::map<std::string, double> nextLeft_;
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
-    // The left and right edges of each page's text column: those of its blocks of several lines.
-    std::map<std::int64_t, std::pair<double, double>> columns_;
     std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
 };
 
