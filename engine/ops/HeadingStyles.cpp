@@ -185,6 +185,9 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         }
         text.push_back(&item);
         pageText_[item.page].push_back(&item);
+        if (last != nullptr && last->page == item.page) {
+            next_[last->id] = &item;
+        }
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
             nextLeft_[last->id] = left(item);
@@ -340,6 +343,16 @@ bool HeadingStyles::inFromColumn(const PDFContentItem& block) const {
     return left(block) > edge + termIndent * body_;
 }
 
+// The block drawn after this one is a cell of a table's row, with text beside it at its height:
+// this one is the row of the table's headers over it.
+bool HeadingStyles::overRow(const PDFContentItem& block) const {
+    const auto next = next_.find(block.id);
+    return next != next_.end() && next->second->bounds && next->second->bounds->size() == 4 &&
+           Geometry::height(*next->second) <= cellHeight * body_ &&
+           besideOther(*next->second, Geometry::middle(*next->second), left(*next->second),
+                       right(*next->second));
+}
+
 // A line whose runs lie as far apart as the cells of a table's row do.
 bool HeadingStyles::spread(const std::vector<const PDFContentItem*>& line) const {
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -424,7 +437,7 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
         !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
-        (from > 0 || (!inRow(block) && !inFromColumn(block)))) {
+        (from > 0 || (!inRow(block) && !inFromColumn(block) && !overRow(block)))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
         return piece;

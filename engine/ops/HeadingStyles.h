@@ -83,6 +83,7 @@ private:
     bool inRow(const PDFContentItem& block) const;
     bool setFurtherIn(const PDFContentItem& block, double left) const;
     bool inFromColumn(const PDFContentItem& block) const;
+    bool overRow(const PDFContentItem& block) const;
     void findNumberedLines(const std::vector<const PDFContentItem*>& text);
 
     const std::set<std::string>& bold_;
@@ -91,6 +92,8 @@ private:
     std::vector<double> headingSizes_; // rounded to half points, largest first
     // The left edge of the text block drawn after each one on its page, by block id.
     std::map<std::string, double> nextLeft_;
+    // The text block drawn after each one on its page, by block id.
+    std::map<std::string, const PDFContentItem*> next_;
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
     std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
 };
