@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -203,6 +204,90 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     };
     for (const auto& [text, role] : expected) {
         EXPECT_EQ(roles[text], role) << text;
+    }
+}
+
+// Lines in bold at body size that stand apart as headings do but open no section: each case is
+// a page of its own with a real bold heading at the column's edge, which stays a heading.
+TEST_F(ProposedHeadings, BoldLinesThatOpenNoSectionAreNoHeadings) {
+    const struct {
+        std::string name;
+        std::function<void(ContentStream&)> draw; // over the page's heading and paragraphs
+        std::string text;                         // of the line that is no heading
+    } cases[] = {
+        {"a label spaced out a letter at a time",
+         [](ContentStream& content) {
+             // Each letter at its Helvetica-Bold width and half a point apart.
+             const std::map<std::string, double> widths = {{"W", 0.944}, {"a", 0.556},
+                                                           {"r", 0.389}, {"n", 0.611},
+                                                           {"i", 0.278}, {"g", 0.611}};
+             double x = 72;
+             for (const std::string letter : {"W", "a", "r", "n", "i", "n", "g"}) {
+                 content.text(x, 560, 12, letter, "F2");
+                 x += widths.at(letter) * 12 + 0.5;
+             }
+             paragraphs(content, 530, 2);
+         },
+         "Warning"},
+        {"the title of a contents list",
+         [](ContentStream& content) {
+             content.text(72, 560, 12, "Table of Contents", "F2");
+             paragraphs(content, 530, 2);
+         },
+         "Table of Contents"},
+        {"a note opened by its label",
+         [](ContentStream& content) {
+             content.text(72, 560, 12, "NOTE: THIS OPTION IS DEPRECATED", "F2");
+             paragraphs(content, 530, 2);
+         },
+         "NOTE: THIS OPTION IS DEPRECATED"},
+        {"a definition's term as far in as its definition",
+         [](ContentStream& content) {
+             content.text(108, 560, 12, "Depends", "F2")
+                 .text(108, 536, 12, "The package is not installed unless the packages it")
+                 .text(108, 522, 12, "depends on are installed too.");
+             paragraphs(content, 490, 2);
+         },
+         "Depends"},
+        {"a centred line",
+         [](ContentStream& content) {
+             content.text(230, 560, 12, "Planting notes", "F2");
+             paragraphs(content, 530, 2);
+         },
+         "Planting notes"},
+        {"the header row of a table",
+         [](ContentStream& content) {
+             content.text(72, 560, 12, "Code English Translation Description", "F2");
+             content.text(72, 534, 12, "P")
+                 .text(120, 534, 12, "Proportional")
+                 .text(250, 540, 12, "Logical widths vary for each")
+                 .text(250, 526, 12, "glyph of the font.");
+             paragraphs(content, 500, 2);
+         },
+         "Code English Translation Description"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureDocument document;
+        auto resources = document.resources();
+        resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+        ContentStream content;
+        content.text(72, 780, 12, "Sowing the beans", "F2");
+        paragraphs(content, 750, 4);
+        c.draw(content);
+        paragraphs(content, 380, 4);
+        document.addPage({content.str()}, resources);
+        // By text without spaces: the reading joins a spaced-out label's letters with them.
+        const auto bare = [](std::string text) {
+            std::erase(text, ' ');
+            return text;
+        };
+        std::map<std::string, std::string> roles;
+        for (const auto& [role, text] : readingOf(document.bytes())) {
+            roles[bare(text)] = role;
+        }
+        EXPECT_EQ(roles["Sowingthebeans"], "H1");
+        EXPECT_EQ(roles[bare(c.text)], "P");
     }
 }
 
