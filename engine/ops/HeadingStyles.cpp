@@ -187,6 +187,7 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         pageText_[item.page].push_back(&item);
         if (last != nullptr && last->page == item.page) {
             next_[last->id] = &item;
+            previous_[item.id] = last;
         }
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
@@ -343,6 +344,22 @@ bool HeadingStyles::inFromColumn(const PDFContentItem& block) const {
     return left(block) > edge + termIndent * body_;
 }
 
+// The block stands apart from the text above it by clearly more than from the text under it, as
+// a heading does.
+bool HeadingStyles::spacedAsHeading(const PDFContentItem& block) const {
+    const auto previous = previous_.find(block.id);
+    const auto next = next_.find(block.id);
+    if (previous == previous_.end() || next == next_.end() || !block.bounds ||
+        block.bounds->size() != 4 || !previous->second->bounds ||
+        previous->second->bounds->size() != 4 || !next->second->bounds ||
+        next->second->bounds->size() != 4) {
+        return false;
+    }
+    const auto above = (*previous->second->bounds)[1] - (*block.bounds)[3];
+    const auto below = (*block.bounds)[1] - (*next->second->bounds)[3];
+    return below >= 0 && above > below + body_;
+}
+
 // The block drawn after this one is a cell of a table's row, with text beside it at its height:
 // this one is the row of the table's headers over it.
 bool HeadingStyles::overRow(const PDFContentItem& block) const {
@@ -437,7 +454,8 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
         !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
-        (from > 0 || (!inRow(block) && !inFromColumn(block) && !overRow(block)))) {
+        (from > 0 ||
+         (!inRow(block) && (!inFromColumn(block) || spacedAsHeading(block)) && !overRow(block)))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
         return piece;

@@ -84,6 +84,7 @@ private:
     bool setFurtherIn(const PDFContentItem& block, double left) const;
     bool inFromColumn(const PDFContentItem& block) const;
     bool overRow(const PDFContentItem& block) const;
+    bool spacedAsHeading(const PDFContentItem& block) const;
     void findNumberedLines(const std::vector<const PDFContentItem*>& text);
 
     const std::set<std::string>& bold_;
@@ -94,6 +95,7 @@ private:
     std::map<std::string, double> nextLeft_;
     // The text block drawn after each one on its page, by block id.
     std::map<std::string, const PDFContentItem*> next_;
+    std::map<std::string, const PDFContentItem*> previous_; // the block drawn before, likewise
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
     std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
 };

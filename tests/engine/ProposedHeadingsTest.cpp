@@ -208,12 +208,14 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
 }
 
 // Lines in bold at body size that stand apart as headings do but open no section: each case is
-// a page of its own with a real bold heading at the column's edge, which stays a heading.
+// a page of its own with a real bold heading at the column's edge, which stays a heading. A
+// centred line with clearly more space above it than under it is a heading all the same.
 TEST_F(ProposedHeadings, BoldLinesThatOpenNoSectionAreNoHeadings) {
     const struct {
         std::string name;
         std::function<void(ContentStream&)> draw; // over the page's heading and paragraphs
-        std::string text;                         // of the line that is no heading
+        std::string text;                         // of the line
+        std::string role = "P";
     } cases[] = {
         {"a label spaced out a letter at a time",
          [](ContentStream& content) {
@@ -241,20 +243,28 @@ TEST_F(ProposedHeadings, BoldLinesThatOpenNoSectionAreNoHeadings) {
              paragraphs(content, 530, 2);
          },
          "NOTE: THIS OPTION IS DEPRECATED"},
+        // Spaced as evenly as the paragraphs around them.
         {"a definition's term as far in as its definition",
          [](ContentStream& content) {
-             content.text(108, 560, 12, "Depends", "F2")
-                 .text(108, 536, 12, "The package is not installed unless the packages it")
-                 .text(108, 522, 12, "depends on are installed too.");
-             paragraphs(content, 490, 2);
+             content.text(108, 590, 12, "Depends", "F2")
+                 .text(108, 566, 12, "The package is not installed unless the packages it")
+                 .text(108, 552, 12, "depends on are installed too.");
+             paragraphs(content, 526, 2);
          },
          "Depends"},
         {"a centred line",
          [](ContentStream& content) {
-             content.text(230, 560, 12, "Planting notes", "F2");
-             paragraphs(content, 530, 2);
+             content.text(230, 590, 12, "Planting notes", "F2");
+             paragraphs(content, 566, 2);
          },
          "Planting notes"},
+        {"a centred line spaced as a heading, further from the text above it than from the text "
+         "under it",
+         [](ContentStream& content) {
+             content.text(230, 560, 12, "Planting notes", "F2");
+             paragraphs(content, 544, 2);
+         },
+         "Planting notes", "H1"},
         {"the header row of a table",
          [](ContentStream& content) {
              content.text(72, 560, 12, "Code English Translation Description", "F2");
@@ -287,7 +297,7 @@ TEST_F(ProposedHeadings, BoldLinesThatOpenNoSectionAreNoHeadings) {
             roles[bare(text)] = role;
         }
         EXPECT_EQ(roles["Sowingthebeans"], "H1");
-        EXPECT_EQ(roles[bare(c.text)], "P");
+        EXPECT_EQ(roles[bare(c.text)], c.role);
     }
 }
 
