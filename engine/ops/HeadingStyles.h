@@ -38,7 +38,12 @@ namespace pelorin::engine {
 // capital, a label such as "2D") or a page number, a paragraph opened by a drop capital, a
 // caption ("Figure 4.1. Boot screen", "Table F.17 ...") or a label ("Note", "Parameters:"), a cell
 // of a table's row (text beside it on its line, or its own runs spread as cells are), or a bold
-// line over text set further in, as a definition list sets its terms.
+// line over text set further in, as a definition list sets its terms. A line in bold at body size
+// is a heading only where it stands at the left edge of the text column around it (unless it
+// stands apart from the text above it as a heading does), is no contents list's title and opens
+// with no admonition's label ("NOTE: ..."), and is not the header row over a table's row. The
+// runs of a line are read as one word where they touch, as a label spaced out a letter at a time
+// is drawn.
 class HeadingStyles {
 public:
     HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold);
