@@ -30,6 +30,8 @@ constexpr double sameHeight = 2;           // points between the places of a rep
 constexpr std::size_t shortCell = 40;      // bytes of text of a short cell in a row
 constexpr std::size_t titlePageText = 600; // bytes of text a title page holds at most
 constexpr std::size_t titlePageAfter = 5;  // pages a document with a title page has at least
+constexpr double sameSize = 1.1;           // sizes of one heading's blocks within this ratio
+constexpr double lineGap = 2;              // sizes between the blocks of one heading on a line
 
 struct Note {
     std::string confidence;
@@ -77,7 +79,8 @@ public:
         keepGroupsTogether(inseparable);
         findScatteredGlyphs();
         findRows();
-        tables_ = TableLayout::find(items_, apartFromTables(), lists_, {bold_, graphics});
+        tables_ = TableLayout::find(items_, apartFromTables(), lists_,
+                                    {bold_, graphics, openingHeadingIds()});
         rows_.insert(tables_.rows().begin(), tables_.rows().end());
     }
 
@@ -108,6 +111,9 @@ public:
                 contents_.reset();
             }
             place(item, body.value_or(root), list);
+            if (item.kind == "text" && !blank(item)) {
+                lastText_ = {&item, lastAdded_};
+            }
             if (body) {
                 list.levels.back().last.page = item.page;
                 list.levels.back().last.bottom = (*item.bounds)[1];
@@ -206,7 +212,7 @@ private:
         } else if (contentsEntry(item)) {
             addEntries(item, root);
         } else if (const auto tables = tables_.tablesOf(item.id); !tables.empty()) {
-            addTables(tables, item, root);
+            addTables(tables, item, root, list);
         } else if (item.kind == "mark") {
             add("Artifact", root, {item.id},
                 Note{"medium", "A small mark drawn beside the text, which only decorates.", false},
@@ -222,7 +228,9 @@ private:
                    pieces.size() > 1 || pieces.front().tier) {
             // Headings, each ending where its style ends, and the text under them (HeadingStyles).
             for (auto& piece : pieces) {
-                if (piece.tier) {
+                if (piece.tier && &piece == &pieces.front() && continuesHeadingLine(item)) {
+                    joinHeadingLine(*piece.tier, std::move(piece.ids), item.page, piece.text);
+                } else if (piece.tier) {
                     addHeading(*piece.tier, root, std::move(piece.ids), piece.reason, item.page,
                                piece.text);
                 } else {
@@ -244,9 +252,22 @@ private:
 
     // One LI per item of the block (ListItems), its bullet or number drawn apart as its Lbl and
     // its text as its LBody; an item set further right than the one before it opens a list in
-    // that one's LBody, and one set further left goes back to the list of its own depth.
-    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list) {
+    // that one's LBody, and one set further left goes back to the list of its own depth. With
+    // `only`, the items hold only those of the block's runs (the rest is a table's).
+    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list,
+                      const std::set<std::string>* only = nullptr) {
         for (auto& entry : lists_.of(item)) {
+            if (only != nullptr) {
+                std::erase_if(entry.ids, [&](const auto& id) { return !only->contains(id); });
+                std::erase_if(entry.label, [&](const auto& id) { return tables_.holds(id); });
+                if (entry.ids.empty()) {
+                    std::erase_if(entry.label, [&](const auto& id) { return !only->contains(id); });
+                    if (!entry.label.empty()) {
+                        addParagraph(root, std::move(entry.label), item.page);
+                    }
+                    continue;
+                }
+            }
             if (!entry.labelled) {
                 addParagraph(root, std::move(entry.ids), item.page);
                 continue;
@@ -309,15 +330,54 @@ private:
     // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
     // for a person to check: a TR per row, its cells TD, or TH where the table's style sets them
     // apart as headers (the first row's with a column scope, the first column's with a row
-    // scope). The headings the item opens with come before them, and the text of the item that
-    // no table holds follows in a paragraph.
+    // scope). The headings the item opens with come before them; the text of the item that no
+    // table holds is read before them where it comes before the tables' first text (as the list
+    // items it opens, or a paragraph), and in a paragraph after them else.
     void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
-                   const std::string& root) {
+                   const std::string& root, OpenList& list) {
         std::set<std::string> headed; // the block's opening headings, read before its tables
         for (auto& heading : openingHeadings(item)) {
+            // What a table holds of it is the table's header row; the rest stays a heading.
+            if (tables_.holds(item.id)) {
+                continue;
+            }
+            auto ids = heading.ids;
+            if (ids == std::vector<std::string>{item.id} && item.children) {
+                ids.clear();
+                std::ranges::transform(*item.children, std::back_inserter(ids),
+                                       &PDFContentItem::id);
+            }
+            if (std::erase_if(ids, [&](const auto& id) { return tables_.holds(id); }) > 0) {
+                if (ids.empty()) {
+                    continue;
+                }
+                heading.ids = std::move(ids);
+            }
             headed.insert(heading.ids.begin(), heading.ids.end());
             addHeading(*heading.tier, root, std::move(heading.ids), heading.reason, item.page,
                        heading.text);
+        }
+        // The rest of the block's text: what comes before the first text a table holds is read
+        // before the tables, the rest after them.
+        auto after = tables_.rest(item);
+        std::erase_if(after, [&](const auto& id) { return headed.contains(id); });
+        std::vector<std::string> before;
+        for (std::size_t run = 0; item.children && run < item.children->size(); ++run) {
+            const auto& id = (*item.children)[run].id;
+            if (tables_.holds(id) || after.empty()) {
+                break;
+            }
+            if (id == after.front()) {
+                before.push_back(id);
+                after.erase(after.begin());
+            }
+        }
+        if (!before.empty() && listItem(item)) {
+            const std::set<std::string> only(before.begin(), before.end());
+            addListItems(item, root, list, &only);
+            list.reset(); // a list goes on after the tables in a list of its own
+        } else if (!before.empty()) {
+            addParagraph(root, std::move(before), item.page);
         }
         for (const auto* table : tables) {
             if (!tablesPlaced_.insert(table).second) {
@@ -362,10 +422,8 @@ private:
                 }
             }
         }
-        auto rest = tables_.rest(item);
-        std::erase_if(rest, [&](const auto& id) { return headed.contains(id); });
-        if (!rest.empty()) {
-            addParagraph(root, std::move(rest), item.page);
+        if (!after.empty()) {
+            addParagraph(root, std::move(after), item.page);
         }
     }
 
@@ -381,9 +439,7 @@ private:
     }
 
     // Items that take no part in a table: white space, furniture, contents, title-page lines,
-    // the labels of pictures, items held together with others, and the headings that open a
-    // block (a section's number and title stand a quad apart, as two cells would; a margin's
-    // line number stands beside a heading as beside any line).
+    // the labels of pictures and items held together with others.
     std::set<std::string> apartFromTables() const {
         auto apart = whole_;
         for (const auto& item : items_) {
@@ -391,13 +447,24 @@ private:
                 titleLine(item) || drawings_.figureOf(item.id) != nullptr ||
                 scatteredIds_.contains(item.id)) {
                 apart.insert(item.id);
-            } else if (item.kind == "text") {
-                for (const auto& heading : openingHeadings(item)) {
-                    apart.insert(heading.ids.begin(), heading.ids.end());
-                }
             }
         }
         return apart;
+    }
+
+    // The ids of the headings that open text blocks: no cells of a table, but a table's header
+    // row where they stand over its columns (a section's number and title stand a quad apart, as
+    // two cells would; a margin's line number stands beside a heading as beside any line).
+    std::set<std::string> openingHeadingIds() const {
+        std::set<std::string> ids;
+        for (const auto& item : items_) {
+            if (item.kind == "text") {
+                for (const auto& heading : openingHeadings(item)) {
+                    ids.insert(heading.ids.begin(), heading.ids.end());
+                }
+            }
+        }
+        return ids;
     }
 
     // The headings a text block opens with, before any text under them (HeadingStyles).
@@ -494,8 +561,11 @@ private:
                   std::int64_t page) {
         auto pieces = linkPieces(proposal_.items[index].role, content);
         const auto id = proposal_.items[index].id;
+        const auto children =
+            std::any_of(proposal_.items.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                        proposal_.items.end(), [&](const auto& item) { return item.parent == id; });
         if (!content.empty()) {
-            if (index + 1 < proposal_.items.size()) {
+            if (children) {
                 add("Span", id, std::move(content), Note{"medium", reason, false}, page);
             } else {
                 auto& held = proposal_.items[index].content;
@@ -551,6 +621,68 @@ private:
         headings_.push_back(
             {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
         lastHeading_ = {text, page};
+    }
+
+    // The item is drawn on the line of the text placed last, right after it and in its size,
+    // and that text is a heading or its section number alone: a producer that draws a title in
+    // several blocks (at each change of face, or its number apart from its words) draws one
+    // heading, whose text goes on there.
+    bool continuesHeadingLine(const PDFContentItem& item) const {
+        const auto* before = lastText_.item;
+        if (before == nullptr || before->page != item.page || !before->bounds || !item.bounds ||
+            Geometry::lineCount(*before) != 1 || Geometry::lineCount(item) != 1) {
+            return false;
+        }
+        const auto& element = proposal_.items[lastText_.element];
+        const bool heading = !headings_.empty() && headings_.back().first == lastText_.element;
+        const bool number = element.role == "P" && !proposal_.notes.at(element.id).flagged &&
+                            HeadingStyles::sectionNumber(before->text);
+        if (!heading && !number) {
+            return false;
+        }
+        const auto size = Geometry::textSize(item);
+        const auto sizeBefore = Geometry::textSize(*before);
+        const auto [from, to] = inkedSpan(*before);
+        const auto [next, end] = inkedSpan(item);
+        return std::abs(Geometry::middle(item) - Geometry::middle(*before)) <
+                   std::min(Geometry::height(item), Geometry::height(*before)) / 2 &&
+               std::max(size, sizeBefore) < sameSize * std::min(size, sizeBefore) &&
+               next > to - size / 2 && next - to < lineGap * size && end > to;
+    }
+
+    // The text of `content` goes on in the heading placed last, or turns the section number
+    // placed last into a heading that holds it.
+    void joinHeadingLine(int tier, std::vector<std::string> content, std::int64_t page,
+                         const std::string& text) {
+        const auto index = lastText_.element;
+        if (headings_.empty() || headings_.back().first != index) {
+            auto& element = proposal_.items[index];
+            element.role = "H" + std::to_string(tier);
+            proposal_.notes.at(element.id).reason = "A section number and its title, drawn apart "
+                                                    "on one line in a heading's style.";
+            headings_.push_back(
+                {index, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(
+                                                         lastText_.item->text + " " + text)}});
+            lastHeading_ = {lastText_.item->text + " " + text, page};
+        } else {
+            auto& style = headings_.back().second;
+            style.styleRank = std::min(style.styleRank, tier);
+            lastHeading_.text += " " + text;
+        }
+        appendTo(index, std::move(content), "The rest of the heading, drawn on its line.", page);
+    }
+
+    // Where the text of a block of one line begins and ends across the line, white space left out.
+    static std::pair<double, double> inkedSpan(const PDFContentItem& item) {
+        double from = (*item.bounds)[2];
+        double to = (*item.bounds)[0];
+        for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
+            if (!Text::trim(run.text).empty() && run.bounds && run.bounds->size() == 4) {
+                from = std::min(from, (*run.bounds)[0]);
+                to = std::max(to, (*run.bounds)[2]);
+            }
+        }
+        return from <= to ? std::pair{from, to} : std::pair{(*item.bounds)[0], (*item.bounds)[2]};
     }
 
     void levelHeadings() {
@@ -780,6 +912,10 @@ private:
     std::set<std::string> scatteredIds_;
     std::optional<std::int64_t> titlePage_;
     std::vector<std::pair<std::size_t, HeadingLevels::Heading>> headings_; // by element index
+    struct {
+        const PDFContentItem* item = nullptr;
+        std::size_t element = 0;
+    } lastText_; // the text item placed last and the element that took its end
     struct {
         std::string text;
         std::int64_t page = 0;
