@@ -12,7 +12,7 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double spareEms = 1;    // ems a line ends short by beyond the next word's width
+constexpr double spareEms = 1;       // ems a line ends short by beyond the next word's width
 constexpr double touchingEms = 0.05; // ems between runs that draw one word
 
 bool boxed(const PDFContentItem* run) {
@@ -28,11 +28,13 @@ double rightOf(const PDFContentItem& run) {
 }
 
 double leftOf(const std::vector<const PDFContentItem*>& runs) {
-    return std::ranges::min(runs | std::views::transform([](const auto* run) { return leftOf(*run); }));
+    return std::ranges::min(runs |
+                            std::views::transform([](const auto* run) { return leftOf(*run); }));
 }
 
 double rightOf(const std::vector<const PDFContentItem*>& runs) {
-    return std::ranges::max(runs | std::views::transform([](const auto* run) { return rightOf(*run); }));
+    return std::ranges::max(runs |
+                            std::views::transform([](const auto* run) { return rightOf(*run); }));
 }
 
 // The width of a line's first word: from its first run that shows more than white space, through
@@ -63,10 +65,20 @@ double firstWord(const std::vector<const PDFContentItem*>& line, double em) {
     return start ? end - *start : 0;
 }
 
+// A line of a listing: all its text set in its fixed-pitch face.
+bool listed(const std::vector<const PDFContentItem*>& line,
+            const std::set<std::string>& fixedPitch) {
+    return std::ranges::all_of(line, [&](const auto* run) {
+        return fixedPitch.contains(run->id) ||
+               run->text.find_first_not_of(" \t") == std::string::npos;
+    });
+}
+
 } // namespace
 
 std::vector<std::vector<const PDFContentItem*>>
-ParagraphBreaks::split(const std::vector<const PDFContentItem*>& runs) {
+ParagraphBreaks::split(const std::vector<const PDFContentItem*>& runs,
+                       const std::set<std::string>& fixedPitch) {
     const auto lines = BlockGeometry::lines(runs);
     if (lines.size() < 2 || !std::ranges::all_of(runs, boxed)) {
         return {runs};
@@ -82,7 +94,8 @@ ParagraphBreaks::split(const std::vector<const PDFContentItem*>& runs) {
         const double inset = leftOf(before) - left;
         const double slack = right - rightOf(before);
         const bool centred = inset > em && std::abs(inset - slack) < em;
-        if (em > 0 && !centred && slack - firstWord(line, em) >= spareEms * em) {
+        if ((listed(before, fixedPitch) && listed(line, fixedPitch)) ||
+            (em > 0 && !centred && slack - firstWord(line, em) >= spareEms * em)) {
             paragraphs.emplace_back();
         }
         paragraphs.back().insert(paragraphs.back().end(), line.begin(), line.end());

@@ -2,6 +2,8 @@
 
 #include "core/model/PDFContentItem.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace pelorin::engine {
@@ -17,11 +19,15 @@ namespace pelorin::engine {
 // another up to the first space, as a word drawn glyph by glyph or kerned into pieces is still one
 // word. A line that stands centred (as far in from the left edge as from the right, by more than
 // an em) is no line that ended short.
+//
+// Lines of a listing, set wholly in a fixed-pitch face apart from the body text's, are each
+// a paragraph of their own, as preformatted text keeps its line ends whatever their length.
 struct ParagraphBreaks {
     // The runs of one text block (or of part of one, in reading order), grouped into its
-    // paragraphs in order; one group when nothing parts them.
+    // paragraphs in order; one group when nothing parts them. `fixedPitch`: the ids of the runs
+    // set wholly in a listing's fixed-pitch face.
     static std::vector<std::vector<const PDFContentItem*>>
-    split(const std::vector<const PDFContentItem*>& runs);
+    split(const std::vector<const PDFContentItem*>& runs, const std::set<std::string>& fixedPitch);
 };
 
 } // namespace pelorin::engine

@@ -61,12 +61,14 @@ bool blank(const PDFContentItem& item) {
 class Planner {
 public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
+            const std::set<std::string>& fixedPitch,
             const std::map<std::string, std::string>& linkTargets,
             const std::vector<std::vector<std::string>>& inseparable,
             const std::vector<GraphicFact>& graphics)
-        : items_(items), bold_(bold), links_(items, heldTogether(inseparable), linkTargets),
-          fields_(items), drawings_(items, heldTogether(inseparable)),
-          whole_(heldTogether(inseparable)), lists_(items, whole_), headingStyles_(items, bold) {
+        : items_(items), bold_(bold), fixedPitch_(fixedPitch),
+          links_(items, heldTogether(inseparable), linkTargets), fields_(items),
+          drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
+          lists_(items, whole_), headingStyles_(items, bold) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
@@ -540,7 +542,7 @@ private:
                 runs.push_back(text->second);
             }
         }
-        const auto parts = ParagraphBreaks::split(runs);
+        const auto parts = ParagraphBreaks::split(runs, fixedPitch_);
         if (parts.size() < 2) {
             return {std::move(content)};
         }
@@ -773,6 +775,7 @@ private:
 
     const std::vector<PDFContentItem>& items_;
     const std::set<std::string>& bold_;
+    const std::set<std::string>& fixedPitch_; // text set in the fixed-pitch face of listings
     LinkPlacement links_;
     FieldLabels fields_;
     DrawingFigures drawings_;
@@ -819,6 +822,7 @@ private:
 
 TaggingProposal TagProposer::propose(const PDFInspection& inspection,
                                      const std::set<std::string>& boldText,
+                                     const std::set<std::string>& fixedPitchText,
                                      const std::map<std::string, std::string>& linkTargets,
                                      const std::vector<std::vector<std::string>>& inseparable) {
     if (!inspection.content) {
@@ -827,7 +831,7 @@ TaggingProposal TagProposer::propose(const PDFInspection& inspection,
                                         : reason);
     }
     const std::vector<GraphicFact> noGraphics;
-    auto proposal = Planner(*inspection.content, boldText, linkTargets, inseparable,
+    auto proposal = Planner(*inspection.content, boldText, fixedPitchText, linkTargets, inseparable,
                             inspection.graphics ? *inspection.graphics : noGraphics)
                         .plan();
     if (proposal.items.size() > StructurePlan::maximumElements) {
