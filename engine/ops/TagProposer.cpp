@@ -287,9 +287,16 @@ private:
                 add("Lbl", listItem, entry.label,
                     Note{"medium", "The item's bullet or number.", false}, item.page);
             }
+            // The item's text, and the paragraphs that go on in it after its first (a listing
+            // under the item's line) as Ps inside its LBody.
+            auto paragraphs = paragraphsOf(std::move(entry.ids));
             levels.back().body =
-                add("LBody", listItem, std::move(entry.ids),
+                add("LBody", listItem, std::move(paragraphs.front()),
                     Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+            for (std::size_t p = 1; p < paragraphs.size(); ++p) {
+                add("P", *levels.back().body, std::move(paragraphs[p]),
+                    Note{"medium", "A paragraph of the item's text.", false}, item.page);
+            }
             levels.back().last = std::move(entry);
         }
     }

@@ -134,6 +134,31 @@ TEST_F(ProposedParagraphs, AParagraphEndsWhereALineEndsShortOfTheNextWord) {
     }
 }
 
+// A list item whose block goes on with a listing in Courier under its line: the item's text is
+// its LBody, and each line of the listing a P inside that LBody.
+TEST_F(ProposedParagraphs, ALineOfAListingUnderAListItemIsAParagraphOfTheItem) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey(
+        "/F2", document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"));
+    ContentStream content;
+    content.text(72, 760, 12, "Keep the seed trays on the sill and turn them once every day")
+        .text(72, 746, 12, "so that the seedlings grow straight towards the light of the")
+        .text(72, 732, 12, "window, and water them from below every other evening.")
+        .text(72, 690, 12, "1. Sow the seeds:")
+        .text(90, 676, 10, "sow(tray, seeds);", "F2")
+        .text(90, 664, 10, "water_every_evening_until_sprouted(tray);", "F2");
+    document.addPage({content.str()}, resources);
+    const auto bytes = document.bytes();
+    EXPECT_EQ(textsOf(bytes, "LBody"), (std::vector<std::string>{"1. Sow the seeds:"}));
+    EXPECT_EQ(textsOf(bytes, "P"),
+              (std::vector<std::string>{
+                  "Keep the seed trays on the sill and turn them once every day so that the "
+                  "seedlings grow straight towards the light of the window, and water them from "
+                  "below every other evening.",
+                  "sow(tray, seeds);", "water_every_evening_until_sprouted(tray);"}));
+}
+
 // A line that opens with a long word drawn one Courier glyph at a time, the glyphs touching:
 // the word is measured whole, does not fit after the line above, and the paragraph stays one.
 TEST_F(ProposedParagraphs, MeasuresAWordDrawnGlyphByGlyphWhole) {
