@@ -33,6 +33,14 @@ std::string textOf(const PDFInspection& inspection, const std::string& id) {
     return {};
 }
 
+// Page resources with Helvetica as /F1 and Courier, a fixed-pitch face, as /F2.
+QPDFObjectHandle withCourier(FixtureDocument& document) {
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey(
+        "/F2", document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"));
+    return resources;
+}
+
 class ProposedParagraphs : public test::OperationJob {
 protected:
     // The text of each element of `role` of the proposal for `source`, in reading order, its
@@ -119,9 +127,7 @@ TEST_F(ProposedParagraphs, AParagraphEndsWhereALineEndsShortOfTheNextWord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureDocument document;
-        auto resources = document.resources();
-        resources.getKey("/Font").replaceKey(
-            "/F2", document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"));
+        const auto resources = withCourier(document);
         ContentStream content;
         double y = 700;
         for (const auto& line : c.lines) {
@@ -138,9 +144,7 @@ TEST_F(ProposedParagraphs, AParagraphEndsWhereALineEndsShortOfTheNextWord) {
 // its LBody, and each line of the listing a P inside that LBody.
 TEST_F(ProposedParagraphs, ALineOfAListingUnderAListItemIsAParagraphOfTheItem) {
     FixtureDocument document;
-    auto resources = document.resources();
-    resources.getKey("/Font").replaceKey(
-        "/F2", document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"));
+    const auto resources = withCourier(document);
     ContentStream content;
     content.text(72, 760, 12, "Keep the seed trays on the sill and turn them once every day")
         .text(72, 746, 12, "so that the seedlings grow straight towards the light of the")
@@ -163,9 +167,7 @@ TEST_F(ProposedParagraphs, ALineOfAListingUnderAListItemIsAParagraphOfTheItem) {
 // the word is measured whole, does not fit after the line above, and the paragraph stays one.
 TEST_F(ProposedParagraphs, MeasuresAWordDrawnGlyphByGlyphWhole) {
     FixtureDocument document;
-    auto resources = document.resources();
-    resources.getKey("/Font").replaceKey(
-        "/F2", document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"));
+    const auto resources = withCourier(document);
     ContentStream content;
     content.text(72, 700, 12, "Keep the seed trays on the sill and turn them once every day");
     const std::string word = "propagation_schedule";
