@@ -29,6 +29,7 @@ constexpr double cellHeight = 4;         // body sizes a cell beside another is 
 constexpr double cellGap = 1.5;          // body sizes between the cells of a row on one line
 constexpr std::ptrdiff_t labelWords = 3; // words of a label ending in a colon at most
 constexpr std::size_t numberedTitleLength = 100; // bytes of a heading told by its number at most
+constexpr double spaceWidth = 0.15;              // ems between two runs that a space parts at least
 const std::string boldReason = "A short line set in bold, apart from the body text.";
 
 double left(const PDFContentItem& item) {
@@ -39,15 +40,16 @@ double right(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4 ? (*item.bounds)[2] : 0;
 }
 
-// A section number alone: "3", "3.1", "3.1.", "A.2".
-bool sectionNumber(std::string_view line) {
-    const std::string text = Text::trim(line);
-    return !text.empty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.' ||
-               std::isupper(static_cast<unsigned char>(c)) != 0;
-    }) && std::any_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    });
+// A space parts `run` from the run before it on `line`: one is drawn between them, or they lie
+// a space apart. Letters drawn one run each, as a spaced-out label ("N o t e") is, read as a word.
+bool wordGap(const std::vector<const PDFContentItem*>& line, const PDFContentItem* run) {
+    const auto at = std::ranges::find(line, run);
+    if (at == line.begin() || at == line.end()) {
+        return false;
+    }
+    const auto& before = **(at - 1);
+    return before.text.ends_with(' ') || run->text.starts_with(' ') ||
+           left(*run) - right(before) > spaceWidth * BlockGeometry::size(*run);
 }
 
 double median(std::vector<double> values) {
@@ -90,10 +92,11 @@ bool caption(std::string_view text) {
             (rest[1] == '.' || rest[1] == '-' || isDigit(rest[1])));
 }
 
+constexpr std::string_view admonitions[] = {"note",      "notes", "warning",   "caution", "tip",
+                                            "important", "hint",  "attention", "danger"};
+
 // "Note", "Warning", "Parameters:", "Return value:": a label that opens what follows it.
 bool label(std::string_view text) {
-    static constexpr std::string_view admonitions[] = {
-        "note", "notes", "warning", "caution", "tip", "important", "hint", "attention", "danger"};
     while (!text.empty() && (text.back() == '.' || text.back() == '!')) {
         text.remove_suffix(1);
     }
@@ -102,6 +105,21 @@ bool label(std::string_view text) {
     }
     return text.ends_with(':') && std::ranges::count(text, ' ') < labelWords &&
            std::isdigit(static_cast<unsigned char>(text.front())) == 0;
+}
+
+// What a line set in bold at body size holds when it is no heading, however it stands apart: the
+// title of a contents list ("Table of Contents", which names the list under it; set as large as
+// a chapter's title, it is a heading), or a note opened by its label ("NOTE: THIS OPTION IS
+// DEPRECATED").
+bool boldNonHeading(std::string_view text) {
+    const auto lower = lowercased(Text::trim(text));
+    if (lower == "contents" || lower == "table of contents") {
+        return true;
+    }
+    const auto colon = lower.find(':');
+    return colon != std::string::npos && colon + 1 < lower.size() &&
+           std::ranges::find(admonitions, std::string_view(lower).substr(0, colon)) !=
+               std::end(admonitions);
 }
 
 // The section number a block of one line opens its title with ("2.14" of "2.14 New in
@@ -167,6 +185,10 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         }
         text.push_back(&item);
         pageText_[item.page].push_back(&item);
+        if (last != nullptr && last->page == item.page) {
+            next_[last->id] = &item;
+            previous_[item.id] = last;
+        }
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
             nextLeft_[last->id] = left(item);
@@ -264,6 +286,18 @@ bool HeadingStyles::headingSize(double size) const {
            std::ranges::find(headingSizes_, rounded(size)) != headingSizes_.end();
 }
 
+bool HeadingStyles::sectionNumber(std::string_view text) {
+    const std::string trimmed = Text::trim(text);
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    return !trimmed.empty() && trimmed.size() <= 12 &&
+           std::all_of(trimmed.begin(), trimmed.end(),
+                       [&](char c) {
+                           return digit(c) || c == '.' ||
+                                  std::isupper(static_cast<unsigned char>(c)) != 0;
+                       }) &&
+           std::any_of(trimmed.begin(), trimmed.end(), digit);
+}
+
 bool HeadingStyles::headingText(const std::string& text) {
     auto trimmed = Text::trim(text);
     // A no-break space joins a caption's word to its number ("Table\u00A05.1.").
@@ -283,6 +317,57 @@ bool HeadingStyles::headingText(const std::string& text) {
 bool HeadingStyles::setFurtherIn(const PDFContentItem& block, double left) const {
     const auto next = nextLeft_.find(block.id);
     return next != nextLeft_.end() && next->second > left + termIndent * body_;
+}
+
+// The block stands further in than the left edge of the text column around it: where the lines
+// after the first of the blocks on its page that share some of its width begin. A term of a
+// definition list, a label inside a note, a line of a list item and a centred line (a title page's,
+// a navigation bar's title, a document's abstract title) stand so; a section's heading stands at
+// the edge.
+bool HeadingStyles::inFromColumn(const PDFContentItem& block) const {
+    const auto page = pageText_.find(block.page);
+    if (page == pageText_.end()) {
+        return false;
+    }
+    double edge = left(block);
+    for (const auto* other : page->second) {
+        if (other == &block || left(*other) >= right(block) || right(*other) <= left(block)) {
+            continue;
+        }
+        // Where its lines after the first begin: a first line may be indented, or open with a
+        // name set out in the margin.
+        const auto lines = Geometry::lines(*other);
+        for (auto line = lines.begin() + (lines.empty() ? 0 : 1); line < lines.end(); ++line) {
+            edge = std::min(edge, left(*line->front()));
+        }
+    }
+    return left(block) > edge + termIndent * body_;
+}
+
+// The block stands apart from the text above it by clearly more than from the text under it, as
+// a heading does.
+bool HeadingStyles::spacedAsHeading(const PDFContentItem& block) const {
+    const auto previous = previous_.find(block.id);
+    const auto next = next_.find(block.id);
+    if (previous == previous_.end() || next == next_.end() || !block.bounds ||
+        block.bounds->size() != 4 || !previous->second->bounds ||
+        previous->second->bounds->size() != 4 || !next->second->bounds ||
+        next->second->bounds->size() != 4) {
+        return false;
+    }
+    const auto above = (*previous->second->bounds)[1] - (*block.bounds)[3];
+    const auto below = (*block.bounds)[1] - (*next->second->bounds)[3];
+    return below >= 0 && above > below + body_;
+}
+
+// The block drawn after this one is a cell of a table's row, with text beside it at its height:
+// this one is the row of the table's headers over it.
+bool HeadingStyles::overRow(const PDFContentItem& block) const {
+    const auto next = next_.find(block.id);
+    return next != next_.end() && next->second->bounds && next->second->bounds->size() == 4 &&
+           Geometry::height(*next->second) <= cellHeight * body_ &&
+           besideOther(*next->second, Geometry::middle(*next->second), left(*next->second),
+                       right(*next->second));
 }
 
 // A line whose runs lie as far apart as the cells of a table's row do.
@@ -368,7 +453,9 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     }
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
-        !setFurtherIn(block, edge) && (from > 0 || !inRow(block))) {
+        !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
+        (from > 0 ||
+         (!inRow(block) && (!inFromColumn(block) || spacedAsHeading(block)) && !overRow(block)))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;
         return piece;
@@ -395,7 +482,7 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             for (const auto* run : line) {
                 heights.push_back(Geometry::size(*run));
                 bold = bold && (bold_.contains(run->id) || Text::trim(run->text).empty());
-                text += (text.empty() ? "" : " ") + run->text;
+                text += (wordGap(line, run) ? " " : "") + run->text;
             }
             const auto size = median(heights);
             const auto begin = static_cast<std::size_t>(line.front() - first);
@@ -512,7 +599,8 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
     }
     const auto opening = static_cast<unsigned char>(Text::trim(group.text).front());
     if (boldStandsOut_ && group.bold && !next.bold && (before == nullptr || !before->bold) &&
-        group.text.size() <= boldHeadingLength && next.left <= group.left + termIndent * body_ &&
+        group.text.size() <= boldHeadingLength && !boldNonHeading(group.text) &&
+        next.left <= group.left + termIndent * body_ &&
         (before == nullptr || std::isupper(opening) != 0 || std::isdigit(opening) != 0)) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::engine {
@@ -37,7 +38,12 @@ namespace pelorin::engine {
 // capital, a label such as "2D") or a page number, a paragraph opened by a drop capital, a
 // caption ("Figure 4.1. Boot screen", "Table F.17 ...") or a label ("Note", "Parameters:"), a cell
 // of a table's row (text beside it on its line, or its own runs spread as cells are), or a bold
-// line over text set further in, as a definition list sets its terms.
+// line over text set further in, as a definition list sets its terms. A line in bold at body size
+// is a heading only where it stands at the left edge of the text column around it (unless it
+// stands apart from the text above it as a heading does), is no contents list's title and opens
+// with no admonition's label ("NOTE: ..."), and is not the header row over a table's row. The
+// runs of a line are read as one word where they touch, as a label spaced out a letter at a time
+// is drawn.
 class HeadingStyles {
 public:
     HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold);
@@ -62,6 +68,9 @@ public:
     // caption and no label.
     static bool headingText(const std::string& text);
 
+    // A section number alone: "3", "3.1", "3.1.", "A.2".
+    static bool sectionNumber(std::string_view text);
+
 private:
     struct Group; // lines of one style
 
@@ -78,6 +87,9 @@ private:
     bool besideOther(const PDFContentItem& block, double middle, double x0, double x1) const;
     bool inRow(const PDFContentItem& block) const;
     bool setFurtherIn(const PDFContentItem& block, double left) const;
+    bool inFromColumn(const PDFContentItem& block) const;
+    bool overRow(const PDFContentItem& block) const;
+    bool spacedAsHeading(const PDFContentItem& block) const;
     void findNumberedLines(const std::vector<const PDFContentItem*>& text);
 
     const std::set<std::string>& bold_;
@@ -86,6 +98,9 @@ private:
     std::vector<double> headingSizes_; // rounded to half points, largest first
     // The left edge of the text block drawn after each one on its page, by block id.
     std::map<std::string, double> nextLeft_;
+    // The text block drawn after each one on its page, by block id.
+    std::map<std::string, const PDFContentItem*> next_;
+    std::map<std::string, const PDFContentItem*> previous_; // the block drawn before, likewise
     std::map<std::int64_t, std::vector<const PDFContentItem*>> pageText_; // text items by page
     std::set<std::string> numberedLines_; // ids of blocks that are headings by their numbers
 };

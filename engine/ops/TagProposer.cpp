@@ -31,6 +31,8 @@ constexpr double sameHeight = 2;           // points between the places of a rep
 constexpr std::size_t shortCell = 40;      // bytes of text of a short cell in a row
 constexpr std::size_t titlePageText = 600; // bytes of text a title page holds at most
 constexpr std::size_t titlePageAfter = 5;  // pages a document with a title page has at least
+constexpr double sameSize = 1.1;           // sizes of one heading's blocks within this ratio
+constexpr double lineGap = 2;              // sizes between the blocks of one heading on a line
 
 struct Note {
     std::string confidence;
@@ -121,6 +123,9 @@ public:
                 contents_.reset();
             }
             place(item, body.value_or(root), list);
+            if (item.kind == "text" && !blank(item)) {
+                lastText_ = {&item, lastAdded_};
+            }
             if (body) {
                 list.levels.back().last.page = item.page;
                 list.levels.back().last.bottom = (*item.bounds)[1];
@@ -235,7 +240,9 @@ private:
                    pieces.size() > 1 || pieces.front().tier) {
             // Headings, each ending where its style ends, and the text under them (HeadingStyles).
             for (auto& piece : pieces) {
-                if (piece.tier) {
+                if (piece.tier && &piece == &pieces.front() && continuesHeadingLine(item)) {
+                    joinHeadingLine(*piece.tier, std::move(piece.ids), item.page, piece.text);
+                } else if (piece.tier) {
                     addHeading(*piece.tier, root, std::move(piece.ids), piece.reason, item.page,
                                piece.text);
                 } else {
@@ -490,8 +497,11 @@ private:
                   std::int64_t page) {
         auto pieces = linkPieces(proposal_.items[index].role, content);
         const auto id = proposal_.items[index].id;
+        const auto children =
+            std::any_of(proposal_.items.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                        proposal_.items.end(), [&](const auto& item) { return item.parent == id; });
         if (!content.empty()) {
-            if (index + 1 < proposal_.items.size()) {
+            if (children) {
                 add("Span", id, std::move(content), Note{"medium", reason, false}, page);
             } else {
                 auto& held = proposal_.items[index].content;
@@ -582,6 +592,68 @@ private:
         headings_.push_back(
             {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
         lastHeading_ = {text, page};
+    }
+
+    // The item is drawn on the line of the text placed last, right after it and in its size,
+    // and that text is a heading or its section number alone: a producer that draws a title in
+    // several blocks (at each change of face, or its number apart from its words) draws one
+    // heading, whose text goes on there.
+    bool continuesHeadingLine(const PDFContentItem& item) const {
+        const auto* before = lastText_.item;
+        if (before == nullptr || before->page != item.page || !before->bounds || !item.bounds ||
+            Geometry::lineCount(*before) != 1 || Geometry::lineCount(item) != 1) {
+            return false;
+        }
+        const auto& element = proposal_.items[lastText_.element];
+        const bool heading = !headings_.empty() && headings_.back().first == lastText_.element;
+        const bool number = element.role == "P" && !proposal_.notes.at(element.id).flagged &&
+                            HeadingStyles::sectionNumber(before->text);
+        if (!heading && !number) {
+            return false;
+        }
+        const auto size = Geometry::textSize(item);
+        const auto sizeBefore = Geometry::textSize(*before);
+        const auto [from, to] = inkedSpan(*before);
+        const auto [next, end] = inkedSpan(item);
+        return std::abs(Geometry::middle(item) - Geometry::middle(*before)) <
+                   std::min(Geometry::height(item), Geometry::height(*before)) / 2 &&
+               std::max(size, sizeBefore) < sameSize * std::min(size, sizeBefore) &&
+               next > to - size / 2 && next - to < lineGap * size && end > to;
+    }
+
+    // The text of `content` goes on in the heading placed last, or turns the section number
+    // placed last into a heading that holds it.
+    void joinHeadingLine(int tier, std::vector<std::string> content, std::int64_t page,
+                         const std::string& text) {
+        const auto index = lastText_.element;
+        if (headings_.empty() || headings_.back().first != index) {
+            auto& element = proposal_.items[index];
+            element.role = "H" + std::to_string(tier);
+            proposal_.notes.at(element.id).reason = "A section number and its title, drawn apart "
+                                                    "on one line in a heading's style.";
+            headings_.push_back(
+                {index, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(
+                                                         lastText_.item->text + " " + text)}});
+            lastHeading_ = {lastText_.item->text + " " + text, page};
+        } else {
+            auto& style = headings_.back().second;
+            style.styleRank = std::min(style.styleRank, tier);
+            lastHeading_.text += " " + text;
+        }
+        appendTo(index, std::move(content), "The rest of the heading, drawn on its line.", page);
+    }
+
+    // Where the text of a block of one line begins and ends across the line, white space left out.
+    static std::pair<double, double> inkedSpan(const PDFContentItem& item) {
+        double from = (*item.bounds)[2];
+        double to = (*item.bounds)[0];
+        for (const auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
+            if (!Text::trim(run.text).empty() && run.bounds && run.bounds->size() == 4) {
+                from = std::min(from, (*run.bounds)[0]);
+                to = std::max(to, (*run.bounds)[2]);
+            }
+        }
+        return from <= to ? std::pair{from, to} : std::pair{(*item.bounds)[0], (*item.bounds)[2]};
     }
 
     void levelHeadings() {
@@ -812,6 +884,10 @@ private:
     std::set<std::string> scatteredIds_;
     std::optional<std::int64_t> titlePage_;
     std::vector<std::pair<std::size_t, HeadingLevels::Heading>> headings_; // by element index
+    struct {
+        const PDFContentItem* item = nullptr;
+        std::size_t element = 0;
+    } lastText_; // the text item placed last and the element that took its end
     struct {
         std::string text;
         std::int64_t page = 0;

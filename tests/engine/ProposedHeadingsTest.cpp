@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -206,6 +207,100 @@ TEST_F(ProposedHeadings, CaptionsLabelsAndTermsAreNoHeadings) {
     }
 }
 
+// Lines in bold at body size that stand apart as headings do but open no section: each case is
+// a page of its own with a real bold heading at the column's edge, which stays a heading. A
+// centred line with clearly more space above it than under it is a heading all the same.
+TEST_F(ProposedHeadings, BoldLinesThatOpenNoSectionAreNoHeadings) {
+    const struct {
+        std::string name;
+        std::function<void(ContentStream&)> draw; // over the page's heading and paragraphs
+        std::string text;                         // of the line
+        std::string role = "P";
+    } cases[] = {
+        {"a label spaced out a letter at a time",
+         [](ContentStream& content) {
+             // Each letter at its Helvetica-Bold width and half a point apart.
+             const std::map<std::string, double> widths = {{"W", 0.944}, {"a", 0.556},
+                                                           {"r", 0.389}, {"n", 0.611},
+                                                           {"i", 0.278}, {"g", 0.611}};
+             double x = 72;
+             for (const std::string letter : {"W", "a", "r", "n", "i", "n", "g"}) {
+                 content.text(x, 560, 12, letter, "F2");
+                 x += widths.at(letter) * 12 + 0.5;
+             }
+             paragraphs(content, 530, 2);
+         },
+         "Warning"},
+        {"the title of a contents list",
+         [](ContentStream& content) {
+             content.text(72, 560, 12, "Table of Contents", "F2");
+             paragraphs(content, 530, 2);
+         },
+         "Table of Contents"},
+        {"a note opened by its label",
+         [](ContentStream& content) {
+             content.text(72, 560, 12, "NOTE: THIS OPTION IS DEPRECATED", "F2");
+             paragraphs(content, 530, 2);
+         },
+         "NOTE: THIS OPTION IS DEPRECATED"},
+        // Spaced as evenly as the paragraphs around them.
+        {"a definition's term as far in as its definition",
+         [](ContentStream& content) {
+             content.text(108, 590, 12, "Depends", "F2")
+                 .text(108, 566, 12, "The package is not installed unless the packages it")
+                 .text(108, 552, 12, "depends on are installed too.");
+             paragraphs(content, 526, 2);
+         },
+         "Depends"},
+        {"a centred line",
+         [](ContentStream& content) {
+             content.text(230, 590, 12, "Planting notes", "F2");
+             paragraphs(content, 566, 2);
+         },
+         "Planting notes"},
+        {"a centred line spaced as a heading, further from the text above it than from the text "
+         "under it",
+         [](ContentStream& content) {
+             content.text(230, 560, 12, "Planting notes", "F2");
+             paragraphs(content, 544, 2);
+         },
+         "Planting notes", "H1"},
+        {"the header row of a table",
+         [](ContentStream& content) {
+             content.text(72, 560, 12, "Code English Translation Description", "F2");
+             content.text(72, 534, 12, "P")
+                 .text(120, 534, 12, "Proportional")
+                 .text(250, 540, 12, "Logical widths vary for each")
+                 .text(250, 526, 12, "glyph of the font.");
+             paragraphs(content, 500, 2);
+         },
+         "Code English Translation Description"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureDocument document;
+        auto resources = document.resources();
+        resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+        ContentStream content;
+        content.text(72, 780, 12, "Sowing the beans", "F2");
+        paragraphs(content, 750, 4);
+        c.draw(content);
+        paragraphs(content, 380, 4);
+        document.addPage({content.str()}, resources);
+        // By text without spaces: the reading joins a spaced-out label's letters with them.
+        const auto bare = [](std::string text) {
+            std::erase(text, ' ');
+            return text;
+        };
+        std::map<std::string, std::string> roles;
+        for (const auto& [role, text] : readingOf(document.bytes())) {
+            roles[bare(text)] = role;
+        }
+        EXPECT_EQ(roles["Sowingthebeans"], "H1");
+        EXPECT_EQ(roles[bare(c.text)], c.role);
+    }
+}
+
 // Headings set in the body's size and weight are told by their numbers: a line of its own that
 // opens with a section number next to another such line's. A numbered line alone in its
 // numbering, one that ends in a stop, and the lines of a run of three are no headings.
@@ -287,6 +382,42 @@ TEST_F(ProposedHeadings, AHeadingIsNoCellOfATable) {
     }
     EXPECT_EQ(role("Crop"), "TH");
     EXPECT_EQ(role("Peas"), "TD");
+}
+
+// A title drawn in several blocks on its line, at each change of face or with its number
+// apart from its words, is one heading with all of its text.
+TEST_F(ProposedHeadings, AHeadingDrawnInBlocksOnOneLineIsOneHeading) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Courier"));
+    ContentStream content;
+    // Each block after the first opens with white space drawn back from the line's start, as a
+    // word processor draws the runs of a title whose face changes.
+    content.text(72, 780, 18, "9.1 Invoking the")
+        .text(72, 780, 18, "   ")
+        .text(212, 780, 18, "msgcat", "F2")
+        .text(72, 780, 18, "   ")
+        .text(281, 780, 18, "Program");
+    paragraphs(content, 750, 3);
+    content.text(72, 600, 18, "9.2")
+        .text(72, 600, 18, "   ")
+        .text(104, 600, 18, "Sorting the trays");
+    paragraphs(content, 570, 3);
+    document.addPage({content.str()}, resources);
+    const auto inspection = engine::InspectOperation::inspect(SharedBytes(document.bytes()));
+    const auto onLine = [&](double y) {
+        return std::ranges::count_if(*inspection.content, [&](const auto& item) {
+            return item.kind == "text" && item.bounds && (*item.bounds)[1] < y &&
+                   y < (*item.bounds)[3];
+        });
+    };
+    ASSERT_GT(onLine(785), 1); // the titles are drawn in blocks apart
+    ASSERT_GT(onLine(605), 1);
+    const auto reading = readingOf(document.bytes());
+    ASSERT_GE(reading.size(), 8U);
+    EXPECT_EQ(reading[0],
+              (std::pair<std::string, std::string>{"H1", "9.1 Invoking the msgcat Program"}));
+    EXPECT_EQ(reading[4], (std::pair<std::string, std::string>{"H1", "9.2 Sorting the trays"}));
 }
 
 // A contents page whose entries end in page numbers drawn apart at the right, without leader
