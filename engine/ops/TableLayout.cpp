@@ -2,6 +2,7 @@
 
 #include "core/base/Text.h"
 #include "engine/ops/BlockGeometry.h"
+#include "engine/ops/HeadingLevels.h"
 #include "engine/ops/ListItems.h"
 #include "engine/ops/TableRules.h"
 
@@ -15,13 +16,18 @@ namespace pelorin::engine {
 
 namespace {
 
-constexpr double cellGapHeights = 0.6;  // heights of a line between runs of two cells
-constexpr double rowPitchHeights = 3.5; // heights of a row between the middles of two rows
-constexpr double wrappedLine = 1.3;     // heights between a cell's line and the line it wraps to
-constexpr std::size_t proseLine = 30;   // bytes of a column's middle line that reads as prose
+constexpr double cellGapHeights = 0.6;   // heights of a line between runs of two cells
+constexpr double narrowGapHeights = 0.3; // heights between two cells that line up with others
+constexpr double sameStart = 1.5;        // points between the left edges of cells of one column
+constexpr double abuttingHeights = 0.1;  // heights between runs of one word, at most
+constexpr double evenGap = 1;            // points between the gaps of a justified line's words
+constexpr double rowPitchHeights = 3.5;  // heights of a row between the middles of two rows
+constexpr double wrappedLine = 1.3;      // heights between a cell's line and the line it wraps to
+constexpr std::size_t proseLine = 30;    // bytes of a column's middle line that reads as prose
 constexpr std::size_t blockColumnLines = 3; // lines of a block that holds a column of the page
 constexpr double labelShare = 0.8;          // of a column's pieces that open list items
 constexpr double sameColumnShare = 0.5; // of the narrower of two columns their overlap is, at least
+constexpr double bandGapHeights = 2.5;  // line heights between two rows of blocks, at most
 constexpr std::size_t strongColumns = 3;
 constexpr std::size_t strongRowsOfTwo = 3;
 
@@ -40,13 +46,21 @@ struct TableLayout::Piece {
     double x1 = 0;
     double y1 = 0;
     std::string text;
-    bool listed = false; // it opens a list item: a label starts it, or a drawn bullet labels it
+    bool listed = false;   // it opens a list item: a label starts it, or a drawn bullet labels it
+    bool heading = false;  // it is set as a heading: it may head a table's columns, and is no cell
+    std::size_t lines = 1; // the lines it spans: more for a whole block of several lines
+
+    // The bytes of text of one of its lines, on average.
+    std::size_t lineBytes() const { return text.size() / std::max<std::size_t>(lines, 1); }
 
     double middle() const { return (y0 + y1) / 2; }
     double height() const { return y1 - y0; }
 
+    // Takes the run into the piece: its text after a space unless it abuts the text before it
+    // (a quotation mark or a word in another font drawn apart).
     void take(const PDFContentItem& run) {
         const auto& b = *run.bounds;
+        const bool abuts = !ids.empty() && b[0] - x1 < abuttingHeights * (b[3] - b[1]);
         if (ids.empty()) {
             x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
         } else {
@@ -58,7 +72,7 @@ struct TableLayout::Piece {
         if (!Text::trim(run.text).empty()) {
             textIds.push_back(run.id);
         }
-        text += (text.empty() ? "" : " ") + run.text;
+        text += (text.empty() || abuts ? "" : " ") + run.text;
     }
 };
 
@@ -71,16 +85,28 @@ using CellPiece = TableLayout::Piece;
 struct TableLayout::Row {
     std::vector<const CellPiece*> pieces; // left to right
     double middle = 0;
-    double height = 0;
+    double height = 0; // of a line
+    double y0 = 0;     // its bottom and top, for a row of blocks
+    double y1 = 0;
 
-    // Two pieces or more side by side, none over another.
+    // Two pieces or more side by side, none over another, and not spread evenly as the words
+    // of a justified line are (three pieces or more, with gaps the same to a point).
     bool cells() const {
+        double least = 0;
+        double most = 0;
         for (std::size_t i = 1; i < pieces.size(); ++i) {
-            if (pieces[i]->x0 < pieces[i - 1]->x1) {
+            const auto gap = pieces[i]->x0 - pieces[i - 1]->x1;
+            if (gap < 0) {
                 return false;
             }
+            least = i == 1 ? gap : std::min(least, gap);
+            most = std::max(most, gap);
         }
-        return pieces.size() > 1;
+        return pieces.size() > 1 && (pieces.size() < 3 || most - least > evenGap);
+    }
+    // Its pieces are all set as headings.
+    bool heading() const {
+        return std::ranges::all_of(pieces, [](const CellPiece* p) { return p->heading; });
     }
 };
 
@@ -92,9 +118,74 @@ bool hasBounds(const PDFContentItem& item) {
     return item.bounds && item.bounds->size() == 4;
 }
 
-// The pieces of `block` apart from its runs in `apart`.
+// The places on a page where lines start, and where runs start after a gap wider than a word
+// space: a run after a narrow gap starts a cell where a line of another block near it has a line
+// or such a run starting at its left edge (a column's edge, where a table's rows or cells are
+// blocks of their own), and not where it only follows a space of its line, nor where the lines
+// of one block line up (a listing's aligned code).
+class CellStarts {
+public:
+    CellStarts(const std::vector<PDFContentItem>& items, const std::set<std::string>& apart) {
+        for (const auto& item : items) {
+            if (item.kind != "text" || apart.contains(item.id)) {
+                continue;
+            }
+            for (const auto& line : Geometry::lines(item)) {
+                for (std::size_t r = 0; r < line.size(); ++r) {
+                    if (hasBounds(*line[r]) &&
+                        (r == 0 || (hasBounds(*line[r - 1]) && narrow(*line[r - 1], *line[r])))) {
+                        starts_[item.page].push_back(
+                            {(*line[r]->bounds)[0], Geometry::middle(*line[r]), &item});
+                    }
+                }
+            }
+        }
+        for (auto& [page, starts] : starts_) {
+            std::ranges::sort(starts, {}, &Start::x);
+        }
+    }
+
+    // The gap between two runs of a line is wider than a word space.
+    static bool narrow(const PDFContentItem& before, const PDFContentItem& run) {
+        return (*run.bounds)[0] - (*before.bounds)[2] >
+               narrowGapHeights * std::max(Geometry::height(before), Geometry::height(run));
+    }
+
+    // A line of another block than `block`, near `run`'s line, starts, or has a run after such a
+    // gap starting, where `run` starts.
+    bool linedUp(std::int64_t page, const PDFContentItem& run, const PDFContentItem& block) const {
+        const auto found = starts_.find(page);
+        if (found == starts_.end()) {
+            return false;
+        }
+        const auto x = (*run.bounds)[0];
+        const auto middle = Geometry::middle(run);
+        const auto height = Geometry::height(run);
+        const auto& starts = found->second;
+        for (auto at = std::ranges::lower_bound(starts, x - sameStart, {}, &Start::x);
+             at != starts.end() && at->x <= x + sameStart; ++at) {
+            const auto apart = std::abs(at->middle - middle);
+            if (at->block != &block && apart > height / 2 && apart <= rowPitchHeights * height) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Start {
+        double x = 0;
+        double middle = 0;
+        const PDFContentItem* block = nullptr;
+    };
+    std::map<std::int64_t, std::vector<Start>> starts_; // by page
+};
+
+// The pieces of `block` apart from its runs in `apart`; those of runs in `headings` (or of a
+// block there) are headings.
 std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& lists,
-                                const std::set<std::string>& apart) {
+                                const std::set<std::string>& apart,
+                                const std::set<std::string>& headings, const CellStarts& starts) {
     std::vector<CellPiece> pieces;
     bool whole = true;
     const auto lines = Geometry::lines(block);
@@ -112,7 +203,9 @@ std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& li
             }
             const auto gap = (*run->bounds)[0] - piece.x1;
             if (!piece.ids.empty() &&
-                gap > cellGapHeights * std::max(piece.height(), Geometry::height(*run))) {
+                (gap > cellGapHeights * std::max(piece.height(), Geometry::height(*run)) ||
+                 (CellStarts::narrow(*piece.runs.back(), *run) &&
+                  starts.linedUp(block.page, *run, block)))) {
                 pieces.push_back(std::move(piece));
                 piece = CellPiece{};
                 piece.block = &block;
@@ -126,6 +219,10 @@ std::vector<CellPiece> piecesOf(const PDFContentItem& block, const ListItems& li
             pieces[k].listed = (k == first && lists.marked(block, i)) ||
                                ListItems::labelled(pieces[k].text) ||
                                ListItems::labelOnly(pieces[k].text);
+            pieces[k].heading = headings.contains(block.id) ||
+                                std::ranges::all_of(pieces[k].ids, [&](const auto& id) {
+                                    return headings.contains(id);
+                                });
         }
     }
     if (pieces.size() == 1 && whole) {
@@ -156,13 +253,16 @@ struct ColumnSpan {
     double x1 = 0;
 };
 
-// The stretches across the page that the pieces of rows of cells cover, left to right.
+// The stretches across the page that the pieces of rows of cells cover, left to right; white
+// space covers none.
 std::vector<ColumnSpan> columnsOf(const std::vector<const Row*>& rows) {
     std::vector<ColumnSpan> spans;
     for (const auto* row : rows) {
         if (row->cells()) {
             for (const auto* piece : row->pieces) {
-                spans.push_back({piece->x0, piece->x1});
+                if (!piece->textIds.empty()) {
+                    spans.push_back({piece->x0, piece->x1});
+                }
             }
         }
     }
@@ -226,6 +326,88 @@ bool lineNumbers(const std::vector<const CellPiece*>& pieces) {
     return pieces.size() > 1;
 }
 
+// Each block of `pieces` (in the order of their blocks) that no table holds, as one piece of all
+// its lines; a heading where it holds one.
+std::deque<CellPiece> blockPieces(const std::vector<CellPiece>& pieces,
+                                  const std::set<std::string>& held) {
+    std::deque<CellPiece> blocks;
+    for (auto first = pieces.begin(); first != pieces.end();) {
+        const auto end = std::find_if(first, pieces.end(),
+                                      [&](const CellPiece& p) { return p.block != first->block; });
+        const bool free = std::none_of(first, end, [&](const CellPiece& p) {
+            return held.contains(p.block->id) ||
+                   std::ranges::any_of(p.ids, [&](const auto& id) { return held.contains(id); });
+        });
+        if (free) {
+            CellPiece block;
+            block.block = first->block;
+            block.x0 = first->x0, block.y0 = first->y0, block.x1 = first->x1, block.y1 = first->y1;
+            block.listed = first->listed;
+            block.heading = std::any_of(first, end, [](const CellPiece& p) { return p.heading; });
+            block.lines = Geometry::lineCount(*first->block);
+            for (auto piece = first; piece != end; ++piece) {
+                block.ids.insert(block.ids.end(), piece->ids.begin(), piece->ids.end());
+                block.runs.insert(block.runs.end(), piece->runs.begin(), piece->runs.end());
+                block.textIds.insert(block.textIds.end(), piece->textIds.begin(),
+                                     piece->textIds.end());
+                block.text += (block.text.empty() ? "" : " ") + piece->text;
+                block.x0 = std::min(block.x0, piece->x0), block.y0 = std::min(block.y0, piece->y0);
+                block.x1 = std::max(block.x1, piece->x1), block.y1 = std::max(block.y1, piece->y1);
+            }
+            blocks.push_back(std::move(block));
+        }
+        first = end;
+    }
+    return blocks;
+}
+
+// The rows of blocks side by side: top to bottom, each the blocks whose middle lies within the
+// height of the row's first block, or that hold the first block's middle within their own (a
+// cell set at the middle or the top of a taller one).
+std::vector<Row> bandsOf(const std::deque<CellPiece>& blocks) {
+    std::vector<const CellPiece*> sorted;
+    for (const auto& block : blocks) {
+        sorted.push_back(&block);
+    }
+    std::ranges::sort(sorted, [](const CellPiece* a, const CellPiece* b) { return a->y1 > b->y1; });
+    std::vector<Row> bands;
+    for (const auto* block : sorted) {
+        if (!bands.empty()) {
+            const auto* first = bands.back().pieces.front();
+            auto& band = bands.back();
+            if ((block->middle() >= first->y0 && block->middle() <= first->y1) ||
+                (first->middle() >= block->y0 && first->middle() <= block->y1)) {
+                band.pieces.push_back(block);
+                band.y0 = std::min(band.y0, block->y0);
+                band.y1 = std::max(band.y1, block->y1);
+                continue;
+            }
+        }
+        const auto line =
+            block->runs.empty() ? block->height() : Geometry::height(*block->runs.front());
+        bands.push_back({{block}, block->middle(), line, block->y0, block->y1});
+    }
+    for (auto& band : bands) {
+        std::ranges::sort(band.pieces, {}, &CellPiece::x0);
+        band.middle = (band.y0 + band.y1) / 2;
+    }
+    return bands;
+}
+
+// A row that holds a heading, or that a list's label opens, ends the run of rows above it
+// (`close` reads them): a list item is no row of cells, and a row of headings only may head the
+// rows under it, opening the next run. False for any other row.
+template <typename Close>
+bool breaksRows(const Row& row, std::vector<const Row*>& run, const Close& close) {
+    if (!row.pieces.front()->listed && std::ranges::none_of(row.pieces, &CellPiece::heading)) {
+        return false;
+    }
+    close();
+    if (row.heading() && row.cells()) {
+        run.push_back(&row);
+    }
+    return true;
+}
 } // namespace
 
 TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
@@ -238,9 +420,10 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
         }
     }
     std::map<std::int64_t, std::vector<CellPiece>> pages;
+    const CellStarts starts(items, apart);
     for (const auto& item : items) {
         if (item.kind == "text" && !apart.contains(item.id) && hasBounds(item)) {
-            auto pieces = piecesOf(item, lists, apart);
+            auto pieces = piecesOf(item, lists, apart, style.headings, starts);
             auto& page = pages[item.page];
             std::move(pieces.begin(), pieces.end(), std::back_inserter(page));
         }
@@ -273,6 +456,9 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
             if (!near) {
                 close();
             }
+            if (breaksRows(row, run, close)) {
+                continue;
+            }
             if (row.cells()) {
                 run.push_back(&row);
                 continue;
@@ -291,13 +477,59 @@ TableLayout TableLayout::find(const std::vector<PDFContentItem>& items,
             }
         }
         close();
+        layout.readBands(page, pieces, gridded, style.bold);
     }
     layout.join(items, apart);
     return layout;
 }
 
-void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
+void TableLayout::readBands(std::int64_t page, const std::vector<Piece>& pieces,
+                            const std::set<const Piece*>& gridded,
+                            const std::set<std::string>& bold) {
+    std::vector<CellPiece> rest;
+    for (const auto& piece : pieces) {
+        if (!gridded.contains(&piece)) {
+            rest.push_back(piece);
+        }
+    }
+    const auto blocks = blockPieces(rest, held_);
+    const auto bands = bandsOf(blocks);
+    std::vector<const Row*> run;
+    const auto close = [&] {
+        if (!run.empty()) {
+            read(page, run, bold);
+        }
+        run.clear();
+    };
+    for (const auto& band : bands) {
+        const bool near =
+            !run.empty() &&
+            run.back()->y0 - band.y1 <= bandGapHeights * std::max(run.back()->height, band.height);
+        if (!near) {
+            close();
+        }
+        if (breaksRows(band, run, close)) {
+            continue;
+        }
+        if (band.cells()) {
+            run.push_back(&band);
+        } else {
+            close();
+        }
+    }
+    close();
+}
+
+void TableLayout::read(std::int64_t page, std::vector<const Row*> rows,
                        const std::set<std::string>& bold) {
+    const bool headed =
+        rows.front()->heading() && heads(*rows.front(), {rows.begin() + 1, rows.end()});
+    if (rows.front()->heading() && !headed) {
+        rows.erase(rows.begin());
+        if (rows.empty()) {
+            return;
+        }
+    }
     const auto columns = columnsOf(rows);
     if (columns.size() < 2) {
         return;
@@ -337,15 +569,22 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
             shape.push_back(std::move(placed));
         }
     }
-    std::size_t filled = 0;
-    for (const auto& row : table.rows) {
+    std::size_t filled = 0; // cells with more than white space
+    for (const auto& row : shape) {
         filled += static_cast<std::size_t>(
-            std::ranges::count_if(row, [](const auto& cell) { return !cell.empty(); }));
+            std::ranges::count_if(row, [](const auto& cell) { return !cell.ids.empty(); }));
     }
     bool prose = true;
     bool pageColumns = true;
     if (lineNumbers(byColumn.front())) {
         return; // a listing with its lines numbered
+    }
+    // The columns each block has text in: a column of the page is a block of its own.
+    std::map<const PDFContentItem*, std::set<std::size_t>> columnsOfBlock;
+    for (std::size_t c = 0; c < byColumn.size(); ++c) {
+        for (const auto* piece : byColumn[c]) {
+            columnsOfBlock[piece->block].insert(c);
+        }
     }
     for (auto& pieces : byColumn) {
         if (static_cast<double>(std::ranges::count_if(pieces, [](const CellPiece* p) {
@@ -356,14 +595,16 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
         std::vector<std::size_t> lengths;
         std::map<const PDFContentItem*, std::size_t> linesOfBlock;
         for (const auto* piece : pieces) {
-            lengths.push_back(piece->text.size());
-            ++linesOfBlock[piece->block];
+            lengths.push_back(piece->lineBytes());
+            linesOfBlock[piece->block] += piece->lines;
         }
         std::ranges::nth_element(lengths,
                                  lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2));
         prose = prose && lengths[lengths.size() / 2] > proseLine;
-        const auto inLongBlocks = std::ranges::count_if(
-            pieces, [&](const CellPiece* p) { return linesOfBlock[p->block] >= blockColumnLines; });
+        const auto inLongBlocks = std::ranges::count_if(pieces, [&](const CellPiece* p) {
+            return linesOfBlock[p->block] >= blockColumnLines &&
+                   columnsOfBlock[p->block].size() == 1;
+        });
         pageColumns = pageColumns && 2 * static_cast<std::size_t>(inLongBlocks) > pieces.size();
     }
     const auto width = columns.size();
@@ -390,6 +631,30 @@ void TableLayout::read(std::int64_t page, const std::vector<const Row*>& rows,
         edges.emplace_back(column.x0, column.x1);
     }
     add(std::move(table), shape, std::move(edges), held, bold);
+    tables_.back().headers.row = tables_.back().headers.row || headed;
+}
+
+// A line set as a heading heads the rows under it when its pieces stand over two of their
+// columns or more, one over each, and it is no section's number and title.
+bool TableLayout::heads(const Row& line, const std::vector<const Row*>& under) {
+    const auto columns = columnsOf(under);
+    std::string text;
+    for (const auto* piece : line.pieces) {
+        text += (text.empty() ? "" : " ") + piece->text;
+    }
+    if (columns.size() < 2 || line.pieces.size() > columns.size() ||
+        HeadingLevels::numberingDepth(text) > 0) {
+        return false;
+    }
+    std::set<std::size_t> over;
+    for (const auto* piece : line.pieces) {
+        const auto c = columnOf(*piece, columns);
+        if (std::min(piece->x1, columns[c].x1) <= std::max(piece->x0, columns[c].x0) ||
+            !over.insert(c).second) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void TableLayout::add(Table table, const std::vector<TableHeaders::Row>& shape,

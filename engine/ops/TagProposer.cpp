@@ -92,7 +92,8 @@ public:
         keepGroupsTogether(inseparable);
         findScatteredGlyphs();
         findRows();
-        tables_ = TableLayout::find(items_, apartFromTables(), lists_, {bold_, graphics});
+        tables_ = TableLayout::find(items_, apartFromTables(), lists_,
+                                    {bold_, graphics, openingHeadingIds()});
         rows_.insert(tables_.rows().begin(), tables_.rows().end());
     }
 
@@ -224,7 +225,7 @@ private:
         } else if (contentsEntry(item)) {
             addEntries(item, root);
         } else if (const auto tables = tables_.tablesOf(item.id); !tables.empty()) {
-            addTables(tables, item, root);
+            addTables(tables, item, root, list);
         } else if (item.kind == "mark") {
             add("Artifact", root, {item.id},
                 Note{"medium", "A small mark drawn beside the text, which only decorates.", false},
@@ -264,9 +265,22 @@ private:
 
     // One LI per item of the block (ListItems), its bullet or number drawn apart as its Lbl and
     // its text as its LBody; an item set further right than the one before it opens a list in
-    // that one's LBody, and one set further left goes back to the list of its own depth.
-    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list) {
+    // that one's LBody, and one set further left goes back to the list of its own depth. With
+    // `only`, the items hold only those of the block's runs (the rest is a table's).
+    void addListItems(const PDFContentItem& item, const std::string& root, OpenList& list,
+                      const std::set<std::string>* only = nullptr) {
         for (auto& entry : lists_.of(item)) {
+            if (only != nullptr) {
+                std::erase_if(entry.ids, [&](const auto& id) { return !only->contains(id); });
+                std::erase_if(entry.label, [&](const auto& id) { return tables_.holds(id); });
+                if (entry.ids.empty()) {
+                    std::erase_if(entry.label, [&](const auto& id) { return !only->contains(id); });
+                    if (!entry.label.empty()) {
+                        addParagraph(root, std::move(entry.label), item.page);
+                    }
+                    continue;
+                }
+            }
             if (!entry.labelled) {
                 addParagraph(root, std::move(entry.ids), item.page);
                 continue;
@@ -336,15 +350,54 @@ private:
     // Each table that holds text of `item` (TableLayout), where its first text is read, flagged
     // for a person to check: a TR per row, its cells TD, or TH where the table's style sets them
     // apart as headers (the first row's with a column scope, the first column's with a row
-    // scope). The headings the item opens with come before them, and the text of the item that
-    // no table holds follows in a paragraph.
+    // scope). The headings the item opens with come before them; the text of the item that no
+    // table holds is read before them where it comes before the tables' first text (as the list
+    // items it opens, or a paragraph), and in a paragraph after them else.
     void addTables(const std::vector<const TableLayout::Table*>& tables, const PDFContentItem& item,
-                   const std::string& root) {
+                   const std::string& root, OpenList& list) {
         std::set<std::string> headed; // the block's opening headings, read before its tables
         for (auto& heading : openingHeadings(item)) {
+            // What a table holds of it is the table's header row; the rest stays a heading.
+            if (tables_.holds(item.id)) {
+                continue;
+            }
+            auto ids = heading.ids;
+            if (ids == std::vector<std::string>{item.id} && item.children) {
+                ids.clear();
+                std::ranges::transform(*item.children, std::back_inserter(ids),
+                                       &PDFContentItem::id);
+            }
+            if (std::erase_if(ids, [&](const auto& id) { return tables_.holds(id); }) > 0) {
+                if (ids.empty()) {
+                    continue;
+                }
+                heading.ids = std::move(ids);
+            }
             headed.insert(heading.ids.begin(), heading.ids.end());
             addHeading(*heading.tier, root, std::move(heading.ids), heading.reason, item.page,
                        heading.text);
+        }
+        // The rest of the block's text: what comes before the first text a table holds is read
+        // before the tables, the rest after them.
+        auto after = tables_.rest(item);
+        std::erase_if(after, [&](const auto& id) { return headed.contains(id); });
+        std::vector<std::string> before;
+        for (std::size_t run = 0; item.children && run < item.children->size(); ++run) {
+            const auto& id = (*item.children)[run].id;
+            if (tables_.holds(id) || after.empty()) {
+                break;
+            }
+            if (id == after.front()) {
+                before.push_back(id);
+                after.erase(after.begin());
+            }
+        }
+        if (!before.empty() && listItem(item)) {
+            const std::set<std::string> only(before.begin(), before.end());
+            addListItems(item, root, list, &only);
+            list.reset(); // a list goes on after the tables in a list of its own
+        } else if (!before.empty()) {
+            addParagraph(root, std::move(before), item.page);
         }
         for (const auto* table : tables) {
             if (!tablesPlaced_.insert(table).second) {
@@ -389,10 +442,8 @@ private:
                 }
             }
         }
-        auto rest = tables_.rest(item);
-        std::erase_if(rest, [&](const auto& id) { return headed.contains(id); });
-        if (!rest.empty()) {
-            addParagraph(root, std::move(rest), item.page);
+        if (!after.empty()) {
+            addParagraph(root, std::move(after), item.page);
         }
     }
 
@@ -408,9 +459,7 @@ private:
     }
 
     // Items that take no part in a table: white space, furniture, contents, title-page lines,
-    // the labels of pictures, items held together with others, and the headings that open a
-    // block (a section's number and title stand a quad apart, as two cells would; a margin's
-    // line number stands beside a heading as beside any line).
+    // the labels of pictures and items held together with others.
     std::set<std::string> apartFromTables() const {
         auto apart = whole_;
         for (const auto& item : items_) {
@@ -418,13 +467,24 @@ private:
                 titleLine(item) || drawings_.figureOf(item.id) != nullptr ||
                 scatteredIds_.contains(item.id)) {
                 apart.insert(item.id);
-            } else if (item.kind == "text") {
-                for (const auto& heading : openingHeadings(item)) {
-                    apart.insert(heading.ids.begin(), heading.ids.end());
-                }
             }
         }
         return apart;
+    }
+
+    // The ids of the headings that open text blocks: no cells of a table, but a table's header
+    // row where they stand over its columns (a section's number and title stand a quad apart, as
+    // two cells would; a margin's line number stands beside a heading as beside any line).
+    std::set<std::string> openingHeadingIds() const {
+        std::set<std::string> ids;
+        for (const auto& item : items_) {
+            if (item.kind == "text") {
+                for (const auto& heading : openingHeadings(item)) {
+                    ids.insert(heading.ids.begin(), heading.ids.end());
+                }
+            }
+        }
+        return ids;
     }
 
     // The headings a text block opens with, before any text under them (HeadingStyles).

@@ -167,6 +167,110 @@ Bytes ruledAndPagedTables() {
     return document.bytes();
 }
 
+// A page of body text in Helvetica 10 pt with three tables under bold lines (/F2) set as
+// headings are: a header row whose cells stand a few points apart, over its columns; a title of
+// one line right over a table's rows; a section's number and title over a table whose columns
+// they happen to stand over.
+Bytes headedTables() {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+    ContentStream page;
+    const auto prose = [&](double y) {
+        for (int line = 0; line < 3; ++line) {
+            page.text(72, y - 14 * line, 10,
+                      "The beds were dug over in the autumn and left rough for the frost.");
+        }
+    };
+    const auto rows = [&](double y, const std::vector<std::vector<std::string>>& cells) {
+        for (const auto& row : cells) {
+            page.text(72, y, 10, row[0]).text(100, y, 10, row[1]);
+            y -= 14;
+        }
+    };
+    prose(780);
+    page.text(72, 720, 10, "Unit", "F2").text(100, 720, 10, "Description", "F2");
+    rows(706, {{"y", "Years"}, {"m", "Months"}, {"d", "Days"}});
+    prose(640);
+    page.text(72, 580, 10, "Seed depths", "F2");
+    rows(566, {{"3", "Beans"}, {"2", "Peas"}, {"1", "Carrots"}});
+    prose(500);
+    page.text(72, 440, 10, "4.2", "F2").text(100, 440, 10, "Crop rotation", "F2");
+    rows(426, {{"A", "Roots"}, {"B", "Legumes"}, {"C", "Brassicas"}});
+    prose(360);
+    document.addPage({page.str()}, resources);
+    return document.bytes();
+}
+
+// A page of body text in Helvetica 10 pt with: a table set close, each row a block of its own
+// whose cells stand three to five points apart; a table whose cells are blocks of their own, the
+// right one of two lines and the left one set at its middle; two justified lines of a command's
+// synopsis, their words spread evenly; a list item right over a table; three lines of code.
+Bytes closeAndWrappedTables() {
+    FixtureDocument document;
+    ContentStream page;
+    const auto prose = [&](double y) {
+        for (int line = 0; line < 3; ++line) {
+            page.text(72, y - 14 * line, 10,
+                      "The beds were dug over in the autumn and left rough for the frost.");
+        }
+    };
+    prose(780);
+    std::string content;
+    // Cells of two letters (11.12 points wide) or one (5.56), at 72, 88 and 104.
+    const std::vector<std::vector<std::string>> close = {
+        {"ab", "b", "dd"}, {"n", "on", "up"}, {"ha", "h", "hu"}};
+    for (std::size_t row = 0; row < close.size(); ++row) {
+        content += "BT /F1 10 Tf 72 " + std::to_string(720 - 30 * static_cast<int>(row)) + " Td (" +
+                   close[row][0] + ") Tj 16 0 Td (" + close[row][1] + ") Tj 16 0 Td (" +
+                   close[row][2] + ") Tj ET\n";
+    }
+    prose(620);
+    const std::vector<std::vector<std::string>> wrapped = {
+        {"Name ::=", "Registry Suffix |", "Private Suffix"},
+        {"Delim ::=", "Hyphen or plus", "drawn apart"},
+        {"Prefix ::=", "Octet plus", "sign"}};
+    for (std::size_t row = 0; row < wrapped.size(); ++row) {
+        const auto y = 560 - 40 * static_cast<double>(row);
+        page.text(72, y, 10, wrapped[row][0])
+            .text(200, y + 6, 10, wrapped[row][1])
+            .text(200, y - 6, 10, wrapped[row][2]);
+    }
+    prose(440);
+    // Helvetica's widths: "mono" 25.01, "index" 23.9, "attribute" 36.13, "compose" 40.57,
+    // "object" 26.68 points at 10 pt; each line's words 40 and 30 points apart.
+    page.text(72, 390, 10, "mono")
+        .text(137.01, 390, 10, "index")
+        .text(200.91, 390, 10, "attribute");
+    page.text(72, 376, 10, "mono")
+        .text(127.01, 376, 10, "compose")
+        .text(197.58, 376, 10, "object")
+        .text(254.26, 376, 10, "attribute");
+    prose(330);
+    // A list item whose bullet stands apart from its two lines, right over a table of three
+    // columns set in under it.
+    page.text(72, 270, 10, "\x95")
+        .text(84, 270, 10, "Here are some examples of ranges with the flag set,")
+        .text(84, 256, 10, "and what each of them matches:");
+    const std::vector<std::vector<std::string>> ranges = {
+        {"Range", "Result", "Literal"}, {"[a-t]", "ok", "[a-tA-T]"}, {"[_-{]", "bad", "[_`a-z{]"}};
+    for (std::size_t row = 0; row < ranges.size(); ++row) {
+        const auto y = 238 - 14 * static_cast<double>(row);
+        page.text(84, y, 10, ranges[row][0])
+            .text(150, y, 10, ranges[row][1])
+            .text(220, y, 10, ranges[row][2]);
+    }
+    // Three lines of one block of code, the signs after the names lined up five points on.
+    for (int line = 0; line < 3; ++line) {
+        const auto y = 170 - 14 * static_cast<double>(line);
+        page.text(72, y, 10,
+                  std::vector<std::string>{"qe", "ug", "pa"}[static_cast<std::size_t>(line)])
+            .text(88, y, 10, "= " + std::to_string(line + 1));
+    }
+    document.addPage({page.str() + content}, document.resources());
+    return document.bytes();
+}
+
 // A proposal and the inspection it was made from, looked up by text.
 struct ProposedLayout {
     TaggingProposal proposal;
@@ -207,23 +311,33 @@ struct ProposedLayout {
     const StructureItem& parent(const StructureItem& element) const {
         return proposal.items[byId.at(element.parent.value_or(proposal.items.front().id))];
     }
+    // The element two levels above the holder of this text: its table, for a cell.
+    const StructureItem& tableOf(const std::string& text) const {
+        return parent(parent(holder(text)));
+    }
     bool flagged(const StructureItem& element) const {
         return proposal.notes.at(element.id).flagged;
     }
 };
 
-using ProposedTables = test::OperationJob;
+class ProposedTables : public test::OperationJob {
+protected:
+    // The proposal for `source`, which accepts every item of the inspection exactly once.
+    ProposedLayout propose(const Bytes& source) {
+        write(source);
+        ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
+                                engine::InspectOperation::inspect(SharedBytes(source)));
+        EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
+        return proposed;
+    }
+};
 
 // Each table, whether its cells are blocks, lines of a column's block or runs of a row's line,
 // becomes a flagged Table of TRs, its first row's cells TH with a column scope and the others TD;
 // prose in two columns and a listing with numbered lines stay paragraphs, and two rows of two
 // cells are flagged as before.
 TEST_F(ProposedTables, TagsTablesByTheirColumnsAndRows) {
-    const auto source = tablesAndLists();
-    write(source);
-    const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
-                                  engine::InspectOperation::inspect(SharedBytes(source)));
-    EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
+    const auto proposed = propose(tablesAndLists());
     EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
     const struct {
         std::vector<std::vector<std::string>> rows;
@@ -271,11 +385,7 @@ TEST_F(ProposedTables, TagsTablesByTheirColumnsAndRows) {
 // bullets drawn as repeated small shapes label their lines as Lbl, and one shape alone beside a
 // paragraph is decoration.
 TEST_F(ProposedTables, SplitsListsAtEachLabelAndNestsThemByIndentation) {
-    const auto source = tablesAndLists();
-    write(source);
-    const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
-                                  engine::InspectOperation::inspect(SharedBytes(source)));
-    EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
+    const auto proposed = propose(tablesAndLists());
     const auto item = [&](const std::string& text) {
         const auto& body = proposed.holder(text);
         EXPECT_EQ(body.role, "LBody") << text;
@@ -329,20 +439,13 @@ TEST_F(ProposedTables, SplitsListsAtEachLabelAndNestsThemByIndentation) {
 // bullet drawn as a run of its own is its item's Lbl, and a paragraph indented to an item's text
 // goes on in that item's LBody, one set back at the list's edge closing the list.
 TEST_F(ProposedTables, ReadsRuledGridsTablesAcrossPagesAndLabelsApart) {
-    const auto source = ruledAndPagedTables();
-    write(source);
-    const ProposedLayout proposed(result<TaggingProposal>(layoutRequest),
-                                  engine::InspectOperation::inspect(SharedBytes(source)));
-    EXPECT_EQ(proposed.proposal.accepted(proposed.inspection), proposed.proposal.items);
+    const auto proposed = propose(ruledAndPagedTables());
     EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
-    const auto tableOf = [&](const std::string& text) {
-        return proposed.parent(proposed.parent(proposed.holder(text)));
-    };
-    const auto ruled = tableOf("Name");
+    const auto ruled = proposed.tableOf("Name");
     EXPECT_EQ(ruled.role, "Table");
     for (const auto& text : {"Name", "Ann", "Town", "Leeds"}) {
         EXPECT_EQ(proposed.holder(text).role, "TD") << text;
-        EXPECT_EQ(tableOf(text).id, ruled.id) << text;
+        EXPECT_EQ(proposed.tableOf(text).id, ruled.id) << text;
     }
     EXPECT_EQ(proposed.parent(proposed.holder("Ann")).id,
               proposed.parent(proposed.holder("Name")).id);
@@ -350,14 +453,14 @@ TEST_F(ProposedTables, ReadsRuledGridsTablesAcrossPagesAndLabelsApart) {
               proposed.parent(proposed.holder("Name")).id);
     EXPECT_EQ(proposed.holder("Paths").role, "TD");
 
-    const auto crops = tableOf("Beans");
+    const auto crops = proposed.tableOf("Beans");
     ASSERT_EQ(crops.role, "Table");
     for (const auto& text : {"Crop", "Weeks"}) {
         EXPECT_EQ(proposed.holder(text).role, "TH") << text;
     }
     for (const auto& text : {"Peas", "Kale", "Leeks", "20"}) {
         EXPECT_EQ(proposed.holder(text).role, "TD") << text;
-        EXPECT_EQ(tableOf(text).id, crops.id) << text;
+        EXPECT_EQ(proposed.tableOf(text).id, crops.id) << text;
     }
     for (const auto& item : *proposed.inspection.content) {
         if (item.page == 2 && item.text == "Crop") {
@@ -383,6 +486,59 @@ TEST_F(ProposedTables, ReadsRuledGridsTablesAcrossPagesAndLabelsApart) {
     const auto& closing = proposed.holder("The garden closes in winter.");
     EXPECT_EQ(closing.role, "P");
     EXPECT_EQ(proposed.parent(closing).role, "Document");
+}
+
+// A line set as a heading whose pieces stand over the columns under it is the table's header
+// row, its cells TH; a title of one piece and a section's number and title stay headings over
+// the tables under them.
+TEST_F(ProposedTables, AHeadingLineOverItsColumnsIsTheHeaderRow) {
+    const auto proposed = propose(headedTables());
+    ASSERT_EQ(proposed.tableOf("Years").role, "Table");
+    for (const auto& text : {"Unit", "Description"}) {
+        EXPECT_EQ(proposed.holder(text).role, "TH") << text;
+        EXPECT_EQ(proposed.tableOf(text).id, proposed.tableOf("Years").id) << text;
+    }
+    EXPECT_EQ(proposed.holder("Days").role, "TD");
+    for (const auto& [heading, cell] : std::vector<std::pair<std::string, std::string>>{
+             {"Seed depths", "Beans"}, {"Crop rotation", "Legumes"}}) {
+        EXPECT_EQ(proposed.holder(heading).role.substr(0, 1), "H") << heading;
+        EXPECT_EQ(proposed.tableOf(cell).role, "Table") << cell;
+    }
+}
+
+// Cells set close are parted where their left edges line up down the rows; blocks side by side,
+// one set at the middle of a taller one, are the cells of a row; the evenly spread words of
+// justified lines are no row; a list item and its bullet end the rows of a table under it, and
+// stay a list item read before it; the lines of one block lined up as code are no table.
+TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
+    const auto proposed = propose(closeAndWrappedTables());
+    EXPECT_EQ(proposed.proposal.summary.roles.at("Table"), 3);
+    ASSERT_EQ(proposed.tableOf("on").role, "Table");
+    for (const auto& text : {"ab", "b", "dd", "hu"}) {
+        EXPECT_EQ(proposed.tableOf(text).id, proposed.tableOf("on").id) << text;
+    }
+    EXPECT_EQ(proposed.parent(proposed.holder("ab")).id, proposed.parent(proposed.holder("dd")).id);
+    EXPECT_NE(proposed.holder("ab").id, proposed.holder("b").id);
+    ASSERT_EQ(proposed.tableOf("Name ::=").role, "Table");
+    for (const auto& text : {"Private Suffix", "Delim ::=", "sign"}) {
+        EXPECT_EQ(proposed.tableOf(text).id, proposed.tableOf("Name ::=").id) << text;
+    }
+    EXPECT_EQ(proposed.holder("Registry Suffix |").id, proposed.holder("Private Suffix").id);
+    EXPECT_EQ(proposed.parent(proposed.holder("Name ::=")).id,
+              proposed.parent(proposed.holder("Private Suffix")).id);
+    for (const auto& text : {"index", "compose"}) {
+        EXPECT_EQ(proposed.holder(text).role, "P") << text;
+        EXPECT_FALSE(proposed.flagged(proposed.holder(text))) << text;
+    }
+    for (const auto& text : {"Range", "ok", "[_`a-z{]"}) {
+        EXPECT_EQ(proposed.tableOf(text).role, "Table") << text;
+    }
+    for (const auto& text : {"= 1", "= 3"}) {
+        EXPECT_EQ(proposed.holder(text).role, "P") << text;
+    }
+    const auto& lead = proposed.holder("and what each of them matches:");
+    EXPECT_EQ(lead.role, "LBody");
+    EXPECT_LT(proposed.byId.at(lead.id), proposed.byId.at(proposed.tableOf("Range").id));
 }
 
 // The repair writes the tables and lists as proposed, the header cells with their scope: the
