@@ -216,15 +216,13 @@ void ContentItems::addBlock(const CollectedPage& page, const std::vector<TextLin
     items_.push_back(std::move(block));
 }
 
-std::set<std::string> ContentItems::takeBold() {
-    const auto bold = faces_.bold();
+std::set<std::string> ContentItems::wholly(const std::vector<bool>& faces) const {
     std::set<std::string> ids;
-    for (auto& [id, faces] : facesOf_) {
-        if (!faces.empty() && std::ranges::all_of(faces, [&](auto face) { return bold[face]; })) {
-            ids.insert(std::move(id));
+    for (const auto& [id, of] : facesOf_) {
+        if (!of.empty() && std::ranges::all_of(of, [&](auto face) { return faces[face]; })) {
+            ids.insert(id);
         }
     }
-    facesOf_.clear();
     return ids;
 }
 

@@ -48,8 +48,10 @@ public:
     void add(const CollectedPage& page);
 
     std::vector<PDFContentItem> take() { return std::move(items_); }
-    // The ids of the text items set wholly in a bold face.
-    std::set<std::string> takeBold();
+    // The ids of the text items set wholly in a bold face, and wholly in a fixed-pitch face set
+    // apart from the body text's (TextFaces::fixedPitch). Each once, after every page is added.
+    std::set<std::string> takeBold() { return wholly(faces_.bold()); }
+    std::set<std::string> takeFixedPitch() { return wholly(faces_.fixedPitch()); }
     // Where each link item leads (PageAnnotation::target), by item id; links without a target
     // are left out.
     std::map<std::string, std::string> takeLinkTargets() { return std::move(linkTargets_); }
@@ -60,6 +62,8 @@ private:
     void addDrawing(const CollectedPage& page, const std::vector<std::size_t>& paths);
     bool adjacent(const PageContent& content, std::size_t first, std::size_t second);
     void addAnnotation(const CollectedPage& page, const PageAnnotation& annotation);
+    // The ids of the text items all of whose faces are among `faces` (by index).
+    std::set<std::string> wholly(const std::vector<bool>& faces) const;
 
     ContentIds::UniqueIds ids_;
     std::vector<PDFContentItem> items_;

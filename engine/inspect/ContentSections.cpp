@@ -143,6 +143,7 @@ ContentSections read(PDFDocument& document, PageCollection& collection, const Ma
         place(sections.content, sections.authoringReason, reason, items.take());
         if (sections.content) {
             sections.boldText = items.takeBold();
+            sections.fixedPitchText = items.takeFixedPitch();
             sections.linkTargets = items.takeLinkTargets();
         }
     }

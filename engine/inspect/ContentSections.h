@@ -38,6 +38,8 @@ struct ContentSections {
     std::string authoringReason;
     // The ids of the text items of `content` set wholly in a bold face (ContentItems).
     std::set<std::string> boldText;
+    // The ids of the text items of `content` set wholly in a fixed-pitch face (ContentItems).
+    std::set<std::string> fixedPitchText;
     // Where each link item of `content` leads, by id (ContentItems::takeLinkTargets).
     std::map<std::string, std::string> linkTargets;
     std::optional<std::vector<PDFColorInstruction>> colors;

@@ -21,6 +21,7 @@ bool hasFontFile(QPDFObjectHandle font) {
 }
 
 constexpr long long forceBoldFlag = 1LL << 18; // bit 19 of /Flags
+constexpr long long fixedPitchFlag = 1;        // bit 1 of /Flags
 
 std::optional<double> numberIn(QPDFObjectHandle dictionary, const std::string& key) {
     auto value = dictionary.getKey(key);
@@ -36,7 +37,9 @@ void readWeight(FontFacts& facts, QPDFObjectHandle font) {
     facts.fontWeight = numberIn(descriptor, "/FontWeight");
     facts.stemV = numberIn(descriptor, "/StemV");
     long long flags = 0;
-    facts.forceBold = descriptor.getKey("/Flags").getValueAsInt(flags) && (flags & forceBoldFlag);
+    const bool hasFlags = descriptor.getKey("/Flags").getValueAsInt(flags);
+    facts.forceBold = hasFlags && (flags & forceBoldFlag);
+    facts.fixedPitch = hasFlags && (flags & fixedPitchFlag);
 }
 
 std::map<std::uint32_t, std::string> differencesOf(QPDFObjectHandle list) {

@@ -32,6 +32,7 @@ struct FontFacts {
     std::optional<double> fontWeight; // /FontWeight
     std::optional<double> stemV;      // /StemV
     bool forceBold = false;           // bit 19 of /Flags
+    bool fixedPitch = false;          // bit 1 of /Flags: all glyphs have the same width
 };
 
 // The facts of a font dictionary; none when `font` is not a dictionary. Throws qpdf's exception

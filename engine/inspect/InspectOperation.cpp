@@ -129,6 +129,7 @@ InspectOperation::Inspected InspectOperation::of(const SharedBytes& bytes, const
     const auto barredPages = reading.content.barred.size();
     auto markTexts = std::move(reading.content.markTexts);
     inspected.boldText = std::move(reading.content.boldText);
+    inspected.fixedPitchText = std::move(reading.content.fixedPitchText);
     inspected.linkTargets = std::move(reading.content.linkTargets);
     placeContent(inspection, std::move(reading.content));
     if (inspection.nodeMarks && structure && interactive) {

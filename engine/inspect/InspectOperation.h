@@ -37,11 +37,13 @@ struct InspectOperation {
     static OperationResult reply(const SharedBytes& bytes);
 
     // The inspection with what the engine's own planning reads of the page content beside it:
-    // the ids of the content items set wholly in a bold face (ContentSections::boldText) and
-    // where each link item leads (ContentSections::linkTargets).
+    // the ids of the content items set wholly in a bold face (ContentSections::boldText) or in a
+    // fixed-pitch one (ContentSections::fixedPitchText) and where each link item leads
+    // (ContentSections::linkTargets).
     struct Inspected {
         PDFInspection inspection;
         std::set<std::string> boldText;
+        std::set<std::string> fixedPitchText;
         std::map<std::string, std::string> linkTargets;
     };
     static Inspected read(const SharedBytes& bytes);

@@ -28,12 +28,18 @@ public:
 
     // Whether each face, by index, reads as bold beside the body face.
     std::vector<bool> bold() const;
+    // Whether each face, by index, is a fixed-pitch face set apart from a body face that is not
+    // one: the face of code and listings. Fixed pitch is the descriptor's FixedPitch flag or a
+    // name of the fixed-pitch families ("Courier", "...Mono...", TeX's "cmtt", "Typewriter",
+    // "Consolas"); where the body text is itself set in a fixed-pitch face, no face is.
+    std::vector<bool> fixedPitch() const;
 
 private:
     QPDF* pdf_;
     std::map<std::string, std::size_t> index_;
     std::vector<FontWeight::Evidence> evidence_;
     std::vector<std::size_t> characters_;
+    std::vector<bool> fixed_; // by face: a fixed-pitch face
 };
 
 } // namespace pelorin::engine

@@ -34,14 +34,24 @@ std::vector<std::vector<const PDFContentItem*>> BlockGeometry::lines(const PDFCo
     if (!item.children || item.children->empty()) {
         return {{&item}};
     }
-    std::vector<std::vector<const PDFContentItem*>> found;
+    std::vector<const PDFContentItem*> runs;
+    runs.reserve(item.children->size());
     for (const auto& run : *item.children) {
+        runs.push_back(&run);
+    }
+    return lines(runs);
+}
+
+std::vector<std::vector<const PDFContentItem*>>
+BlockGeometry::lines(const std::vector<const PDFContentItem*>& runs) {
+    std::vector<std::vector<const PDFContentItem*>> found;
+    for (const auto* run : runs) {
         const auto* start = found.empty() ? nullptr : found.back().front();
         if (start == nullptr ||
-            std::abs(middle(run) - middle(*start)) >= std::max(height(run), height(*start)) / 2) {
+            std::abs(middle(*run) - middle(*start)) >= std::max(height(*run), height(*start)) / 2) {
             found.emplace_back();
         }
-        found.back().push_back(&run);
+        found.back().push_back(run);
     }
     return found;
 }

@@ -18,6 +18,9 @@ struct BlockGeometry {
     // within half its height, or half the height of the line's first run, of that run's middle. A
     // block without runs is one line of itself.
     static std::vector<std::vector<const PDFContentItem*>> lines(const PDFContentItem& item);
+    // The same for some runs of a block, in reading order.
+    static std::vector<std::vector<const PDFContentItem*>>
+    lines(const std::vector<const PDFContentItem*>& runs);
     // The size a run is set in: its em size on the page where the inspection gives it, else its
     // height.
     static double size(const PDFContentItem& run);

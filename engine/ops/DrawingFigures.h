@@ -18,7 +18,9 @@ namespace pelorin::engine {
 // Labels are text blocks of the drawing's page whose box lies inside the drawing's (within 2
 // points), and short lines (up to 40 bytes and 24 points high) whose box comes within 8 points
 // of it, as the labels over or under a drawing do; a caption stands further away and stays
-// apart. A block held together with other content that cannot be marked apart (`whole`)
+// apart. A line level with a drawing beside it, where the drawing is no taller than two and a
+// half of its lines, is the text the drawing is set in (a logo or an icon within a sentence) and
+// stays apart too. A block held together with other content that cannot be marked apart (`whole`)
 // stays where it is, and so do the labels of a drawing that is.
 class DrawingFigures {
 public:

@@ -29,8 +29,8 @@ json::OrderedValue ProposeTagsOperation::run(const json::Value&,
     const auto source = SourcePdf::read(folder);
     const auto inspected = InspectOperation::read(source);
     const auto proposal =
-        TagProposer::propose(inspected.inspection, inspected.boldText, inspected.linkTargets,
-                             inseparable(source, inspected.inspection));
+        TagProposer::propose(inspected.inspection, inspected.boldText, inspected.fixedPitchText,
+                             inspected.linkTargets, inseparable(source, inspected.inspection));
     // The engine answers only with what the application's acceptance of a proposal takes, by
     // the same rule: a proposal it could not accept fails here with that rule's sentence.
     proposal.accepted(inspected.inspection);

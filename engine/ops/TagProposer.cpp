@@ -13,6 +13,7 @@
 #include "engine/ops/LinkPlacement.h"
 #include "engine/ops/ListItems.h"
 #include "engine/ops/PageFurniture.h"
+#include "engine/ops/ParagraphBreaks.h"
 #include "engine/ops/ScatteredGlyphs.h"
 #include "engine/ops/TableLayout.h"
 
@@ -62,15 +63,27 @@ bool blank(const PDFContentItem& item) {
 class Planner {
 public:
     Planner(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
+            const std::set<std::string>& fixedPitch,
             const std::map<std::string, std::string>& linkTargets,
             const std::vector<std::vector<std::string>>& inseparable,
             const std::vector<GraphicFact>& graphics)
-        : items_(items), bold_(bold), links_(items, heldTogether(inseparable), linkTargets),
-          fields_(items), drawings_(items, heldTogether(inseparable)),
-          whole_(heldTogether(inseparable)), lists_(items, whole_), headingStyles_(items, bold) {
+        : items_(items), bold_(bold), fixedPitch_(fixedPitch),
+          links_(items, heldTogether(inseparable), linkTargets), fields_(items),
+          drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
+          lists_(items, whole_), headingStyles_(items, bold) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;
+            }
+        }
+        for (const auto& item : items_) {
+            if (item.kind == "text") {
+                textOf_[item.id] = &item;
+                if (item.children) {
+                    for (const auto& run : *item.children) {
+                        textOf_[run.id] = &run;
+                    }
+                }
             }
         }
         furniture_ = PageFurniture::find(items_, headingStyles_.body());
@@ -295,9 +308,16 @@ private:
                 add("Lbl", listItem, entry.label,
                     Note{"medium", "The item's bullet or number.", false}, item.page);
             }
+            // The item's text, and the paragraphs that go on in it after its first (a listing
+            // under the item's line) as Ps inside its LBody.
+            auto paragraphs = paragraphsOf(std::move(entry.ids));
             levels.back().body =
-                add("LBody", listItem, std::move(entry.ids),
+                add("LBody", listItem, std::move(paragraphs.front()),
                     Note{"medium", "Starts with a bullet or a number.", false}, item.page);
+            for (std::size_t p = 1; p < paragraphs.size(); ++p) {
+                add("P", *levels.back().body, std::move(paragraphs[p]),
+                    Note{"medium", "A paragraph of the item's text.", false}, item.page);
+            }
             levels.back().last = std::move(entry);
         }
     }
@@ -597,9 +617,44 @@ private:
         return lines;
     }
 
+    // A P for each paragraph of the content (ParagraphBreaks).
     void addParagraph(const std::string& root, std::vector<std::string> content,
                       std::int64_t page) {
-        add("P", root, std::move(content), Note{"medium", "A block of body text.", false}, page);
+        for (auto& paragraph : paragraphsOf(std::move(content))) {
+            add("P", root, std::move(paragraph), Note{"medium", "A block of body text.", false},
+                page);
+        }
+    }
+
+    // The paragraphs of some text, each its runs; the content as it is when nothing parts it or
+    // it cannot be tagged apart.
+    std::vector<std::vector<std::string>> paragraphsOf(std::vector<std::string> content) const {
+        std::vector<const PDFContentItem*> runs;
+        for (const auto& id : content) {
+            const auto text = textOf_.find(id);
+            if (text == textOf_.end() || groupOf_.contains(id)) {
+                return {std::move(content)};
+            }
+            if (text->second->children && !text->second->children->empty()) {
+                for (const auto& run : *text->second->children) {
+                    runs.push_back(&run);
+                }
+            } else {
+                runs.push_back(text->second);
+            }
+        }
+        const auto parts = ParagraphBreaks::split(runs, fixedPitch_);
+        if (parts.size() < 2) {
+            return {std::move(content)};
+        }
+        std::vector<std::vector<std::string>> paragraphs;
+        for (const auto& part : parts) {
+            paragraphs.emplace_back();
+            for (const auto* run : part) {
+                paragraphs.back().push_back(run->id);
+            }
+        }
+        return paragraphs;
     }
 
     // A heading of style rank `tier`; its level is settled once all headings are known.
@@ -883,6 +938,7 @@ private:
 
     const std::vector<PDFContentItem>& items_;
     const std::set<std::string>& bold_;
+    const std::set<std::string>& fixedPitch_; // text set in the fixed-pitch face of listings
     LinkPlacement links_;
     FieldLabels fields_;
     DrawingFigures drawings_;
@@ -919,10 +975,11 @@ private:
     struct {
         std::string text;
         std::int64_t page = 0;
-    } lastHeading_;                               // of the last heading added
-    std::map<std::string, std::size_t> groupOf_;  // inseparable item id: its group
-    std::map<std::size_t, std::size_t> holderOf_; // group: the element index holding it
-    std::set<std::size_t> withText_;              // groups with an item of more than white space
+    } lastHeading_;                                       // of the last heading added
+    std::map<std::string, std::size_t> groupOf_;          // inseparable item id: its group
+    std::map<std::string, const PDFContentItem*> textOf_; // text blocks and their runs, by id
+    std::map<std::size_t, std::size_t> holderOf_;         // group: the element index holding it
+    std::set<std::size_t> withText_; // groups with an item of more than white space
     std::map<std::size_t, std::vector<const PDFContentItem*>> waiting_; // white space of a group
     bool figures_ = false;
     bool rowsFlagged_ = false; // rows that may belong to a table
@@ -932,6 +989,7 @@ private:
 
 TaggingProposal TagProposer::propose(const PDFInspection& inspection,
                                      const std::set<std::string>& boldText,
+                                     const std::set<std::string>& fixedPitchText,
                                      const std::map<std::string, std::string>& linkTargets,
                                      const std::vector<std::vector<std::string>>& inseparable) {
     if (!inspection.content) {
@@ -940,7 +998,7 @@ TaggingProposal TagProposer::propose(const PDFInspection& inspection,
                                         : reason);
     }
     const std::vector<GraphicFact> noGraphics;
-    auto proposal = Planner(*inspection.content, boldText, linkTargets, inseparable,
+    auto proposal = Planner(*inspection.content, boldText, fixedPitchText, linkTargets, inseparable,
                             inspection.graphics ? *inspection.graphics : noGraphics)
                         .plan();
     if (proposal.items.size() > StructurePlan::maximumElements) {

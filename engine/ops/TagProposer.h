@@ -48,13 +48,15 @@ namespace pelorin::engine {
 // and confidence: "high" for what the content says itself (links, fields) and the root, "medium"
 // for what the layout suggests, "low" for what a person must decide.
 struct TagProposer {
-    // `boldText`: the ids of the content items set wholly in a bold face; `linkTargets`: where
+    // `boldText`: the ids of the content items set wholly in a bold face; `fixedPitchText`: in a
+    // fixed-pitch face set apart from the body text's (a listing's); `linkTargets`: where
     // each link item leads (InspectOperation::Inspected); `inseparable`: groups of top-level
     // item ids that one element must hold together. Element ids are fresh
     // upper-case UUIDs. Throws LocalError with the inspection's sentence when the document has
     // tags already or its content could not be listed.
     static TaggingProposal propose(const PDFInspection& inspection,
                                    const std::set<std::string>& boldText,
+                                   const std::set<std::string>& fixedPitchText,
                                    const std::map<std::string, std::string>& linkTargets,
                                    const std::vector<std::vector<std::string>>& inseparable);
 };

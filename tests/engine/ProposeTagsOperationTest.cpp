@@ -167,9 +167,10 @@ TEST_F(ProposeTagsOperation, ABoldLineOfBodySizeIntroducingParagraphsIsAHeading)
             EXPECT_EQ(proposal.notes.at(heading->second->id).reason,
                       "A short line set in bold, apart from the body text.");
         }
+        // A regular line drawn in the paragraph's block ends short of it: a paragraph of its own.
         const auto* paragraph = held.at("has gone, and water them every other evening.");
         EXPECT_EQ(paragraph->role, "P");
-        EXPECT_EQ(paragraph == heading->second, c.role == "P" && c.headingY == 756);
+        EXPECT_NE(paragraph, heading->second);
     }
 }
 

@@ -80,7 +80,7 @@ PDFInspection inspectionOf(std::vector<PDFContentItem> items) {
 // the document is tagged as ever.
 TEST(ScatteredGlyphs, AreOneFlaggedFigure) {
     const auto inspection = inspectionOf(page(300, 5));
-    const auto proposal = engine::TagProposer::propose(inspection, {}, {}, {});
+    const auto proposal = engine::TagProposer::propose(inspection, {}, {}, {}, {});
     EXPECT_EQ(proposal.accepted(inspection), proposal.items);
     const auto figures = std::ranges::count_if(
         proposal.items, [](const StructureItem& item) { return item.role == "Figure"; });
@@ -105,7 +105,7 @@ TEST(TagProposer, RefusesAProposalLargerThanAPlan) {
         items.push_back(std::move(image));
     }
     try {
-        engine::TagProposer::propose(inspectionOf(std::move(items)), {}, {}, {});
+        engine::TagProposer::propose(inspectionOf(std::move(items)), {}, {}, {}, {});
         ADD_FAILURE() << "a proposal of 100,001 elements was made";
     } catch (const LocalError& error) {
         EXPECT_EQ(std::string(error.what()),
