@@ -271,6 +271,12 @@ private:
                       const std::set<std::string>* only = nullptr) {
         for (auto& entry : lists_.of(item)) {
             if (only != nullptr) {
+                // An item that is the whole block holds its runs, of which it keeps `only`'s.
+                if (entry.ids == std::vector<std::string>{item.id} && item.children) {
+                    entry.ids.clear();
+                    std::ranges::transform(*item.children, std::back_inserter(entry.ids),
+                                           &PDFContentItem::id);
+                }
                 std::erase_if(entry.ids, [&](const auto& id) { return !only->contains(id); });
                 std::erase_if(entry.label, [&](const auto& id) { return tables_.holds(id); });
                 if (entry.ids.empty()) {

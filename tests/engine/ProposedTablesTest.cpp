@@ -271,6 +271,26 @@ Bytes closeAndWrappedTables() {
     return document.bytes();
 }
 
+// Body text, then a list item whose bullet is drawn in its line's own run, so that the item is
+// its whole block, right over a table of three columns set in under it in the same block.
+Bytes bulletInLineOverTable() {
+    FixtureDocument document;
+    ContentStream page;
+    page.text(72, 780, 10, "The beds were dug over in the autumn and left rough for the frost.")
+        .text(72, 766, 10, "The beds were dug over in the autumn and left rough for the frost.");
+    page.text(72, 740, 10, "\x95 Here are some examples of ranges with the flag set:");
+    const std::vector<std::vector<std::string>> ranges = {
+        {"Range", "Result", "Literal"}, {"[a-t]", "ok", "[a-tA-T]"}, {"[_-{]", "bad", "[_`a-z{]"}};
+    for (std::size_t row = 0; row < ranges.size(); ++row) {
+        const auto y = 726 - 14 * static_cast<double>(row);
+        page.text(84, y, 10, ranges[row][0])
+            .text(150, y, 10, ranges[row][1])
+            .text(220, y, 10, ranges[row][2]);
+    }
+    document.addPage({page.str()}, document.resources());
+    return document.bytes();
+}
+
 // A proposal and the inspection it was made from, looked up by text.
 struct ProposedLayout {
     TaggingProposal proposal;
@@ -538,6 +558,17 @@ TEST_F(ProposedTables, ReadsTablesSetCloseOrWrappedInTheirCells) {
     }
     const auto& lead = proposed.holder("and what each of them matches:");
     EXPECT_EQ(lead.role, "LBody");
+    EXPECT_LT(proposed.byId.at(lead.id), proposed.byId.at(proposed.tableOf("Range").id));
+}
+
+// A list item that is its block's only item keeps its line read before the table under it:
+// every run of the block is placed once, so the proposal is one a person can accept.
+TEST_F(ProposedTables, AListItemOfAWholeBlockOverATableKeepsItsLine) {
+    const auto proposed = propose(bulletInLineOverTable());
+    ASSERT_EQ(proposed.tableOf("Range").role, "Table");
+    const auto& lead =
+        proposed.holder("\u2022 Here are some examples of ranges with the flag set:");
+    EXPECT_NE(lead.role, "TD");
     EXPECT_LT(proposed.byId.at(lead.id), proposed.byId.at(proposed.tableOf("Range").id));
 }
 
