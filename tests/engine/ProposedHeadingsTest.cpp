@@ -394,7 +394,7 @@ TEST_F(ProposedHeadings, ANumberedTitleSetALittleLargerIsAHeading) {
         .text(72, 574, 12, "Buy seed from a grower who saves it from plants")
         .text(72, 560, 12, "that did well in a garden like yours.");
     paragraphs(content, 520, 3);
-    content.text(72, 400, 13, "Keep the seed dry and cool")
+    content.text(72, 400, 13, "Keep the seed dry and cool in a tin with a tight lid")
         .text(72, 384, 12, "until the soil is warm enough to sow it outside.");
     paragraphs(content, 344, 2);
     // A number with a stop, as a list item's, opens no list when set apart so.
@@ -406,7 +406,8 @@ TEST_F(ProposedHeadings, ANumberedTitleSetALittleLargerIsAHeading) {
     auto roles = rolesOf(document.bytes());
     EXPECT_EQ(roles["1 Introduction"], "H1");
     EXPECT_EQ(roles["1.1 Choosing the seed"], "H2");
-    EXPECT_EQ(roles["Keep the seed dry and cool until the soil is warm enough to sow it outside."],
+    EXPECT_EQ(roles["Keep the seed dry and cool in a tin with a tight lid until the soil is warm "
+                    "enough to sow it outside."],
               "P");
     EXPECT_EQ(roles["2. Sowing"].substr(0, 1), "H");
 }
