@@ -50,6 +50,29 @@ bool numberWord(std::string_view text) {
 // A class of headings: its numbering depth, or its style rank when it has no number.
 using HeadingClass = std::pair<int, int>; // {numbering depth or 0, style rank or 0}
 
+// The parts of a section number: "3", "1", "4" of "3.1.4".
+std::vector<std::string> numberParts(const std::string& number) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from < number.size()) {
+        const auto dot = std::min(number.find('.', from), number.size());
+        parts.push_back(number.substr(from, dot - from));
+        from = dot + 1;
+    }
+    return parts;
+}
+
+// Whether part `a` of a section number comes before part `b`: numbers by value, then letters
+// (appendices come after the chapters) in order.
+bool numberPartBefore(const std::string& a, const std::string& b) {
+    const bool numberA = !a.empty() && digit(a.front());
+    const bool numberB = !b.empty() && digit(b.front());
+    if (numberA != numberB) {
+        return numberA;
+    }
+    return numberA && a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 HeadingClass classOf(const HeadingLevels::Heading& heading) {
     return heading.numberingDepth > 0 ? HeadingClass{heading.numberingDepth, 0}
                                       : HeadingClass{0, heading.styleRank};
@@ -89,6 +112,11 @@ bool HeadingLevels::chapterLabel(std::string_view text) {
 }
 
 int HeadingLevels::numberingDepth(std::string_view text) {
+    const auto number = sectionNumber(text);
+    return number.empty() ? 0 : static_cast<int>(std::ranges::count(number, '.')) + 1;
+}
+
+std::string HeadingLevels::sectionNumber(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
         ++at;
@@ -98,16 +126,16 @@ int HeadingLevels::numberingDepth(std::string_view text) {
         if (text.size() > at + word.size() && sameLetters(text.substr(at, word.size()), word)) {
             auto rest = text.substr(at + word.size());
             const auto end = rest.find_first_of(" .:");
-            return end != std::string_view::npos && end > 0 &&
-                           chapterLabel(text.substr(at, word.size() + end)) &&
-                           std::any_of(rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end(),
-                                       [](char c) {
-                                           return std::isalpha(static_cast<unsigned char>(c)) != 0;
-                                       })
-                       ? 1
-                       : 0;
+            const bool titled =
+                end != std::string_view::npos && end > 0 &&
+                chapterLabel(text.substr(at, word.size() + end)) &&
+                std::any_of(
+                    rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+            return titled ? std::string(rest.substr(0, end)) : std::string();
         }
     }
+    const auto start = at;
     int depth = 0;
     // An appendix letter counts only before a dot and a number: "A.2", not "A Tutorial".
     if (at + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[at])) != 0 &&
@@ -115,41 +143,41 @@ int HeadingLevels::numberingDepth(std::string_view text) {
         at += 2;
         depth = 1;
     }
+    auto end = at;
     while (at < text.size() && digit(text[at])) {
-        const auto start = at;
+        const auto from = at;
         while (at < text.size() && digit(text[at])) {
             ++at;
         }
-        if (at - start > 3) {
-            return 0; // a year or a quantity, not a section number
+        if (at - from > 3) {
+            return {}; // a year or a quantity, not a section number
         }
         ++depth;
+        end = at;
         if (at + 1 < text.size() && text[at] == '.' && digit(text[at + 1])) {
             ++at;
         }
     }
     if (depth == 0 || depth > deepestNumber) {
-        return 0;
+        return {};
     }
     if (at < text.size() && text[at] == '.') {
         if (depth == 1) {
-            return 0; // "1. Sow the beans" numbers an item of a list
+            return {}; // "1. Sow the beans" numbers an item of a list
         }
         ++at;
     }
     // The number is followed by a space and then words: "3.3 Arrays", "3.3 (How) Arrays",
     // "3.1 1st steps", not "3.3", "3.3x" or "3 4 5".
     if (at >= text.size() || (text[at] != ' ' && text[at] != '\t')) {
-        return 0;
+        return {};
     }
     const auto rest = text.substr(at);
-    return std::any_of(rest.begin(), rest.end(),
-                       [](char c) {
-                           return std::isalpha(static_cast<unsigned char>(c)) != 0 ||
-                                  (static_cast<unsigned char>(c) & 0x80) != 0;
-                       })
-               ? depth
-               : 0;
+    const bool words = std::any_of(rest.begin(), rest.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0 ||
+               (static_cast<unsigned char>(c) & 0x80) != 0;
+    });
+    return words ? std::string(text.substr(start, end - start)) : std::string();
 }
 
 std::string HeadingLevels::spaced(std::string_view text) {
@@ -222,20 +250,49 @@ std::vector<int> HeadingLevels::of(const std::vector<Heading>& headings) {
         // Uncapped here, so that classes below the sixth still tell parents from children.
         level[kind] = static_cast<int>(position) + 1;
     }
+    std::vector<int> own;
+    own.reserve(headings.size());
+    for (const auto& heading : headings) {
+        own.push_back(level.at(classOf(heading)));
+    }
+    // A numbered section lies inside its parent section: the headings between it and the heading
+    // before it numbered in that parent ("3.1.4", or "3.1" itself, before "3.1.5") lie inside the
+    // parent too, so none of them is above the section, whatever its style: a line of a figure or
+    // of a music example set as large as a chapter's title is no chapter there. Chapters ("4"
+    // after "3.2") may have a part's title between them, so only numbers of two parts or more
+    // tell this, and a number that does not come after the one before it in its parent starts
+    // the numbering again (another article, another volume) and tells nothing.
+    std::map<std::vector<std::string>, std::size_t> lastUnder; // number prefix: heading index
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        const auto parts = numberParts(headings[i].number);
+        if (parts.size() > 1) {
+            const auto before = lastUnder.find({parts.begin(), parts.end() - 1});
+            if (before != lastUnder.end() &&
+                std::ranges::lexicographical_compare(numberParts(headings[before->second].number),
+                                                     parts, numberPartBefore)) {
+                const auto section = level.at(classOf(headings[i]));
+                for (auto k = before->second + 1; k < i; ++k) {
+                    own[k] = std::max(own[k], section);
+                }
+            }
+        }
+        for (std::size_t length = 1; length <= parts.size(); ++length) {
+            lastUnder[{parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(length)}] = i;
+        }
+    }
     // In reading order each heading lies at most one level below its parent: the nearest heading
     // before it of a class placed above its own. Siblings share their parent and so their level,
     // the first heading is H1, and no heading lies more than one level below the one before it.
     std::vector<int> levels;
     levels.reserve(headings.size());
     std::vector<std::pair<int, int>> open; // {class level, level} of the possible parents
-    for (const auto& heading : headings) {
-        const auto own = level.at(classOf(heading));
-        while (!open.empty() && open.back().first >= own) {
+    for (const auto classLevel : own) {
+        while (!open.empty() && open.back().first >= classLevel) {
             open.pop_back();
         }
         const auto placed =
-            std::min({own, open.empty() ? 1 : open.back().second + 1, deepestLevel});
-        open.emplace_back(own, placed);
+            std::min({classLevel, open.empty() ? 1 : open.back().second + 1, deepestLevel});
+        open.emplace_back(classLevel, placed);
         levels.push_back(placed);
     }
     return levels;

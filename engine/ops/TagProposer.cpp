@@ -673,6 +673,9 @@ private:
             auto& style = headings_.back().second;
             style.styleRank = std::min(style.styleRank, tier);
             style.numberingDepth = std::max(style.numberingDepth, 1);
+            if (style.number.empty()) {
+                style.number = HeadingLevels::sectionNumber(lastHeading_.text + " " + text);
+            }
             lastHeading_.text = text;
             appendTo(lastAdded_, std::move(content), "The title of the chapter.", page);
             return;
@@ -680,7 +683,8 @@ private:
         add("H" + std::to_string(tier), root, std::move(content), Note{"medium", reason, false},
             page);
         headings_.push_back(
-            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text)}});
+            {lastAdded_, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(text),
+                                                HeadingLevels::sectionNumber(text)}});
         lastHeading_ = {text, page};
     }
 
@@ -721,10 +725,11 @@ private:
             element.role = "H" + std::to_string(tier);
             proposal_.notes.at(element.id).reason = "A section number and its title, drawn apart "
                                                     "on one line in a heading's style.";
+            const auto heading = lastText_.item->text + " " + text;
             headings_.push_back(
-                {index, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(
-                                                         lastText_.item->text + " " + text)}});
-            lastHeading_ = {lastText_.item->text + " " + text, page};
+                {index, HeadingLevels::Heading{tier, HeadingLevels::numberingDepth(heading),
+                                               HeadingLevels::sectionNumber(heading)}});
+            lastHeading_ = {heading, page};
         } else {
             auto& style = headings_.back().second;
             style.styleRank = std::min(style.styleRank, tier);

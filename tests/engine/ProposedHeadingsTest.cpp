@@ -445,6 +445,27 @@ TEST_F(ProposedHeadings, ABlockMayOpenWithANumberedTitle) {
               "P");
 }
 
+// A line set as large as a chapter's title inside a subsection (a plot's label) is no chapter
+// there: the subsection after it stays at its siblings' level, and no level is skipped.
+TEST_F(ProposedHeadings, ALineInAChaptersStyleInsideASectionLiesBelowIt) {
+    FixtureDocument document;
+    ContentStream content;
+    content.text(72, 790, 24, "3 Sowing").text(72, 750, 18, "3.1 Beans");
+    content.text(72, 720, 14, "3.1.1 Rows");
+    paragraphs(content, 690, 3);
+    content.text(72, 560, 24, "Plot A");
+    paragraphs(content, 520, 2);
+    content.text(72, 420, 14, "3.1.2 Depth");
+    paragraphs(content, 390, 3);
+    document.addPage(content);
+    auto roles = rolesOf(document.bytes());
+    EXPECT_EQ(roles["3 Sowing"], "H1");
+    EXPECT_EQ(roles["3.1 Beans"], "H2");
+    EXPECT_EQ(roles["3.1.1 Rows"], "H3");
+    EXPECT_EQ(roles["Plot A"], "H3");
+    EXPECT_EQ(roles["3.1.2 Depth"], "H3");
+}
+
 // An index's entries end in leader dots and lists of page numbers: its pages are no contents
 // pages, its title is a heading, and so is each letter alone that heads a group of its terms,
 // in the alphabet's order.
