@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace pelorin::engine {
@@ -42,6 +44,20 @@ bool endsWithPageNumber(std::string_view text) {
 
 constexpr std::size_t fewestDots = 4;
 constexpr std::size_t indexShare = 4; // entries with several page numbers that make an index
+
+// The page number an entry ends with, when it is written in digits: "1.1 Features . . . 12".
+std::optional<long> endingPage(std::string_view text) {
+    const auto trimmed = Text::trim(text);
+    const auto last = trimmed.find_last_of(" .");
+    const auto number = std::string_view(trimmed).substr(last == std::string::npos ? 0 : last + 1);
+    long page = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), page);
+    if (number.empty() || number.size() > pageDigits || error != std::errc() ||
+        end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return page;
+}
 
 // Ends with several page numbers after commas, as an index entry lists each page that names
 // its term ("baseline (option) . . . 5, 125", "\\hrule 21, 28-30").
@@ -78,6 +94,17 @@ bool leaders(std::string_view text) {
                                   trimmed.find("....") != std::string::npos);
 }
 
+// Page numbers read down a page that fall back more than a quarter of the time: not a contents
+// page's, whose entries lead further on as they go down it, but an index's, in the order of its
+// terms.
+bool backAndForth(const std::vector<long>& numbers) {
+    std::size_t falling = 0;
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        falling += numbers[i] < numbers[i - 1] ? 1 : 0;
+    }
+    return falling * fallingShare > numbers.size();
+}
+
 // The page numbers drawn apart at the right end of a page's lines, as a contents page sets them
 // after entries without leader dots: number-only items whose right edges line up, read down the
 // page in ascending order.
@@ -104,14 +131,11 @@ numbersApart(const std::vector<PDFContentItem>& items,
         std::erase_if(numbers, [&](const auto* number) {
             return right - (*number->bounds)[2] > alignedRight;
         });
-        std::size_t falling = 0;
-        for (std::size_t i = 1; i < numbers.size(); ++i) {
-            falling += std::stol(Text::trim(numbers[i]->text)) <
-                               std::stol(Text::trim(numbers[i - 1]->text))
-                           ? 1
-                           : 0;
+        std::vector<long> read;
+        for (const auto* number : numbers) {
+            read.push_back(std::stol(Text::trim(number->text)));
         }
-        if (falling * fallingShare > numbers.size()) {
+        if (backAndForth(read)) {
             numbers.clear();
         }
     }
@@ -146,7 +170,8 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
         std::size_t ended = 0;    // entries that end with a page number or leader dots
         std::size_t numbered = 0; // other text that starts with a section number
         std::size_t worded = 0;
-        std::size_t listed = 0; // entries that end with several page numbers, as an index's do
+        std::size_t listed = 0;  // entries that end with several page numbers, as an index's do
+        std::vector<long> pages; // the page numbers the entries end with, in reading order
     };
     std::map<std::int64_t, Count> counts;
     const auto apart = numbersApart(items, furniture);
@@ -170,6 +195,9 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
                 endedApart(line, numbers == apart.end() ? none : numbers->second)) {
                 count.ended += 1;
                 count.listed += endsWithPageList(text) ? 1 : 0;
+                if (const auto page = endingPage(text)) {
+                    count.pages.push_back(*page);
+                }
             } else if (HeadingLevels::numberingDepth(text) > 0) {
                 count.numbered += 1;
             }
@@ -178,7 +206,7 @@ std::set<std::int64_t> ContentsPages::find(const std::vector<PDFContentItem>& it
     std::set<std::int64_t> pages;
     for (const auto& [page, count] : counts) {
         if (count.ended >= fewestEntries && 2 * (count.ended + count.numbered) >= count.worded &&
-            count.listed * indexShare < count.ended) {
+            count.listed * indexShare < count.ended && !backAndForth(count.pages)) {
             pages.insert(page);
         }
     }

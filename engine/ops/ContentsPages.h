@@ -19,7 +19,9 @@ namespace pelorin::engine {
 // with a page number, with or without leader dots before it ("1.1 Features . . . 1", "2 The
 // Basics 6"), and is no index entry ("gnuplot, 12"); or it is leader dots with a page number,
 // drawn apart from its title; or, among the others, it starts with a section number ("1.4 What
-// is Python?"). Page numbers alone, white space and the page furniture given are left out.
+// is Python?"). The page numbers its entries end with lead further on down the page, where an
+// index's, in the order of its terms, go back and forth (more than a quarter of them fall back).
+// Page numbers alone, white space and the page furniture given are left out.
 struct ContentsPages {
     static std::set<std::int64_t> find(const std::vector<PDFContentItem>& items,
                                        const std::map<std::string, std::string>& furniture);

@@ -466,43 +466,49 @@ TEST_F(ProposedHeadings, ALineInAChaptersStyleInsideASectionLiesBelowIt) {
     EXPECT_EQ(roles["3.1.2 Depth"], "H3");
 }
 
-// An index's entries end in leader dots and lists of page numbers: its pages are no contents
-// pages, its title is a heading, and so is each letter alone that heads a group of its terms,
-// in the alphabet's order.
+// An index's entries end in leader dots and page numbers: lists of them, or one each that
+// leads back and forth in the order of its terms. Its pages are no contents pages, its title is
+// a heading, and so is each letter alone that heads a group of its terms, in the alphabet's
+// order.
 TEST_F(ProposedHeadings, AnIndexIsNoContentsAndItsLettersAreHeadings) {
-    FixtureDocument document;
-    auto resources = document.resources();
-    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
-    ContentStream content;
-    content.text(72, 780, 20, "Index");
-    double y = 740;
-    for (const std::string letter : {"A", "B", "C"}) {
-        content.text(72, y, 12, letter, "F2");
-        y -= 18;
-        for (const std::string entry :
-             {" (option) . . . . . . . . 5, 81", " (package) . . . . . . . 12, 40, 77",
-              " (class) . . . . . . . . . . 9, 23"}) {
-            content.text(72, y, 12,
-                         (letter == "A"   ? "arrow"
-                          : letter == "B" ? "bean"
-                                          : "crop") +
-                             entry);
-            y -= 14;
+    const std::vector<std::vector<std::string>> indexes = {
+        {" (option) . . . . . . . . 5, 81", " (package) . . . . . . . 12, 40, 77",
+         " (class) . . . . . . . . . . 9, 23"},
+        {" (option) . . . . . . . . 81", " (package) . . . . . . . 12", " (class) . . . . . . 40"},
+    };
+    for (const auto& entries : indexes) {
+        FixtureDocument document;
+        auto resources = document.resources();
+        resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
+        ContentStream content;
+        content.text(72, 780, 20, "Index");
+        double y = 740;
+        for (const std::string letter : {"A", "B", "C"}) {
+            content.text(72, y, 12, letter, "F2");
+            y -= 18;
+            for (const auto& entry : entries) {
+                content.text(72, y, 12,
+                             (letter == "A"   ? "arrow"
+                              : letter == "B" ? "bean"
+                                              : "crop") +
+                                 entry);
+                y -= 14;
+            }
+            y -= 10;
         }
-        y -= 10;
+        document.addPage({content.str()}, resources);
+        ContentStream body;
+        body.text(72, 780, 20, "Sowing");
+        paragraphs(body, 740, 3);
+        document.addPage(body);
+        auto roles = rolesOf(document.bytes());
+        EXPECT_EQ(roles["Index"], "H1") << entries[0];
+        for (const auto* letter : {"A", "B", "C"}) {
+            EXPECT_EQ(roles[letter], "H2") << letter << entries[0];
+        }
+        EXPECT_FALSE(roles.contains("TOCI")) << entries[0];
+        EXPECT_EQ(roles["Sowing"], "H1") << entries[0];
     }
-    document.addPage({content.str()}, resources);
-    ContentStream body;
-    body.text(72, 780, 20, "Sowing");
-    paragraphs(body, 740, 3);
-    document.addPage(body);
-    auto roles = rolesOf(document.bytes());
-    EXPECT_EQ(roles["Index"], "H1");
-    for (const auto* letter : {"A", "B", "C"}) {
-        EXPECT_EQ(roles[letter], "H2") << letter;
-    }
-    EXPECT_FALSE(roles.contains("TOCI"));
-    EXPECT_EQ(roles["Sowing"], "H1");
 }
 
 // A heading takes no part in a table: not when its number and title stand a quad apart over
