@@ -205,6 +205,33 @@ TEST_F(ProposedHeadings, ABoldTitleMayHoldAWordInAnotherFace) {
     EXPECT_EQ(role("Answer 2:"), "P");
 }
 
+// Code highlighting sets a listing's comments in a bold cut of its fixed-pitch face: a bold line
+// next to more fixed-pitch text, in its block or in the blocks around it, is a line of the
+// listing. A title set in that bold face over body text in another face stays a heading.
+TEST_F(ProposedHeadings, BoldLinesOfAListingAreNoHeadings) {
+    FixtureDocument document;
+    auto resources = document.resources();
+    resources.getKey("/Font").replaceKey("/F2", document.addFont("Courier"));
+    resources.getKey("/Font").replaceKey("/F3", document.addFont("Courier-Bold"));
+    ContentStream content;
+    paragraphs(content, 790, 2);
+    content.text(72, 680, 12, "Sowing the trays", "F3");
+    paragraphs(content, 650, 2);
+    content.text(72, 560, 10, "# Water the trays first", "F3")
+        .text(72, 548, 10, "water(tray);", "F2")
+        .text(72, 536, 10, "sow(tray, seeds);", "F2");
+    paragraphs(content, 500, 2);
+    content.text(72, 420, 10, "for (day = 0; day < 7; ++day)", "F2")
+        .text(72, 390, 10, "# Turn them once a day", "F3")
+        .text(72, 360, 10, "turn(tray);", "F2");
+    paragraphs(content, 320, 2);
+    document.addPage({content.str()}, resources);
+    auto roles = rolesOf(document.bytes());
+    EXPECT_EQ(roles["Sowing the trays"], "H1");
+    EXPECT_EQ(roles["# Water the trays first"], "P");
+    EXPECT_EQ(roles["# Turn them once a day"], "P");
+}
+
 // Captions, labels, text of fewer than two letters, a definition's term (a bold line over text
 // set further in) and a numbered title set larger than the body text: only the section titles
 // are headings, and the numbered one is no list item.
