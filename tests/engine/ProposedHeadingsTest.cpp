@@ -76,6 +76,16 @@ const std::string paragraph =
     "Keep the seed trays on the sill and turn them daily so that the seedlings grow straight "
     "towards the light.";
 
+// Page resources with Helvetica as /F1 and `faces` (standard 14 fonts) as /F2, /F3, ...
+QPDFObjectHandle withFaces(FixtureDocument& document, const std::vector<std::string>& faces) {
+    auto resources = document.resources();
+    for (std::size_t face = 0; face < faces.size(); ++face) {
+        resources.getKey("/Font").replaceKey("/F" + std::to_string(face + 2),
+                                             document.addFont(faces[face]));
+    }
+    return resources;
+}
+
 // A heading in a face whose weight only its name or its stems tell (Computer Modern Bold
 // Extended has no /FontWeight, no "Bold" in its name and no ForceBold flag) is bold beside the
 // body text's face.
@@ -179,9 +189,7 @@ TEST_F(ProposedHeadings, AHeadingInsideABlockOfTextStandsApart) {
 // as bold, and so is a heading; a bold label that a paragraph runs in after is none.
 TEST_F(ProposedHeadings, ABoldTitleMayHoldAWordInAnotherFace) {
     FixtureDocument document;
-    auto resources = document.resources();
-    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
-    resources.getKey("/Font").replaceKey("/F3", document.addFont("Courier"));
+    const auto resources = withFaces(document, {"Helvetica-Bold", "Courier"});
     ContentStream content;
     paragraphs(content, 790, 2);
     // "4.3 The" is 41.4 pt wide in 12 pt Helvetica Bold, "\genfrac" 57.6 pt in Courier.
@@ -210,9 +218,7 @@ TEST_F(ProposedHeadings, ABoldTitleMayHoldAWordInAnotherFace) {
 // listing. A title set in that bold face over body text in another face stays a heading.
 TEST_F(ProposedHeadings, BoldLinesOfAListingAreNoHeadings) {
     FixtureDocument document;
-    auto resources = document.resources();
-    resources.getKey("/Font").replaceKey("/F2", document.addFont("Courier"));
-    resources.getKey("/Font").replaceKey("/F3", document.addFont("Courier-Bold"));
+    const auto resources = withFaces(document, {"Courier", "Courier-Bold"});
     ContentStream content;
     paragraphs(content, 790, 2);
     content.text(72, 680, 12, "Sowing the trays", "F3");
