@@ -260,12 +260,14 @@ struct HeadingStyles::Group {
     double left = 0;
     std::string text;
     bool inRow = false;         // a line of it is spread as a table row's cells are
+    bool listing = true;        // all of it is set in a listing's fixed-pitch face
     bool numberedTitle = false; // one numbered line set a little larger than the body text
 };
 
 HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
-                             const std::set<std::string>& bold)
-    : bold_(bold) {
+                             const std::set<std::string>& bold,
+                             const std::set<std::string>& fixedPitch)
+    : bold_(bold), fixedPitch_(fixedPitch) {
     measureBody(items);
     const PDFContentItem* last = nullptr;
     std::vector<const PDFContentItem*> text;
@@ -586,6 +588,30 @@ bool HeadingStyles::boldLine(const std::vector<const PDFContentItem*>& line) con
            (bold == letters || (opens && ends && 2 * bold > letters && numberedOpening(text)));
 }
 
+// The runs `ids` of `block` (the block itself when they are its id) are a line of a listing: set
+// wholly in the fixed-pitch face of code, white space aside, with text of that face right
+// before or after them (the group before them in the block, or the block drawn before or after
+// it). Highlighting sets a listing's keywords, prompts and comments in bold; a title set in a
+// fixed-pitch face stands over text that is not.
+bool HeadingStyles::listingLine(const PDFContentItem& block, const std::vector<std::string>& ids,
+                                const Group* before) const {
+    const bool whole = ids == std::vector<std::string>{block.id} || !block.children;
+    const std::set<std::string> wanted(ids.begin(), ids.end());
+    const bool fixed = fixedPitch_.contains(block.id) ||
+                       (!whole && std::ranges::all_of(*block.children, [&](const auto& run) {
+                           return !wanted.contains(run.id) || fixedPitch_.contains(run.id) ||
+                                  Text::trim(run.text).empty();
+                       }));
+    if (!fixed) {
+        return false;
+    }
+    const auto besideIt = [&](const auto& drawn) {
+        const auto other = drawn.find(block.id);
+        return other != drawn.end() && fixedPitch_.contains(other->second->id);
+    };
+    return (before != nullptr ? before->listing : besideIt(previous_)) || besideIt(next_);
+}
+
 // The groups from `from` on as one heading, when they are set as one.
 std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem& block,
                                                            const std::vector<Group>& groups,
@@ -645,6 +671,7 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
     const double edge = from < groups.size() ? groups[from].left : left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
         !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
+        !listingLine(block, piece.ids, from > 0 ? &groups[from - 1] : nullptr) &&
         (from > 0 ||
          (!inRow(block) && (!inFromColumn(block) || spacedAsHeading(block)) && !overRow(block)))) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
@@ -696,6 +723,10 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             group->left = std::min(group->left, left(*line.front()));
             group->text += (group->text.empty() ? "" : " ") + text;
             group->inRow = group->inRow || spread(line);
+            group->listing =
+                group->listing && std::ranges::all_of(line, [&](const auto* run) {
+                    return fixedPitch_.contains(run->id) || Text::trim(run->text).empty();
+                });
             if (group->begin != begin && HeadingLevels::numberingDepth(text) > 0) {
                 numbered.insert(line.front()->id);
             }
@@ -814,9 +845,10 @@ std::optional<HeadingStyles::Piece> HeadingStyles::groupHeading(const std::vecto
         return piece;
     }
     const auto opening = static_cast<unsigned char>(Text::trim(group.text).front());
-    if (boldStandsOut_ && group.bold && !next.bold && (before == nullptr || !before->bold) &&
-        group.text.size() <= boldHeadingLength && !boldNonHeading(group.text) &&
-        next.left <= group.left + termIndent * body_ &&
+    const bool listing = group.listing && (next.listing || (at > 0 && groups[at - 1].listing));
+    if (boldStandsOut_ && group.bold && !listing && !next.bold &&
+        (before == nullptr || !before->bold) && group.text.size() <= boldHeadingLength &&
+        !boldNonHeading(group.text) && next.left <= group.left + termIndent * body_ &&
         (before == nullptr || std::isupper(opening) != 0 || std::isdigit(opening) != 0)) {
         piece.tier = static_cast<int>(headingSizes_.size()) + 1;
         piece.reason = boldReason;

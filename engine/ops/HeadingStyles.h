@@ -41,12 +41,17 @@ namespace pelorin::engine {
 // line over text set further in, as a definition list sets its terms. A line in bold at body size
 // is a heading only where it stands at the left edge of the text column around it (unless it
 // stands apart from the text above it as a heading does), is no contents list's title and opens
-// with no admonition's label ("NOTE: ..."), and is not the header row over a table's row. The
+// with no admonition's label ("NOTE: ..."), is not the header row over a table's row, and is no
+// line of a listing (all of it in the fixed-pitch face of code, next to more text in that face:
+// highlighting sets a listing's keywords, prompts and comments in bold). The
 // runs of a line are read as one word where they touch, as a label spaced out a letter at a time
 // is drawn.
 class HeadingStyles {
 public:
-    HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold);
+    // `bold`: the ids of the items set wholly in a bold face; `fixedPitch`: in the fixed-pitch
+    // face of listings, set apart from the body text's.
+    HeadingStyles(const std::vector<PDFContentItem>& items, const std::set<std::string>& bold,
+                  const std::set<std::string>& fixedPitch);
 
     // The size the body text is set in; 0 when the document has no text.
     double body() const { return body_; }
@@ -98,7 +103,11 @@ private:
     void findNumberedLines(const std::vector<const PDFContentItem*>& text);
     void findLetterGroups(const std::vector<const PDFContentItem*>& text);
 
+    bool listingLine(const PDFContentItem& block, const std::vector<std::string>& ids,
+                     const Group* before) const;
+
     const std::set<std::string>& bold_;
+    const std::set<std::string>& fixedPitch_;
     double body_ = 0;
     bool boldStandsOut_ = false;        // most of the text is not bold
     std::vector<double> headingSizes_;  // rounded to half points, largest first

@@ -70,7 +70,7 @@ public:
         : items_(items), bold_(bold), fixedPitch_(fixedPitch),
           links_(items, heldTogether(inseparable), linkTargets), fields_(items),
           drawings_(items, heldTogether(inseparable)), whole_(heldTogether(inseparable)),
-          lists_(items, whole_), headingStyles_(items, bold) {
+          lists_(items, whole_), headingStyles_(items, bold, fixedPitch) {
         for (std::size_t group = 0; group < inseparable.size(); ++group) {
             for (const auto& id : inseparable[group]) {
                 groupOf_[id] = group;

@@ -76,6 +76,16 @@ const std::string paragraph =
     "Keep the seed trays on the sill and turn them daily so that the seedlings grow straight "
     "towards the light.";
 
+// Page resources with Helvetica as /F1 and `faces` (standard 14 fonts) as /F2, /F3, ...
+QPDFObjectHandle withFaces(FixtureDocument& document, const std::vector<std::string>& faces) {
+    auto resources = document.resources();
+    for (std::size_t face = 0; face < faces.size(); ++face) {
+        resources.getKey("/Font").replaceKey("/F" + std::to_string(face + 2),
+                                             document.addFont(faces[face]));
+    }
+    return resources;
+}
+
 // A heading in a face whose weight only its name or its stems tell (Computer Modern Bold
 // Extended has no /FontWeight, no "Bold" in its name and no ForceBold flag) is bold beside the
 // body text's face.
@@ -179,9 +189,7 @@ TEST_F(ProposedHeadings, AHeadingInsideABlockOfTextStandsApart) {
 // as bold, and so is a heading; a bold label that a paragraph runs in after is none.
 TEST_F(ProposedHeadings, ABoldTitleMayHoldAWordInAnotherFace) {
     FixtureDocument document;
-    auto resources = document.resources();
-    resources.getKey("/Font").replaceKey("/F2", document.addFont("Helvetica-Bold"));
-    resources.getKey("/Font").replaceKey("/F3", document.addFont("Courier"));
+    const auto resources = withFaces(document, {"Helvetica-Bold", "Courier"});
     ContentStream content;
     paragraphs(content, 790, 2);
     // "4.3 The" is 41.4 pt wide in 12 pt Helvetica Bold, "\genfrac" 57.6 pt in Courier.
@@ -203,6 +211,31 @@ TEST_F(ProposedHeadings, ABoldTitleMayHoldAWordInAnotherFace) {
     };
     EXPECT_EQ(role("4.3 The \\genfrac command"), "H1");
     EXPECT_EQ(role("Answer 2:"), "P");
+}
+
+// Code highlighting sets a listing's comments in a bold cut of its fixed-pitch face: a bold line
+// next to more fixed-pitch text, in its block or in the blocks around it, is a line of the
+// listing. A title set in that bold face over body text in another face stays a heading.
+TEST_F(ProposedHeadings, BoldLinesOfAListingAreNoHeadings) {
+    FixtureDocument document;
+    const auto resources = withFaces(document, {"Courier", "Courier-Bold"});
+    ContentStream content;
+    paragraphs(content, 790, 2);
+    content.text(72, 680, 12, "Sowing the trays", "F3");
+    paragraphs(content, 650, 2);
+    content.text(72, 560, 10, "# Water the trays first", "F3")
+        .text(72, 548, 10, "water(tray);", "F2")
+        .text(72, 536, 10, "sow(tray, seeds);", "F2");
+    paragraphs(content, 500, 2);
+    content.text(72, 420, 10, "for (day = 0; day < 7; ++day)", "F2")
+        .text(72, 390, 10, "# Turn them once a day", "F3")
+        .text(72, 360, 10, "turn(tray);", "F2");
+    paragraphs(content, 320, 2);
+    document.addPage({content.str()}, resources);
+    auto roles = rolesOf(document.bytes());
+    EXPECT_EQ(roles["Sowing the trays"], "H1");
+    EXPECT_EQ(roles["# Water the trays first"], "P");
+    EXPECT_EQ(roles["# Turn them once a day"], "P");
 }
 
 // Captions, labels, text of fewer than two letters, a definition's term (a bold line over text
