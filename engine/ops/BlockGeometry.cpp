@@ -11,6 +11,16 @@ double BlockGeometry::height(const PDFContentItem& item) {
     return b && b->size() == 4 ? (*b)[3] - (*b)[1] : 0;
 }
 
+double BlockGeometry::left(const PDFContentItem& item) {
+    const auto& b = item.bounds;
+    return b && b->size() == 4 ? (*b)[0] : 0;
+}
+
+double BlockGeometry::right(const PDFContentItem& item) {
+    const auto& b = item.bounds;
+    return b && b->size() == 4 ? (*b)[2] : 0;
+}
+
 double BlockGeometry::middle(const PDFContentItem& item) {
     const auto& b = item.bounds;
     return b && b->size() == 4 ? ((*b)[1] + (*b)[3]) / 2 : 0;

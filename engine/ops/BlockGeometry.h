@@ -11,6 +11,8 @@ namespace pelorin::engine {
 // without bounds).
 struct BlockGeometry {
     static double height(const PDFContentItem& item);
+    static double left(const PDFContentItem& item);   // its left edge
+    static double right(const PDFContentItem& item);  // its right edge
     static double middle(const PDFContentItem& item); // the height of its middle on the page
     // The lines of a text block: its runs at distinct heights (1 for a block without runs).
     static std::size_t lineCount(const PDFContentItem& item);

@@ -36,14 +36,6 @@ const std::string boldReason = "A short line set in bold, apart from the body te
 const std::string numberedReason =
     "A numbered title on a line of its own, set a little larger than the body text.";
 
-double left(const PDFContentItem& item) {
-    return item.bounds && item.bounds->size() == 4 ? (*item.bounds)[0] : 0;
-}
-
-double right(const PDFContentItem& item) {
-    return item.bounds && item.bounds->size() == 4 ? (*item.bounds)[2] : 0;
-}
-
 // A space parts `run` from the run before it on `line`: one is drawn between them, or they lie
 // a space apart. Letters drawn one run each, as a spaced-out label ("N o t e") is, read as a word.
 bool wordGap(const std::vector<const PDFContentItem*>& line, const PDFContentItem* run) {
@@ -53,7 +45,7 @@ bool wordGap(const std::vector<const PDFContentItem*>& line, const PDFContentIte
     }
     const auto& before = **(at - 1);
     return before.text.ends_with(' ') || run->text.starts_with(' ') ||
-           left(*run) - right(before) > spaceWidth * BlockGeometry::size(*run);
+           Geometry::left(*run) - Geometry::right(before) > spaceWidth * BlockGeometry::size(*run);
 }
 
 // A line that opens with a section's number and then its title: "3.1 Arrays", "3.11 drv_mode",
@@ -168,8 +160,6 @@ bool boldNonHeading(std::string_view text) {
                std::end(admonitions);
 }
 
-// The section number a block of one line opens its title with ("2.14" of "2.14 New in
-// version 3.10"), when the title after it opens with a capital and ends in no stop.
 // The section number a title opens with ("2.14" of "2.14 New in version 3.10"), when the title
 // after it opens with a capital and ends in no stop.
 std::optional<std::string> titleNumber(std::string_view line) {
@@ -226,9 +216,10 @@ std::optional<std::string> numberedFirstLine(const PDFContentItem& block) {
     }
     const auto first = sizeOf(lines.front());
     const auto next = sizeOf(lines[1]);
-    const auto width = right(block) - left(block);
-    const bool apart = std::max(first, next) >= numberedRatio * std::min(first, next) ||
-                       right(*lines.front().back()) < right(block) - shortLine * width;
+    const auto width = Geometry::right(block) - Geometry::left(block);
+    const bool apart =
+        std::max(first, next) >= numberedRatio * std::min(first, next) ||
+        Geometry::right(*lines.front().back()) < Geometry::right(block) - shortLine * width;
     return apart && first > 0 && next > 0 ? titleNumber(text) : std::nullopt;
 }
 
@@ -283,7 +274,7 @@ HeadingStyles::HeadingStyles(const std::vector<PDFContentItem>& items,
         }
         if (last != nullptr && last->page == item.page &&
             std::isalpha(static_cast<unsigned char>(Text::trim(item.text).front())) != 0) {
-            nextLeft_[last->id] = left(item);
+            nextLeft_[last->id] = Geometry::left(item);
         }
         last = &item;
     }
@@ -302,7 +293,8 @@ void HeadingStyles::findLetterGroups(const std::vector<const PDFContentItem*>& t
         if (const auto* next = i + 1 < text.size() ? text[i + 1] : nullptr;
             next != nullptr && Geometry::lineCount(*next) == 1 && next->bounds &&
             next->bounds->size() == 4 &&
-            besideOther(*next, Geometry::middle(*next), left(*next), right(*next))) {
+            besideOther(*next, Geometry::middle(*next), Geometry::left(*next),
+                        Geometry::right(*next))) {
             continue;
         }
         auto first = Text::trim(item->text);
@@ -445,7 +437,7 @@ bool HeadingStyles::boldOnly(const Piece& piece) {
     return piece.tier && piece.reason == boldReason;
 }
 
-bool HeadingStyles::sectionNumber(std::string_view text) {
+bool HeadingStyles::numberAlone(std::string_view text) {
     const std::string trimmed = Text::trim(text);
     const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     return !trimmed.empty() && trimmed.size() <= 12 &&
@@ -485,19 +477,20 @@ bool HeadingStyles::inFromColumn(const PDFContentItem& block) const {
     if (page == pageText_.end()) {
         return false;
     }
-    double edge = left(block);
+    double edge = Geometry::left(block);
     for (const auto* other : page->second) {
-        if (other == &block || left(*other) >= right(block) || right(*other) <= left(block)) {
+        if (other == &block || Geometry::left(*other) >= Geometry::right(block) ||
+            Geometry::right(*other) <= Geometry::left(block)) {
             continue;
         }
         // Where its lines after the first begin: a first line may be indented, or open with a
         // name set out in the margin.
         const auto lines = Geometry::lines(*other);
         for (auto line = lines.begin() + (lines.empty() ? 0 : 1); line < lines.end(); ++line) {
-            edge = std::min(edge, left(*line->front()));
+            edge = std::min(edge, Geometry::left(*line->front()));
         }
     }
-    return left(block) > edge + termIndent * body_;
+    return Geometry::left(block) > edge + termIndent * body_;
 }
 
 // The block stands apart from the text above it by clearly more than from the text under it, as
@@ -522,15 +515,15 @@ bool HeadingStyles::overRow(const PDFContentItem& block) const {
     const auto next = next_.find(block.id);
     return next != next_.end() && next->second->bounds && next->second->bounds->size() == 4 &&
            Geometry::height(*next->second) <= cellHeight * body_ &&
-           besideOther(*next->second, Geometry::middle(*next->second), left(*next->second),
-                       right(*next->second));
+           besideOther(*next->second, Geometry::middle(*next->second),
+                       Geometry::left(*next->second), Geometry::right(*next->second));
 }
 
 // A line whose runs lie as far apart as the cells of a table's row do.
 bool HeadingStyles::spread(const std::vector<const PDFContentItem*>& line) const {
     for (std::size_t i = 1; i < line.size(); ++i) {
-        if (left(*line[i]) - right(*line[i - 1]) > cellGap * body_ &&
-            !(i == 1 && sectionNumber(line[0]->text))) {
+        if (Geometry::left(*line[i]) - Geometry::right(*line[i - 1]) > cellGap * body_ &&
+            !(i == 1 && numberAlone(line[0]->text))) {
             return true;
         }
     }
@@ -547,7 +540,7 @@ bool HeadingStyles::besideOther(const PDFContentItem& block, double middle, doub
                return other != &block && other->bounds && other->bounds->size() == 4 &&
                       (*other->bounds)[1] < middle && middle < (*other->bounds)[3] &&
                       Geometry::height(*other) <= cellHeight * body_ &&
-                      (right(*other) < x0 || left(*other) > x1);
+                      (Geometry::right(*other) < x0 || Geometry::left(*other) > x1);
            });
 }
 
@@ -559,7 +552,8 @@ bool HeadingStyles::inRow(const PDFContentItem& block) const {
         return true;
     }
     return block.bounds && block.bounds->size() == 4 &&
-           besideOther(block, Geometry::middle(block), left(block), right(block));
+           besideOther(block, Geometry::middle(block), Geometry::left(block),
+                       Geometry::right(block));
 }
 
 // A line reads as bold when all of it is, or when it opens with a section number and opens and
@@ -668,7 +662,7 @@ std::optional<HeadingStyles::Piece> HeadingStyles::asWhole(const PDFContentItem&
         piece.reason = numberedReason;
         return piece;
     }
-    const double edge = from < groups.size() ? groups[from].left : left(block);
+    const double edge = from < groups.size() ? groups[from].left : Geometry::left(block);
     if (boldStandsOut_ && bold && piece.text.size() <= boldHeadingLength && !beside &&
         !boldNonHeading(piece.text) && !setFurtherIn(block, edge) &&
         !listingLine(block, piece.ids, from > 0 ? &groups[from - 1] : nullptr) &&
@@ -712,7 +706,8 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             if (group == nullptr || group->bold != bold || ratio >= sameSize ||
                 (ratio >= numberedRatio && (numberedTitle || group->numberedTitle)) ||
                 (numberedFirst && groups.size() == 1 && group->lines == 1)) {
-                groups.push_back(Group{begin, begin, 0, size, bold, left(*line.front()), {}});
+                groups.push_back(
+                    Group{begin, begin, 0, size, bold, Geometry::left(*line.front()), {}});
                 group = &groups.back();
                 group->numberedTitle = numberedTitle;
             } else {
@@ -720,7 +715,7 @@ std::vector<HeadingStyles::Piece> HeadingStyles::pieces(const PDFContentItem& bl
             }
             group->end = begin + line.size();
             group->lines += 1;
-            group->left = std::min(group->left, left(*line.front()));
+            group->left = std::min(group->left, Geometry::left(*line.front()));
             group->text += (group->text.empty() ? "" : " ") + text;
             group->inRow = group->inRow || spread(line);
             group->listing =

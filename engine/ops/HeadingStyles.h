@@ -77,7 +77,7 @@ public:
     static bool headingText(const std::string& text);
 
     // A section number alone: "3", "3.1", "3.1.", "A.2".
-    static bool sectionNumber(std::string_view text);
+    static bool numberAlone(std::string_view text);
 
 private:
     struct Group; // lines of one style

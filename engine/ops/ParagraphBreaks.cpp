@@ -19,22 +19,14 @@ bool boxed(const PDFContentItem* run) {
     return run->bounds && run->bounds->size() == 4;
 }
 
-double leftOf(const PDFContentItem& run) {
-    return (*run.bounds)[0];
-}
-
-double rightOf(const PDFContentItem& run) {
-    return (*run.bounds)[2];
-}
-
 double leftOf(const std::vector<const PDFContentItem*>& runs) {
-    return std::ranges::min(runs |
-                            std::views::transform([](const auto* run) { return leftOf(*run); }));
+    return std::ranges::min(
+        runs | std::views::transform([](const auto* run) { return BlockGeometry::left(*run); }));
 }
 
 double rightOf(const std::vector<const PDFContentItem*>& runs) {
-    return std::ranges::max(runs |
-                            std::views::transform([](const auto* run) { return rightOf(*run); }));
+    return std::ranges::max(
+        runs | std::views::transform([](const auto* run) { return BlockGeometry::right(*run); }));
 }
 
 // The width of a line's first word: from its first run that shows more than white space, through
@@ -52,15 +44,16 @@ double firstWord(const std::vector<const PDFContentItem*>& line, double em) {
             }
             continue;
         }
-        if (start && leftOf(*run) - end > touchingEms * em) {
+        if (start && BlockGeometry::left(*run) - end > touchingEms * em) {
             break;
         }
-        start = start.value_or(leftOf(*run));
+        start = start.value_or(BlockGeometry::left(*run));
         if (const auto space = text.find_first_of(" \t", lead); space != std::string_view::npos) {
             const auto share = static_cast<double>(space) / static_cast<double>(text.size());
-            return leftOf(*run) + (rightOf(*run) - leftOf(*run)) * share - *start;
+            return BlockGeometry::left(*run) +
+                   (BlockGeometry::right(*run) - BlockGeometry::left(*run)) * share - *start;
         }
-        end = rightOf(*run);
+        end = BlockGeometry::right(*run);
     }
     return start ? end - *start : 0;
 }

@@ -271,12 +271,7 @@ private:
                       const std::set<std::string>* only = nullptr) {
         for (auto& entry : lists_.of(item)) {
             if (only != nullptr) {
-                // An item that is the whole block holds its runs, of which it keeps `only`'s.
-                if (entry.ids == std::vector<std::string>{item.id} && item.children) {
-                    entry.ids.clear();
-                    std::ranges::transform(*item.children, std::back_inserter(entry.ids),
-                                           &PDFContentItem::id);
-                }
+                entry.ids = runsOf(std::move(entry.ids), item);
                 std::erase_if(entry.ids, [&](const auto& id) { return !only->contains(id); });
                 std::erase_if(entry.label, [&](const auto& id) { return tables_.holds(id); });
                 if (entry.ids.empty()) {
@@ -367,12 +362,7 @@ private:
             if (tables_.holds(item.id)) {
                 continue;
             }
-            auto ids = heading.ids;
-            if (ids == std::vector<std::string>{item.id} && item.children) {
-                ids.clear();
-                std::ranges::transform(*item.children, std::back_inserter(ids),
-                                       &PDFContentItem::id);
-            }
+            auto ids = runsOf(heading.ids, item);
             if (std::erase_if(ids, [&](const auto& id) { return tables_.holds(id); }) > 0) {
                 if (ids.empty()) {
                     continue;
@@ -462,6 +452,17 @@ private:
                     item.page);
             }
         }
+    }
+
+    // The ids of some of `item`'s text, the whole block given as its runs, so that a table's
+    // part of them can be told from the rest.
+    static std::vector<std::string> runsOf(std::vector<std::string> ids,
+                                           const PDFContentItem& item) {
+        if (ids == std::vector<std::string>{item.id} && item.children) {
+            ids.clear();
+            std::ranges::transform(*item.children, std::back_inserter(ids), &PDFContentItem::id);
+        }
+        return ids;
     }
 
     // Items that take no part in a table: white space, furniture, contents, title-page lines,
@@ -701,7 +702,7 @@ private:
         const auto& element = proposal_.items[lastText_.element];
         const bool heading = !headings_.empty() && headings_.back().first == lastText_.element;
         const bool number = element.role == "P" && !proposal_.notes.at(element.id).flagged &&
-                            HeadingStyles::sectionNumber(before->text);
+                            HeadingStyles::numberAlone(before->text);
         if (!heading && !number) {
             return false;
         }
