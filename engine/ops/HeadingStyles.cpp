@@ -36,11 +36,19 @@ const std::string boldReason = "A short line set in bold, apart from the body te
 const std::string numberedReason =
     "A numbered title on a line of its own, set a little larger than the body text.";
 
-// A space parts `run` from the run before it on `line`: one is drawn between them, or they lie
-// a space apart. Letters drawn one run each, as a spaced-out label ("N o t e") is, read as a word.
+// A space parts `run` from the run with text before it on `line` (a run without text, as an
+// anchor between a section's number and its title is drawn, parts nothing): one is drawn between
+// them, or they lie a space apart. Letters drawn one run each, as a spaced-out label ("N o t e")
+// is, read as a word.
 bool wordGap(const std::vector<const PDFContentItem*>& line, const PDFContentItem* run) {
-    const auto at = std::ranges::find(line, run);
-    if (at == line.begin() || at == line.end()) {
+    auto at = std::ranges::find(line, run);
+    if (at == line.end() || run->text.empty()) {
+        return false;
+    }
+    while (at != line.begin() && (*(at - 1))->text.empty()) {
+        --at;
+    }
+    if (at == line.begin()) {
         return false;
     }
     const auto& before = **(at - 1);

@@ -3,6 +3,7 @@
 #include "core/model/PDFInspection.h"
 #include "core/structure/TaggingProposal.h"
 #include "engine/inspect/InspectOperation.h"
+#include "engine/ops/TagProposer.h"
 #include "tests/support/ContentStream.h"
 #include "tests/support/FixtureDocument.h"
 
@@ -476,6 +477,49 @@ TEST_F(ProposedHeadings, ABlockMayOpenWithANumberedTitle) {
     EXPECT_EQ(roles["The beans now grow in rows a hand apart once the frost has gone, and want "
                     "water every other evening."],
               "P");
+}
+
+// A numbered title drawn as its number, a space of its own that reads as no text and its words
+// (as a browser draws an anchor between them) reads with its number, so its level is its
+// number's: 2.2, set smaller than 2.1, is still 2.1's sibling.
+TEST_F(ProposedHeadings, ANumberDrawnApartFromItsTitleByASpaceKeepsItsLevel) {
+    FixtureDocument document;
+    ContentStream content;
+    content.text(72, 790, 20, "2 Sowing");
+    paragraphs(content, 760, 2);
+    content.text(72, 670, 16, "2.1 Beans");
+    paragraphs(content, 645, 2);
+    content.text(72, 560, 14, "2.2").text(93.4, 560, 14, " ").text(97.3, 560, 14, "Peas");
+    content.text(72, 544, 12, "Sow the peas in rows a hand apart once the frost has gone,")
+        .text(72, 530, 12, "and water them every other evening until they flower.");
+    paragraphs(content, 490, 2);
+    document.addPage(content);
+    auto inspection = engine::InspectOperation::inspect(SharedBytes(document.bytes()));
+    std::map<std::string, std::string> textOf;
+    for (auto& item : *inspection.content) {
+        textOf[item.id] = item.text;
+        for (auto& run : item.children.value_or(std::vector<PDFContentItem>{})) {
+            textOf[run.id] = run.text;
+        }
+        if (item.children && item.text.starts_with("2.2")) {
+            for (auto& run : *item.children) {
+                if (run.text == " ") {
+                    run.text.clear();
+                    textOf[run.id].clear();
+                }
+            }
+        }
+    }
+    std::map<std::string, std::string> roles;
+    for (const auto& element : engine::TagProposer::propose(inspection, {}, {}, {}, {}).items) {
+        std::string text;
+        for (const auto& id : element.content) {
+            text += textOf.at(id);
+        }
+        roles[text] = element.role;
+    }
+    ASSERT_EQ(roles["2.1 Beans"], "H2");
+    EXPECT_EQ(roles["2.2Peas"], "H2");
 }
 
 // A line set as large as a chapter's title inside a subsection (a plot's label) is no chapter
